@@ -1,0 +1,3 @@
+list(APPEND APP_QML
+    shell/RootApp.qml
+)

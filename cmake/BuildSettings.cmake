@@ -1,0 +1,37 @@
+# Build settings: fixed when the program is built, never read at run time.
+# Their defaults are those of a build that sets nothing; secrets live here and
+# in the generated header only, never in a source file.
+set(ORVANE_ENVIRONMENT "" CACHE STRING
+    "Backend environment: dev, development or local select the development server; anything else production")
+set(ORVANE_PRODUCTION_ADDRESS "https://orvane360.example" CACHE STRING
+    "Production service address (https, no final /)")
+set(ORVANE_TENANT_ID "" CACHE STRING "Tenant id sent as X-Tenant-ID (empty: no header)")
+set(ORVANE_EDITION "orvane360" CACHE STRING "Edition: standard (orvane) or enterprise (orvane360)")
+set(ORVANE_SIGNING_KEY "orvane-dev-signing-k1" CACHE STRING "Request-signing key (21 ASCII characters)")
+set(ORVANE_SAMPLE_LOGIN "" CACHE STRING "Login prefilled in the sign-in form (empty: none)")
+set(ORVANE_SAMPLE_PASSWORD "" CACHE STRING "Password prefilled in the sign-in form (empty: none)")
+set(ORVANE_DEFAULT_DENTIST_PASSWORD "" CACHE STRING "Password prefilled in the add-dentist dialog")
+set(ORVANE_DEFAULT_RECEPTIONIST_PASSWORD "" CACHE STRING "Password prefilled in the hire-receptionist dialog")
+
+string(LENGTH "${ORVANE_SIGNING_KEY}" _key_length)
+string(ASCII 32 _space)
+string(ASCII 126 _tilde)
+if(NOT _key_length EQUAL 21 OR NOT ORVANE_SIGNING_KEY MATCHES "^[${_space}-${_tilde}]+$")
+    message(FATAL_ERROR "ORVANE_SIGNING_KEY must be exactly 21 printable ASCII characters")
+endif()
+
+# Writes a C++ string literal for a setting, escaping what C++ needs escaped.
+function(orvane_cxx_literal out value)
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    set(${out} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
+foreach(setting ENVIRONMENT PRODUCTION_ADDRESS TENANT_ID EDITION SIGNING_KEY
+        SAMPLE_LOGIN SAMPLE_PASSWORD DEFAULT_DENTIST_PASSWORD DEFAULT_RECEPTIONIST_PASSWORD)
+    orvane_cxx_literal(ORVANE_LITERAL_${setting} "${ORVANE_${setting}}")
+endforeach()
+
+set(ORVANE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+configure_file("${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in"
+               "${ORVANE_GENERATED_DIR}/build_settings.h" @ONLY)

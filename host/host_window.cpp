@@ -1,0 +1,82 @@
+#include "host_window.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QScreen>
+
+#include "window_geometry.h"
+
+HostWindow::HostWindow(QString dataDir, QStringList arguments)
+    : m_dataDir(std::move(dataDir)), m_arguments(std::move(arguments))
+{
+    setTitle(QString::fromUtf8(hostWindowTitle));
+    setColor(QColor(0xF8, 0xFA, 0xFC));
+    connect(this, &QWindow::screenChanged, this, &HostWindow::applyMinimumSize);
+}
+
+HostWindow::~HostWindow()
+{
+    // The root item belongs to the engine's world: release it first.
+    delete m_root;
+    m_engine.reset();
+}
+
+bool HostWindow::open()
+{
+    placeOnPrimaryScreen();
+    applyMinimumSize();
+    show();
+    return createContent();
+}
+
+void HostWindow::placeOnPrimaryScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const WorkArea area{available.left(), available.top(), available.left() + available.width(),
+                        available.top() + available.height()};
+    const WindowGeometry geometry = initialWindowGeometry(area);
+    setGeometry(geometry.x, geometry.y, geometry.width, geometry.height);
+}
+
+// The minimum is fixed in physical pixels; the toolkit works in device
+// independent units, so it is divided by the screen's pixel ratio.
+void HostWindow::applyMinimumSize()
+{
+    const qreal ratio = screen() ? screen()->devicePixelRatio() : 1.0;
+    setMinimumSize(QSize(minimumLogicalExtent(minimumWidthPixels, ratio),
+                         minimumLogicalExtent(minimumHeightPixels, ratio)));
+}
+
+bool HostWindow::createContent()
+{
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(m_dataDir);
+    // Relative asset paths ("assets/logos/icon.png") resolve inside data/.
+    m_engine->setBaseUrl(QUrl::fromLocalFile(QDir(m_dataDir).absolutePath() + QLatin1Char('/')));
+    m_engine->setProperty("entryPointArguments", m_arguments);
+    connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    QQmlComponent component(m_engine.get());
+    component.setData("import app\nRootApp {}\n", QUrl());
+    if (component.isError()) {
+        qWarning().noquote() << component.errorString();
+        return false;
+    }
+    QObject *created = component.create();
+    auto *item = qobject_cast<QQuickItem *>(created);
+    if (!item) {
+        if (component.isError())
+            qWarning().noquote() << component.errorString();
+        delete created;
+        return false;
+    }
+    m_root = item;
+    item->setParentItem(contentItem());
+    return true;
+}

@@ -1,0 +1,31 @@
+// Where the host window opens and how small it may become. Pure functions of
+// the work area, kept free of the toolkit so the rules can be tested alone.
+#pragma once
+
+struct WorkArea {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// 1366 x 768, or the work area less 40 x 60 where it is smaller, centred in
+// the work area (halves rounded toward zero). All values are in the units of
+// the work area; the toolkit's units are already device independent, so no
+// further DPI scaling is applied.
+WindowGeometry initialWindowGeometry(const WorkArea &area);
+
+// The smallest size the user may drag the window to, in physical pixels.
+inline constexpr int minimumWidthPixels = 1024;
+inline constexpr int minimumHeightPixels = 640;
+
+// The minimum in device-independent units for a screen of `devicePixelRatio`,
+// rounded up so the physical minimum is never undercut.
+int minimumLogicalExtent(int pixels, double devicePixelRatio);

@@ -1,0 +1,29 @@
+// Secure storage on the operating system's credential store through
+// qtkeychain (the Secret Service on Linux, the Credential Store on Windows).
+#pragma once
+
+#include "secure_storage.h"
+
+class KeychainSecureStorage : public SecureStorage
+{
+    Q_OBJECT
+public:
+    // `service` names the application's entries in the credential store.
+    explicit KeychainSecureStorage(QString service = QStringLiteral("Orvane"), QObject *parent = nullptr);
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<void> write(QString key, QString value) override;
+    QCoro::Task<void> remove(QString key) override;
+    QCoro::Task<void> removeAll() override;
+
+private:
+    // The credential store cannot list entries, so the keys written are kept
+    // in an index entry of their own; "delete all" walks it.
+    QCoro::Task<QStringList> readIndex();
+    QCoro::Task<void> writeIndex(QStringList keys);
+    QCoro::Task<std::optional<QString>> readRaw(QString key);
+    QCoro::Task<void> writeRaw(QString key, QString value);
+    QCoro::Task<void> removeRaw(QString key);
+
+    QString m_service;
+};

@@ -1,0 +1,156 @@
+// The host program: window geometry, arguments, opening the module and the
+// exit codes.
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+
+#include "command_line.h"
+#include "host_window.h"
+#include "window_geometry.h"
+
+class TestHost : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        // Only the data folder handed to the window may supply the module.
+        qunsetenv("QML_IMPORT_PATH");
+        qunsetenv("QML2_IMPORT_PATH");
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("full HD work area") << 0 << 0 << 1920 << 1040 << QRect(277, 136, 1366, 768);
+        QTest::newRow("small work area") << 0 << 0 << 1280 << 680 << QRect(20, 30, 1240, 620);
+        QTest::newRow("exactly 1366 wide") << 0 << 0 << 1366 << 900 << QRect(0, 66, 1366, 768);
+        QTest::newRow("offset work area") << 100 << 40 << 1920 << 1040 << QRect(377, 176, 1366, 768);
+        QTest::newRow("odd remainder truncates") << 0 << 0 << 1367 << 769 << QRect(0, 0, 1366, 768);
+        QTest::newRow("negative origin") << -1920 << 0 << 1920 << 1040 << QRect(-1643, 136, 1366, 768);
+    }
+    void geometry()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QRect, expected);
+        const auto g = initialWindowGeometry({left, top, left + width, top + height});
+        QCOMPARE(QRect(g.x, g.y, g.width, g.height), expected);
+    }
+
+    void minimumExtent_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("100 %") << 1024 << 1.0 << 1024;
+        QTest::newRow("150 % width") << 1024 << 1.5 << 683;
+        QTest::newRow("150 % height") << 640 << 1.5 << 427;
+        QTest::newRow("200 %") << 640 << 2.0 << 320;
+        QTest::newRow("125 %") << 1024 << 1.25 << 820;
+    }
+    void minimumExtent()
+    {
+        QFETCH(int, pixels);
+        QFETCH(double, ratio);
+        QFETCH(int, expected);
+        const int logical = minimumLogicalExtent(pixels, ratio);
+        QCOMPARE(logical, expected);
+        // Never below the physical minimum.
+        QVERIFY(logical * ratio >= pixels - 1e-6);
+    }
+
+    void arguments_data()
+    {
+        QTest::addColumn<QStringList>("argv");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("none") << QStringList{"Orvane"} << QStringList{};
+        QTest::newRow("a and b") << QStringList{"Orvane", "a", "b"} << QStringList{"a", "b"};
+        QTest::newRow("empty and unicode") << QStringList{"Orvane", "", "عيادة"} << QStringList{"", "عيادة"};
+    }
+    void arguments()
+    {
+        QFETCH(QStringList, argv);
+        QFETCH(QStringList, expected);
+        std::vector<QByteArray> storage;
+        std::vector<char *> pointers;
+        for (const auto &a : argv)
+            storage.push_back(a.toUtf8());
+        for (auto &s : storage)
+            pointers.push_back(s.data());
+        QStringList got;
+        for (const auto &a : getCommandLineArguments(int(pointers.size()), pointers.data()))
+            got.append(QString::fromStdString(a));
+        QCOMPARE(got, expected);
+    }
+
+    // A data folder without the module: the root view cannot be created.
+    void missingModuleFailsToOpen()
+    {
+        QTemporaryDir empty;
+        HostWindow window(empty.path(), {});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("module \"app\" is not installed"));
+        QVERIFY(!window.open());
+    }
+
+    void opensWindowWithRootApp()
+    {
+        HostWindow window(QStringLiteral(ORVANE_DATA_DIR), {"a", "b"});
+        QVERIFY(window.open());
+        QCOMPARE(window.title(), QStringLiteral("Orvane 360 - Enterprise Clinical Cockpit & WMS"));
+        QVERIFY(window.isVisible());
+        const qreal ratio = window.devicePixelRatio();
+        QCOMPARE(window.minimumSize(), QSize(minimumLogicalExtent(1024, ratio), minimumLogicalExtent(640, ratio)));
+        // RootApp is an item inside the host's window, not a window of its own.
+        QVERIFY(window.rootItem());
+        QCOMPARE(window.rootItem()->parentItem(), window.contentItem());
+        QCOMPARE(QString::fromLatin1(window.rootItem()->metaObject()->className()).section('_', 0, 0),
+                 QStringLiteral("RootApp"));
+        QCOMPARE(window.engine()->property("entryPointArguments").toStringList(), QStringList({"a", "b"}));
+        QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
+        QTRY_COMPARE(window.rootItem()->width(), qreal(window.width()));
+    }
+
+    // Closing the window ends the event loop with exit code 0.
+    void closingWindowExitsWithZero()
+    {
+        HostWindow window(QStringLiteral(ORVANE_DATA_DIR), {});
+        QVERIFY(window.open());
+        QTimer::singleShot(50, &window, &QWindow::close);
+        QCOMPARE(QGuiApplication::exec(), 0);
+    }
+
+    // The program itself, started from a folder without data/, exits with 1.
+    void programExitsWithOneWithoutModule()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("Orvane"));
+        QVERIFY(QFile::copy(QStringLiteral(ORVANE_PROGRAM), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeUser);
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("QML_IMPORT_PATH");
+        env.remove("QML2_IMPORT_PATH");
+        process.setProcessEnvironment(env);
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+    }
+};
+
+QTEST_MAIN(TestHost)
+#include "tst_host.moc"

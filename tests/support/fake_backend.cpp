@@ -1,0 +1,144 @@
+#include "fake_backend.h"
+
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+
+namespace {
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    case QHttpServerRequest::Method::Options: return "OPTIONS";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    case QHttpServerRequest::Method::Connect: return "CONNECT";
+    case QHttpServerRequest::Method::Trace: return "TRACE";
+    default: return "UNKNOWN";
+    }
+}
+}
+
+QByteArray RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const QByteArray &name) const
+{
+    for (const auto &entry : headers)
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString RecordedRequest::queryValue(const QString &name) const
+{
+    // Split by hand: QUrlQuery would read "+" as itself, and we want to see
+    // exactly what the client percent-encoded.
+    for (const auto &pair : rawQuery.split('&')) {
+        const int eq = pair.indexOf('=');
+        const QByteArray key = eq < 0 ? pair : pair.left(eq);
+        if (QString::fromUtf8(QByteArray::fromPercentEncoding(key)) == name)
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(eq < 0 ? QByteArray() : pair.mid(eq + 1)));
+    }
+    return {};
+}
+
+FakeBackend::FakeBackend(QObject *parent) : QAbstractHttpServer(parent) {}
+
+bool FakeBackend::start()
+{
+    m_port = listen(QHostAddress::LocalHost, 0);
+    return m_port != 0;
+}
+
+QUrl FakeBackend::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port));
+}
+
+void FakeBackend::on(const QByteArray &method, const QString &path, ScriptedReply reply)
+{
+    m_replies[{method, path}] = std::move(reply);
+}
+
+void FakeBackend::once(const QByteArray &method, const QString &path, ScriptedReply reply)
+{
+    m_onceReplies[{method, path}].push_back(std::move(reply));
+}
+
+void FakeBackend::handle(const QByteArray &method, const QString &path,
+                         std::function<ScriptedReply(const RecordedRequest &)> handler)
+{
+    m_handlers[{method, path}] = std::move(handler);
+}
+
+QList<RecordedRequest> FakeBackend::requestsTo(const QString &path) const
+{
+    QList<RecordedRequest> matching;
+    for (const auto &request : m_requests)
+        if (request.path == path)
+            matching.append(request);
+    return matching;
+}
+
+ScriptedReply FakeBackend::replyFor(const RecordedRequest &request)
+{
+    const Key key{request.method, request.path};
+    if (auto it = m_onceReplies.find(key); it != m_onceReplies.end() && !it->second.empty()) {
+        ScriptedReply reply = std::move(it->second.front());
+        it->second.pop_front();
+        return reply;
+    }
+    if (auto it = m_handlers.find(key); it != m_handlers.end())
+        return it->second(request);
+    if (auto it = m_replies.find(key); it != m_replies.end())
+        return it->second;
+    return ScriptedReply::json(404, R"({"detail":"no scripted reply"})");
+}
+
+bool FakeBackend::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    RecordedRequest recorded;
+    recorded.method = methodName(request.method());
+    recorded.path = request.url().path();
+    recorded.rawQuery = request.url().query(QUrl::FullyEncoded).toUtf8();
+    recorded.headers = request.headers();
+    recorded.body = request.body();
+    m_requests.append(recorded);
+    emit requestReceived(recorded);
+
+    const ScriptedReply reply = replyFor(recorded);
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    QPointer<QTcpSocket> guard(socket);
+    auto send = [responder, guard, reply] {
+        if (!guard)
+            return;  // the client gave up meanwhile
+        responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+        bool hasContentType = false;
+        for (const auto &[key, value] : reply.headers) {
+            hasContentType |= key.compare("Content-Type", Qt::CaseInsensitive) == 0;
+            responder->writeHeader(key, value);
+        }
+        if (!hasContentType)
+            responder->writeHeader("Content-Type", "application/json");
+        responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder->writeBody(reply.body);
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, this, send);
+    else
+        send();
+    return true;
+}
