@@ -1,0 +1,85 @@
+// The on-disk key-value box store: named boxes of JSON values, one SQLite
+// database file per box in the store's folder (the user's Documents folder in
+// the application). Every write is durable (WAL, synchronous=FULL) before it
+// returns. Keys are kept in insertion order. Failures throw BoxError.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+class BoxError : public std::runtime_error
+{
+public:
+    enum class Kind { folder, open, corrupt, newerVersion, write, read };
+    BoxError(Kind kind, const QString &what) : std::runtime_error(what.toStdString()), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+class Box
+{
+public:
+    ~Box();
+    Box(const Box &) = delete;
+    Box &operator=(const Box &) = delete;
+
+    QString name() const { return m_name; }
+
+    std::optional<Json> get(const QString &key) const;
+    bool containsKey(const QString &key) const;
+    // Keys and values in insertion order (a put of an existing key keeps its place).
+    std::vector<std::pair<QString, Json>> readAll() const;
+    QStringList keys() const;
+    int size() const;
+    bool isEmpty() const;
+
+    void put(const QString &key, const Json &value);
+    // One transaction: all or nothing.
+    void putAll(const std::vector<std::pair<QString, Json>> &entries);
+    // Appends under a new integer key (one above the highest ever given) and
+    // returns that key.
+    qint64 add(const Json &value);
+    void remove(const QString &key);
+    void removeAll(const QStringList &keys);
+    void clear();
+
+private:
+    friend class BoxStore;
+    struct Db;
+    Box(QString name, std::unique_ptr<Db> db);
+    QString m_name;
+    std::unique_ptr<Db> m_db;
+};
+
+class BoxStore
+{
+public:
+    // `folder` is created when it is missing.
+    explicit BoxStore(QString folder);
+    ~BoxStore();
+
+    // The user's Documents folder (created when missing by the constructor).
+    static QString documentsFolder();
+
+    QString folder() const { return m_folder; }
+    // Opens (or returns the already open) box. A corrupt file or one written
+    // by a newer version throws BoxError instead of being replaced.
+    Box &openBox(const QString &name);
+    bool isOpen(const QString &name) const;
+
+private:
+    QString m_folder;
+    std::map<QString, std::unique_ptr<Box>> m_boxes;
+};
