@@ -3,4 +3,5 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML
     shell/RootApp.qml
+    shell/RouterView.qml
 )
