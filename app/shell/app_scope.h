@@ -12,6 +12,7 @@
 // static create() returns the scope's instance with C++ ownership.
 #pragma once
 
+#include <QJSEngine>
 #include <QObject>
 #include <QtQml/qqml.h>
 #include <concepts>
