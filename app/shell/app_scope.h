@@ -14,6 +14,7 @@
 
 #include <QJSEngine>
 #include <QObject>
+#include <QJSEngine>
 #include <QtQml/qqml.h>
 #include <concepts>
 #include <functional>

@@ -1,0 +1,132 @@
+// The on-disk box store: values survive a reopen, order is kept, writes are
+// all-or-nothing, and a damaged or newer box is refused, never replaced.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "net/box_store.h"
+
+class TestBoxStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void valuesSurviveAReopen()
+    {
+        QTemporaryDir dir;
+        {
+            BoxStore store(dir.filePath("Documents"));
+            Box &box = store.openBox("orvane_cache_box");
+            QVERIFY(box.isEmpty());
+            box.put("orvane_app_locale", "en");
+            box.put("live_queue_cache", Json::array({{{"id", 7}, {"fee", 12.0}, {"name", "سارة"}}}));
+            box.putAll({{"a", 1}, {"b", nullptr}});
+            box.put("a", 2);  // keeps its place
+        }
+        BoxStore store(dir.filePath("Documents"));
+        Box &box = store.openBox("orvane_cache_box");
+        QCOMPARE(box.keys(), QStringList({"orvane_app_locale", "live_queue_cache", "a", "b"}));
+        QVERIFY(box.get("orvane_app_locale").value() == Json("en"));
+        const Json queue = box.get("live_queue_cache").value();
+        QCOMPARE(queue[0]["name"].get<std::string>(), std::string("سارة"));
+        QVERIFY(queue[0]["fee"].is_number_float());
+        QVERIFY(queue[0]["id"].is_number_integer());
+        QVERIFY(box.get("a").value() == Json(2));
+        QVERIFY(box.get("missing") == std::nullopt);
+        box.removeAll({"a", "b"});
+        QCOMPARE(box.size(), 2);
+        box.clear();
+        QVERIFY(box.isEmpty());
+    }
+
+    void addGivesIncreasingKeysNeverReused()
+    {
+        QTemporaryDir dir;
+        BoxStore store(dir.path());
+        Box &box = store.openBox("sync_queue_box");
+        QCOMPARE(box.add("first"), qint64(0));
+        QCOMPARE(box.add("second"), qint64(1));
+        box.remove("1");
+        QCOMPARE(box.add("third"), qint64(2));
+        QCOMPARE(box.keys(), QStringList({"0", "2"}));
+    }
+
+    void openingTheSameBoxTwiceGivesOneBox()
+    {
+        QTemporaryDir dir;
+        BoxStore store(dir.path());
+        QCOMPARE(&store.openBox("x"), &store.openBox("x"));
+        QVERIFY(store.isOpen("x"));
+    }
+
+    void refusesDamagedOrNewerFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("not a database") << QByteArray("this is not a database at all, just text").repeated(200)
+                                        << int(BoxError::Kind::corrupt);
+        QTest::newRow("newer version") << QByteArray() << int(BoxError::Kind::newerVersion);
+    }
+    void refusesDamagedOrNewerFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("orvane_cache_box.sqlite");
+        if (content.isEmpty()) {
+            {
+                BoxStore store(dir.path());
+                store.openBox("orvane_cache_box").put("k", 1);
+            }
+            stampVersion(path, 99);  // as if written by a newer layout
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QByteArray before = readFile(path);
+        BoxStore store(dir.path());
+        try {
+            store.openBox("orvane_cache_box");
+            QFAIL("a damaged box was opened");
+        } catch (const BoxError &error) {
+            QCOMPARE(int(error.kind()), kind);
+        }
+        QCOMPARE(readFile(path), before);  // nothing was replaced
+    }
+
+    void refusesNamesThatAreNotPlain()
+    {
+        QTemporaryDir dir;
+        BoxStore store(dir.path());
+        QVERIFY_THROWS_EXCEPTION(BoxError, store.openBox("../escape"));
+    }
+
+    void missingFolderIsCreated()
+    {
+        QTemporaryDir dir;
+        BoxStore store(dir.filePath("a/b/Documents"));
+        store.openBox("orvane_cache_box").put("k", "v");
+        QVERIFY(QFile::exists(dir.filePath("a/b/Documents/orvane_cache_box.sqlite")));
+    }
+
+private:
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void stampVersion(const QString &path, int version);
+};
+
+#include <sqlite3.h>
+void TestBoxStore::stampVersion(const QString &path, int version)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    const QByteArray sql = "PRAGMA journal_mode=DELETE; PRAGMA user_version = " + QByteArray::number(version);
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+QTEST_GUILESS_MAIN(TestBoxStore)
+#include "tst_box_store.moc"
