@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +110,16 @@ class TestSyncQueue : public QObject
     }
 
     void put(const SyncTask &task) { box().put(task.id, task.toStored()); }
+
+    // A stored task that the start-up pass sends once.
+    SyncTask sendOneStoredTask()
+    {
+        const SyncTask task = storedTask(SyncPriority::high, 1);
+        put(task);
+        startQueue();
+        waitUntilIdle();
+        return task;
+    }
 
     void waitUntilIdle() { QVERIFY(runUntil([this] { return !m_queue->isProcessing(); })); }
     bool boxEmptied(int timeoutMs = 5000)
@@ -316,12 +325,7 @@ private slots:
         QFETCH(bool, kept);
         QFETCH(bool, dropped);
         m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(status, body));
-        m_plugins.connectivity->setOnline(false);
-        const SyncTask task = storedTask(SyncPriority::high, 1);
-        put(task);
-        startQueue();
-        m_plugins.connectivity->setOnline(true);
-        waitUntilIdle();
+        const SyncTask task = sendOneStoredTask();
 
         QCOMPARE(m_backend->requests().size(), 1);
         QCOMPARE(box().containsKey(task.id), kept);
@@ -339,12 +343,7 @@ private slots:
         m_plugins.secureStorage->values.insert("orvane_refresh_token", "old-refresh");
         m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(401, R"({"detail":"expired"})"));
         m_backend->on("POST", "/api/token/refresh/", ScriptedReply::json(401, R"({"detail":"invalid"})"));
-        m_plugins.connectivity->setOnline(false);
-        const SyncTask task = storedTask(SyncPriority::high, 1);
-        put(task);
-        startQueue();
-        m_plugins.connectivity->setOnline(true);
-        waitUntilIdle();
+        const SyncTask task = sendOneStoredTask();
         QCOMPARE(m_backend->requestsTo("/api/token/refresh/").size(), 1);
         QCOMPARE(SyncTask::fromStored(box().get(task.id).value()).retries, 1);
         QVERIFY(debugLines.isEmpty());
