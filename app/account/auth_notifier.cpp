@@ -108,6 +108,21 @@ void AuthNotifier::beginSubmitting()
     setState(std::move(next));
 }
 
+bool AuthNotifier::finishSubmitting(QString success, std::optional<UserProfile> user, bool signsIn)
+{
+    AuthState next = m_state;
+    next.successMessage = std::move(success);
+    if (user) {
+        next.user = std::move(user);
+        next.isOfflineProfile = false;
+    }
+    if (signsIn)
+        next.isAuthenticated = true;
+    next.isSubmitting = false;
+    setState(std::move(next));
+    return true;
+}
+
 bool AuthNotifier::failSubmitting(std::exception_ptr failure)
 {
     AuthState next = m_state;
@@ -204,14 +219,7 @@ QCoro::Task<bool> AuthNotifier::signInTask(QString login, QString password)
         co_await saveSession(*access, user.fullName, refreshToken, user.role, user.id);
         m_scope.resetUserData();
 
-        AuthState next = m_state;
-        next.successMessage = QStringLiteral("تم تسجيل الدخول بنجاح");
-        next.user = std::move(user);
-        next.isOfflineProfile = false;
-        next.isAuthenticated = true;
-        next.isSubmitting = false;
-        setState(std::move(next));
-        co_return true;
+        co_return finishSubmitting(QStringLiteral("تم تسجيل الدخول بنجاح"), std::move(user), true);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -229,11 +237,7 @@ QCoro::Task<bool> AuthNotifier::changePasswordTask(QString newPassword, QString 
         const ApiResponse reply = co_await m_api.patch(QStringLiteral("api/profile/"), body);
         if (!accepted(reply, 200))
             refuse(reply.body, QStringLiteral("فشل تغيير كلمة المرور"));
-        AuthState next = m_state;
-        next.successMessage = QStringLiteral("تم تغيير كلمة المرور بنجاح");
-        next.isSubmitting = false;
-        setState(std::move(next));
-        co_return true;
+        co_return finishSubmitting(QStringLiteral("تم تغيير كلمة المرور بنجاح"));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -261,13 +265,7 @@ QCoro::Task<bool> AuthNotifier::updateProfileTask(std::optional<QString> picture
         const QString refreshToken = (co_await readRefreshToken()).value_or(QString());
         co_await saveSession(token, user.fullName, refreshToken, user.role, user.id);
 
-        AuthState next = m_state;
-        next.successMessage = QStringLiteral("تم تحديث الملف الشخصي والصورة بنجاح");
-        next.user = std::move(user);
-        next.isOfflineProfile = false;
-        next.isSubmitting = false;
-        setState(std::move(next));
-        co_return true;
+        co_return finishSubmitting(QStringLiteral("تم تحديث الملف الشخصي والصورة بنجاح"), std::move(user));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -298,7 +296,6 @@ QCoro::Task<bool> AuthNotifier::registerTask(Registration registration)
         const Json &payload = replyPayload(reply.body);
         const std::optional<QString> access = textOf(payload, {"access"});
 
-        AuthState next = m_state;
         if (access && !access->isEmpty()) {
             Json source = profileSource(payload);
             if (source.empty())
@@ -307,17 +304,9 @@ QCoro::Task<bool> AuthNotifier::registerTask(Registration registration)
             const QString refreshToken = textOf(payload, {"refresh"}, QString());
             co_await saveSession(*access, user.fullName, refreshToken, user.role, user.id);
             m_scope.resetUserData();
-            next = m_state;
-            next.successMessage = QStringLiteral("تم إنشاء الحساب بنجاح");
-            next.user = std::move(user);
-            next.isOfflineProfile = false;
-            next.isAuthenticated = true;
-        } else {
-            next.successMessage = QStringLiteral("تم التسجيل بنجاح، يمكنك تسجيل الدخول الآن.");
+            co_return finishSubmitting(QStringLiteral("تم إنشاء الحساب بنجاح"), std::move(user), true);
         }
-        next.isSubmitting = false;
-        setState(std::move(next));
-        co_return true;
+        co_return finishSubmitting(QStringLiteral("تم التسجيل بنجاح، يمكنك تسجيل الدخول الآن."));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -89,6 +89,9 @@ private:
     void setState(AuthState next);
     // The state at the start of a submission: busy, no old texts.
     void beginSubmitting();
+    // A submission's end: its success text, the new user when there is one
+    // (and signed in when `signsIn`); or the mapped failure text.
+    bool finishSubmitting(QString success, std::optional<UserProfile> user = std::nullopt, bool signsIn = false);
     bool failSubmitting(std::exception_ptr failure);
 
     AppScope &m_scope;

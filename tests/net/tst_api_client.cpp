@@ -12,13 +12,11 @@
 #include <memory>
 
 #include "build_settings.h"
-#include "fake_backend.h"
-#include "fake_plugins.h"
 #include "net/api_client.h"
-#include "net/cache_box_access.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
 #include "shell/app_scope.h"
+#include "session_environment.h"
 #include "task_outcome.h"
 
 using namespace std::chrono_literals;
@@ -40,11 +38,10 @@ ScriptedReply withHeaders(int status, const QByteArray &body, HeaderList headers
 class TestApiClient : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<FakeBackend> backend;
-    FakePlugins fakes;
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<BoxStore> boxes;
-    Box *cache = nullptr;
+    SessionEnvironment env;
+    std::unique_ptr<FakeBackend> &backend = env.backend;
+    FakePlugins &fakes = env.fakes;
+    Box *&cache = env.cache;
     std::shared_ptr<ApiClient> client;
 
     void makeClient(ApiTimeouts limits = {}, std::optional<QString> tenant = std::nullopt)
@@ -71,25 +68,15 @@ class TestApiClient : public QObject
 private slots:
     void init()
     {
-        AppScope::instance().clear();
-        fakes = installFakePlugins();
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
-        folder = std::make_unique<QTemporaryDir>();
-        boxes = std::make_unique<BoxStore>(folder->path());
-        cache = &boxes->openBox("orvane_cache_box");
-        cache->put("orvane_app_locale", "en");
+        QVERIFY(env.start());
         cache->put("doctors_cache", Json::array({1, 2}));
-        AppScope::instance().get<CacheBoxAccess>().setCacheBox(cache);
         makeClient();
     }
 
     void cleanup()
     {
-        AppScope::instance().clear();
+        env.stop();
         client.reset();
-        boxes.reset();
-        backend.reset();
     }
 
     void getCarriesBearerTenantAndDefaultsButNoWriteHeaders()

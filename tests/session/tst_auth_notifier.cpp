@@ -6,23 +6,20 @@
 #include <QTest>
 
 #include "account/auth_notifier.h"
-#include "fake_backend.h"
-#include "fake_plugins.h"
 #include "net/api_client.h"
-#include "net/cache_box_access.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
 #include "shell/app_scope.h"
+#include "session_environment.h"
 #include "task_outcome.h"
 
 class TestAuthNotifier : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<FakeBackend> backend;
-    FakePlugins fakes;
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<BoxStore> boxes;
-    Box *cache = nullptr;
+    SessionEnvironment env;
+    std::unique_ptr<FakeBackend> &backend = env.backend;
+    FakePlugins &fakes = env.fakes;
+    Box *&cache = env.cache;
 
     AppScope &scope() { return AppScope::instance(); }
 
@@ -39,28 +36,18 @@ class TestAuthNotifier : public QObject
         QVERIFY(settle(saveSession("access-1", "Nada", "refresh-1", role, "12")));
     }
 
-    QString stored(const char *key) const { return fakes.secureStorage->values.value(QString::fromLatin1(key)); }
+    QString stored(const char *key) const { return env.stored(key); }
 
 private slots:
     void init()
     {
-        scope().clear();
-        fakes = installFakePlugins();
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
-        folder = std::make_unique<QTemporaryDir>();
-        boxes = std::make_unique<BoxStore>(folder->path());
-        cache = &boxes->openBox("orvane_cache_box");
-        cache->put("orvane_app_locale", "en");
-        scope().get<CacheBoxAccess>().setCacheBox(cache);
+        QVERIFY(env.start());
         scope().install(std::make_shared<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), std::nullopt, {}}));
     }
 
     void cleanup()
     {
-        scope().clear();
-        boxes.reset();
-        backend.reset();
+        env.stop();
     }
 
     void readsAProfileLeniently_data()
