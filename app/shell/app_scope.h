@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QObject>
+#include <QJSEngine>
 #include <QtQml/qqml.h>
 #include <concepts>
 #include <functional>
