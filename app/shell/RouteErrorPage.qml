@@ -36,7 +36,8 @@ Page {
 
         Label {
             Layout.fillWidth: true
-            text: "الصفحة المطلوبة غير موجودة: " + page.path
+            // The path is isolated as left-to-right text so its slashes stay in place.
+            text: "الصفحة المطلوبة غير موجودة: " + "\u2066" + page.path + "\u2069"
             font.bold: true
             font.pixelSize: 16
             wrapMode: Text.Wrap
@@ -55,27 +56,22 @@ Page {
     // A picture frame broken in two along a jagged line, drawn on a 24-unit
     // grid with rounded strokes and scaled to 64 px.
     component Stroke: ShapePath {
+        readonly property real unit: 64 / 24
+        scale: Qt.size(unit, unit)
         strokeColor: "#FF5252"
-        strokeWidth: 2
+        strokeWidth: 2 * unit
         fillColor: "transparent"
         capStyle: ShapePath.RoundCap
         joinStyle: ShapePath.RoundJoin
     }
 
-    component BrokenImageIcon: Item {
+    component BrokenImageIcon: Shape {
         implicitWidth: 64
         implicitHeight: 64
+        layer.enabled: true
+        layer.samples: 4
 
-        Shape {
-            width: 24
-            height: 24
-            layer.enabled: true
-            layer.samples: 8
-            layer.smooth: true
-            transform: Scale { xScale: 64 / 24; yScale: 64 / 24 }
-
-            Stroke { PathSvg { path: "M3 12 V5 Q3 3 5 3 H19 Q21 3 21 5 V10 L18 13 L14 9 L10 13 L6 9 L3 12" } }
-            Stroke { PathSvg { path: "M3 16 L6 13 L10 17 L14 13 L18 17 L21 14 V19 Q21 21 19 21 H5 Q3 21 3 19 Z" } }
-        }
+        Stroke { PathSvg { path: "M3 12 V5 Q3 3 5 3 H19 Q21 3 21 5 V10 L18 13 L14 9 L10 13 L6 9 L3 12" } }
+        Stroke { PathSvg { path: "M3 16 L6 13 L10 17 L14 13 L18 17 L21 14 V19 Q21 21 19 21 H5 Q3 21 3 19 Z" } }
     }
 }
