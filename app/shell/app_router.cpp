@@ -12,13 +12,9 @@
 
 namespace {
 
-enum class Kind {
-    Integer,          // default when absent or not a number
-    OptionalInteger,  // none when absent or not a number
-    Real,             // default when absent or not a number
-    Text,             // default when absent; an empty value stays empty
-    OptionalText,     // none when absent
-};
+// A parameter that is absent, or not a number where one is wanted, takes the
+// fallback (none for the booking screen's doctor).
+enum class Kind { Integer, Real, Text };
 
 enum class Source { Path, Query };
 
@@ -80,8 +76,8 @@ const QList<Route> &routeTable()
         {"/catalogs", "catalogs", "FormulariesCatalogScreen", true, {}, {}},
         {"/my-appointments", "my_appointments", "MyAppointmentsScreen", true, {}, {}},
         {"/book", "book_appointment", "BookAppointmentScreen", true,
-         {{"doctorId", Source::Query, "doctorId", Kind::OptionalInteger, {}},
-          {"doctorName", Source::Query, "doctorName", Kind::OptionalText, {}}}, {}},
+         {{"doctorId", Source::Query, "doctorId", Kind::Integer, QVariant::fromValue(nullptr)},
+          {"doctorName", Source::Query, "doctorName", Kind::Text, QVariant::fromValue(nullptr)}}, {}},
         {"/payment/:appointmentId", "appointment_payment", "AppointmentPaymentScreen", true,
          {pathInteger("appointmentId", "appointmentId"),
           {"doctorName", Source::Query, "doctor", Kind::Text, QStringLiteral("الطبيب المعالج")},
@@ -182,28 +178,21 @@ std::optional<QHash<QString, QString>> matchPattern(const QString &pattern, cons
 
 QVariant convert(const Param &param, const std::optional<QString> &raw)
 {
+    if (!raw)
+        return param.fallback;
     switch (param.kind) {
     case Kind::Integer:
-        if (raw)
-            if (auto value = parseRouteInteger(*raw))
-                return *value;
+        if (auto value = parseRouteInteger(*raw))
+            return *value;
         return param.fallback;
-    case Kind::OptionalInteger:
-        if (raw)
-            if (auto value = parseRouteInteger(*raw))
-                return *value;
-        return QVariant::fromValue(nullptr);
     case Kind::Real:
-        if (raw)
-            if (auto value = parseRouteReal(*raw))
-                return *value;
+        if (auto value = parseRouteReal(*raw))
+            return *value;
         return param.fallback;
     case Kind::Text:
-        return raw ? QVariant(*raw) : param.fallback;
-    case Kind::OptionalText:
-        return raw ? QVariant(*raw) : QVariant::fromValue(nullptr);
+        return *raw;
     }
-    return {};
+    return param.fallback;
 }
 
 // Screen type name -> the QML file that defines it in the module. A screen
