@@ -12,6 +12,7 @@
 
 #include "net/api_client.h"
 #include "net/json_read.h"
+#include "net/reply_envelope.h"
 #include "network_connectivity.h"
 #include "plugin_registry.h"
 #include "shell/app_scope.h"
@@ -56,18 +57,6 @@ bool isRelativePath(const QString &url)
 QString bodyText(const Json &body)
 {
     return body.is_string() ? QString::fromStdString(body.get<std::string>()) : QString::fromStdString(body.dump());
-}
-
-// A 2xx reply whose envelope says it failed.
-bool isEnvelopeFailure(const Json &body)
-{
-    if (!body.is_object())
-        return false;
-    const auto status = body.find("status");
-    if (status == body.end() || !status->is_string())
-        return false;
-    const std::string value = status->get<std::string>();
-    return value == "error" || value == "fail" || value == "failed";
 }
 
 // The payload's entries become text fields, then each listed file that still
@@ -244,7 +233,7 @@ QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
             request.body = task.payload;
         request.headers = {{"X-Offline-Sync-Task", "true"}, {"X-Sync-ID", task.id.toUtf8()}};
         const ApiResponse reply = co_await m_client.send(std::move(request));
-        if (isEnvelopeFailure(reply.body)) {
+        if (isFailureEnvelope(reply.body)) {
             task.lastError = textOf(reply.body, {"message"});
             droppingLine(task.id, bodyText(reply.body));
             co_return TaskResult::fatalError;
