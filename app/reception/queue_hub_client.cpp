@@ -25,6 +25,7 @@ public:
     explicit HubDiscoveryProbe(HubDiscoveryOptions options) : m_options(std::move(options))
     {
         m_wait.setSingleShot(true);
+        m_wait.setTimerType(Qt::PreciseTimer);
         m_wait.setInterval(hubDiscoveryWait);
         connect(&m_wait, &QTimer::timeout, this, [this] { finish({}); });
         connect(&m_socket, &QUdpSocket::readyRead, this, &HubDiscoveryProbe::readAnswers);
