@@ -1,0 +1,49 @@
+#include "error_messages.h"
+
+#include "api_error.h"
+#include "json_read.h"
+
+namespace {
+QString genericMessage(bool isArabic)
+{
+    return isArabic ? QStringLiteral("حدث خطأ أثناء معالجة الطلب.") : QStringLiteral("Server processing error.");
+}
+
+QString clientFailureMessage(const ApiError &failure, bool isArabic)
+{
+    const QString lowered = failure.message().toLower();
+    if (failure.kind() == ApiError::Kind::connectionError || lowered.contains(u"xmlhttprequest")
+        || lowered.contains(u"cors"))
+        return isArabic ? QStringLiteral("تعذر الاتصال بخادم Orvane 360. يرجى التحقق من الشبكة.")
+                        : QStringLiteral("Connection to Orvane 360 failed.");
+    if (failure.kind() == ApiError::Kind::connectTimeout || failure.kind() == ApiError::Kind::receiveTimeout)
+        return isArabic ? QStringLiteral("انتهت مهلة انتظار الخادم.") : QStringLiteral("Connection timed out.");
+    if (failure.reply())
+        if (const auto serverText = textOf(failure.reply()->body, {"message", "error"}))
+            return *serverText;
+    return genericMessage(isArabic);
+}
+}
+
+QString mapErrorToMessage(const std::exception &failure, bool isArabic)
+{
+    if (const auto *clientFailure = dynamic_cast<const ApiError *>(&failure))
+        return clientFailureMessage(*clientFailure, isArabic);
+    if (dynamic_cast<const SocketError *>(&failure))
+        return isArabic ? QStringLiteral("لا يوجد اتصال بالإنترنت.") : QStringLiteral("No internet connection.");
+    // The application's own checks raise the server's text or a default.
+    return QString::fromUtf8(failure.what()).remove(QStringLiteral("Exception: ")).trimmed();
+}
+
+QString mapErrorToMessage(const std::exception_ptr &failure, bool isArabic)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return mapErrorToMessage(error, isArabic);
+    } catch (...) {
+    }
+    // A raised value without a text of its own.
+    return genericMessage(isArabic);
+}

@@ -1,0 +1,129 @@
+#include "json_read.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+std::optional<double> parseReal(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> wholeOf(double value)
+{
+    if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) > 9.0e15)
+        return std::nullopt;
+    return static_cast<qint64>(value);
+}
+}
+
+const Json *firstPresent(const Json &object, JsonKeys keys)
+{
+    if (!object.is_object())
+        return nullptr;
+    for (const auto key : keys) {
+        const auto it = object.find(key);
+        if (it != object.end() && !it->is_null())
+            return &*it;
+    }
+    return nullptr;
+}
+
+QByteArray compactJson(const Json &value)
+{
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString jsonText(const Json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromUtf8(compactJson(value));
+}
+
+std::optional<QString> textOf(const Json &object, JsonKeys keys)
+{
+    if (const Json *value = firstPresent(object, keys))
+        return jsonText(*value);
+    return std::nullopt;
+}
+
+QString textOf(const Json &object, JsonKeys keys, const QString &fallback)
+{
+    return textOf(object, keys).value_or(fallback);
+}
+
+std::optional<qint64> intOf(const Json &object, JsonKeys keys)
+{
+    const Json *value = firstPresent(object, keys);
+    if (!value)
+        return std::nullopt;
+    if (value->is_number_integer())
+        return value->get<qint64>();
+    if (value->is_number_float())
+        return wholeOf(value->get<double>());
+    if (value->is_string()) {
+        const QString text = jsonText(*value).trimmed();
+        bool ok = false;
+        const qint64 whole = text.toLongLong(&ok, 10);
+        if (ok)
+            return whole;
+        if (const auto real = parseReal(text))
+            return wholeOf(*real);
+    }
+    return std::nullopt;
+}
+
+qint64 intOf(const Json &object, JsonKeys keys, qint64 fallback)
+{
+    return intOf(object, keys).value_or(fallback);
+}
+
+std::optional<double> doubleOf(const Json &object, JsonKeys keys)
+{
+    const Json *value = firstPresent(object, keys);
+    if (!value)
+        return std::nullopt;
+    if (value->is_number())
+        return value->get<double>();
+    if (value->is_string())
+        return parseReal(jsonText(*value));
+    return std::nullopt;
+}
+
+double doubleOf(const Json &object, JsonKeys keys, double fallback)
+{
+    return doubleOf(object, keys).value_or(fallback);
+}
+
+std::optional<bool> boolOf(const Json &object, JsonKeys keys)
+{
+    const Json *value = firstPresent(object, keys);
+    if (!value)
+        return std::nullopt;
+    if (value->is_boolean())
+        return value->get<bool>();
+    if (value->is_number_integer()) {
+        const auto number = value->get<qint64>();
+        if (number == 0 || number == 1)
+            return number == 1;
+        return std::nullopt;
+    }
+    if (value->is_string()) {
+        const QString text = jsonText(*value).trimmed().toLower();
+        if (text == u"true" || text == u"1")
+            return true;
+        if (text == u"false" || text == u"0")
+            return false;
+    }
+    return std::nullopt;
+}
+
+bool boolOf(const Json &object, JsonKeys keys, bool fallback)
+{
+    return boolOf(object, keys).value_or(fallback);
+}

@@ -1,0 +1,43 @@
+// Lenient reading of JSON replies: the first present key of a list, values
+// that may arrive as numbers or as texts, integers kept apart from reals, and
+// display defaults for what is missing. A key is present when its value is
+// not null.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using JsonKeys = std::initializer_list<std::string_view>;
+
+// The value of the first key of `keys` present in `object`, or nullptr (also
+// when `object` is not an object).
+const Json *firstPresent(const Json &object, JsonKeys keys);
+
+// Compact JSON text: no blanks, keys in insertion order, UTF-8 not escaped.
+QByteArray compactJson(const Json &value);
+
+// The text form of a value: a string as it is, a number or a boolean as JSON
+// writes it (7, 12.5, 12.0, true), a list or object as compact JSON.
+QString jsonText(const Json &value);
+
+std::optional<QString> textOf(const Json &object, JsonKeys keys);
+QString textOf(const Json &object, JsonKeys keys, const QString &fallback);
+
+// A whole number: an integer, a real without fraction, or a text holding one
+// (decimal, never octal; blanks around it are ignored).
+std::optional<qint64> intOf(const Json &object, JsonKeys keys);
+qint64 intOf(const Json &object, JsonKeys keys, qint64 fallback);
+
+// Any number, or a text holding one (C locale: "." as the decimal mark).
+std::optional<double> doubleOf(const Json &object, JsonKeys keys);
+double doubleOf(const Json &object, JsonKeys keys, double fallback);
+
+// A boolean, the integers 1 and 0, or the texts "true"/"false"/"1"/"0" (any case).
+std::optional<bool> boolOf(const Json &object, JsonKeys keys);
+bool boolOf(const Json &object, JsonKeys keys, bool fallback);
