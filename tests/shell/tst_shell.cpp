@@ -16,6 +16,7 @@
 #include "fake_plugins.h"
 #include "plugin_registry.h"
 #include "net/box_store.h"
+#include "net/cache_box_access.h"
 #include "net/session_token_holder.h"
 #include "shell/app_fonts.h"
 #include "shell/app_scope.h"
@@ -119,6 +120,8 @@ private slots:
         QCOMPARE(run.root->property("title").toString(), QStringLiteral("Orvane 360"));
         // The store is rooted in Documents itself, which was created.
         QVERIFY(QFile::exists(m_home->filePath("Documents/orvane_cache_box.sqlite")));
+        QCOMPARE(AppScope::instance().get<CacheBoxAccess>().cacheBox(),
+                 &AppScope::instance().get<StartupStorage>().cacheBox());
         QVERIFY(!run.failurePage());
         // No stored token: the holder stays empty.
         QVERIFY(!AppScope::instance().get<SessionTokenHolder>().token().has_value());
