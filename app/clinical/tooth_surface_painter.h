@@ -1,0 +1,74 @@
+// The five-surface drawing of one tooth: four trapezoids round a centre
+// square, each filled with its state's gradient. It repaints only when one of
+// its six inputs changes. MissingToothCrossPainter draws the red cross laid
+// over a missing tooth.
+#pragma once
+
+#include <QQuickPaintedItem>
+#include <QtQml/qqml.h>
+
+#include "tooth_surface_state.h"
+
+class ToothSurfacePainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Odontogram::ToothSurfaceState top READ top WRITE setTop NOTIFY inputsChanged)
+    Q_PROPERTY(Odontogram::ToothSurfaceState left READ left WRITE setLeft NOTIFY inputsChanged)
+    Q_PROPERTY(Odontogram::ToothSurfaceState right READ right WRITE setRight NOTIFY inputsChanged)
+    Q_PROPERTY(Odontogram::ToothSurfaceState bottom READ bottom WRITE setBottom NOTIFY inputsChanged)
+    Q_PROPERTY(Odontogram::ToothSurfaceState centre READ centre WRITE setCentre NOTIFY inputsChanged)
+    Q_PROPERTY(bool isSelected READ isSelected WRITE setSelected NOTIFY inputsChanged)
+
+public:
+    explicit ToothSurfacePainter(QQuickItem *parent = nullptr);
+
+    void paint(QPainter *painter) override;
+    // Draws into a square of w × h; shared with the tests' pixel checks.
+    static void paintSurfaces(QPainter &painter, qreal w, qreal h, ToothSurfaceState top,
+                              ToothSurfaceState left, ToothSurfaceState right, ToothSurfaceState bottom,
+                              ToothSurfaceState centre, bool selected);
+
+    ToothSurfaceState top() const { return m_top; }
+    ToothSurfaceState left() const { return m_left; }
+    ToothSurfaceState right() const { return m_right; }
+    ToothSurfaceState bottom() const { return m_bottom; }
+    ToothSurfaceState centre() const { return m_centre; }
+    bool isSelected() const { return m_selected; }
+    void setTop(ToothSurfaceState state) { change(m_top, state); }
+    void setLeft(ToothSurfaceState state) { change(m_left, state); }
+    void setRight(ToothSurfaceState state) { change(m_right, state); }
+    void setBottom(ToothSurfaceState state) { change(m_bottom, state); }
+    void setCentre(ToothSurfaceState state) { change(m_centre, state); }
+    void setSelected(bool selected) { change(m_selected, selected); }
+
+signals:
+    void inputsChanged();
+
+private:
+    template <typename T>
+    void change(T &field, T value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit inputsChanged();
+        update();
+    }
+
+    ToothSurfaceState m_top = ToothSurfaceState::Sound;
+    ToothSurfaceState m_left = ToothSurfaceState::Sound;
+    ToothSurfaceState m_right = ToothSurfaceState::Sound;
+    ToothSurfaceState m_bottom = ToothSurfaceState::Sound;
+    ToothSurfaceState m_centre = ToothSurfaceState::Sound;
+    bool m_selected = false;
+};
+
+class MissingToothCrossPainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit MissingToothCrossPainter(QQuickItem *parent = nullptr);
+    void paint(QPainter *painter) override;
+};
