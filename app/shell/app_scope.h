@@ -12,6 +12,7 @@
 // static create() returns the scope's instance with C++ ownership.
 #pragma once
 
+#include <QJSEngine>
 #include <QObject>
 #include <QJSEngine>
 #include <QtQml/qqml.h>

@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls
+
+// A text in one style of the type scale (body medium unless told otherwise).
+Label {
+    property TextStyle textStyle: AppTheme.bodyMedium
+    font.pointSize: AppTheme.pointSize(textStyle.size)
+    font.weight: textStyle.weight
+    font.letterSpacing: textStyle.letterSpacing
+    color: textStyle.color
+    lineHeightMode: textStyle.lineHeight > 0 ? Text.FixedHeight : Text.ProportionalHeight
+    lineHeight: textStyle.lineHeight > 0 ? Math.round(textStyle.size * textStyle.lineHeight) : 1
+    wrapMode: Text.Wrap
+}

@@ -1,0 +1,7 @@
+import QtQuick
+
+// Nothing: a box of zero width and height.
+Item {
+    implicitWidth: 0
+    implicitHeight: 0
+}

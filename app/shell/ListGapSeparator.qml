@@ -1,0 +1,7 @@
+import QtQuick
+
+// The 10 px gap between the rows of a separated list.
+Item {
+    implicitWidth: 0
+    implicitHeight: AppTheme.listGap
+}
