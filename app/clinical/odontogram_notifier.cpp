@@ -5,12 +5,13 @@
 
 #include "net/api_client.h"
 #include "net/error_messages.h"
+#include "shell/locale_notifier.h"
 
 namespace {
 // Saves report in the UI language; the load keeps its error in Arabic.
 bool saveFailuresInArabic()
 {
-    return true;
+    return localeProvider().isArabic();
 }
 
 // A save answered 2xx whose body still says it failed counts as failed, with

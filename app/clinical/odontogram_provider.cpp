@@ -2,12 +2,13 @@
 
 #include "net/api_client.h"
 #include "shell/app_scope.h"
+#include "shell/snack_bar.h"
 
 namespace {
 // The red snack bar of a failed save.
 void showSaveFailure(const QString &message)
 {
-    Q_UNUSED(message);
+    AppScope::instance().get<SnackBar>().showError(message);
 }
 }
 

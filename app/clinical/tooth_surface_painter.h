@@ -1,5 +1,6 @@
 // The five-surface drawing of one tooth: four trapezoids round a centre
-// square, each filled with its state's gradient. It repaints only when one of
+// square (the surfaces drawn at the top, left, right, bottom and centre),
+// each filled with its state's gradient. It repaints only when one of
 // its six inputs changes. MissingToothCrossPainter draws the red cross laid
 // over a missing tooth.
 #pragma once
@@ -13,11 +14,11 @@ class ToothSurfacePainter : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Odontogram::ToothSurfaceState top READ top WRITE setTop NOTIFY inputsChanged)
-    Q_PROPERTY(Odontogram::ToothSurfaceState left READ left WRITE setLeft NOTIFY inputsChanged)
-    Q_PROPERTY(Odontogram::ToothSurfaceState right READ right WRITE setRight NOTIFY inputsChanged)
-    Q_PROPERTY(Odontogram::ToothSurfaceState bottom READ bottom WRITE setBottom NOTIFY inputsChanged)
-    Q_PROPERTY(Odontogram::ToothSurfaceState centre READ centre WRITE setCentre NOTIFY inputsChanged)
+    Q_PROPERTY(Odontogram::ToothSurfaceState topSurface READ topSurface WRITE setTopSurface NOTIFY inputsChanged)
+    Q_PROPERTY(Odontogram::ToothSurfaceState leftSurface READ leftSurface WRITE setLeftSurface NOTIFY inputsChanged)
+    Q_PROPERTY(Odontogram::ToothSurfaceState rightSurface READ rightSurface WRITE setRightSurface NOTIFY inputsChanged)
+    Q_PROPERTY(Odontogram::ToothSurfaceState bottomSurface READ bottomSurface WRITE setBottomSurface NOTIFY inputsChanged)
+    Q_PROPERTY(Odontogram::ToothSurfaceState centreSurface READ centreSurface WRITE setCentreSurface NOTIFY inputsChanged)
     Q_PROPERTY(bool isSelected READ isSelected WRITE setSelected NOTIFY inputsChanged)
 
 public:
@@ -29,17 +30,17 @@ public:
                               ToothSurfaceState left, ToothSurfaceState right, ToothSurfaceState bottom,
                               ToothSurfaceState centre, bool selected);
 
-    ToothSurfaceState top() const { return m_top; }
-    ToothSurfaceState left() const { return m_left; }
-    ToothSurfaceState right() const { return m_right; }
-    ToothSurfaceState bottom() const { return m_bottom; }
-    ToothSurfaceState centre() const { return m_centre; }
+    ToothSurfaceState topSurface() const { return m_top; }
+    ToothSurfaceState leftSurface() const { return m_left; }
+    ToothSurfaceState rightSurface() const { return m_right; }
+    ToothSurfaceState bottomSurface() const { return m_bottom; }
+    ToothSurfaceState centreSurface() const { return m_centre; }
     bool isSelected() const { return m_selected; }
-    void setTop(ToothSurfaceState state) { change(m_top, state); }
-    void setLeft(ToothSurfaceState state) { change(m_left, state); }
-    void setRight(ToothSurfaceState state) { change(m_right, state); }
-    void setBottom(ToothSurfaceState state) { change(m_bottom, state); }
-    void setCentre(ToothSurfaceState state) { change(m_centre, state); }
+    void setTopSurface(ToothSurfaceState state) { change(m_top, state); }
+    void setLeftSurface(ToothSurfaceState state) { change(m_left, state); }
+    void setRightSurface(ToothSurfaceState state) { change(m_right, state); }
+    void setBottomSurface(ToothSurfaceState state) { change(m_bottom, state); }
+    void setCentreSurface(ToothSurfaceState state) { change(m_centre, state); }
     void setSelected(bool selected) { change(m_selected, selected); }
 
 signals:
