@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import app
 
 // The card of a dialog opened through Overlays: white, corners 28, a title,
 // the body (the default children) and a row of actions at the end.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import app
 
 // A text in one style of the type scale (body medium unless told otherwise).
 Label {

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import app
 
 // The application theme (always light): colours, the type scale and the
 // measures of cards, buttons, inputs and chips. Screens draw with the styled
@@ -12,7 +13,7 @@ QtObject {
     // Colour scheme
     readonly property color seed: "#0284C7"
     readonly property color primary: "#0284C7"
-    readonly property color onPrimary: "#FFFFFF"
+    readonly property color primaryForeground: "#FFFFFF"
     readonly property color secondary: "#10B981"
     readonly property color error: "#EF4444"
     readonly property color surface: "#FFFFFF"

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import app
 
 // "خطأ: " and the error's full text form, plain and not centred.
 Label {

@@ -1,4 +1,5 @@
 import QtQuick
+import app
 
 // The edition's icon at the item's size, fitted (contain by default); an
 // icon that cannot be loaded shows the health-and-safety mark in #0284C7.

@@ -1,4 +1,5 @@
 import QtQuick
+import app
 
 // Nothing: a box of zero width and height.
 Item {

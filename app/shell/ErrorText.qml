@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import app
 
 // The error face of an asynchronous value: "Error: " and the error's full
 // text form, centred, in both languages.

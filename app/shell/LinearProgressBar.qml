@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import app
 
 // An indeterminate linear progress bar.
 ProgressBar {

@@ -1,4 +1,5 @@
 import QtQuick
+import app
 
 // The 12 px gap between the rows of a separated list.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import app
 
 // The outlined button: #0284C7 13 px bold text, 1 px #E2E8F0 border,
 // corners 12, at least 44 high.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import app
 
 // Opens the dialogs and sheets that the Overlays service is asked for, above
 // the current screen, and tells the service when each one closes.
@@ -37,10 +38,12 @@ Item {
             }
             popup.content = content
             host.openPopups[id] = popup
-            popup.closed.connect(() => {
+            // Closing completes the task at once; the popup goes once its
+            // exit transition has played.
+            popup.aboutToHide.connect(() => {
                 delete host.openPopups[id]
                 Overlays.notifyClosed(id, popup.result)
-                popup.destroy()
+                popup.destroy(popup.exitDuration + 100)
             })
             popup.open()
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import app
 
 // One dialog (centred, its content draws the card) or bottom sheet (white,
 // rounded top, at most 9/16 of the window high) with a dimmed barrier.
@@ -10,6 +11,7 @@ Popup {
     property bool barrierDismissible: true
     property var result
     property Item content
+    readonly property int exitDuration: 120
     readonly property alias holder: holderItem
 
     readonly property real maxWidth: isSheet ? Math.min(parent.width, 640) : parent.width - 80
@@ -56,6 +58,6 @@ Popup {
         }
     }
     exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 }
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: popup.exitDuration }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import app
 
 // The filled button: #0284C7, white 13.5 px extra-bold text, corners 12,
 // at least 44 high, flat.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import app
 
 // The root of everything the application draws, filling the host's window.
 // It is a gate: start-up opens the cache box and reads the stored token, and

@@ -1,4 +1,5 @@
 import QtQuick
+import app
 
 // The 8 px gap between the rows of a separated list.
 Item {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import app
 
 // Draws the SnackBar service's current message across the bottom of its
 // parent, above dialogs and sheets: the message as plain white text on the

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import app
 
 // Shown instead of the application when start-up cannot finish: in both
 // languages, which storage step failed and the system's reason.

@@ -12,7 +12,6 @@
 // static create() returns the scope's instance with C++ ownership.
 #pragma once
 
-#include <QJSEngine>
 #include <QObject>
 #include <QJSEngine>
 #include <QtQml/qqml.h>

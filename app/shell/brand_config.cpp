@@ -7,7 +7,7 @@
 #include <QQmlEngine>
 
 namespace {
-const QString supportPhone = QStringLiteral("+967 1 444 360");
+const QString brandSupportPhone = QStringLiteral("+967 1 444 360");
 }
 
 QString flavorTypeText(FlavorType flavor)
@@ -30,7 +30,7 @@ const BrandConfig &BrandConfig::standard()
         QColor(0x0C, 0x4A, 0x6E),
         QStringLiteral("assets/logos/logo2.png"),
         QStringLiteral("assets/logos/icon.png"),
-        supportPhone,
+        brandSupportPhone,
         QStringLiteral("Orvane Health Systems · Standard Edition"),
     };
     return config;
@@ -50,7 +50,7 @@ const BrandConfig &BrandConfig::enterprise()
         QColor(0x07, 0x23, 0x47),
         QStringLiteral("assets/logos/logo.png"),
         QStringLiteral("assets/logos/icon.png"),
-        supportPhone,
+        brandSupportPhone,
         QStringLiteral("Orvane Health Systems · Enterprise Edition 360°"),
     };
     return config;

@@ -1,4 +1,6 @@
 # Start-up, language, editions, theme and the shared UI helpers.
+# The generated QML type registrations include these headers by bare name.
+include_directories("${CMAKE_CURRENT_LIST_DIR}")
 list(APPEND APP_SOURCES
     shell/startup_storage.h shell/startup_storage.cpp
     shell/locale_notifier.h shell/locale_notifier.cpp

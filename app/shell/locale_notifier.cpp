@@ -25,7 +25,7 @@ LocaleNotifier::LocaleNotifier(AppScope &scope) : LocaleNotifier(openCacheBox(sc
 
 LocaleNotifier::~LocaleNotifier()
 {
-    if (m_toolkitArabicInstalled)
+    if (m_toolkitArabicInstalled && QCoreApplication::instance())
         QCoreApplication::removeTranslator(&m_toolkitArabic);
 }
 
