@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import app
 
 // A permanent arch of the chart: the row framed by the names of the tile
@@ -13,7 +14,7 @@ Column {
     property Item chart
     spacing: 4
 
-    Text {
+    Label {
         anchors.horizontalCenter: parent.horizontalCenter
         text: section.isUpper ? section.outerLabel : section.innerLabel
         font.pointSize: AppTheme.pointSize(9.5)
@@ -27,7 +28,7 @@ Column {
         isDeciduous: false
         chart: section.chart
     }
-    Text {
+    Label {
         anchors.horizontalCenter: parent.horizontalCenter
         text: section.isUpper ? section.innerLabel : section.outerLabel
         font.pointSize: AppTheme.pointSize(9.5)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import app
 
 // The legend: per charted state the number of surfaces in it over the whole
@@ -56,14 +57,14 @@ Item {
                         color: modelData.colour
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Text {
+                    Label {
                         text: (legend.isArabic ? modelData.ar : modelData.en) + ": "
                         font.pointSize: AppTheme.pointSize(11)
                         font.weight: Font.Bold
                         color: modelData.colour
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Text {
+                    Label {
                         objectName: "count"
                         text: legend.counts.length > modelData.state ? legend.counts[modelData.state] : 0
                         font.family: "monospace"

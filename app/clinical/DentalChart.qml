@@ -126,14 +126,14 @@ AppCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 ChartIcon { name: "arrowLeft"; color: "#64748B"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
-                Text {
+                Label {
                     text: chart.isArabic ? "يمين المريض (PATIENT RIGHT)" : "PATIENT RIGHT"
                     font.pointSize: AppTheme.pointSize(10)
                     font.weight: Font.Bold
                     color: "#64748B"
                 }
             }
-            Text {
+            Label {
                 anchors.centerIn: parent
                 text: chart.isArabic ? "الخط الناصف (MIDLINE)" : "MIDLINE"
                 font.pointSize: AppTheme.pointSize(10)
@@ -145,7 +145,7 @@ AppCard {
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
-                Text {
+                Label {
                     text: chart.isArabic ? "يسار المريض (PATIENT LEFT)" : "PATIENT LEFT"
                     font.pointSize: AppTheme.pointSize(10)
                     font.weight: Font.Bold
@@ -204,7 +204,7 @@ AppCard {
                             anchors.horizontalCenter: parent.horizontalCenter
                             spacing: 6
                             ChartIcon { name: "child"; color: "#059669"; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
-                            Text {
+                            Label {
                                 text: chart.isArabic ? "الأسنان اللبنية للأطفال (DECIDUOUS DENTITION)"
                                                      : "PRIMARY DECIDUOUS PEDIATRIC ARCH"
                                 font.pointSize: AppTheme.pointSize(10.5)

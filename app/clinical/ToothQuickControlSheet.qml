@@ -25,7 +25,7 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            Text {
+            Label {
                 Layout.fillWidth: true
                 text: "التحكم السريع بالسن #" + sheet.fdi
                 font.pointSize: AppTheme.pointSize(15)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import app
 
 // One tooth of the chart: its number and its five-surface square, with the
@@ -41,7 +42,7 @@ Item {
             anchors.centerIn: parent
             spacing: 2
 
-            Text {
+            Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "#" + tile.fdi
                 font.family: "monospace"

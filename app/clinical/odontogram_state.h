@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqml.h>
 #include <optional>
 
@@ -16,9 +15,7 @@ struct OdontogramState {
     Q_GADGET
     QML_ANONYMOUS
     Q_PROPERTY(bool isLoading MEMBER isLoading CONSTANT)
-    Q_PROPERTY(QVariantMap surfaces READ surfacesForQml CONSTANT)
     Q_PROPERTY(QString error READ errorText CONSTANT)
-    Q_PROPERTY(bool hasError READ hasError CONSTANT)
 
 public:
     bool isLoading = false;
@@ -39,13 +36,5 @@ public:
         return {loading.value_or(isLoading), nextSurfaces.value_or(surfaces), std::move(nextError)};
     }
 
-    QVariantMap surfacesForQml() const
-    {
-        QVariantMap map;
-        for (auto it = surfaces.cbegin(); it != surfaces.cend(); ++it)
-            map.insert(it.key(), QVariant::fromValue(it.value()));
-        return map;
-    }
     QString errorText() const { return error.value_or(QString()); }
-    bool hasError() const { return error.has_value(); }
 };

@@ -1,8 +1,10 @@
 #include "tooth_surface_painter.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <algorithm>
 
 namespace {
@@ -40,14 +42,23 @@ void drawSurface(QPainter &painter, const QPainterPath &path, ToothSurfaceState 
     gradient.setSpread(QGradient::PadSpread);
     gradient.setColorAt(0, colours.first);
     gradient.setColorAt(1, colours.second);
-    painter.fillPath(path, gradient);
+    // The fill is not antialiased: its edges lie under the antialiased
+    // outline, and an antialiased gradient fill costs many times more.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawPath(path);
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     if (state == ToothSurfaceState::Caries) {
         QPen rim(withOpacity(QColor(0x7F1D1D), 0.35), 1.0);
         rim.setCapStyle(Qt::RoundCap);
         rim.setJoinStyle(Qt::RoundJoin);
-        painter.strokePath(path, rim);
+        painter.setPen(rim);
+        painter.drawPath(path);
     }
-    painter.strokePath(path, outline);
+    painter.setPen(outline);
+    painter.drawPath(path);
 }
 
 QPainterPath polygon(std::initializer_list<QPointF> points)
@@ -67,9 +78,30 @@ ToothSurfacePainter::ToothSurfacePainter(QQuickItem *parent) : QQuickPaintedItem
     setAntialiasing(true);
 }
 
+// Teeth with the same inputs at the same size look the same: each look is
+// painted once and then copied, so a repaint of the whole chart (a zoom, a
+// new load) paints only the looks it has not met yet.
 void ToothSurfacePainter::paint(QPainter *painter)
 {
-    paintSurfaces(*painter, width(), height(), m_top, m_left, m_right, m_bottom, m_centre, m_selected);
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QString look = QStringLiteral("%1x%2@%3:%4%5%6%7%8%9")
+                             .arg(width()).arg(height()).arg(ratio)
+                             .arg(int(m_top)).arg(int(m_left)).arg(int(m_right))
+                             .arg(int(m_bottom)).arg(int(m_centre)).arg(m_selected);
+    static QHash<QString, QImage> looks;
+    auto it = looks.find(look);
+    if (it == looks.end()) {
+        if (looks.size() >= 512)
+            looks.clear();
+        QImage image((QSizeF(width(), height()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter imagePainter(&image);
+        paintSurfaces(imagePainter, width(), height(), m_top, m_left, m_right, m_bottom, m_centre, m_selected);
+        imagePainter.end();
+        it = looks.insert(look, image);
+    }
+    painter->drawImage(QPointF(0, 0), *it);
 }
 
 void ToothSurfacePainter::paintSurfaces(QPainter &painter, qreal w, qreal h, ToothSurfaceState top,

@@ -25,10 +25,6 @@ public:
     explicit ToothSurfacePainter(QQuickItem *parent = nullptr);
 
     void paint(QPainter *painter) override;
-    // Draws into a square of w × h; shared with the tests' pixel checks.
-    static void paintSurfaces(QPainter &painter, qreal w, qreal h, ToothSurfaceState top,
-                              ToothSurfaceState left, ToothSurfaceState right, ToothSurfaceState bottom,
-                              ToothSurfaceState centre, bool selected);
 
     ToothSurfaceState topSurface() const { return m_top; }
     ToothSurfaceState leftSurface() const { return m_left; }
@@ -47,6 +43,11 @@ signals:
     void inputsChanged();
 
 private:
+    // Draws the tooth into a square of w × h.
+    static void paintSurfaces(QPainter &painter, qreal w, qreal h, ToothSurfaceState top,
+                              ToothSurfaceState left, ToothSurfaceState right, ToothSurfaceState bottom,
+                              ToothSurfaceState centre, bool selected);
+
     template <typename T>
     void change(T &field, T value)
     {

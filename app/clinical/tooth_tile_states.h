@@ -35,14 +35,6 @@ public:
     int fdi() const { return m_fdi; }
     void setFdi(int fdi);
 
-    // The tooth's surfaces in the order O, M, D, B, L.
-    struct Surfaces {
-        ToothSurfaceState o{}, m{}, d{}, b{}, l{};
-        bool operator==(const Surfaces &) const = default;
-    };
-    const Surfaces &surfaces() const { return m_surfaces; }
-    ToothSurfaceState stateOf(const QString &letter) const;
-
     ToothSurfaceState top() const;
     ToothSurfaceState left() const;
     ToothSurfaceState right() const;
@@ -58,7 +50,14 @@ signals:
     void statesChanged();
 
 private:
+    // The tooth's surfaces in the order O, M, D, B, L.
+    struct Surfaces {
+        ToothSurfaceState o{}, m{}, d{}, b{}, l{};
+        bool operator==(const Surfaces &) const = default;
+    };
+
     void refresh();
+    ToothSurfaceState stateOf(const QString &letter) const;
     bool countsAs(ToothSurfaceState state) const;
 
     QPointer<OdontogramNotifier> m_notifier;

@@ -49,6 +49,8 @@ Item {
                 Overlays.closeCurrentRoute()
                 tryCompare(Overlays, "openCount", open - 1)
             }
+            // A closed sheet keeps its barrier while it fades out.
+            wait(300)
         }
 
         function tile(fdi) { return findChild(chart, "tooth" + fdi) }
