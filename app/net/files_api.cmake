@@ -9,4 +9,5 @@ list(APPEND APP_SOURCES
     net/cache_box_access.h
     net/session_store.h net/session_store.cpp
     net/error_messages.h net/error_messages.cpp
+    net/reply_envelope.h
 )

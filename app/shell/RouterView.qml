@@ -1,6 +1,100 @@
 import QtQuick
+import app
 
-// Shows the route table's current screen, filling its parent.
+// Draws the router's stack, filling its parent: full-screen pages and, for
+// shell routes, one AppShell whose child is the inner stack of shell pages.
+// Pages and shells that stay in the stack (same key) are kept as they are;
+// in each stack only the top page is shown.
 Item {
+    id: view
     anchors.fill: parent
+
+    // What is drawn now, in the router's order:
+    // [{ key, shell, item, navigator, entries: [{ key, item }] }]
+    property var shown: []
+    property var components: ({})
+
+    Component { id: shellComponent; AppShell {} }
+    Component { id: navigatorComponent; Item {} }
+    Component { id: placeholderComponent; RoutePlaceholder {} }
+
+    function screenComponent(url) {
+        if (url === "")
+            return placeholderComponent
+        if (!components[url]) {
+            const component = Qt.createComponent(url)
+            if (component.status !== Component.Ready) {
+                console.warn(component.errorString())
+                return placeholderComponent
+            }
+            components[url] = component
+        }
+        return components[url]
+    }
+
+    function createScreen(entry, parent) {
+        const component = screenComponent(entry.screenUrl)
+        const item = component === placeholderComponent
+            ? component.createObject(parent, { routeName: entry.name })
+            : component.createObject(parent, entry.arguments)
+        item.anchors.fill = parent
+        return { key: entry.key, item: item }
+    }
+
+    // Keeps the leading entries that are still in `wanted` and builds the rest.
+    function discard(item) {
+        item.visible = false
+        item.destroy()
+    }
+
+    function syncEntries(have, wanted, parent) {
+        let kept = 0
+        while (kept < have.length && kept < wanted.length && have[kept].key === wanted[kept].key)
+            ++kept
+        for (let i = have.length - 1; i >= kept; --i)
+            discard(have[i].item)
+        const next = have.slice(0, kept)
+        for (let i = kept; i < wanted.length; ++i)
+            next.push(createScreen(wanted[i], parent))
+        next.forEach((entry, i) => entry.item.visible = i === next.length - 1)
+        return next
+    }
+
+    function sync() {
+        const pages = AppRouter.pages
+        let kept = 0
+        while (kept < shown.length && kept < pages.length && shown[kept].key === pages[kept].key)
+            ++kept
+        for (let i = shown.length - 1; i >= kept; --i)
+            discard(shown[i].item)
+        const next = shown.slice(0, kept)
+        for (let i = kept; i < pages.length; ++i) {
+            if (pages[i].shell) {
+                const shell = shellComponent.createObject(view)
+                shell.anchors.fill = view
+                const navigator = navigatorComponent.createObject(shell)
+                shell.child = navigator
+                next.push({ key: pages[i].key, shell: true, item: shell, navigator: navigator, entries: [] })
+            } else {
+                const screen = createScreen(pages[i].entries[0], view)
+                next.push({ key: pages[i].key, shell: false, item: screen.item, entries: [screen] })
+            }
+        }
+        next.forEach((page, i) => {
+            if (page.shell) {
+                const wanted = pages[i].entries
+                page.entries = syncEntries(page.entries, wanted, page.navigator)
+                page.item.location = wanted[wanted.length - 1].path
+            }
+            page.item.visible = i === next.length - 1
+        })
+        shown = next
+    }
+
+    Connections {
+        target: AppRouter
+        function onNavigated() { view.sync() }
+    }
+
+    Component.onCompleted: sync()
 }

@@ -1,0 +1,3 @@
+list(APPEND APP_SOURCES
+    reception/booking_ticket.h
+)

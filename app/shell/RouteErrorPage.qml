@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import QtQuick.Shapes
+import app
+
+// Shown for a location that matches no route; Arabic in both languages.
+Page {
+    id: page
+
+    property string path
+
+    header: ToolBar {
+        Label {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            text: "خطأ في المسار"
+            font.pixelSize: 20
+            font.weight: Font.Medium
+            color: Material.foreground
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, page.width - 32)
+        spacing: 16
+
+        BrokenImageIcon {
+            Layout.alignment: Qt.AlignHCenter
+        }
+
+        Label {
+            Layout.fillWidth: true
+            // The path is isolated as left-to-right text so its slashes stay in place.
+            text: "الصفحة المطلوبة غير موجودة: " + "\u2066" + page.path + "\u2069"
+            font.bold: true
+            font.pixelSize: 16
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        Button {
+            objectName: "backHomeButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "العودة للرئيسية"
+            highlighted: true
+            onClicked: AppRouter.go("/home")
+        }
+    }
+
+    // A picture frame broken in two along a jagged line, drawn on a 24-unit
+    // grid with rounded strokes and scaled to 64 px.
+    component Stroke: ShapePath {
+        readonly property real unit: 64 / 24
+        scale: Qt.size(unit, unit)
+        strokeColor: "#FF5252"
+        strokeWidth: 2 * unit
+        fillColor: "transparent"
+        capStyle: ShapePath.RoundCap
+        joinStyle: ShapePath.RoundJoin
+    }
+
+    component BrokenImageIcon: Shape {
+        implicitWidth: 64
+        implicitHeight: 64
+        layer.enabled: true
+        layer.samples: 4
+
+        Stroke { PathSvg { path: "M3 12 V5 Q3 3 5 3 H19 Q21 3 21 5 V10 L18 13 L14 9 L10 13 L6 9 L3 12" } }
+        Stroke { PathSvg { path: "M3 16 L6 13 L10 17 L14 13 L18 17 L21 14 V19 Q21 21 19 21 H5 Q3 21 3 19 Z" } }
+    }
+}

@@ -1,0 +1,101 @@
+// The application's one route table and its navigation state.
+//
+// A location is a path with an optional query ("/cockpit?record_pk=7").
+// `match` turns it into the route it shows: the route's name, the screen type
+// named by the table, whether it sits inside the main shell, and the screen's
+// arguments converted from the path and query parameters with the table's
+// defaults. A location that matches no route gives the error page.
+//
+// `go` replaces the whole back stack by the new location; `push` puts it on
+// top so that `pop` returns to the one below. The stack is a list of root
+// pages: a full-screen page holds one entry, a shell page holds the entries
+// of consecutive shell routes. Moving between shell routes keeps the shell
+// page (same key) and only changes its entries; reaching a shell route from a
+// full-screen route starts a new shell page. QML's RouterView draws `pages`.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqml.h>
+#include <optional>
+
+// What one location shows.
+struct RouteMatch
+{
+    QString location;   // after redirects, query included
+    QString path;       // the location without its query
+    QString name;       // the route's name; empty on the error page
+    QString screen;     // the screen type that shows it
+    bool inShell = false;
+    bool isError = false;
+    QVariantMap arguments;
+};
+
+struct RouteEntry
+{
+    int key = 0;
+    RouteMatch match;
+};
+
+struct RoutePage
+{
+    int key = 0;
+    bool shell = false;
+    QList<RouteEntry> entries;
+};
+
+// Integer parameters: surrounding white space ignored, an optional sign, then
+// decimal digits or 0x and hexadecimal digits (a leading 0 stays decimal).
+std::optional<qint64> parseRouteInteger(const QString &text);
+// The fee: a decimal real with optional sign, fraction and exponent.
+std::optional<double> parseRouteReal(const QString &text);
+
+class AppRouter : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AppRouter)
+    QML_SINGLETON
+    Q_PROPERTY(QString location READ location NOTIFY navigated)
+    Q_PROPERTY(QString path READ path NOTIFY navigated)
+    Q_PROPERTY(QString routeName READ routeName NOTIFY navigated)
+    Q_PROPERTY(bool canPop READ canPop NOTIFY navigated)
+    Q_PROPERTY(QVariantList pages READ pages NOTIFY navigated)
+public:
+    static constexpr int maxRedirects = 5;
+
+    // Starts at "/", which the table redirects to /splash.
+    explicit AppRouter(QObject *parent = nullptr);
+    static AppRouter *create(QQmlEngine *engine, QJSEngine *js);
+
+    // `attached` is the object handed over with the navigation (the booking
+    // ticket of /appointment-confirmation).
+    Q_INVOKABLE void go(const QString &location, const QVariant &attached = {});
+    Q_INVOKABLE void push(const QString &location, const QVariant &attached = {});
+    // Returns to the location below the top one; false when there is none.
+    Q_INVOKABLE bool pop();
+
+    RouteMatch match(const QString &location, const QVariant &attached = {}) const;
+
+    QString location() const;
+    QString path() const;
+    QString routeName() const;
+    bool canPop() const;
+    const QList<RoutePage> &stack() const { return m_pages; }
+    QVariantList pages() const;
+
+signals:
+    void navigated();
+
+private:
+    RouteEntry newEntry(const QString &location, const QVariant &attached);
+    const RouteMatch &current() const { return m_pages.last().entries.last().match; }
+
+    QList<RoutePage> m_pages;
+    int m_nextKey = 1;
+};
+
+// The process's one route table.
+AppRouter &appRouter();

@@ -1,0 +1,129 @@
+// Cost of the request pipeline: signing and header preparation of a 1 KB
+// JSON body, one round trip to the fake backend on loopback, and 200
+// requests in flight at once (all must succeed; memory must not grow).
+#include <QCoreApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include "build_settings.h"
+#include "fake_backend.h"
+#include "fake_plugins.h"
+#include "net/api_client.h"
+#include "net/request_pipeline.h"
+#include "net/session_token_holder.h"
+#include "shell/app_scope.h"
+#include "task_outcome.h"
+
+namespace {
+FakeBackend *backend = nullptr;
+std::shared_ptr<ApiClient> client;
+
+Json kilobyteBody()
+{
+    Json body = Json::object();
+    body["patient_id"] = 1042;
+    body["notes"] = std::string(944, 'x');
+    body["tooth_number_fdi"] = 16;
+    body["surface"] = "O";
+    body["fee"] = 12500.0;
+    return body;
+}
+
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+void signAndPrepareHeaders(benchmark::State &state)
+{
+    const ApiRequest base{"POST", "api/dental/workspace/", {}, kilobyteBody(), {}};
+    const RequestCredentials credentials{QStringLiteral("eyJhbGciOiJIUzI1NiJ9.token"), QStringLiteral("clinic-7"),
+                                         QStringLiteral("csrf123"), QByteArray(buildsettings::signingKey),
+                                         1760000000000};
+    for (auto _ : state) {
+        ApiRequest request = base;
+        const QByteArray bodyText = encodeJsonBody(request);
+        prepareRequestHeaders(request, bodyText, credentials);
+        benchmark::DoNotOptimize(request.headers);
+    }
+    state.counters["body_bytes"] = static_cast<double>(encodeJsonBody(base).size());
+}
+BENCHMARK(signAndPrepareHeaders);
+
+void roundTrip(benchmark::State &state)
+{
+    const Json body = kilobyteBody();
+    for (auto _ : state) {
+        const auto outcome = settle(client->post(QStringLiteral("api/echo/"), body));
+        if (!outcome.value) {
+            state.SkipWithError("request failed");
+            break;
+        }
+        backend->clearRequests();
+    }
+}
+BENCHMARK(roundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void inFlight200(benchmark::State &state)
+{
+    auto batch = []() -> QCoro::Task<int> {
+        std::vector<QCoro::Task<ApiResponse>> running;
+        running.reserve(200);
+        for (int i = 0; i < 200; ++i)
+            running.push_back(client->get(QStringLiteral("api/echo/"), {{"i", QString::number(i)}}));
+        int succeeded = 0;
+        for (auto &task : running) {
+            try {
+                co_await std::move(task);
+                ++succeeded;
+            } catch (const ApiError &) {
+            }
+        }
+        co_return succeeded;
+    };
+    long before = 0;
+    for (auto _ : state) {
+        const auto outcome = settle(batch());
+        if (!outcome.value || *outcome.value != 200) {
+            state.SkipWithError("a request of the batch failed");
+            break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        backend->clearRequests();  // the fake's own record of requests is not the client's memory
+        if (before == 0)
+            before = residentKilobytes();
+    }
+    state.counters["rss_growth_kb"] = static_cast<double>(residentKilobytes() - before);
+    state.counters["requests"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(inFlight200)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    installFakePlugins();
+    FakeBackend fake;
+    if (!fake.start())
+        return 1;
+    fake.on("POST", "/api/echo/", ScriptedReply::json(200, R"({"status":"success"})"));
+    fake.on("GET", "/api/echo/", ScriptedReply::json(200, R"({"status":"success"})"));
+    backend = &fake;
+    client = std::make_shared<ApiClient>(ApiClientConfig{fake.baseUrl().toString(), std::nullopt, {}});
+    AppScope::instance().install(client);
+    AppScope::instance().get<SessionTokenHolder>().setToken(QStringLiteral("eyJhbGciOiJIUzI1NiJ9.token"));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    AppScope::instance().clear();
+    client.reset();
+    return 0;
+}

@@ -1,0 +1,71 @@
+// The lenient reading kit: first present key, numbers sent as texts, whole
+// numbers kept apart from reals, and display defaults.
+#include <QTest>
+
+#include "net/json_read.h"
+
+class TestJsonRead : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsLeniently_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        QTest::addColumn<QString>("text");      // textOf(full_name, name), "-" when absent
+        QTest::addColumn<QString>("integer");   // intOf(id), "-" when absent
+        QTest::addColumn<QString>("real");      // doubleOf(fee), "-" when absent
+        QTest::addColumn<QString>("flag");      // boolOf(is_vip), "-" when absent
+        QTest::newRow("typed values") << QByteArray(R"({"full_name":"سالم","id":7,"fee":12.5,"is_vip":true})")
+                                      << "سالم" << "7" << "12.5" << "true";
+        QTest::newRow("first key null, second taken")
+            << QByteArray(R"({"full_name":null,"name":"Ali","id":"0012","fee":"5000","is_vip":"False"})") << "Ali"
+            << "12" << "5000" << "false";
+        QTest::newRow("numbers as texts with blanks") << QByteArray(R"({"name":7,"id":" 42 ","fee":" 3.75","is_vip":1})")
+                                                      << "7" << "42" << "3.75" << "true";
+        QTest::newRow("whole real is an integer, fraction is not")
+            << QByteArray(R"({"name":12.0,"id":12.0,"fee":12,"is_vip":0})") << "12.0" << "12" << "12" << "false";
+        QTest::newRow("fraction refused as integer") << QByteArray(R"({"id":12.5,"fee":"abc","is_vip":"yes"})") << "-"
+                                                     << "-" << "-" << "-";
+        QTest::newRow("texts that are not numbers") << QByteArray(R"({"id":"7a","fee":"","is_vip":2})") << "-" << "-"
+                                                    << "-" << "-";
+        QTest::newRow("not an object") << QByteArray(R"(["full_name"])") << "-" << "-" << "-" << "-";
+        QTest::newRow("object as text") << QByteArray(R"({"full_name":{"a":[1,"ب"]}})") << R"({"a":[1,"ب"]})" << "-"
+                                        << "-" << "-";
+    }
+
+    void readsLeniently()
+    {
+        QFETCH(QByteArray, object);
+        QFETCH(QString, text);
+        QFETCH(QString, integer);
+        QFETCH(QString, real);
+        QFETCH(QString, flag);
+        const Json json = Json::parse(object.constData());
+        const auto shown = [](const auto &value, auto format) { return value ? format(*value) : QStringLiteral("-"); };
+        QCOMPARE(shown(textOf(json, {"full_name", "name"}), [](const QString &v) { return v; }), text);
+        QCOMPARE(shown(intOf(json, {"id"}), [](qint64 v) { return QString::number(v); }), integer);
+        QCOMPARE(shown(doubleOf(json, {"fee"}), [](double v) { return QString::number(v); }), real);
+        QCOMPARE(shown(boolOf(json, {"is_vip"}), [](bool v) { return QString(v ? "true" : "false"); }), flag);
+    }
+
+    void displayDefaultsFillWhatIsMissing()
+    {
+        const Json json = Json::parse(R"({"name":null,"count":"x"})");
+        QCOMPARE(textOf(json, {"name", "title"}, QStringLiteral("—")), QStringLiteral("—"));
+        QCOMPARE(intOf(json, {"count"}, 1), 1);
+        QCOMPARE(doubleOf(json, {"fee"}, 5000.0), 5000.0);
+        QCOMPARE(boolOf(json, {"is_vip"}, false), false);
+    }
+
+    void compactJsonKeepsOrderAndArabic()
+    {
+        Json body = Json::object();
+        body["z"] = 1;
+        body["a"] = "سن";
+        body["fee"] = 12.0;
+        QCOMPARE(compactJson(body), QStringLiteral(R"({"z":1,"a":"سن","fee":12.0})").toUtf8());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestJsonRead)
+#include "tst_json_read.moc"
