@@ -48,6 +48,7 @@ ToolBar {
                 anchors.fill: parent
                 visible: !bar.titleItem
                 verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
                 text: bar.title
                 color: AppTheme.appBarTitle.color
                 font.pointSize: AppTheme.pointSize(AppTheme.appBarTitle.size)

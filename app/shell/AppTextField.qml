@@ -25,6 +25,8 @@ TextField {
     font.pointSize: AppTheme.pointSize(14)
     color: AppTheme.textColor
     selectByMouse: true
+    // Typed text starts at the layout's start side, digits included.
+    horizontalAlignment: TextInput.AlignLeft
 
     background: Rectangle {
         color: AppTheme.inputFill
@@ -43,6 +45,7 @@ TextField {
         y: control.topPadding
         height: control.height - control.topPadding - control.bottomPadding
         verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignLeft
         visible: control.text.length === 0 && (control.floated || control.label.length === 0)
         text: control.hint
         color: AppTheme.inputHint.color
@@ -79,6 +82,7 @@ TextField {
         anchors.leftMargin: control.leftPadding
         anchors.rightMargin: control.rightPadding
         anchors.bottom: parent.bottom
+        horizontalAlignment: Text.AlignLeft
         text: control.errorText
         color: AppTheme.error
         font.pointSize: AppTheme.pointSize(11.5)

@@ -43,6 +43,7 @@ RowLayout {
             font.weight: Font.Bold
             maximumLineCount: 2
             wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
         }
         Text {
@@ -52,6 +53,7 @@ RowLayout {
             font.pointSize: AppTheme.pointSize(10.5)
             maximumLineCount: 2
             wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import app
 
 // One dialog (centred, its content draws the card) or bottom sheet (white,
@@ -16,6 +17,11 @@ Popup {
 
     readonly property real maxWidth: isSheet ? Math.min(parent.width, 640) : parent.width - 80
     readonly property real maxHeight: isSheet ? parent.height * 9 / 16 : parent.height - 48
+
+    // Popups do not take the Material colours of the tree they open from.
+    Material.theme: Material.Light
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
 
     modal: true
     dim: true

@@ -16,6 +16,7 @@ Popup {
     width: parent ? parent.width : 0
     y: parent ? parent.height - height : 0
     z: 1000
+    Material.theme: Material.Light
     modal: false
     focus: false
     closePolicy: Popup.NoAutoClose

@@ -1,10 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import app
 
 // Shown instead of the application when start-up cannot finish: in both
 // languages, which storage step failed and the system's reason.
-Rectangle {
+Pane {
     id: page
     property int failedStep: StartupStorage.None
     property string detail
@@ -16,7 +17,8 @@ Rectangle {
     })
     readonly property var texts: stepTexts[failedStep] || ["", ""]
 
-    color: AppTheme.pageBackground
+    font: AppFonts.baseFont
+    background: Rectangle { color: AppTheme.pageBackground }
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -48,7 +50,13 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             textStyle: AppTheme.bodyMedium
-            text: "أغلق البرنامج ثم أعد تشغيله. Close the program and start it again."
+            text: "أغلق البرنامج ثم أعد تشغيله."
+        }
+        AppText {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            textStyle: AppTheme.bodyMedium
+            text: "Close the program and start it again."
         }
         AppText {
             objectName: "failureDetail"

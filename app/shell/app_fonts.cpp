@@ -45,6 +45,8 @@ QFont appBaseFont()
     QFont font;
     font.setFamilies(QStringList{resolveAppFontFamily()} + appFontFallbacks());
     font.setPixelSize(14);
+    // Button texts keep their case (the Material style would capitalise them).
+    font.setCapitalization(QFont::MixedCase);
     return font;
 }
 

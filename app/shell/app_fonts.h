@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtQml/qqml.h>
 
+class AppScope;
+
 // Loads every .ttf of `fontsFolder` and returns the family they declare
 // (empty when none loaded). Loading again does nothing new.
 QString loadAppFonts(const QString &fontsFolder);
@@ -28,7 +30,9 @@ class AppFonts : public QObject
     Q_PROPERTY(QStringList fallbacks READ fallbacks CONSTANT)
     Q_PROPERTY(QFont baseFont READ baseFont CONSTANT)
 public:
-    using QObject::QObject;
+    // Qt 6.4 builds a default-constructible QML singleton itself instead of
+    // calling create(): taking the scope keeps QML on the scope's instance.
+    explicit AppFonts(AppScope &) {}
     // Loads the fonts from the data folder: ORVANE_DATA_DIR when set, else
     // the engine's base folder, else data/ beside the program.
     static AppFonts *create(QQmlEngine *engine, QJSEngine *js);

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QtQml/qqml.h>
 
+class AppScope;
+
 enum class FlavorType { orvane, orvane360 };
 
 // "FlavorType.orvane" / "FlavorType.orvane360".
@@ -61,7 +63,9 @@ class Brand : public QObject
     Q_PROPERTY(QString supportPhone READ supportPhone CONSTANT)
     Q_PROPERTY(QString makerLine READ makerLine CONSTANT)
 public:
-    using QObject::QObject;
+    // Qt 6.4 builds a default-constructible QML singleton itself instead of
+    // calling create(): taking the scope keeps QML on the scope's instance.
+    explicit Brand(AppScope &) {}
     static Brand *create(QQmlEngine *engine, QJSEngine *js);
 
     bool isEnterprise() const { return config().flavor == FlavorType::orvane360; }

@@ -18,6 +18,8 @@
 #include <QtQml/qqml.h>
 #include <vector>
 
+class AppScope;
+
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
@@ -31,6 +33,9 @@ public:
     enum class Kind { Dialog, Sheet };
     Q_ENUM(Kind)
 
+    // Qt 6.4 builds a default-constructible QML singleton itself instead of
+    // calling create(): taking the scope keeps QML on the scope's instance.
+    explicit Overlays(AppScope &) {}
     static Overlays *create(QQmlEngine *engine, QJSEngine *js);
 
     QCoro::Task<QVariant> open(QVariant component, QVariantMap properties, Kind kind, bool barrierDismissible);

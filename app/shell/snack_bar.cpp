@@ -2,7 +2,7 @@
 
 #include "app_scope.h"
 
-SnackBar::SnackBar()
+SnackBar::SnackBar(AppScope &)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SnackBar::dismiss);

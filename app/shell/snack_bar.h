@@ -21,6 +21,8 @@
 #include <functional>
 #include <optional>
 
+class AppScope;
+
 class SnackBar : public QObject
 {
     Q_OBJECT
@@ -36,7 +38,9 @@ class SnackBar : public QObject
 public:
     static constexpr int defaultDurationMs = 4000;
 
-    SnackBar();
+    // Qt 6.4 builds a default-constructible QML singleton itself instead of
+    // calling create(): taking the scope keeps QML on the scope's instance.
+    explicit SnackBar(AppScope &);
     static SnackBar *create(QQmlEngine *engine, QJSEngine *js);
 
     static QColor successColour() { return QColor(0x10, 0xB9, 0x81); }

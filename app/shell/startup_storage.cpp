@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app_scope.h"
+#include "net/cache_box_access.h"
 #include "net/session_token_holder.h"
 #include "plugin_registry.h"
 #include "secure_storage.h"
@@ -26,6 +27,7 @@ void StartupStorage::start()
 QCoro::Task<void> StartupStorage::initStartupStorage()
 {
     m_cacheBox = nullptr;
+    m_scope.get<CacheBoxAccess>().setCacheBox(nullptr);
     m_store.reset();
     m_status = Status::Running;
     m_failedStep = FailedStep::None;
@@ -50,6 +52,7 @@ QCoro::Task<void> StartupStorage::initStartupStorage()
         fail(FailedStep::CacheBox, QString::fromStdString(error.what()));
         co_return;
     }
+    m_scope.get<CacheBoxAccess>().setCacheBox(m_cacheBox);
 
     auto *secureStorage = PluginRegistry::instance().get<SecureStorage>();
     if (!secureStorage) {

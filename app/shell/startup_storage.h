@@ -1,6 +1,6 @@
 // Start-up storage: the box store rooted in the user's Documents folder, the
-// open cache box `orvane_cache_box`, and the access token read from secure
-// storage into SessionTokenHolder. Lives in the root scope for the process:
+// open cache box `orvane_cache_box` (also handed to CacheBoxAccess), and the
+// access token read from secure storage into SessionTokenHolder. Lives in the root scope for the process:
 //
 //   Box &cache = AppScope::instance().get<StartupStorage>().cacheBox();
 //

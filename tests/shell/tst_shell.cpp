@@ -16,10 +16,13 @@
 #include "fake_plugins.h"
 #include "plugin_registry.h"
 #include "net/box_store.h"
+#include "net/cache_box_access.h"
 #include "net/session_token_holder.h"
+#include "shell/app_fonts.h"
 #include "shell/app_scope.h"
 #include "shell/brand_config.h"
 #include "shell/locale_notifier.h"
+#include "shell/overlays.h"
 #include "shell/snack_bar.h"
 #include "shell/startup_storage.h"
 #include "shell/ui_helpers.h"
@@ -117,12 +120,35 @@ private slots:
         QCOMPARE(run.root->property("title").toString(), QStringLiteral("Orvane 360"));
         // The store is rooted in Documents itself, which was created.
         QVERIFY(QFile::exists(m_home->filePath("Documents/orvane_cache_box.sqlite")));
+        QCOMPARE(AppScope::instance().get<CacheBoxAccess>().cacheBox(),
+                 &AppScope::instance().get<StartupStorage>().cacheBox());
         QVERIFY(!run.failurePage());
         // No stored token: the holder stays empty.
         QVERIFY(!AppScope::instance().get<SessionTokenHolder>().token().has_value());
         // Qt's own Arabic texts for the standard buttons are in force.
         const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
         QVERIFY2(cancel != u"Cancel" && cancel.front().script() == QChar::Script_Arabic, qPrintable(cancel));
+    }
+
+    // QML reaches the scope's own services, so C++ notifiers and screens
+    // share one snack bar, one set of overlays and one language.
+    void qmlSeesScopeServices()
+    {
+        RootRun run;
+        QTRY_VERIFY(run.applicationItem());
+        QQmlComponent component(run.engine.get());
+        component.setData("import QtQml\nimport app\nQtObject { property var services: "
+                          "[SnackBar, Overlays, AppLocale, StartupStorage, Brand, AppFonts] }\n",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        const QVariantList services = object->property("services").toList();
+        auto &scope = AppScope::instance();
+        const QList<QObject *> expected{&scope.get<SnackBar>(), &scope.get<Overlays>(), &scope.get<LocaleNotifier>(),
+                                        &scope.get<StartupStorage>(), &scope.get<Brand>(), &scope.get<AppFonts>()};
+        QCOMPARE(services.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(services[i].value<QObject *>(), expected[i]);
     }
 
     void storedTokenIsRead()
@@ -305,7 +331,7 @@ private slots:
     // an action waits for the action or a swipe.
     void snackBarQueue()
     {
-        SnackBar bar;
+        SnackBar bar(AppScope::instance());
         bar.showSuccess("saved");
         QVERIFY(bar.showing());
         QCOMPARE(bar.colour(), QColor("#10B981"));

@@ -1,0 +1,263 @@
+#include "sync_queue_manager.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QUuid>
+#include <algorithm>
+
+#include <QCoro/QCoroSignal>
+
+#include "net/api_client.h"
+#include "net/json_read.h"
+#include "net/reply_envelope.h"
+#include "network_connectivity.h"
+#include "plugin_registry.h"
+#include "shell/app_scope.h"
+
+namespace {
+const QString boxName = QStringLiteral("sync_queue_box");
+// A medium or low task is deleted once it has failed more often than this.
+constexpr int maxRetriesBelowHigh = 10;
+
+// The queue's only diagnostics: to the debug output, never to the user.
+void fatalErrorLine(const QString &text)
+{
+    qDebug().noquote() << QStringLiteral("SyncQueueManager Fatal Error: ") + text;
+}
+
+void droppingLine(const QString &id, const QString &reason)
+{
+    qDebug().noquote() << QStringLiteral("SyncQueueManager: Dropping task ") + id
+                              + QStringLiteral(" due to 4xx Fatal Error: ") + reason;
+}
+
+bool reportsNoConnection(const QList<ConnectivityResult> &kinds)
+{
+    return kinds.contains(ConnectivityResult::none);
+}
+
+NetworkConnectivity *connectivity()
+{
+    return PluginRegistry::instance().get<NetworkConnectivity>();
+}
+
+// A stored url is sent relative to the base URL only: a scheme, a host or a
+// leading "/" would send the write (with the bearer token) elsewhere.
+bool isRelativePath(const QString &url)
+{
+    const QUrl parsed(url);
+    return parsed.isValid() && parsed.scheme().isEmpty() && parsed.host().isEmpty() && !url.startsWith(u'/')
+           && !url.startsWith(u'\\');
+}
+
+// The text form of a reply body: a text as it came, anything else as JSON.
+QString bodyText(const Json &body)
+{
+    return body.is_string() ? QString::fromStdString(body.get<std::string>()) : QString::fromStdString(body.dump());
+}
+
+// The payload's entries become text fields, then each listed file that still
+// exists becomes a part under its field name.
+MultipartForm multipartBody(const SyncTask &task)
+{
+    MultipartForm form;
+    for (const auto &[key, value] : task.payload.items())
+        form.addField(QString::fromStdString(key), jsonText(value));
+    for (const auto &[field, path] : *task.filePaths)
+        if (QFileInfo(path).isFile())
+            form.addFile(field, path);
+    return form;
+}
+
+void deleteUploadedFiles(const SyncTask::FilePaths &files)
+{
+    for (const auto &entry : files)
+        QFile::remove(entry.second);
+}
+}
+
+SyncQueueManager::SyncQueueManager(AppScope &scope)
+    : SyncQueueManager(apiClientProvider(), [&scope]() -> QCoro::Task<Box *> {
+          BoxStore *store = scope.find<BoxStore>();
+          if (!store)
+              throw BoxError(BoxError::Kind::open, QStringLiteral("the box store is not open"));
+          co_return &store->openBox(boxName);
+      })
+{
+}
+
+SyncQueueManager::SyncQueueManager(ApiClient &client, BoxOpener openBox, RetryPause pause)
+    : m_client(client), m_openBox(std::move(openBox)), m_pause(pause), m_nextPause(pause.first)
+{
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &SyncQueueManager::startPass);
+    [[maybe_unused]] auto init = initSyncQueue();
+}
+
+QCoro::Task<void> SyncQueueManager::initSyncQueue()
+{
+    try {
+        m_box = co_await m_openBox();
+        if (!m_box)
+            throw BoxError(BoxError::Kind::open, QStringLiteral("the box %1 was not opened").arg(boxName));
+        m_boxState = BoxState::open;
+    } catch (const std::exception &error) {
+        m_boxError = QString::fromUtf8(error.what());
+        m_boxState = BoxState::failed;
+    }
+    emit boxSettled();
+    if (m_boxState != BoxState::open)
+        co_return;
+    if (auto *service = connectivity())
+        connect(service, &NetworkConnectivity::connectivityChanged, this,
+                [this](const QList<ConnectivityResult> &kinds) {
+                    if (!reportsNoConnection(kinds))
+                        startPass();
+                });
+    // Tasks left from an earlier run go out without waiting for a new one.
+    startPass();
+}
+
+QCoro::Task<Box *> SyncQueueManager::openedBox()
+{
+    if (m_boxState == BoxState::opening)
+        co_await qCoro(this, &SyncQueueManager::boxSettled);
+    if (m_boxState != BoxState::open)
+        throw BoxError(BoxError::Kind::open, m_boxError);
+    co_return m_box;
+}
+
+QCoro::Task<QString> SyncQueueManager::enqueueSyncTask(QString url, Json payload)
+{
+    if (!payload.is_object())
+        throw std::invalid_argument("the payload of a queued write must be a map");
+    Box *box = co_await openedBox();
+    SyncTask task;
+    task.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    task.url = std::move(url);
+    task.payload = std::move(payload);
+    task.createdAt = QDateTime::currentMSecsSinceEpoch();
+    box->put(task.id, task.toStored());
+    startPass();
+    co_return task.id;
+}
+
+void SyncQueueManager::startPass()
+{
+    [[maybe_unused]] auto pass = processSyncQueue();
+}
+
+QCoro::Task<void> SyncQueueManager::processSyncQueue()
+{
+    if (m_isProcessing)
+        co_return;
+    m_isProcessing = true;
+    PassEnd end = PassEnd::keptForRetry;
+    try {
+        end = co_await runPass();
+    } catch (const std::exception &error) {
+        fatalErrorLine(QString::fromUtf8(error.what()));
+    }
+    m_isProcessing = false;
+    planNextPass(end);
+}
+
+QCoro::Task<SyncQueueManager::PassEnd> SyncQueueManager::runPass()
+{
+    if (auto *service = connectivity(); service && reportsNoConnection(service->checkConnectivity()))
+        co_return PassEnd::nothingToDo;
+    Box *box = co_await openedBox();
+    if (box->isEmpty())
+        co_return PassEnd::allSent;
+
+    std::vector<std::pair<QString, SyncTask>> tasks;
+    for (const auto &[key, value] : box->readAll()) {
+        try {
+            tasks.emplace_back(key, SyncTask::fromStored(value));
+        } catch (const SyncTaskFormatError &error) {
+            // Kept as it is: a later build may read it; the others go out.
+            fatalErrorLine(QStringLiteral("stored task %1 cannot be read (%2)").arg(key, QString::fromUtf8(error.what())));
+        }
+    }
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const auto &a, const auto &b) { return compareSyncTasks(a.second, b.second); });
+
+    bool kept = false;
+    for (auto &[key, task] : tasks) {
+        if (co_await sendSyncTask(task) == TaskResult::retry) {
+            ++task.retries;
+            if (task.retries <= maxRetriesBelowHigh || task.priority == SyncPriority::high) {
+                box->put(key, task.toStored());
+                kept = true;
+                continue;
+            }
+        }
+        box->remove(key);
+    }
+    co_return kept ? PassEnd::keptForRetry : PassEnd::allSent;
+}
+
+void SyncQueueManager::planNextPass(PassEnd end)
+{
+    switch (end) {
+    case PassEnd::nothingToDo:
+        return;  // offline: the change to a connected state starts the next pass
+    case PassEnd::allSent:
+        m_nextPause = m_pause.first;
+        m_retryTimer.stop();
+        return;
+    case PassEnd::keptForRetry:
+        m_retryTimer.start(m_nextPause);
+        m_nextPause = std::min(m_nextPause * 2, m_pause.longest);
+        return;
+    }
+}
+
+QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
+{
+    if (!isRelativePath(task.url)) {
+        droppingLine(task.id, task.url);
+        co_return TaskResult::fatalError;
+    }
+    const bool withFiles = task.filePaths && !task.filePaths->empty();
+    try {
+        ApiRequest request;
+        request.method = task.method.toUpper().toUtf8();
+        request.path = task.url;
+        if (withFiles)
+            request.body = multipartBody(task);
+        else
+            request.body = task.payload;
+        request.headers = {{"X-Offline-Sync-Task", "true"}, {"X-Sync-ID", task.id.toUtf8()}};
+        const ApiResponse reply = co_await m_client.send(std::move(request));
+        if (isFailureEnvelope(reply.body)) {
+            task.lastError = textOf(reply.body, {"message"});
+            droppingLine(task.id, bodyText(reply.body));
+            co_return TaskResult::fatalError;
+        }
+        if (withFiles)
+            deleteUploadedFiles(*task.filePaths);
+        co_return TaskResult::success;
+    } catch (const ApiError &error) {
+        task.lastError = error.message().isEmpty() ? std::nullopt : std::optional<QString>(error.message());
+        const int status = error.status();
+        // 401 already went through the token refresh, 408 and 429 ask to
+        // come back later: only the other client errors are final.
+        if (error.reply() && status >= 400 && status <= 499 && status != 401 && status != 408 && status != 429) {
+            droppingLine(task.id, bodyText(error.reply()->body));
+            co_return TaskResult::fatalError;
+        }
+        co_return TaskResult::retry;
+    } catch (const std::exception &error) {
+        task.lastError = QString::fromUtf8(error.what());
+        co_return TaskResult::retry;
+    }
+}
+
+SyncQueueManager &syncQueueProvider()
+{
+    return AppScope::instance().get<SyncQueueManager>();
+}

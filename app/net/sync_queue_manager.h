@@ -1,0 +1,77 @@
+// The offline write queue: writes made without a connection are stored in the
+// box `sync_queue_box` and replayed through the shared client, one pass at a
+// time, after each enqueue, on every change to a connected state, once after
+// the box opens and, while tasks are kept for retry, after a growing pause.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+#include <QCoro/QCoroTask>
+
+#include "net/box_store.h"
+#include "net/sync_task.h"
+
+class ApiClient;
+class AppScope;
+
+// The pause before another pass while tasks are kept for retry: the first
+// one, doubled after each such pass up to the longest.
+struct SyncRetryPause {
+    std::chrono::milliseconds first = std::chrono::seconds(30);
+    std::chrono::milliseconds longest = std::chrono::minutes(10);
+};
+
+class SyncQueueManager : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens `sync_queue_box`; throws when it cannot be opened.
+    using BoxOpener = std::function<QCoro::Task<Box *>()>;
+    using RetryPause = SyncRetryPause;
+
+    // The provider's instance: the shared client and the start-up's box store.
+    explicit SyncQueueManager(AppScope &scope);
+    // Starts opening the box at once (not awaited).
+    SyncQueueManager(ApiClient &client, BoxOpener openBox, RetryPause pause = {});
+
+    // Stores a new task and returns its id once the write is durable; starts
+    // a pass without waiting for it. An enqueue made while the box is still
+    // opening waits for it; when the box cannot be opened it throws.
+    QCoro::Task<QString> enqueueSyncTask(QString url, Json payload);
+    // One pass over the stored tasks; returns at once while another runs.
+    QCoro::Task<void> processSyncQueue();
+    // Sends the task once; sets its lastError on a failure.
+    QCoro::Task<TaskResult> sendSyncTask(SyncTask &task);
+
+    bool isProcessing() const { return m_isProcessing; }
+
+signals:
+    // The box has been opened, or could not be (enqueues waiting for it go on).
+    void boxSettled();
+
+private:
+    enum class BoxState { opening, open, failed };
+    enum class PassEnd { nothingToDo, allSent, keptForRetry };
+
+    QCoro::Task<void> initSyncQueue();
+    QCoro::Task<Box *> openedBox();
+    void startPass();
+    QCoro::Task<PassEnd> runPass();
+    void planNextPass(PassEnd end);
+
+    ApiClient &m_client;
+    BoxOpener m_openBox;
+    Box *m_box = nullptr;
+    BoxState m_boxState = BoxState::opening;
+    QString m_boxError;
+    bool m_isProcessing = false;
+    RetryPause m_pause;
+    std::chrono::milliseconds m_nextPause;
+    QTimer m_retryTimer;
+};
+
+// The process-wide queue, created on first use.
+SyncQueueManager &syncQueueProvider();

@@ -1,0 +1,76 @@
+// The LAN queue hub: while a front desk is open, this machine answers
+// discovery datagrams and serves an anonymised copy of its cached live queue
+// over plain HTTP, so that a front desk on another machine that lost its
+// connection can still show the chair queue. It never contacts the backend.
+#pragma once
+
+#include "net/box_store.h"
+#include "queue_hub_wire.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+class QTcpServer;
+class QUdpSocket;
+
+// Where the hub listens; tests use loopback and ephemeral ports (0).
+struct QueueHubEndpoints
+{
+    QHostAddress bindAddress = QHostAddress(QHostAddress::AnyIPv4);
+    quint16 httpPort = queuehub::httpPort;
+    quint16 discoveryPort = queuehub::discoveryPort;
+};
+
+class LanQueueHub : public QObject
+{
+    Q_OBJECT
+public:
+    // Reads `live_queue_cache` of the cache box: none when nothing is cached.
+    using LiveQueueCacheReader = std::function<std::optional<Json>()>;
+
+    explicit LanQueueHub(QueueHubEndpoints endpoints = {});
+    ~LanQueueHub() override;
+
+    void setLiveQueueCacheReader(LiveQueueCacheReader reader);
+
+    // Binds the HTTP server, then the discovery socket. Failures are silent:
+    // without the HTTP port the hub stays stopped (the next start tries
+    // again); without the UDP port it serves HTTP without answering discovery.
+    void startQueueHub();
+    // Closes both at once, open connections included. Stopping a stopped hub
+    // does nothing.
+    void stopQueueHub();
+
+    bool isRunning() const { return m_isRunning; }
+    // The ports actually bound (0 when not bound).
+    quint16 httpPort() const;
+    quint16 discoveryPort() const;
+
+private:
+    void answerHubDiscovery();
+    void handleQueueHubRequest(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+
+    QueueHubEndpoints m_endpoints;
+    LiveQueueCacheReader m_readLiveQueueCache;
+    std::unique_ptr<QHttpServer> m_hubServer;
+    QTcpServer *m_listener = nullptr;  // owned by m_hubServer
+    std::unique_ptr<QUdpSocket> m_discoverySocket;
+    bool m_isRunning = false;
+};
+
+// A served row keeps only what a front desk needs to show the queue: names
+// shortened, phones masked, every other identifying key left out. The row must
+// be an object (std::invalid_argument otherwise); the cached row is untouched.
+Json anonymizeQueueEntry(const Json &row);
+// "Ahmed Ali Saleh" gives "Ahmed S."; none or "" gives "مريض".
+QString shortenPatientName(const std::optional<QString> &name);
+// The 200 body for the cached live queue (none: nothing cached yet). Rows that
+// are not objects are left out of the lists and of `total`.
+Json buildHubLiveQueueBody(const std::optional<Json> &liveQueueCache);

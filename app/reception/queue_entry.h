@@ -1,0 +1,107 @@
+// The records of the live chair queue: one row (`LiveQueueEntry`) with its
+// patient card (`PatientSummary`), read leniently from the backend's reply,
+// from another front desk's hub or from the cached copy, all by the same
+// rules; and the live-queue result that the front desk shows.
+#pragma once
+
+#include "net/box_store.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+struct PatientSummary
+{
+    Q_GADGET
+    Q_PROPERTY(QString patientId MEMBER patientId)
+    Q_PROPERTY(QString fullName MEMBER fullName)
+    Q_PROPERTY(QString gender MEMBER gender)
+    Q_PROPERTY(QString phone MEMBER phone)
+    Q_PROPERTY(QVariant dateOfBirth READ dateOfBirthValue)
+    Q_PROPERTY(QVariant age READ ageValue)
+    Q_PROPERTY(QString allergies MEMBER allergies)
+    Q_PROPERTY(QString chronicConditions MEMBER chronicConditions)
+    Q_PROPERTY(QString specialNotes MEMBER specialNotes)
+    Q_PROPERTY(QVariant nationalId READ nationalIdValue)
+    Q_PROPERTY(QVariant address READ addressValue)
+    Q_PROPERTY(QVariant governorate READ governorateValue)
+
+public:
+    QString patientId;
+    QString fullName = QStringLiteral("مريض");
+    QString gender = QStringLiteral("M");
+    QString phone;
+    std::optional<QString> dateOfBirth;
+    std::optional<int> age;
+    QString allergies;
+    QString chronicConditions;
+    QString specialNotes;
+    std::optional<QString> nationalId;
+    std::optional<QString> address;
+    std::optional<QString> governorate;
+
+    bool operator==(const PatientSummary &) const = default;
+
+private:
+    // QML sees a missing value as null.
+    QVariant dateOfBirthValue() const { return dateOfBirth ? QVariant(*dateOfBirth) : QVariant(); }
+    QVariant ageValue() const { return age ? QVariant(*age) : QVariant(); }
+    QVariant nationalIdValue() const { return nationalId ? QVariant(*nationalId) : QVariant(); }
+    QVariant addressValue() const { return address ? QVariant(*address) : QVariant(); }
+    QVariant governorateValue() const { return governorate ? QVariant(*governorate) : QVariant(); }
+};
+
+struct LiveQueueEntry
+{
+    Q_GADGET
+    Q_PROPERTY(int queueNumber MEMBER queueNumber)
+    Q_PROPERTY(PatientSummary patientCard MEMBER patientCard)
+    Q_PROPERTY(QString doctorName MEMBER doctorName)
+    Q_PROPERTY(QString timeSlot MEMBER timeSlot)
+    Q_PROPERTY(int appointmentId MEMBER appointmentId)
+    Q_PROPERTY(QString queueStatus MEMBER queueStatus)
+    Q_PROPERTY(bool isVip MEMBER isVip)
+
+public:
+    int queueNumber = 0;
+    PatientSummary patientCard;
+    QString doctorName = QStringLiteral("طبيب الأسنان");
+    QString timeSlot = QStringLiteral("--:--");
+    int appointmentId = 0;
+    QString queueStatus = QStringLiteral("scheduled");
+    bool isVip = false;
+
+    bool operator==(const LiveQueueEntry &) const = default;
+};
+
+// The patient card from a row's `patient` object.
+PatientSummary readPatientSummary(const Json &patient);
+// One row: the card from its `patient` object, or from the row's own keys
+// when `patient` is not an object (a bare patient id, for instance).
+LiveQueueEntry readLiveQueueEntry(const Json &row);
+// A list gives one entry per element, in order; an element that is not an
+// object throws std::invalid_argument. Any value that is not a list gives no
+// entries.
+QList<LiveQueueEntry> parseQueueEntries(const Json &value);
+
+// Where a live queue was read from. Rows from a hub carry shortened names and
+// masked phones: they are shown, never written back.
+enum class LiveQueueSource { backend, hub, cache };
+
+struct LiveQueueResult
+{
+    QList<LiveQueueEntry> current;  // in a chair
+    QList<LiveQueueEntry> waiting;
+    Json total;                     // the day's total as found; an integer is expected
+    LiveQueueSource source = LiveQueueSource::backend;
+
+    bool fromHub() const { return source == LiveQueueSource::hub; }
+};
+
+// Reads the `data` object of a live-queue reply or of the cached copy. A
+// missing `total` is the sum of both lists for the backend's reply and 0 for
+// the hub's and the cache's. Throws std::invalid_argument when `data` is not
+// an object or a row is not one.
+LiveQueueResult readLiveQueueResult(const Json &data, LiveQueueSource source);

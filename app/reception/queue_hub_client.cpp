@@ -1,0 +1,132 @@
+#include "queue_hub_client.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDatagram>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QUrl>
+#include <algorithm>
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+// One discovery: its own socket, its own wait. `finished` carries the hub's
+// address, or an empty text when none answered; it is emitted once, from the
+// event loop.
+class HubDiscoveryProbe : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HubDiscoveryProbe(HubDiscoveryOptions options) : m_options(std::move(options))
+    {
+        m_wait.setSingleShot(true);
+        m_wait.setTimerType(Qt::PreciseTimer);
+        m_wait.setInterval(hubDiscoveryWait);
+        connect(&m_wait, &QTimer::timeout, this, [this] { finish({}); });
+        connect(&m_socket, &QUdpSocket::readyRead, this, &HubDiscoveryProbe::readAnswers);
+        connect(&m_socket, &QUdpSocket::errorOccurred, this, [this] { finish({}); });
+    }
+
+    // False when the socket cannot be bound or the request cannot be sent.
+    bool start()
+    {
+        if (!m_socket.bind(QHostAddress(QHostAddress::AnyIPv4), 0))
+            return false;
+        const QByteArray request(queuehub::discoverRequest);
+        if (m_socket.writeDatagram(request, m_options.broadcastAddress, m_options.port) != request.size())
+            return false;
+        m_wait.start();
+        return true;
+    }
+
+signals:
+    void finished(const QString &hubAddress);
+
+private:
+    void readAnswers()
+    {
+        while (!m_done && m_socket.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = m_socket.receiveDatagram();
+            if (datagram.isValid() && queuehub::saysText(datagram.data(), queuehub::discoverAnswer)
+                && !isOwnAddress(datagram.senderAddress()))
+                finish(QHostAddress(datagram.senderAddress().toIPv4Address()).toString());
+        }
+    }
+
+    bool isOwnAddress(const QHostAddress &sender) const
+    {
+        return std::any_of(m_options.ownAddresses.begin(), m_options.ownAddresses.end(), [&](const QHostAddress &own) {
+            return own.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4);
+        });
+    }
+
+    void finish(const QString &hubAddress)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_wait.stop();
+        m_socket.close();
+        emit finished(hubAddress);
+    }
+
+    HubDiscoveryOptions m_options;
+    QUdpSocket m_socket;
+    QTimer m_wait;
+    bool m_done = false;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> discoverQueueHub(HubDiscoveryOptions options)
+{
+    HubDiscoveryProbe probe(std::move(options));
+    if (!probe.start())
+        co_return std::nullopt;
+    const QString hubAddress = co_await qCoro(&probe, &HubDiscoveryProbe::finished);
+    if (hubAddress.isEmpty())
+        co_return std::nullopt;
+    co_return hubAddress;
+}
+
+QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, quint16 port)
+{
+    QNetworkAccessManager client;
+    client.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // The hub is on the local network: never reach it through a proxy.
+    client.setProxy(QNetworkProxy::NoProxy);
+
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(address);
+    url.setPort(port);
+    url.setPath(QString::fromLatin1(queuehub::liveQueuePath));
+    QNetworkRequest request(url);
+    // No byte for 2 s, while connecting or between bytes, aborts the read.
+    request.setTransferTimeout(int(hubReadLimit.count()));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+
+    std::unique_ptr<QNetworkReply> reply(client.sendCustomRequest(request, "GET"));
+    co_await reply.get();
+    if (reply->error() != QNetworkReply::NoError
+        || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        co_return std::nullopt;
+    const QByteArray bytes = reply->readAll();
+    const Json body = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!body.is_object() || body.value("status", Json()) != "success")
+        co_return std::nullopt;
+    try {
+        co_return readLiveQueueResult(body.value("data", Json()), LiveQueueSource::hub);
+    } catch (const std::invalid_argument &) {
+        co_return std::nullopt;
+    }
+}
+
+#include "queue_hub_client.moc"

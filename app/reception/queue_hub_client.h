@@ -1,0 +1,37 @@
+// The desk side of the LAN queue hub: finding another front desk's hub by a
+// broadcast datagram, and reading its anonymised live queue with short
+// limits. The read bypasses the shared client: it is neither signed nor
+// refreshed, and carries no token.
+#pragma once
+
+#include "queue_entry.h"
+#include "queue_hub_wire.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QNetworkInterface>
+#include <QString>
+#include <chrono>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+struct HubDiscoveryOptions
+{
+    QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast);
+    quint16 port = queuehub::discoveryPort;
+    // Answers from these addresses come from this machine's own hub, whose
+    // queue is the one this desk could not load: they are skipped.
+    QList<QHostAddress> ownAddresses = QNetworkInterface::allAddresses();
+};
+
+inline constexpr std::chrono::milliseconds hubDiscoveryWait{3000};
+inline constexpr std::chrono::milliseconds hubReadLimit{2000};
+
+// The IPv4 address of the first other hub that answers within 3 seconds, as
+// dotted text; none otherwise. Never fails.
+QCoro::Task<std::optional<QString>> discoverQueueHub(HubDiscoveryOptions options = {});
+
+// GET http://<address>:<port>/api/queue/live with 2 s to connect and 2 s
+// between bytes. The queue when the hub answers 200 with `status` "success"
+// and a readable `data` object (a missing `total` is 0); none otherwise.
+QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, quint16 port = queuehub::httpPort);

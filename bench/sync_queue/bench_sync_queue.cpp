@@ -1,0 +1,85 @@
+// Measures the offline write queue: the latency of enqueueSyncTask (the
+// durable box write included) and the time one pass needs to replay 10,000
+// stored tasks to the fake backend on loopback.
+//   bench_sync_queue [enqueues] [stored tasks]
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <algorithm>
+#include <cstdio>
+
+#include <QCoro/QCoroTask>
+
+#include "fake_backend.h"
+#include "fake_plugins.h"
+#include "net/api_client.h"
+#include "net/sync_queue_manager.h"
+
+namespace {
+const QString checkInPath = QStringLiteral("api/check-in-patient-ajax/5/");
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
+}
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int enqueues = args.size() > 1 ? args[1].toInt() : 2000;
+    const int stored = args.size() > 2 ? args[2].toInt() : 10000;
+
+    FakePlugins plugins = installFakePlugins();
+    QTemporaryDir dir;
+    BoxStore store(dir.path());
+    Box &box = store.openBox(QStringLiteral("sync_queue_box"));
+    FakeBackend backend;
+    if (!backend.start())
+        return 1;
+    backend.on("POST", "/" + checkInPath, ScriptedReply::json(200, R"({"status":"success"})"));
+    ApiClient client(ApiClientConfig{backend.baseUrl().toString(), {}, {}});
+
+    // Offline: each enqueue writes its task and starts a pass that ends at
+    // the connectivity check, as at a front desk without a network.
+    plugins.connectivity->kinds = {ConnectivityResult::none};
+    SyncQueueManager queue(client, [&box]() -> QCoro::Task<Box *> { co_return &box; });
+    std::vector<double> latencies;
+    latencies.reserve(size_t(enqueues));
+    for (int i = 0; i < enqueues; ++i) {
+        Json payload = Json::object();
+        payload["appointment_id"] = i;
+        payload["is_paid"] = false;
+        QElapsedTimer timer;
+        timer.start();
+        QCoro::waitFor(queue.enqueueSyncTask(checkInPath, payload));
+        latencies.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("enqueue (%d, durable write included): median %.3f ms, p95 %.3f ms, max %.3f ms\n", enqueues,
+                percentile(latencies, 0.5), percentile(latencies, 0.95), percentile(latencies, 1.0));
+
+    box.clear();
+    std::vector<std::pair<QString, Json>> tasks;
+    tasks.reserve(size_t(stored));
+    for (int i = 0; i < stored; ++i) {
+        SyncTask task;
+        task.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        task.url = checkInPath;
+        task.payload = {{"appointment_id", i}, {"is_paid", false}};
+        task.createdAt = i;
+        tasks.emplace_back(task.id, task.toStored());
+    }
+    box.putAll(tasks);
+
+    plugins.connectivity->kinds = {ConnectivityResult::ethernet};
+    QElapsedTimer replay;
+    replay.start();
+    QCoro::waitFor(queue.processSyncQueue());
+    const double seconds = double(replay.nsecsElapsed()) / 1e9;
+    std::printf("replay of %d stored tasks: %.2f s (%.0f tasks/s), %lld requests, %d left\n", stored, seconds,
+                double(stored) / seconds, qint64(backend.requests().size()), box.size());
+    return box.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,198 @@
+// Queue rows and patient cards: every source is read by the same lenient
+// rules, odd values fall back to the display defaults, and a list with a
+// row that is not an object is refused as a whole.
+#include <QTest>
+
+#include "reception/queue_entry.h"
+
+namespace {
+
+Json parsed(const char *text)
+{
+    return Json::parse(text);
+}
+
+// A field of an entry by its property name; "patientCard.x" reads the card.
+QVariant fieldOf(const LiveQueueEntry &entry, const QString &path)
+{
+    const QStringList parts = path.split(u'.');
+    if (parts.size() == 2) {
+        const int index = PatientSummary::staticMetaObject.indexOfProperty(parts[1].toLatin1());
+        return PatientSummary::staticMetaObject.property(index).readOnGadget(&entry.patientCard);
+    }
+    const int index = LiveQueueEntry::staticMetaObject.indexOfProperty(path.toLatin1());
+    return LiveQueueEntry::staticMetaObject.property(index).readOnGadget(&entry);
+}
+
+} // namespace
+
+class TestQueueEntry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsOneField_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("expected");
+
+        QTest::newRow("bare patient id") << QByteArray(R"({"patient": 42, "patient_name": "Sara Ali"})")
+                                         << "patientCard.patientId" << QVariant("42");
+        QTest::newRow("bare patient id, name") << QByteArray(R"({"patient": 42, "patient_name": "Sara Ali"})")
+                                               << "patientCard.fullName" << QVariant("Sara Ali");
+        QTest::newRow("flat: patient_id before patient") << QByteArray(R"({"patient_id": "P-9", "patient": 42})")
+                                                         << "patientCard.patientId" << QVariant("P-9");
+        QTest::newRow("flat: patient_name before full_name")
+            << QByteArray(R"({"full_name": "B", "patient_name": "A"})") << "patientCard.fullName" << QVariant("A");
+        QTest::newRow("flat: null name falls back") << QByteArray(R"({"patient_name": null, "full_name": "B"})")
+                                                    << "patientCard.fullName" << QVariant("B");
+        QTest::newRow("flat: patient_phone before phone")
+            << QByteArray(R"({"phone": "2", "patient_phone": "1"})") << "patientCard.phone" << QVariant("1");
+        QTest::newRow("flat: no special notes") << QByteArray(R"({"special_notes": "x"})")
+                                                << "patientCard.specialNotes" << QVariant("");
+        QTest::newRow("flat: no national id") << QByteArray(R"({"national_id": "123"})")
+                                              << "patientCard.nationalId" << QVariant();
+        QTest::newRow("patient null reads the row") << QByteArray(R"({"patient": null, "patient_name": "A"})")
+                                                    << "patientCard.fullName" << QVariant("A");
+        QTest::newRow("name default") << QByteArray("{}") << "patientCard.fullName" << QVariant("مريض");
+        QTest::newRow("gender default") << QByteArray("{}") << "patientCard.gender" << QVariant("M");
+        QTest::newRow("number as text") << QByteArray(R"({"patient": {"full_name": 12}})")
+                                        << "patientCard.fullName" << QVariant("12");
+        QTest::newRow("boolean as text") << QByteArray(R"({"gender": true})") << "patientCard.gender"
+                                         << QVariant("true");
+
+        QTest::newRow("no queue number") << QByteArray("{}") << "queueNumber" << QVariant(0);
+        QTest::newRow("queue number 7.0") << QByteArray(R"({"queue_number": 7.0})") << "queueNumber" << QVariant(0);
+        QTest::newRow("queue number \"7\"") << QByteArray(R"({"queue_number": "7"})") << "queueNumber"
+                                            << QVariant(7);
+        QTest::newRow("queue number with blanks, hex") << QByteArray(R"({"queue_number": " 0x1F "})")
+                                                       << "queueNumber" << QVariant(31);
+        QTest::newRow("queue number signed") << QByteArray(R"({"queue_number": "-3"})") << "queueNumber"
+                                             << QVariant(-3);
+        QTest::newRow("queue number empty") << QByteArray(R"({"queue_number": ""})") << "queueNumber"
+                                            << QVariant(0);
+        QTest::newRow("queue number 12abc") << QByteArray(R"({"queue_number": "12abc"})") << "queueNumber"
+                                            << QVariant(0);
+        QTest::newRow("queue number Arabic digits") << QByteArray(R"({"queue_number": "٧"})") << "queueNumber"
+                                                    << QVariant(0);
+        QTest::newRow("no appointment id") << QByteArray("{}") << "appointmentId" << QVariant(0);
+        QTest::newRow("appointment id from id") << QByteArray(R"({"appointment_id": null, "id": 9})")
+                                                << "appointmentId" << QVariant(9);
+        QTest::newRow("unreadable appointment id, no fallback")
+            << QByteArray(R"({"appointment_id": "abc", "id": 9})") << "appointmentId" << QVariant(0);
+        QTest::newRow("appointment id beyond int") << QByteArray(R"({"appointment_id": 9999999999})")
+                                                   << "appointmentId" << QVariant(0);
+
+        QTest::newRow("doctor default") << QByteArray("{}") << "doctorName" << QVariant("طبيب الأسنان");
+        QTest::newRow("doctor from dentist_name") << QByteArray(R"({"doctor_name": null, "dentist_name": "D"})")
+                                                  << "doctorName" << QVariant("D");
+        QTest::newRow("empty doctor name kept") << QByteArray(R"({"doctor_name": "", "dentist_name": "D"})")
+                                                << "doctorName" << QVariant("");
+        QTest::newRow("time default") << QByteArray("{}") << "timeSlot" << QVariant("--:--");
+        QTest::newRow("time from time") << QByteArray(R"({"time": "10:30"})") << "timeSlot" << QVariant("10:30");
+        QTest::newRow("status default") << QByteArray("{}") << "queueStatus" << QVariant("scheduled");
+
+        QTest::newRow("vip true") << QByteArray(R"({"is_vip": true})") << "isVip" << QVariant(true);
+        QTest::newRow("vip text alone") << QByteArray(R"({"is_vip": "true"})") << "isVip" << QVariant(false);
+        QTest::newRow("vip one") << QByteArray(R"({"is_vip": 1})") << "isVip" << QVariant(false);
+        QTest::newRow("vip text, queue flag true") << QByteArray(R"({"is_vip": "true", "is_vip_queue": true})")
+                                                   << "isVip" << QVariant(true);
+        QTest::newRow("vip false, queue flag true") << QByteArray(R"({"is_vip": false, "is_vip_queue": true})")
+                                                    << "isVip" << QVariant(true);
+    }
+
+    void readsOneField()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, field);
+        QFETCH(QVariant, expected);
+        const QVariant actual = fieldOf(readLiveQueueEntry(parsed(row.constData())), field);
+        QCOMPARE(actual.isNull(), expected.isNull());
+        if (!expected.isNull())
+            QCOMPARE(actual, expected);
+    }
+
+    void readsThePatientObject()
+    {
+        const LiveQueueEntry entry = readLiveQueueEntry(parsed(R"({
+            "queue_number": 3, "appointment_id": "15", "status": "with_doctor", "doctor_name": "د. هدى",
+            "time_slot": "09:00", "check_in_time": "08:55", "patient_name": "ignored", "patient_phone": "ignored",
+            "patient": {"id": 77, "full_name": "سارة علي", "gender": "F", "phone": null, "phone_number": "777",
+                        "date_of_birth": "1990-01-02", "age": "34", "allergies": "Penicillin",
+                        "chronic_conditions": "", "special_notes": "anxious", "national_id": 123,
+                        "address": "Sanaa", "governorate": null, "patient_name": "ignored"}})"));
+        PatientSummary card;
+        card.patientId = "77";
+        card.fullName = "سارة علي";
+        card.gender = "F";
+        card.phone = "777";
+        card.dateOfBirth = "1990-01-02";
+        card.age = 34;
+        card.allergies = "Penicillin";
+        card.specialNotes = "anxious";
+        card.nationalId = "123";
+        card.address = "Sanaa";
+        QCOMPARE(entry.patientCard, card);
+        QCOMPARE(entry.queueNumber, 3);
+        QCOMPARE(entry.appointmentId, 15);
+        QCOMPARE(entry.queueStatus, QString("with_doctor"));
+        QCOMPARE(entry.doctorName, QString("د. هدى"));
+        QCOMPARE(entry.timeSlot, QString("09:00"));
+
+        // An age that is not a whole number is no age.
+        QCOMPARE(readPatientSummary(parsed(R"({"age": "34.5"})")).age, std::nullopt);
+    }
+
+    void parsesListsOnly()
+    {
+        QVERIFY(parseQueueEntries(parsed(R"({"a": 1})")).isEmpty());
+        QVERIFY(parseQueueEntries(parsed(R"("rows")")).isEmpty());
+        QVERIFY(parseQueueEntries(Json()).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, parseQueueEntries(parsed("[7]")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, parseQueueEntries(parsed(R"([{"id": 1}, null])")));
+
+        const QList<LiveQueueEntry> entries = parseQueueEntries(parsed(R"([{"id": 1}, {"id": 2}])"));
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].appointmentId, 1);
+        QCOMPARE(entries[1].appointmentId, 2);
+    }
+
+    void takesTheTotalBySource_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QByteArray>("total");
+
+        const QByteArray noTotal = R"({"current": [{"id": 1}], "waiting": [{"id": 2}, {"id": 3}]})";
+        QTest::newRow("backend, no total: both lists") << noTotal << int(LiveQueueSource::backend) << QByteArray("3");
+        QTest::newRow("hub, no total: 0") << noTotal << int(LiveQueueSource::hub) << QByteArray("0");
+        QTest::newRow("cache, no total: 0") << noTotal << int(LiveQueueSource::cache) << QByteArray("0");
+        QTest::newRow("backend, null total: both lists")
+            << QByteArray(R"({"current": [{"id": 1}], "total": null})") << int(LiveQueueSource::backend)
+            << QByteArray("1");
+        QTest::newRow("total as sent") << QByteArray(R"({"total": "12"})") << int(LiveQueueSource::backend)
+                                       << QByteArray(R"("12")");
+    }
+
+    void takesTheTotalBySource()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, source);
+        QFETCH(QByteArray, total);
+        const LiveQueueResult result = readLiveQueueResult(parsed(data.constData()), LiveQueueSource(source));
+        QCOMPARE(QByteArray::fromStdString(result.total.dump()), total);
+        QCOMPARE(result.fromHub(), LiveQueueSource(source) == LiveQueueSource::hub);
+    }
+
+    void refusesUnreadableData()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, readLiveQueueResult(parsed("[]"), LiveQueueSource::hub));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 readLiveQueueResult(parsed(R"({"waiting": [1]})"), LiveQueueSource::cache));
+        const LiveQueueResult result = readLiveQueueResult(parsed(R"({"current": "x"})"), LiveQueueSource::cache);
+        QVERIFY(result.current.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQueueEntry)
+#include "tst_queue_entry.moc"

@@ -1,0 +1,615 @@
+// The offline write queue against the fake backend and a switchable
+// connectivity: what is stored, what a pass sends and in which order, what
+// each reply does to a task, the wait for the box, and that nothing is lost
+// when connectivity flaps or the process is killed.
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+
+#include "fake_backend.h"
+#include "fake_plugins.h"
+#include "net/api_client.h"
+#include "net/sync_queue_manager.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString checkInPath = QStringLiteral("api/check-in-patient-ajax/5/");
+
+QStringList debugLines;
+QtMessageHandler previousHandler = nullptr;
+
+// The queue's diagnostics are debug lines: keep them for the assertions.
+void recordDebugLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLines.append(message);
+    else if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+QString droppingLine(const QString &id, const QString &reason)
+{
+    return QStringLiteral("SyncQueueManager: Dropping task %1 due to 4xx Fatal Error: %2").arg(id, reason);
+}
+
+SyncTask storedTask(SyncPriority priority, qint64 createdAt, int retries = 0)
+{
+    SyncTask task;
+    task.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    task.url = checkInPath;
+    task.payload = {{"appointment_id", 5}, {"is_paid", false}};
+    task.priority = priority;
+    task.createdAt = createdAt;
+    task.retries = retries;
+    return task;
+}
+
+QByteArray syncId(const RecordedRequest &request)
+{
+    return request.header("X-Sync-ID");
+}
+
+// Runs the event loop until `done` holds or the time is up, and gives
+// `done()`. QTest::qWait sleeps between its rounds of events, which would
+// add those sleeps to every exchange between the client and the fake backend
+// that share this process.
+bool runUntil(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    if (done())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+    return done();
+}
+
+void spin(int ms)
+{
+    runUntil([] { return false; }, ms);
+}
+}
+
+class TestSyncQueue : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<BoxStore> m_store;
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<SyncQueueManager> m_queue;
+    FakePlugins m_plugins;
+
+    Box &box() { return m_store->openBox(QStringLiteral("sync_queue_box")); }
+
+    SyncQueueManager &startQueue(SyncQueueManager::RetryPause pause = {})
+    {
+        m_queue = std::make_unique<SyncQueueManager>(
+            *m_client, [this]() -> QCoro::Task<Box *> { co_return &box(); }, pause);
+        return *m_queue;
+    }
+
+    void put(const SyncTask &task) { box().put(task.id, task.toStored()); }
+
+    // A stored task that the start-up pass sends once.
+    SyncTask sendOneStoredTask()
+    {
+        const SyncTask task = storedTask(SyncPriority::high, 1);
+        put(task);
+        startQueue();
+        waitUntilIdle();
+        return task;
+    }
+
+    void waitUntilIdle() { QVERIFY(runUntil([this] { return !m_queue->isProcessing(); })); }
+    bool boxEmptied(int timeoutMs = 5000)
+    {
+        return runUntil([this] { return box().isEmpty(); }, timeoutMs);
+    }
+
+private slots:
+    void initTestCase() { previousHandler = qInstallMessageHandler(recordDebugLine); }
+
+    void init()
+    {
+        debugLines.clear();
+        m_plugins = installFakePlugins();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<BoxStore>(m_dir->path());
+        m_backend = std::make_unique<FakeBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(200, R"({"status":"success"})"));
+        m_client = std::make_unique<ApiClient>(ApiClientConfig{m_backend->baseUrl().toString(), {}, {}});
+    }
+
+    void cleanup()
+    {
+        if (m_queue)
+            waitUntilIdle();
+        m_queue.reset();
+        m_client.reset();
+        m_backend.reset();
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void storedFormKeepsItsKeysInOrder()
+    {
+        SyncTask task = storedTask(SyncPriority::low, 1700000000123, 3);
+        task.filePaths = SyncTask::FilePaths{{"xray", "/tmp/a.png"}, {"audio", "/tmp/b.wav"}};
+        task.lastError = QStringLiteral("انتهت المهلة");
+        const Json stored = task.toStored();
+        std::vector<std::string> keys;
+        for (const auto &item : stored.items())
+            keys.push_back(item.key());
+        QVERIFY((keys == std::vector<std::string>{"id", "url", "method", "payload", "filePaths", "priority",
+                                                   "createdAt", "retries", "lastError"}));
+        QCOMPARE(QString::fromStdString(stored["priority"].get<std::string>()), QStringLiteral("low"));
+        QCOMPARE(syncPriorityText(SyncPriority::high), QStringLiteral("SyncPriority.high"));
+
+        const SyncTask back = SyncTask::fromStored(stored);
+        QCOMPARE(back.id, task.id);
+        QCOMPARE(back.method, QStringLiteral("POST"));
+        QVERIFY(back.payload == task.payload);
+        QVERIFY(back.filePaths == task.filePaths);
+        QCOMPARE(back.priority, SyncPriority::low);
+        QCOMPARE(back.createdAt, task.createdAt);
+        QCOMPARE(back.retries, 3);
+        QCOMPARE(back.lastError, task.lastError);
+    }
+
+    void storedValuesAreReadLeniently_data()
+    {
+        // One key of a stored task changed; an empty value removes the key.
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("priority");
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<bool>("hasFiles");
+        const int high = int(SyncPriority::high);
+        const int medium = int(SyncPriority::medium);
+        QTest::newRow("unknown priority") << "priority" << QByteArray(R"("urgent")") << medium << 2 << false;
+        QTest::newRow("priority as text form") << "priority" << QByteArray(R"("SyncPriority.high")") << medium << 2 << false;
+        QTest::newRow("priority not a text") << "priority" << QByteArray("2") << medium << 2 << false;
+        QTest::newRow("no priority") << "priority" << QByteArray() << medium << 2 << false;
+        QTest::newRow("retries null") << "retries" << QByteArray("null") << high << 0 << false;
+        QTest::newRow("no retries") << "retries" << QByteArray() << high << 0 << false;
+        QTest::newRow("files listed") << "filePaths" << QByteArray(R"({"image":"/tmp/x.png"})") << high << 2 << true;
+        QTest::newRow("no files") << "filePaths" << QByteArray() << high << 2 << false;
+        QTest::newRow("no last error") << "lastError" << QByteArray() << high << 2 << false;
+    }
+    void storedValuesAreReadLeniently()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, value);
+        QFETCH(int, priority);
+        QFETCH(int, retries);
+        QFETCH(bool, hasFiles);
+        Json stored = storedTask(SyncPriority::high, 1, 2).toStored();
+        if (value.isEmpty())
+            stored.erase(key.toStdString());
+        else
+            stored[key.toStdString()] = Json::parse(value.toStdString());
+        const SyncTask task = SyncTask::fromStored(stored);
+        QCOMPARE(int(task.priority), priority);
+        QCOMPARE(task.retries, retries);
+        QCOMPARE(task.filePaths.has_value(), hasFiles);
+        QVERIFY(!task.lastError);
+    }
+
+    void valuesThatAreNoTaskAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("a list") << QByteArray("[1,2]");
+        QTest::newRow("no url") << QByteArray(R"({"id":"a","method":"POST","payload":{},"createdAt":1})");
+        QTest::newRow("payload a list") << QByteArray(R"({"id":"a","url":"api/x/","method":"POST","payload":[],"createdAt":1})");
+        QTest::newRow("createdAt text") << QByteArray(R"({"id":"a","url":"api/x/","method":"POST","payload":{},"createdAt":"now"})");
+        QTest::newRow("file path a number") << QByteArray(R"({"id":"a","url":"api/x/","method":"POST","payload":{},"createdAt":1,"filePaths":{"f":3}})");
+    }
+    void valuesThatAreNoTaskAreRefused()
+    {
+        QFETCH(QByteArray, stored);
+        QVERIFY_THROWS_EXCEPTION(SyncTaskFormatError, SyncTask::fromStored(Json::parse(stored.toStdString())));
+    }
+
+    void compareSendsHighFirstThenOldest()
+    {
+        std::vector<SyncTask> tasks = {storedTask(SyncPriority::low, 10), storedTask(SyncPriority::high, 30),
+                                       storedTask(SyncPriority::medium, 5), storedTask(SyncPriority::high, 20)};
+        std::sort(tasks.begin(), tasks.end(), compareSyncTasks);
+        QList<qint64> order;
+        for (const auto &task : tasks)
+            order.append(task.createdAt);
+        QCOMPARE(order, QList<qint64>({20, 30, 5, 10}));
+    }
+
+    void offlineEnqueueIsStoredAndWaits()
+    {
+        m_plugins.connectivity->setOnline(false);
+        startQueue();
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        const QString id = QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"appointment_id", 5}, {"is_paid", false}}));
+        QCOMPARE(QUuid(id).version(), QUuid::Random);
+        waitUntilIdle();
+
+        const SyncTask task = SyncTask::fromStored(box().get(id).value());
+        QCOMPARE(task.url, checkInPath);
+        QCOMPARE(task.method, QStringLiteral("POST"));
+        QCOMPARE(task.priority, SyncPriority::high);
+        QCOMPARE(task.retries, 0);
+        QVERIFY(task.createdAt >= before && task.createdAt <= QDateTime::currentMSecsSinceEpoch());
+        QVERIFY(!task.filePaths && !task.lastError);
+        QVERIFY(m_backend->requests().isEmpty());
+        QVERIFY(debugLines.isEmpty());
+    }
+
+    void reconnectSendsEveryTaskInOrderWithItsHeaders()
+    {
+        m_plugins.connectivity->setOnline(false);
+        const SyncTask oldMedium = storedTask(SyncPriority::medium, 100);
+        SyncTask newHigh = storedTask(SyncPriority::high, 300);
+        newHigh.method = QStringLiteral("patch");
+        newHigh.url = QStringLiteral("api/appointments/9/status/");
+        newHigh.payload = {{"status", "completed"}, {"note", "تم"}};
+        const SyncTask oldHigh = storedTask(SyncPriority::high, 200);
+        for (const auto &task : {oldMedium, newHigh, oldHigh})
+            put(task);
+        m_backend->on("PATCH", "/api/appointments/9/status/", ScriptedReply::json(200, "{}"));
+        startQueue();
+        const QString enqueued = QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"appointment_id", 5}}));
+        waitUntilIdle();
+        QVERIFY(m_backend->requests().isEmpty());
+
+        m_plugins.connectivity->set({ConnectivityResult::ethernet, ConnectivityResult::wifi});
+        QVERIFY(boxEmptied());
+        const QList<RecordedRequest> sent = m_backend->requests();
+        QCOMPARE(sent.size(), 4);
+        const QList<QByteArray> expected = {oldHigh.id.toUtf8(), newHigh.id.toUtf8(), enqueued.toUtf8(), oldMedium.id.toUtf8()};
+        for (int i = 0; i < sent.size(); ++i) {
+            QCOMPARE(syncId(sent[i]), expected[i]);
+            QCOMPARE(sent[i].header("X-Offline-Sync-Task"), QByteArray("true"));
+            QVERIFY(sent[i].hasHeader("X-Request-Signature"));
+        }
+        QCOMPARE(sent[1].method, QByteArray("PATCH"));
+        QCOMPARE(sent[1].body, QByteArray(R"({"status":"completed","note":"تم"})"));
+        QCOMPARE(sent[2].body, QByteArray(R"({"appointment_id":5})"));
+        QVERIFY(debugLines.isEmpty());
+    }
+
+    void eachReplyDecidesTheTask_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("dropped");
+        const QByteArray refused = R"({"status":"error","message":"مرفوض"})";
+        QTest::newRow("200") << 200 << QByteArray(R"({"status":"success"})") << false << false;
+        QTest::newRow("201 own status") << 201 << QByteArray(R"({"status":"waiting"})") << false << false;
+        QTest::newRow("204 no body") << 204 << QByteArray() << false << false;
+        QTest::newRow("200 saying error") << 200 << refused << false << true;
+        QTest::newRow("200 saying failed") << 200 << QByteArray(R"({"status":"failed"})") << false << true;
+        QTest::newRow("400") << 400 << refused << false << true;
+        QTest::newRow("403") << 403 << QByteArray(R"({"detail":"forbidden"})") << false << true;
+        QTest::newRow("404") << 404 << QByteArray("not json") << false << true;
+        QTest::newRow("409") << 409 << refused << false << true;
+        QTest::newRow("401") << 401 << QByteArray(R"({"detail":"expired"})") << true << false;
+        QTest::newRow("408") << 408 << QByteArray() << true << false;
+        QTest::newRow("429") << 429 << QByteArray(R"({"detail":"slow down"})") << true << false;
+        QTest::newRow("500") << 500 << refused << true << false;
+        QTest::newRow("503") << 503 << QByteArray() << true << false;
+    }
+    void eachReplyDecidesTheTask()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, kept);
+        QFETCH(bool, dropped);
+        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(status, body));
+        const SyncTask task = sendOneStoredTask();
+
+        QCOMPARE(m_backend->requests().size(), 1);
+        QCOMPARE(box().containsKey(task.id), kept);
+        if (kept) {
+            const SyncTask after = SyncTask::fromStored(box().get(task.id).value());
+            QCOMPARE(after.retries, 1);
+            QVERIFY(after.lastError && !after.lastError->isEmpty());
+        }
+        const QString bodyText = body.isEmpty() ? QStringLiteral("null") : QString::fromUtf8(body);
+        QCOMPARE(debugLines, dropped ? QStringList{droppingLine(task.id, bodyText)} : QStringList());
+    }
+
+    void unauthorizedAfterAFailedRefreshIsKept()
+    {
+        m_plugins.secureStorage->values.insert("orvane_refresh_token", "old-refresh");
+        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(401, R"({"detail":"expired"})"));
+        m_backend->on("POST", "/api/token/refresh/", ScriptedReply::json(401, R"({"detail":"invalid"})"));
+        const SyncTask task = sendOneStoredTask();
+        QCOMPARE(m_backend->requestsTo("/api/token/refresh/").size(), 1);
+        QCOMPARE(SyncTask::fromStored(box().get(task.id).value()).retries, 1);
+        QVERIFY(debugLines.isEmpty());
+    }
+
+    void lowerPrioritiesGiveUpAfterTheEleventhFailure_data()
+    {
+        QTest::addColumn<int>("priority");
+        QTest::addColumn<int>("retriesBefore");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("medium, tenth failure") << int(SyncPriority::medium) << 9 << true;
+        QTest::newRow("medium, eleventh failure") << int(SyncPriority::medium) << 10 << false;
+        QTest::newRow("low, eleventh failure") << int(SyncPriority::low) << 10 << false;
+        QTest::newRow("high, eleventh failure") << int(SyncPriority::high) << 10 << true;
+        QTest::newRow("high, hundredth failure") << int(SyncPriority::high) << 99 << true;
+    }
+    void lowerPrioritiesGiveUpAfterTheEleventhFailure()
+    {
+        QFETCH(int, priority);
+        QFETCH(int, retriesBefore);
+        QFETCH(bool, kept);
+        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(500, "{}"));
+        const SyncTask task = storedTask(SyncPriority(priority), 1, retriesBefore);
+        put(task);
+        startQueue();
+        waitUntilIdle();
+        QCOMPARE(m_backend->requests().size(), 1);
+        QCOMPARE(box().containsKey(task.id), kept);
+        if (kept)
+            QCOMPARE(SyncTask::fromStored(box().get(task.id).value()).retries, retriesBefore + 1);
+    }
+
+    void storedUrlsOutsideTheServiceAreDropped_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("absolute") << QStringLiteral("https://elsewhere.example/api/x/");
+        QTest::newRow("no scheme, a host") << QStringLiteral("//elsewhere.example/api/x/");
+        QTest::newRow("leading slash") << QStringLiteral("/api/check-in-patient-ajax/5/");
+        QTest::newRow("other scheme") << QStringLiteral("file:///etc/passwd");
+    }
+    void storedUrlsOutsideTheServiceAreDropped()
+    {
+        QFETCH(QString, url);
+        SyncTask task = storedTask(SyncPriority::high, 1);
+        task.url = url;
+        put(task);
+        startQueue();
+        waitUntilIdle();
+        QVERIFY(box().isEmpty());
+        QVERIFY(m_backend->requests().isEmpty());
+        QCOMPARE(debugLines, QStringList{droppingLine(task.id, url)});
+    }
+
+    void unreadableValuesAreKeptAndSkipped()
+    {
+        box().put("broken", Json::array({1, 2}));
+        const SyncTask task = storedTask(SyncPriority::high, 1);
+        put(task);
+        startQueue();
+        waitUntilIdle();
+        QCOMPARE(m_backend->requests().size(), 1);
+        QCOMPARE(syncId(m_backend->requests()[0]), task.id.toUtf8());
+        QCOMPARE(box().keys(), QStringList{"broken"});
+        QCOMPARE(debugLines.size(), 1);
+        QVERIFY(debugLines[0].startsWith("SyncQueueManager Fatal Error: stored task broken cannot be read"));
+    }
+
+    void filesGoAsAMultipartFormAndAreDeletedAfterSuccess()
+    {
+        const QString image = m_dir->filePath("xray-16.png");
+        {
+            QFile file(image);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("PNGDATA");
+        }
+        SyncTask task = storedTask(SyncPriority::high, 1);
+        task.payload = {{"note", "سن ١٦"}, {"tooth", 16}};
+        task.filePaths = SyncTask::FilePaths{{"image", image}, {"audio", m_dir->filePath("gone.wav")}};
+        put(task);
+        m_backend->once("POST", "/" + checkInPath, ScriptedReply::json(500, "{}"));
+        startQueue();
+        waitUntilIdle();
+        QVERIFY(QFile::exists(image));  // kept while the task is kept
+
+        QCoro::waitFor(m_queue->processSyncQueue());
+        QVERIFY(box().isEmpty());
+        QVERIFY(!QFile::exists(image));
+        const RecordedRequest sent = m_backend->requests().last();
+        QVERIFY(sent.header("Content-Type").startsWith("multipart/form-data"));
+        QCOMPARE(sent.header("X-Is-Multipart"), QByteArray("true"));
+        QVERIFY(sent.body.contains(R"(name="note")"));
+        QVERIFY(sent.body.contains("سن ١٦"));
+        QVERIFY(sent.body.contains(R"(name="tooth")"));
+        QVERIFY(sent.body.contains(R"(name="image"; filename="xray-16.png")"));
+        QVERIFY(sent.body.contains("PNGDATA"));
+        QVERIFY(!sent.body.contains(R"(name="audio")"));
+    }
+
+    void anEnqueueBeforeTheBoxIsOpenWaitsForIt()
+    {
+        m_queue = std::make_unique<SyncQueueManager>(*m_client, [this]() -> QCoro::Task<Box *> {
+            co_await QCoro::sleepFor(100ms);
+            co_return &box();
+        });
+        const QString id = QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"appointment_id", 5}}));
+        waitUntilIdle();
+        QCOMPARE(m_backend->requests().size(), 1);
+        QCOMPARE(syncId(m_backend->requests()[0]), id.toUtf8());
+    }
+
+    void aBoxThatCannotBeOpenedFailsEveryEnqueue()
+    {
+        m_queue = std::make_unique<SyncQueueManager>(*m_client, []() -> QCoro::Task<Box *> {
+            co_await QCoro::sleepFor(50ms);
+            throw BoxError(BoxError::Kind::corrupt, "box sync_queue_box is damaged");
+        });
+        auto enqueue = [this]() -> QCoro::Task<QString> {
+            Json payload = Json::object();
+            payload["appointment_id"] = 5;
+            try {
+                co_await m_queue->enqueueSyncTask(checkInPath, payload);
+            } catch (const BoxError &error) {
+                co_return QString::fromUtf8(error.what());
+            }
+            co_return QString();
+        };
+        auto waiting = enqueue();
+        QCOMPARE(QCoro::waitFor(waiting), QStringLiteral("box sync_queue_box is damaged"));
+        QCOMPARE(QCoro::waitFor(enqueue()), QStringLiteral("box sync_queue_box is damaged"));
+    }
+
+    void keptTasksAreTriedAgainAfterAPause()
+    {
+        for (int i = 0; i < 3; ++i)
+            m_backend->once("POST", "/" + checkInPath, ScriptedReply::json(503, "{}"));
+        const SyncTask task = storedTask(SyncPriority::high, 1);
+        put(task);
+        startQueue({20ms, 80ms});
+        QVERIFY(boxEmptied());
+        QCOMPARE(m_backend->requests().size(), 4);
+        QVERIFY(debugLines.isEmpty());
+    }
+
+    void anEnqueueDuringAPassWaitsForTheNextOne()
+    {
+        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(200, "{}", 150));
+        startQueue();
+        const QString first = QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"n", 1}}));
+        QVERIFY(m_queue->isProcessing());
+        const QString second = QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"n", 2}}));
+        waitUntilIdle();
+        QCOMPARE(m_backend->requests().size(), 1);
+        QCOMPARE(syncId(m_backend->requests()[0]), first.toUtf8());
+        QCOMPARE(box().keys(), QStringList{second});
+
+        m_plugins.connectivity->setOnline(true);
+        QVERIFY(boxEmptied());
+        QCOMPARE(syncId(m_backend->requests()[1]), second.toUtf8());
+    }
+
+    void flappingConnectivityNeverOverlapsPassesNorLosesTasks()
+    {
+        constexpr int replyDelayMs = 15;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 replyDue = -1;
+        int overlaps = 0;
+        m_backend->handle("POST", "/" + checkInPath, [&](const RecordedRequest &) {
+            // Passes send one task at a time: a request that arrives before
+            // the previous reply went out comes from a second pass.
+            if (clock.elapsed() < replyDue)
+                ++overlaps;
+            replyDue = clock.elapsed() + replyDelayMs;
+            return QRandomGenerator::global()->bounded(4) == 0 ? ScriptedReply::json(500, "{}", replyDelayMs)
+                                                                 : ScriptedReply::json(200, "{}", replyDelayMs);
+        });
+        m_plugins.connectivity->setOnline(false);
+        startQueue({10ms, 40ms});
+        QSet<QString> ids;
+        for (int i = 0; i < 40; ++i) {
+            ids.insert(QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"n", i}})));
+            m_plugins.connectivity->setOnline(i % 2 == 0);
+            if (i % 3 == 0)
+                m_plugins.connectivity->set({});
+            spin(QRandomGenerator::global()->bounded(8));
+        }
+        m_plugins.connectivity->setOnline(true);
+        QVERIFY(boxEmptied(20000));
+        waitUntilIdle();
+
+        QCOMPARE(overlaps, 0);
+        QSet<QString> delivered;
+        for (const auto &request : m_backend->requests())
+            delivered.insert(QString::fromUtf8(syncId(request)));
+        QCOMPARE(delivered, ids);
+        QVERIFY(debugLines.isEmpty());
+    }
+
+    void nothingIsLostWhenTheProcessIsKilled()
+    {
+        // Each request is answered after a short, random delay, so kills land
+        // during enqueues, during sends and between a reply and its delete.
+        struct Send {
+            QString id;
+            int round;
+            QByteArray body;
+        };
+        QList<Send> sends;
+        int round = 0;
+        m_backend->handle("POST", "/" + checkInPath, [&](const RecordedRequest &request) {
+            sends.append({QString::fromUtf8(syncId(request)), round, request.body});
+            return ScriptedReply::json(200, "{}", QRandomGenerator::global()->bounded(6));
+        });
+
+        constexpr int rounds = 20;
+        QSet<QString> returned;
+        for (round = 0; round < rounds; ++round) {
+            QProcess child;
+            child.setProgram(QStringLiteral(SYNC_QUEUE_CHILD));
+            child.setArguments({m_dir->path(), m_backend->baseUrl().toString(), QString::number(round)});
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start();
+            QVERIFY(child.waitForStarted());
+            // Killed at a random moment once it has begun to enqueue.
+            QVERIFY(runUntil([&] { return child.bytesAvailable() > 0 || child.state() != QProcess::Running; }, 20000));
+            spin(QRandomGenerator::global()->bounded(10, 250));
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            // Requests the child sent before it died are read now, so each is
+            // counted in its own round.
+            spin(100);
+            // Only whole lines: a line cut by the kill was not returned yet.
+            for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+                if (line.size() == 36)
+                    returned.insert(QString::fromLatin1(line));
+        }
+        QVERIFY(returned.size() > rounds);
+
+        // This process takes over the same box: its start-up pass sends the rest.
+        startQueue();
+        QVERIFY(boxEmptied(30000));
+        waitUntilIdle();
+
+        QHash<QString, QList<int>> sendsOf;
+        QHash<QString, QByteArray> bodyOf;
+        QHash<int, QString> lastOfRound;
+        for (const auto &send : sends) {
+            sendsOf[send.id].append(send.round);
+            lastOfRound[send.round] = send.id;
+            if (bodyOf.contains(send.id))
+                QCOMPARE(send.body, bodyOf[send.id]);  // a repeat is the same write, same X-Sync-ID
+            bodyOf[send.id] = send.body;
+        }
+        for (const auto &id : returned)
+            QVERIFY2(sendsOf.contains(id), qPrintable("never sent: " + id));
+        // A write goes out again only when its process died between the reply
+        // and the delete: then it was that process's last send.
+        for (auto it = sendsOf.cbegin(); it != sendsOf.cend(); ++it) {
+            const QList<int> &inRounds = it.value();
+            for (int i = 0; i + 1 < inRounds.size(); ++i)
+                QVERIFY2(inRounds[i] < rounds && lastOfRound[inRounds[i]] == it.key(),
+                         qPrintable("sent again without a crash: " + it.key()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncQueue)
+#include "tst_sync_queue.moc"
