@@ -22,6 +22,9 @@ AppCard {
     readonly property OdontogramNotifier notifier: OdontogramProvider.forRecord(recordId)
     readonly property bool isArabic: AppLocale.isArabic
     readonly property var rows: DentalChartGeometry.rowsFor(archFilter, showDeciduous)
+    // The sheets a tooth opens. Not a module singleton: composite singletons
+    // that import the module they belong to form load cycles in Qt 6.4.
+    readonly property ToothSheets sheets: ToothSheets {}
 
     // One step of 0.1, kept within 0.85..1.25 (rounded so steps do not drift).
     function zoomBy(step) {
@@ -33,7 +36,7 @@ AppCard {
     }
     function openQuickControl(fdi) {
         SelectedToothProvider.fdi = fdi
-        ToothSheets.showToothQuickControlSheet(recordId, patientId, fdi)
+        sheets.showToothQuickControlSheet(recordId, patientId, fdi)
     }
 
     contentItem: ColumnLayout {

@@ -23,4 +23,3 @@ list(APPEND APP_QML
     clinical/ToothSheets.qml
     clinical/ToothSheetPlaceholder.qml
 )
-set_source_files_properties(clinical/ToothSheets.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -110,6 +110,9 @@ private slots:
 
     void opensWindowWithRootApp()
     {
+        // Loading the module must be clean: a load cycle between singletons
+        // or a broken type only shows as a warning.
+        QTest::failOnWarning(QRegularExpression("Cyclic dependency|is not a type|ReferenceError|TypeError"));
         HostWindow window(QStringLiteral(ORVANE_DATA_DIR), {"a", "b"});
         QVERIFY(window.open());
         QCOMPARE(window.title(), QStringLiteral("Orvane 360 - Enterprise Clinical Cockpit & WMS"));
