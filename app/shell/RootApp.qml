@@ -1,7 +1,57 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import app
 
 // The root of everything the application draws, filling the host's window.
+// It is a gate: start-up opens the cache box and reads the stored token, and
+// only then is the route table built, so the first frame is already in the
+// saved language. A failed start-up shows which step failed instead.
+// Below it the whole tree is light Material in the Cairo family, mirrored
+// for Arabic.
 Item {
     id: root
     anchors.fill: parent
+
+    // The title handed to the toolkit: the edition's English name.
+    readonly property string title: Brand.nameEn
+    readonly property bool started: StartupStorage.status === StartupStorage.Ready
+
+    Material.theme: Material.Light
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+
+    Component.onCompleted: StartupStorage.start()
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.pageBackground
+    }
+
+    Loader {
+        id: application
+        objectName: "application"
+        anchors.fill: parent
+        active: root.started
+        sourceComponent: Control {
+            font: AppFonts.baseFont
+            LayoutMirroring.enabled: AppLocale.isArabic
+            LayoutMirroring.childrenInherit: true
+            contentItem: Item {
+                RouterView {}
+                OverlayHost {}
+                SnackBarHost {}
+            }
+        }
+    }
+
+    Loader {
+        objectName: "startupFailure"
+        anchors.fill: parent
+        active: StartupStorage.status === StartupStorage.Failed
+        sourceComponent: StartupFailurePage {
+            failedStep: StartupStorage.failedStep
+            detail: StartupStorage.failureDetail
+        }
+    }
 }

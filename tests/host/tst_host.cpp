@@ -20,6 +20,9 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        // RootApp's start-up roots the box store in ~/Documents: keep it in a
+        // temporary home.
+        qputenv("HOME", m_home.path().toUtf8());
         // Only the data folder handed to the window may supply the module.
         qunsetenv("QML_IMPORT_PATH");
         qunsetenv("QML2_IMPORT_PATH");
@@ -150,6 +153,9 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
     }
+
+private:
+    QTemporaryDir m_home;
 };
 
 QTEST_MAIN(TestHost)

@@ -1,0 +1,3 @@
+list(APPEND APP_SOURCES
+    net/build_environment.h net/build_environment.cpp
+)

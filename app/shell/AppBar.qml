@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The app bar: #072347, white, flat, the title at the start (17 px black
+// weight) or any title item, an optional back button and trailing actions.
+//
+//   AppBar { title: "..."; showBack: true; onBack: AppRouter.pop() }
+//   AppBar { titleItem: BrandedTitle { title: "..." } }
+ToolBar {
+    id: bar
+    property string title
+    property Item titleItem
+    property bool showBack: false
+    default property alias actions: actionRow.data
+    signal back()
+
+    implicitHeight: 56
+    padding: 0
+    background: Rectangle { color: AppTheme.appBarBackground }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: bar.showBack ? 4 : 16
+        anchors.rightMargin: 8
+        spacing: 8
+
+        ToolButton {
+            visible: bar.showBack
+            Layout.preferredWidth: 48
+            Layout.preferredHeight: 48
+            contentItem: Item {
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: "back"
+                    color: AppTheme.appBarForeground
+                }
+            }
+            onClicked: bar.back()
+        }
+
+        Item {
+            id: titleHolder
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Text {
+                anchors.fill: parent
+                visible: !bar.titleItem
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
+                text: bar.title
+                color: AppTheme.appBarTitle.color
+                font.pointSize: AppTheme.pointSize(AppTheme.appBarTitle.size)
+                font.weight: AppTheme.appBarTitle.weight
+                elide: Text.ElideRight
+            }
+        }
+
+        Row {
+            id: actionRow
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 4
+        }
+    }
+
+    onTitleItemChanged: if (titleItem) {
+        titleItem.parent = titleHolder
+        titleItem.anchors.fill = titleHolder
+    }
+}

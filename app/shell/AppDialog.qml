@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The card of a dialog opened through Overlays: white, corners 28, a title,
+// the body (the default children) and a row of actions at the end.
+//
+//   AppDialog {
+//       title: AppLocale.isArabic ? "تأكيد" : "Confirm"
+//       AppText { text: ... }
+//       actions: [ PrimaryButton { text: "OK"; onClicked: Overlays.closeCurrentRoute(true) } ]
+//   }
+Pane {
+    id: dialog
+    property string title
+    default property alias body: bodyColumn.data
+    property alias actions: actionRow.data
+
+    implicitWidth: Math.min(560, Math.max(280, implicitContentWidth + leftPadding + rightPadding))
+    padding: 24
+    background: Rectangle {
+        radius: 28
+        color: AppTheme.surface
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 16
+        AppText {
+            Layout.fillWidth: true
+            visible: dialog.title.length > 0
+            text: dialog.title
+            textStyle: AppTheme.headlineLarge
+        }
+        ColumnLayout {
+            id: bodyColumn
+            Layout.fillWidth: true
+            spacing: 12
+        }
+        RowLayout {
+            id: actionRow
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+        }
+    }
+}

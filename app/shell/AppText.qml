@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// A text in one style of the type scale (body medium unless told otherwise).
+// It starts at the start side of the layout (the right in Arabic) whatever
+// the script of its text.
+Label {
+    horizontalAlignment: Text.AlignLeft
+    property TextStyle textStyle: AppTheme.bodyMedium
+    font.pointSize: AppTheme.pointSize(textStyle.size)
+    font.weight: textStyle.weight
+    font.letterSpacing: textStyle.letterSpacing
+    color: textStyle.color
+    lineHeightMode: textStyle.lineHeight > 0 ? Text.FixedHeight : Text.ProportionalHeight
+    lineHeight: textStyle.lineHeight > 0 ? Math.round(textStyle.size * textStyle.lineHeight) : 1
+    wrapMode: Text.Wrap
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// An input field: white, outlined with corners 12 (1 px #E2E8F0, 2 px
+// #0284C7 while focused), a label that floats to the border once the field
+// has focus or text, a hint shown while it is empty and focused, and an
+// optional error text below. Follows the layout direction.
+TextField {
+    id: control
+    property string label
+    property string hint
+    property string errorText
+
+    readonly property bool floated: activeFocus || text.length > 0
+    readonly property bool hasError: errorText.length > 0
+
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 18
+    bottomPadding: hasError ? 30 : 12
+    topInset: 6
+    bottomInset: hasError ? 18 : 0
+    implicitHeight: 56 + (hasError ? 18 : 0)
+    font.pointSize: AppTheme.pointSize(14)
+    color: AppTheme.textColor
+    selectByMouse: true
+    // Typed text starts at the layout's start side, digits included.
+    horizontalAlignment: TextInput.AlignLeft
+
+    background: Rectangle {
+        color: AppTheme.inputFill
+        radius: AppTheme.inputRadius
+        border.width: control.activeFocus ? 2 : 1
+        border.color: control.hasError ? AppTheme.error
+                      : control.activeFocus ? AppTheme.inputFocusedBorder : AppTheme.inputBorder
+    }
+
+    // The hint, while the field is empty and its label has floated away.
+    Text {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: control.leftPadding
+        anchors.rightMargin: control.rightPadding
+        y: control.topPadding
+        height: control.height - control.topPadding - control.bottomPadding
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignLeft
+        visible: control.text.length === 0 && (control.floated || control.label.length === 0)
+        text: control.hint
+        color: AppTheme.inputHint.color
+        font.pointSize: AppTheme.pointSize(AppTheme.inputHint.size)
+        elide: Text.ElideRight
+    }
+
+    // The label: inside the field while it is empty and unfocused, on the
+    // border above otherwise.
+    Rectangle {
+        visible: control.label.length > 0
+        color: control.floated ? AppTheme.inputFill : "transparent"
+        anchors.left: parent.left
+        anchors.leftMargin: control.leftPadding - 4
+        y: control.floated ? control.topInset - height / 2
+                           : control.topInset + (control.height - control.topInset - control.bottomInset - height) / 2
+        width: labelText.implicitWidth + 8
+        height: labelText.implicitHeight
+        Behavior on y { NumberAnimation { duration: 120 } }
+        Text {
+            id: labelText
+            anchors.centerIn: parent
+            text: control.label
+            color: control.hasError ? AppTheme.error
+                   : control.activeFocus ? AppTheme.inputFocusedBorder : AppTheme.inputLabel.color
+            font.pointSize: AppTheme.pointSize(control.floated ? 11 : AppTheme.inputLabel.size)
+        }
+    }
+
+    Text {
+        visible: control.hasError
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: control.leftPadding
+        anchors.rightMargin: control.rightPadding
+        anchors.bottom: parent.bottom
+        horizontalAlignment: Text.AlignLeft
+        text: control.errorText
+        color: AppTheme.error
+        font.pointSize: AppTheme.pointSize(11.5)
+    }
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// "خطأ: " and the error's full text form, plain and not centred.
+Label {
+    property var error
+    text: "خطأ: " + String(error)
+    wrapMode: Text.Wrap
+}

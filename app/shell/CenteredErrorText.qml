@@ -1,0 +1,12 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// "خطأ: " and the error's full text form, centred, in both languages.
+Label {
+    property var error
+    text: "خطأ: " + String(error)
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    wrapMode: Text.Wrap
+}

@@ -1,0 +1,13 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// The error face of an asynchronous value: "Error: " and the error's full
+// text form, centred, in both languages.
+Label {
+    property var error
+    text: "Error: " + String(error)
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    wrapMode: Text.Wrap
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import app
+
+// The 12 px gap between the rows of a separated list.
+Item {
+    implicitWidth: 0
+    implicitHeight: AppTheme.listGapWide
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// Opens the dialogs and sheets that the Overlays service is asked for, above
+// the current screen, and tells the service when each one closes.
+Item {
+    id: host
+    anchors.fill: parent
+
+    property var openPopups: ({})
+
+    Component {
+        id: popupFactory
+        OverlayPopup {}
+    }
+
+    Connections {
+        target: Overlays
+        function onOpenRequested(id, component, properties, kind, barrierDismissible) {
+            const source = typeof component === "string" ? Qt.createComponent(component) : component
+            if (!source || source.status === Component.Error) {
+                console.warn("cannot open overlay:", source ? source.errorString() : "no component")
+                Overlays.notifyClosed(id, undefined)
+                return
+            }
+            const popup = popupFactory.createObject(host, {
+                overlayId: id,
+                isSheet: kind === Overlays.Sheet,
+                barrierDismissible: barrierDismissible
+            })
+            const content = source.createObject(popup.holder, properties)
+            if (!content) {
+                console.warn("cannot open overlay:", source.errorString())
+                popup.destroy()
+                Overlays.notifyClosed(id, undefined)
+                return
+            }
+            popup.content = content
+            host.openPopups[id] = popup
+            // Closing completes the task at once; the popup goes once its
+            // exit transition has played.
+            popup.aboutToHide.connect(() => {
+                delete host.openPopups[id]
+                Overlays.notifyClosed(id, popup.result)
+                popup.destroy(popup.exitDuration + 100)
+            })
+            popup.open()
+        }
+        function onCloseRequested(id, result) {
+            const popup = host.openPopups[id]
+            if (!popup)
+                return
+            popup.result = result
+            popup.close()
+        }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import app
+
+// One dialog (centred, its content draws the card) or bottom sheet (white,
+// rounded top, at most 9/16 of the window high) with a dimmed barrier.
+Popup {
+    id: popup
+    property int overlayId
+    property bool isSheet: false
+    property bool barrierDismissible: true
+    property var result
+    property Item content
+    readonly property int exitDuration: 120
+    readonly property alias holder: holderItem
+
+    readonly property real maxWidth: isSheet ? Math.min(parent.width, 640) : parent.width - 80
+    readonly property real maxHeight: isSheet ? parent.height * 9 / 16 : parent.height - 48
+
+    // Popups do not take the Material colours of the tree they open from.
+    Material.theme: Material.Light
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+
+    modal: true
+    dim: true
+    padding: 0
+    closePolicy: barrierDismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
+    width: isSheet ? maxWidth : Math.min(maxWidth, content ? content.implicitWidth : 0)
+    height: Math.min(maxHeight, content ? content.implicitHeight : 0)
+    x: (parent.width - width) / 2
+    y: isSheet ? parent.height - height : (parent.height - height) / 2
+
+    background: Item {
+        Rectangle {
+            visible: popup.isSheet
+            anchors.fill: parent
+            anchors.bottomMargin: -28
+            radius: 28
+            color: AppTheme.surface
+        }
+    }
+
+    contentItem: Item {
+        id: holderItem
+        clip: popup.isSheet
+        LayoutMirroring.enabled: AppLocale.isArabic
+        LayoutMirroring.childrenInherit: true
+    }
+
+    onContentChanged: if (content) {
+        content.width = Qt.binding(() => holderItem.width)
+        content.height = Qt.binding(() => holderItem.height)
+    }
+
+    enter: Transition {
+        NumberAnimation {
+            property: popup.isSheet ? "y" : "opacity"
+            from: popup.isSheet ? popup.parent.height : 0
+            to: popup.isSheet ? popup.parent.height - popup.height : 1
+            duration: 200
+            easing.type: Easing.OutCubic
+        }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: popup.exitDuration }
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// The filled button: #0284C7, white 13.5 px extra-bold text, corners 12,
+// at least 44 high, flat.
+Button {
+    id: control
+    implicitHeight: Math.max(AppTheme.buttonMinHeight, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 20
+    rightPadding: 20
+    topInset: 0
+    bottomInset: 0
+    font.pointSize: AppTheme.pointSize(AppTheme.filledButtonText.size)
+    font.weight: AppTheme.filledButtonText.weight
+    font.capitalization: Font.MixedCase
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: AppTheme.filledButtonText.color
+        opacity: control.enabled ? 1 : 0.6
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        radius: AppTheme.buttonRadius
+        color: !control.enabled ? Qt.rgba(2 / 255, 132 / 255, 199 / 255, 0.45)
+                                : control.down ? Qt.darker(AppTheme.filledButtonBackground, 1.15)
+                                : control.hovered ? Qt.darker(AppTheme.filledButtonBackground, 1.06)
+                                : AppTheme.filledButtonBackground
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import app
+
+// Draws the SnackBar service's current message across the bottom of its
+// parent, above dialogs and sheets: the message as plain white text on the
+// message's colour, the action (when it has one) at the end. Swiping it
+// sideways dismisses it.
+Popup {
+    id: host
+    readonly property bool showing: SnackBar.showing
+
+    parent: Overlay.overlay
+    width: parent ? parent.width : 0
+    y: parent ? parent.height - height : 0
+    z: 1000
+    Material.theme: Material.Light
+    modal: false
+    focus: false
+    closePolicy: Popup.NoAutoClose
+    padding: 0
+    visible: SnackBar.showing
+
+    background: Rectangle {
+        color: SnackBar.colour
+    }
+
+    contentItem: Item {
+        id: content
+        implicitHeight: Math.max(48, row.implicitHeight + 28)
+        LayoutMirroring.enabled: AppLocale.isArabic
+        LayoutMirroring.childrenInherit: true
+
+        RowLayout {
+            id: row
+            x: drag.active ? drag.translation.x : 0
+            width: parent.width
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            Text {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: SnackBar.actionLabel.length > 0 ? 0 : 16
+                text: SnackBar.text
+                textFormat: Text.PlainText
+                color: "#FFFFFF"
+                font.pointSize: AppTheme.pointSize(14)
+                wrapMode: Text.Wrap
+            }
+            Button {
+                visible: SnackBar.actionLabel.length > 0
+                flat: true
+                Layout.rightMargin: 8
+                text: SnackBar.actionLabel
+                font.weight: Font.Bold
+                font.capitalization: Font.MixedCase
+                Material.foreground: "#FFFFFF"
+                onClicked: SnackBar.triggerAction()
+            }
+        }
+
+        DragHandler {
+            id: drag
+            target: null
+            yAxis.enabled: false
+            onActiveChanged: if (!active && Math.abs(translation.x) > content.width / 4)
+                                 SnackBar.dismiss()
+        }
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import app
+
+Item {
+    id: page
+    width: 900
+    height: 700
+
+    OverlayHost { id: host }
+
+    Component {
+        id: card
+        Rectangle {
+            objectName: "card"
+            property string label
+            implicitWidth: 300
+            implicitHeight: 200
+            color: "white"
+        }
+    }
+
+    TestCase {
+        name: "Overlays"
+        when: windowShown
+
+        function cleanup() {
+            while (Overlays.openCount > 0)
+                Overlays.closeCurrentRoute()
+        }
+
+        function openPopups() {
+            return Object.keys(host.openPopups).map(k => host.openPopups[k])
+        }
+
+        function test_dialogCompletesWithResult() {
+            let result = "pending"
+            Overlays.openDialog(card, { label: "Patient" }).then(r => result = r)
+            compare(Overlays.openCount, 1)
+            const popups = openPopups()
+            compare(popups.length, 1)
+            compare(popups[0].content.label, "Patient")
+            tryCompare(popups[0], "opened", true)
+            Overlays.closeCurrentRoute(42)
+            tryCompare(Overlays, "openCount", 0)
+            tryVerify(() => result === 42)
+        }
+
+        // The sheet above a dialog closes first; the dialog and the page stay.
+        function test_closeCurrentRouteClosesTopmostOnly() {
+            let dialogResult = "pending"
+            let sheetResult = "pending"
+            Overlays.openDialog(card, {}).then(r => dialogResult = r)
+            Overlays.openSheet(card, {}).then(r => sheetResult = r)
+            compare(Overlays.openCount, 2)
+            Overlays.closeCurrentRoute()
+            tryVerify(() => sheetResult === undefined)
+            compare(dialogResult, "pending")
+            compare(Overlays.openCount, 1)
+            verify(page.visible)
+            Overlays.closeCurrentRoute("done")
+            tryVerify(() => dialogResult === "done")
+        }
+
+        // A sheet sits at the bottom, full width up to 640 px.
+        function test_sheetPlacement() {
+            Overlays.openSheet(card, {})
+            const sheet = openPopups()[0]
+            tryCompare(sheet, "opened", true)
+            compare(sheet.width, 640)
+            compare(sheet.height, 200)
+            compare(sheet.y, page.height - 200)
+        }
+
+        function test_barrier_data() {
+            return [
+                { tag: "dismissible", dismissible: true, closes: true },
+                { tag: "not dismissible", dismissible: false, closes: false }
+            ]
+        }
+        function test_barrier(data) {
+            let result = "pending"
+            Overlays.openDialog(card, {}, data.dismissible).then(r => result = r)
+            const popup = openPopups()[0]
+            tryCompare(popup, "opened", true)
+            mouseClick(page, 10, 10)
+            if (data.closes) {
+                tryVerify(() => result === undefined)
+                compare(Overlays.openCount, 0)
+            } else {
+                wait(100)
+                compare(result, "pending")
+                compare(Overlays.openCount, 1)
+            }
+        }
+
+        // A component that cannot be built completes at once instead of hanging.
+        function test_brokenComponentCompletes() {
+            let result = "pending"
+            ignoreWarning(/cannot open overlay/)
+            Overlays.openDialog("qrc:/no/such/Dialog.qml", {}).then(r => result = r)
+            tryVerify(() => result === undefined)
+            compare(Overlays.openCount, 0)
+        }
+    }
+}
