@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "api_environment.h"
+#include "build_environment.h"
 #include "build_settings.h"
 #include "http_exchange.h"
 #include "json_read.h"
@@ -132,7 +132,7 @@ QCoro::Task<ApiResponse> ApiClient::postRefresh(QString refreshToken)
 
 std::shared_ptr<ApiClient> createApiClient()
 {
-    return std::make_shared<ApiClient>(ApiClientConfig{apiBaseUrl(), apiTenantId(), {}});
+    return std::make_shared<ApiClient>(ApiClientConfig{resolveBaseUrl(), readTenantId(), {}});
 }
 
 ApiClient &apiClientProvider()

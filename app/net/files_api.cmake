@@ -4,7 +4,6 @@ list(APPEND APP_SOURCES
     net/api_request.h
     net/request_pipeline.h net/request_pipeline.cpp
     net/http_exchange.h net/http_exchange.cpp
-    net/api_environment.h net/api_environment.cpp
     net/api_client.h net/api_client.cpp
     net/cache_box_access.h
     net/session_store.h net/session_store.cpp

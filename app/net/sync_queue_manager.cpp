@@ -1,5 +1,7 @@
 #include "sync_queue_manager.h"
 
+#include "shell/startup_storage.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
@@ -81,10 +83,9 @@ void deleteUploadedFiles(const SyncTask::FilePaths &files)
 
 SyncQueueManager::SyncQueueManager(AppScope &scope)
     : SyncQueueManager(apiClientProvider(), [&scope]() -> QCoro::Task<Box *> {
-          BoxStore *store = scope.find<BoxStore>();
-          if (!store)
-              throw BoxError(BoxError::Kind::open, QStringLiteral("the box store is not open"));
-          co_return &store->openBox(boxName);
+          // The store is rooted by start-up; before that it throws, and the
+          // waiting enqueues fail to their callers.
+          co_return &scope.get<StartupStorage>().store().openBox(boxName);
       })
 {
 }

@@ -96,10 +96,14 @@ QCoro::Task<std::optional<QString>> discoverQueueHub(HubDiscoveryOptions options
 
 QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, quint16 port)
 {
-    QNetworkAccessManager client;
-    client.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // The coroutine resumes inside the reply's finished signal: the reply and
+    // its manager are released through the event loop, never while Qt is
+    // still emitting from them.
+    const auto later = [](QObject *object) { object->deleteLater(); };
+    std::unique_ptr<QNetworkAccessManager, decltype(later)> client(new QNetworkAccessManager, later);
+    client->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     // The hub is on the local network: never reach it through a proxy.
-    client.setProxy(QNetworkProxy::NoProxy);
+    client->setProxy(QNetworkProxy::NoProxy);
 
     QUrl url;
     url.setScheme(QStringLiteral("http"));
@@ -113,7 +117,7 @@ QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, qu
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
-    std::unique_ptr<QNetworkReply> reply(client.sendCustomRequest(request, "GET"));
+    std::unique_ptr<QNetworkReply, decltype(later)> reply(client->sendCustomRequest(request, "GET"), later);
     co_await reply.get();
     if (reply->error() != QNetworkReply::NoError
         || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)

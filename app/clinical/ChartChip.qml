@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// A chip of the chart's filter bar: bold on a light blue fill with a blue
+// border when checked, plain on white otherwise; an optional leading icon.
+AbstractButton {
+    id: chip
+    property string iconName
+    property color iconColor: "#64748B"
+    checkable: true
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 6
+    bottomPadding: 6
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
+    font.pointSize: AppTheme.pointSize(11.5)
+    font.weight: checked ? Font.Bold : Font.Medium
+
+    contentItem: Row {
+        spacing: 6
+        ChartIcon {
+            visible: chip.iconName !== ""
+            name: chip.iconName
+            color: chip.iconColor
+            width: 16
+            height: 16
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: chip.text
+            font: chip.font
+            color: chip.checked ? "#0369A1" : "#334155"
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    background: Rectangle {
+        radius: 10
+        color: chip.checked ? "#E0F2FE" : "#FFFFFF"
+        border.width: 1
+        border.color: chip.checked ? "#0284C7" : "#E2E8F0"
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// The legend: per charted state the number of surfaces in it over the whole
+// record, whatever the filter shows; sound is not counted. The chips sit
+// centred; when they do not fit one line they wrap.
+Item {
+    id: legend
+    property var counts: []
+    property bool isArabic: true
+
+    readonly property var entries: [
+        { state: Odontogram.ToothSurfaceState.Caries, ar: "نخور تسوس", en: "Caries", colour: "#EF4444" },
+        { state: Odontogram.ToothSurfaceState.Filled, ar: "حشوات مرممة", en: "Restored", colour: "#0284C7" },
+        { state: Odontogram.ToothSurfaceState.Rct, ar: "علاج عصب", en: "Endo / RCT", colour: "#8B5CF6" },
+        { state: Odontogram.ToothSurfaceState.Crown, ar: "تيجان وجسور", en: "Crowns", colour: "#F59E0B" },
+        { state: Odontogram.ToothSurfaceState.Implant, ar: "زرعات مثبتة", en: "Implants", colour: "#10B981" },
+        { state: Odontogram.ToothSurfaceState.Missing, ar: "أسنان مفقودة", en: "Missing", colour: "#94A3B8" }
+    ]
+
+    implicitHeight: flow.implicitHeight
+
+    Flow {
+        id: flow
+        spacing: 8
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(legend.width, oneLineWidth)
+        readonly property real oneLineWidth: {
+            let total = 0
+            for (let i = 0; i < repeater.count; ++i)
+                total += repeater.itemAt(i) ? repeater.itemAt(i).implicitWidth + spacing : 0
+            return Math.max(0, total - spacing)
+        }
+
+        Repeater {
+            id: repeater
+            model: legend.entries
+            Rectangle {
+                objectName: "legend" + modelData.en.replace(/[^A-Za-z]/g, "")
+                implicitWidth: entry.implicitWidth + 20
+                implicitHeight: 28
+                width: implicitWidth
+                height: implicitHeight
+                radius: 14
+                color: Qt.alpha(modelData.colour, 0.08)
+                border.width: 1
+                border.color: Qt.alpha(modelData.colour, 0.35)
+                Row {
+                    id: entry
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Rectangle {
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: modelData.colour
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Label {
+                        text: (legend.isArabic ? modelData.ar : modelData.en) + ": "
+                        font.pointSize: AppTheme.pointSize(11)
+                        font.weight: Font.Bold
+                        color: modelData.colour
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Label {
+                        objectName: "count"
+                        text: legend.counts.length > modelData.state ? legend.counts[modelData.state] : 0
+                        font.family: "monospace"
+                        font.pointSize: AppTheme.pointSize(11)
+                        font.weight: Font.Bold
+                        color: modelData.colour
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,246 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// `DentalChart`: the interactive odontogram of one clinical record. A tap
+// advances one surface through the state cycle, a double tap opens the
+// tooth's dossier, a long press or a right click opens its quick-control
+// sheet; a tap, a long press and a right click also select the tooth. The
+// orientation bar and the arches are laid out left to right in both
+// languages: the chart is seen from the front, the patient's right on the
+// viewer's left.
+AppCard {
+    id: chart
+    property int recordId: 1
+    property int patientId: 1
+
+    property int archFilter: Odontogram.ArchFilterQuadrant.All
+    property bool showDeciduous: true
+    property real zoom: 1.0
+
+    readonly property OdontogramNotifier notifier: OdontogramProvider.forRecord(recordId)
+    readonly property bool isArabic: AppLocale.isArabic
+    readonly property var rows: DentalChartGeometry.rowsFor(archFilter, showDeciduous)
+
+    // One step of 0.1, kept within 0.85..1.25 (rounded so steps do not drift).
+    function zoomBy(step) {
+        zoom = Math.min(1.25, Math.max(0.85, Math.round((zoom + step) * 100) / 100))
+    }
+    function tapSurface(fdi, surface) {
+        SelectedToothProvider.fdi = fdi
+        notifier.cycleSurfaceState(fdi, surface)
+    }
+    function openQuickControl(fdi) {
+        SelectedToothProvider.fdi = fdi
+        ToothSheets.showToothQuickControlSheet(recordId, patientId, fdi)
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        Flickable {
+            objectName: "filterBar"
+            Layout.fillWidth: true
+            implicitHeight: filterRow.implicitHeight
+            contentWidth: filterRow.implicitWidth
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Row {
+                id: filterRow
+                spacing: 8
+
+                Repeater {
+                    model: [
+                        { value: Odontogram.ArchFilterQuadrant.All, ar: "الكامل (Full Arch)", en: "Full Arch" },
+                        { value: Odontogram.ArchFilterQuadrant.Maxillary, ar: "الفك العلوي (Maxillary)", en: "Upper Arch" },
+                        { value: Odontogram.ArchFilterQuadrant.Mandibular, ar: "الفك السفلي (Mandibular)", en: "Lower Arch" },
+                        { value: Odontogram.ArchFilterQuadrant.Q1, ar: "Q1 (UR)", en: "Q1 (UR)" },
+                        { value: Odontogram.ArchFilterQuadrant.Q2, ar: "Q2 (UL)", en: "Q2 (UL)" },
+                        { value: Odontogram.ArchFilterQuadrant.Q3, ar: "Q3 (LL)", en: "Q3 (LL)" },
+                        { value: Odontogram.ArchFilterQuadrant.Q4, ar: "Q4 (LR)", en: "Q4 (LR)" },
+                        { value: Odontogram.ArchFilterQuadrant.Pediatric, ar: "اللبنية (Deciduous)", en: "Pediatric" }
+                    ]
+                    ChartChip {
+                        objectName: "archChip" + index
+                        text: chart.isArabic ? modelData.ar : modelData.en
+                        checked: chart.archFilter === modelData.value
+                        onClicked: chart.archFilter = modelData.value
+                    }
+                }
+
+                ChartChip {
+                    objectName: "deciduousToggle"
+                    text: chart.isArabic ? "الأسنان اللبنية" : "Deciduous Arch"
+                    iconName: chart.showDeciduous ? "eye" : "eyeOff"
+                    iconColor: chart.showDeciduous ? "#10B981" : "#94A3B8"
+                    checked: chart.showDeciduous
+                    onToggled: chart.showDeciduous = checked
+                }
+
+                ToolButton {
+                    objectName: "zoomIn"
+                    anchors.verticalCenter: parent.verticalCenter
+                    ToolTip.visible: hovered
+                    ToolTip.text: chart.isArabic ? "تكبير المخطط" : "Zoom In"
+                    contentItem: ChartIcon { name: "zoomIn"; color: "#0284C7" }
+                    onClicked: chart.zoomBy(0.1)
+                }
+                ToolButton {
+                    objectName: "zoomOut"
+                    anchors.verticalCenter: parent.verticalCenter
+                    ToolTip.visible: hovered
+                    ToolTip.text: chart.isArabic ? "تصغير المخطط" : "Zoom Out"
+                    contentItem: ChartIcon { name: "zoomOut"; color: "#0284C7" }
+                    onClicked: chart.zoomBy(-0.1)
+                }
+            }
+        }
+
+        ChartLegend {
+            Layout.fillWidth: true
+            counts: chart.notifier ? chart.notifier.stateCounts : []
+            isArabic: chart.isArabic
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: "#E2E8F0"
+        }
+
+        Rectangle {
+            objectName: "orientationBar"
+            Layout.fillWidth: true
+            implicitHeight: 30
+            radius: 8
+            color: "#F1F5F9"
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                ChartIcon { name: "arrowLeft"; color: "#64748B"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
+                Label {
+                    text: chart.isArabic ? "يمين المريض (PATIENT RIGHT)" : "PATIENT RIGHT"
+                    font.pointSize: AppTheme.pointSize(10)
+                    font.weight: Font.Bold
+                    color: "#64748B"
+                }
+            }
+            Label {
+                anchors.centerIn: parent
+                text: chart.isArabic ? "الخط الناصف (MIDLINE)" : "MIDLINE"
+                font.pointSize: AppTheme.pointSize(10)
+                font.weight: Font.Bold
+                color: "#0284C7"
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                Label {
+                    text: chart.isArabic ? "يسار المريض (PATIENT LEFT)" : "PATIENT LEFT"
+                    font.pointSize: AppTheme.pointSize(10)
+                    font.weight: Font.Bold
+                    color: "#64748B"
+                }
+                ChartIcon { name: "arrowRight"; color: "#64748B"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
+            }
+        }
+
+        Flickable {
+            id: archArea
+            objectName: "archArea"
+            Layout.fillWidth: true
+            implicitHeight: arches.implicitHeight
+            contentWidth: Math.max(width, arches.implicitWidth)
+            contentHeight: arches.implicitHeight
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+
+            Column {
+                id: arches
+                x: Math.max(0, (archArea.width - implicitWidth) / 2)
+                spacing: 10
+
+                ArchSection {
+                    objectName: "upperSection"
+                    visible: chart.rows.upperShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    outerLabel: chart.isArabic ? "دهليزي / شِفاهي (Buccal / Facial)" : "FACIAL / BUCCAL"
+                    innerLabel: chart.isArabic ? "حنكي (Palatal)" : "PALATAL"
+                    isUpper: true
+                    leftTeeth: chart.rows.upperLeft
+                    rightTeeth: chart.rows.upperRight
+                    chart: chart
+                }
+
+                Rectangle {
+                    objectName: "deciduousBox"
+                    visible: chart.rows.deciduousShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    implicitWidth: deciduousColumn.implicitWidth + 24
+                    implicitHeight: deciduousColumn.implicitHeight + 20
+                    radius: 12
+                    color: "#ECFDF5"
+                    border.width: 1
+                    border.color: "#6EE7B7"
+
+                    Column {
+                        id: deciduousColumn
+                        anchors.centerIn: parent
+                        spacing: 6
+                        Row {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 6
+                            ChartIcon { name: "child"; color: "#059669"; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
+                            Label {
+                                text: chart.isArabic ? "الأسنان اللبنية للأطفال (DECIDUOUS DENTITION)"
+                                                     : "PRIMARY DECIDUOUS PEDIATRIC ARCH"
+                                font.pointSize: AppTheme.pointSize(10.5)
+                                font.weight: Font.Bold
+                                color: "#047857"
+                            }
+                        }
+                        ToothRow {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            leftTeeth: chart.rows.upperDeciduousLeft
+                            rightTeeth: chart.rows.upperDeciduousRight
+                            isDeciduous: true
+                            chart: chart
+                        }
+                        ToothRow {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            leftTeeth: chart.rows.lowerDeciduousLeft
+                            rightTeeth: chart.rows.lowerDeciduousRight
+                            isDeciduous: true
+                            chart: chart
+                        }
+                    }
+                }
+
+                ArchSection {
+                    objectName: "lowerSection"
+                    visible: chart.rows.lowerShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    outerLabel: chart.isArabic ? "دهليزي / شِفاهي (Buccal / Facial)" : "FACIAL / BUCCAL"
+                    innerLabel: chart.isArabic ? "لساني (Lingual)" : "LINGUAL"
+                    isUpper: false
+                    leftTeeth: chart.rows.lowerLeft
+                    rightTeeth: chart.rows.lowerRight
+                    chart: chart
+                }
+            }
+        }
+    }
+}

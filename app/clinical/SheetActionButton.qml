@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// A wide button of the quick-control sheet with a leading icon: filled blue,
+// or outlined in blue.
+AbstractButton {
+    id: button
+    property string iconName
+    property bool filled: false
+    readonly property color ink: filled ? "#FFFFFF" : "#0284C7"
+
+    implicitHeight: 44
+    implicitWidth: content.implicitWidth + 24
+    font.pointSize: AppTheme.pointSize(13)
+    font.weight: Font.Bold
+
+    contentItem: Item {
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 6
+            ChartIcon {
+                name: button.iconName
+                color: button.ink
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: button.text
+                font: button.font
+                color: button.ink
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+    background: Rectangle {
+        radius: 12
+        color: button.filled ? (button.down ? "#0369A1" : "#0284C7") : (button.down ? "#E0F2FE" : "transparent")
+        border.width: button.filled ? 0 : 1
+        border.color: "#0284C7"
+    }
+}

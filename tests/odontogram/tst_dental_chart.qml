@@ -1,0 +1,143 @@
+import QtQuick
+import QtTest
+import app
+
+// The gestures of the dental chart: a tap saves one surface, a double tap
+// opens the dossier and saves nothing, a long press and a right click open
+// the quick-control sheet, and the zoom stops at both ends.
+Item {
+    id: root
+    width: 1500
+    height: 1000
+
+    readonly property string path: "/api/dental/workspace/9/odontogram/"
+
+    Component {
+        id: chartComponent
+        DentalChart {
+            width: 1400
+            recordId: 9
+            patientId: 4
+        }
+    }
+
+    OverlayHost {}
+
+    TestCase {
+        name: "DentalChart"
+        when: windowShown
+
+        property var chart
+
+        function initTestCase() {
+            backend.reply("GET", root.path, 200, JSON.stringify({ status: "success", data: [
+                { tooth_number_fdi: 26, surface: "O", clinical_state: "crown" },
+                { tooth_number_fdi: 26, surface: "M", clinical_state: "caries" }
+            ] }))
+            backend.reply("POST", root.path, 200, JSON.stringify({ status: "success" }))
+        }
+
+        function init() {
+            chart = createTemporaryObject(chartComponent, root)
+            verify(chart)
+            tryVerify(() => !chart.notifier.state.isLoading)
+            backend.clear()
+        }
+
+        function cleanup() {
+            for (let open = Overlays.openCount; open > 0; --open) {
+                Overlays.closeCurrentRoute()
+                tryCompare(Overlays, "openCount", open - 1)
+            }
+            // A closed sheet keeps its barrier while it fades out.
+            wait(300)
+        }
+
+        function tile(fdi) { return findChild(chart, "tooth" + fdi) }
+        function square(fdi) { return findChild(tile(fdi), "square") }
+        function findInOverlay(name) { return findChild(root.Window.window.contentItem, name) }
+
+        function test_1_selectedToothStartsAt11() {
+            compare(SelectedToothProvider.fdi, 11)
+            verify(tile(11).isSelected)
+            verify(!tile(21).isSelected)
+        }
+
+        function test_tapSavesOneSurface() {
+            const s = square(16).width
+            mouseClick(square(16), 0.5 * s, 0.1 * s)  // the top of an upper tooth is B
+            tryCompare(SelectedToothProvider, "fdi", 16)
+            tryVerify(() => backend.count("POST", root.path) === 1)
+            compare(backend.lastBody(root.path), '{"tooth_number_fdi":16,"surface":"B","clinical_state":"caries"}')
+            compare(chart.notifier.surfaceState(16, "B"), Odontogram.ToothSurfaceState.Caries)
+            verify(tile(16).isSelected)
+            wait(Qt.styleHints.mouseDoubleClickInterval + 100)
+            compare(backend.count("POST", root.path), 1)
+        }
+
+        function test_doubleTapOpensTheDossierAndSavesNothing() {
+            const before = SelectedToothProvider.fdi
+            const s = square(36).width
+            mouseDoubleClickSequence(square(36), 0.5 * s, 0.5 * s)
+            tryCompare(Overlays, "openCount", 1)
+            wait(Qt.styleHints.mouseDoubleClickInterval + 100)
+            compare(backend.count("POST", root.path), 0)
+            compare(SelectedToothProvider.fdi, before)
+        }
+
+        function test_longPressOpensTheQuickSheet() {
+            mousePress(tile(46), 10, 10)
+            tryCompare(Overlays, "openCount", 1, 3000)
+            mouseRelease(tile(46), 10, 10)
+            compare(SelectedToothProvider.fdi, 46)
+            wait(Qt.styleHints.mouseDoubleClickInterval + 100)
+            compare(backend.count("POST", root.path), 0)
+        }
+
+        // Right click, then "تاج": the four surfaces not yet crowned are saved.
+        function test_rightClickThenAWholeToothState() {
+            mouseClick(tile(26), 10, 10, Qt.RightButton)
+            tryCompare(Overlays, "openCount", 1)
+            compare(SelectedToothProvider.fdi, 26)
+            let crown = null
+            tryVerify(() => (crown = findInOverlay("state" + Odontogram.ToothSurfaceState.Crown)) !== null)
+            waitForRendering(crown)
+            mouseClick(crown)
+            tryCompare(Overlays, "openCount", 0)
+            tryVerify(() => backend.count("POST", root.path) === 4)
+            for (const letter of ["O", "M", "D", "B", "L"])
+                compare(chart.notifier.surfaceState(26, letter), Odontogram.ToothSurfaceState.Crown)
+            verify(findChild(tile(26), "crownFrame").visible)
+        }
+
+        function test_zoomStopsAtBothEnds() {
+            const zoomIn = findChild(chart, "zoomIn")
+            const zoomOut = findChild(chart, "zoomOut")
+            for (let i = 0; i < 4; ++i)
+                mouseClick(zoomIn)
+            compare(chart.zoom, 1.25)
+            compare(square(16).width, 46 * 1.25)
+            compare(square(55).width, 38 * 1.25)
+            for (let i = 0; i < 2; ++i)
+                mouseClick(zoomOut)
+            compare(chart.zoom, 1.05)
+            for (let i = 0; i < 3; ++i)
+                mouseClick(zoomOut)
+            compare(chart.zoom, 0.85)
+            compare(square(16).width, 46 * 0.85)
+        }
+
+        function test_filtersHideSections() {
+            chart.archFilter = Odontogram.ArchFilterQuadrant.Pediatric
+            chart.showDeciduous = false
+            verify(!findChild(chart, "upperSection").visible)
+            verify(!findChild(chart, "lowerSection").visible)
+            verify(!findChild(chart, "deciduousBox").visible)
+            verify(findChild(chart, "orientationBar").visible)
+            chart.archFilter = Odontogram.ArchFilterQuadrant.Q1
+            verify(findChild(chart, "upperSection").visible)
+            verify(tile(18) !== null)
+            compare(tile(21), null)
+        }
+    }
+}
