@@ -1,5 +1,4 @@
 list(APPEND APP_SOURCES
-    reception/queue_json.h
     reception/queue_entry.h reception/queue_entry.cpp
     reception/queue_hub_wire.h
     reception/lan_queue_hub.h reception/lan_queue_hub.cpp

@@ -1,6 +1,6 @@
 #include "lan_queue_hub.h"
 
-#include "queue_json.h"
+#include "net/json_read.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -43,7 +43,7 @@ void copyServedKeys(const Json &from, Json &to)
         if (isOneOf(servedKeys, key))
             to[key] = value;
         else if (isOneOf(nameKeys, key))
-            to[key] = value.is_null() ? value : Json(shortenPatientName(queuejson::textForm(value)).toStdString());
+            to[key] = value.is_null() ? value : Json(shortenPatientName(jsonText(value)).toStdString());
         else if (isOneOf(phoneKeys, key))
             to[key] = value.is_null() ? value : Json(maskedPhone);
     }
@@ -54,7 +54,7 @@ Json anonymizePatient(const Json &patient)
     Json served = Json::object();
     copyServedKeys(patient, served);
     // The card always shows a name and a phone, masked when the row had none.
-    served["full_name"] = shortenPatientName(queuejson::optionalTextOf(patient, {"full_name"})).toStdString();
+    served["full_name"] = shortenPatientName(textOf(patient, {"full_name"})).toStdString();
     served["phone"] = maskedPhone;
     return served;
 }

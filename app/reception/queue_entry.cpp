@@ -1,10 +1,49 @@
 #include "queue_entry.h"
 
-#include "queue_json.h"
+#include "net/json_read.h"
 
+#include <limits>
 #include <stdexcept>
 
-using namespace queuejson;
+namespace {
+
+// A queue number or id is the text form of its value read as an integer: an
+// optional sign, then decimal digits or "0x" and hexadecimal digits, blanks
+// around it allowed. "12.0", "abc" or "" is no integer.
+std::optional<int> queueIntegerOf(const Json &object, JsonKeys keys)
+{
+    const auto text = textOf(object, keys);
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    qsizetype at = 0;
+    bool negative = false;
+    if (at < trimmed.size() && (trimmed[at] == u'+' || trimmed[at] == u'-'))
+        negative = trimmed[at++] == u'-';
+    int base = 10;
+    if (trimmed.size() - at > 2 && trimmed[at] == u'0' && (trimmed[at + 1] == u'x' || trimmed[at + 1] == u'X')) {
+        base = 16;
+        at += 2;
+    }
+    const QStringView digits = QStringView(trimmed).mid(at);
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        const char16_t u = c.unicode();
+        const bool decimal = u >= u'0' && u <= u'9';
+        const bool hex = (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        if (!decimal && !(base == 16 && hex))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 magnitude = digits.toLongLong(&ok, base);
+    const qint64 value = negative ? -magnitude : magnitude;
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+} // namespace
 
 PatientSummary readPatientSummary(const Json &patient)
 {
@@ -13,14 +52,14 @@ PatientSummary readPatientSummary(const Json &patient)
     card.fullName = textOf(patient, {"full_name"}, card.fullName);
     card.gender = textOf(patient, {"gender"}, card.gender);
     card.phone = textOf(patient, {"phone", "phone_number"}, card.phone);
-    card.dateOfBirth = optionalTextOf(patient, {"date_of_birth"});
-    card.age = optionalIntOf(patient, {"age"});
+    card.dateOfBirth = textOf(patient, {"date_of_birth"});
+    card.age = queueIntegerOf(patient, {"age"});
     card.allergies = textOf(patient, {"allergies"}, card.allergies);
     card.chronicConditions = textOf(patient, {"chronic_conditions"}, card.chronicConditions);
     card.specialNotes = textOf(patient, {"special_notes"}, card.specialNotes);
-    card.nationalId = optionalTextOf(patient, {"national_id"});
-    card.address = optionalTextOf(patient, {"address"});
-    card.governorate = optionalTextOf(patient, {"governorate"});
+    card.nationalId = textOf(patient, {"national_id"});
+    card.address = textOf(patient, {"address"});
+    card.governorate = textOf(patient, {"governorate"});
     return card;
 }
 
@@ -53,8 +92,8 @@ LiveQueueEntry readLiveQueueEntry(const Json &row)
     const auto patient = row.is_object() ? row.find("patient") : row.end();
     entry.patientCard = patient != row.end() && patient->is_object() ? readPatientSummary(*patient)
                                                                      : readFlatPatientSummary(row);
-    entry.appointmentId = intOf(row, {"appointment_id", "id"}, entry.appointmentId);
-    entry.queueNumber = intOf(row, {"queue_number"}, entry.queueNumber);
+    entry.appointmentId = queueIntegerOf(row, {"appointment_id", "id"}).value_or(entry.appointmentId);
+    entry.queueNumber = queueIntegerOf(row, {"queue_number"}).value_or(entry.queueNumber);
     entry.doctorName = textOf(row, {"doctor_name", "dentist_name"}, entry.doctorName);
     entry.timeSlot = textOf(row, {"time_slot", "time"}, entry.timeSlot);
     entry.queueStatus = textOf(row, {"status"}, entry.queueStatus);

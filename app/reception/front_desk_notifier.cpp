@@ -1,0 +1,321 @@
+#include "front_desk_notifier.h"
+
+#include <QJSEngine>
+#include <limits>
+#include <stdexcept>
+
+#include "front_desk_repository.h"
+#include "lan_queue_hub.h"
+#include "net/error_messages.h"
+#include "reply_lists.h"
+#include "shell/app_scope.h"
+
+namespace {
+// The day's total must be an integer; anything else fails the queue load.
+std::optional<int> integerTotal(const Json &total)
+{
+    if (!total.is_number_integer())
+        return std::nullopt;
+    if (total.is_number_unsigned())
+        return total.get<quint64>() <= quint64(std::numeric_limits<int>::max()) ? std::optional(int(total.get<quint64>()))
+                                                                                 : std::nullopt;
+    const qint64 value = total.get<qint64>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+std::optional<int> doctorIdOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const int id = value.toInt(&ok);
+    return ok ? std::optional(id) : std::nullopt;
+}
+}
+
+FrontDeskNotifier::FrontDeskNotifier(AppScope &scope) : m_scope(scope), m_repository(frontDeskRepositoryProvider()) {}
+
+FrontDeskNotifier::~FrontDeskNotifier()
+{
+    if (auto *hub = m_scope.find<LanQueueHub>())
+        hub->stopQueueHub();
+}
+
+void FrontDeskNotifier::setState(FrontDeskState next)
+{
+    m_state = std::move(next);
+    emit stateChanged();
+}
+
+void FrontDeskNotifier::change(FrontDeskStateChange fields)
+{
+    setState(copyFrontDeskState(m_state, std::move(fields)));
+}
+
+void FrontDeskNotifier::startQueueHub()
+{
+    LanQueueHub &hub = m_scope.get<LanQueueHub>();
+    FrontDeskRepository *repository = &m_repository;
+    hub.setLiveQueueCacheReader([repository] { return repository->readLiveQueueCache(); });
+    hub.startQueueHub();
+}
+
+QCoro::Task<void> FrontDeskNotifier::initFrontDeskTask()
+{
+    change({.isLoading = true, .clearError = true});
+    startQueueHub();
+    const QPointer<FrontDeskNotifier> alive(this);
+    auto liveQueue = loadLiveQueue();
+    auto dashboard = loadReceptionDashboard();
+    auto shift = loadCurrentCashierShift();
+    auto doctors = loadDoctors();
+    auto tasks = loadQueueTasks();
+    co_await liveQueue;
+    co_await dashboard;
+    co_await shift;
+    co_await doctors;
+    co_await tasks;
+    if (alive)
+        change({.isLoading = false});
+}
+
+QCoro::Task<void> FrontDeskNotifier::refreshFrontDeskTask()
+{
+    auto liveQueue = loadLiveQueue();
+    auto dashboard = loadReceptionDashboard();
+    auto tasks = loadQueueTasks();
+    auto shift = loadCurrentCashierShift();
+    co_await liveQueue;
+    co_await dashboard;
+    co_await tasks;
+    co_await shift;
+}
+
+QCoro::Task<void> FrontDeskNotifier::loadLiveQueue()
+{
+    const QPointer<FrontDeskNotifier> alive(this);
+    const std::optional<int> doctorId = m_state.selectedDoctorId;
+    const quint64 ticket = m_liveQueueOrder.next();
+    std::optional<LiveQueueResult> result;
+    std::exception_ptr failure;
+    try {
+        result = co_await m_repository.fetchLiveQueue(doctorId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive || m_liveQueueOrder.isStale(ticket) || doctorId != m_state.selectedDoctorId)
+        co_return;
+    if (result) {
+        if (const auto total = integerTotal(result->total)) {
+            m_liveQueueOrder.applied = ticket;
+            change({.waiting = std::move(result->waiting),
+                    .inChair = std::move(result->current),
+                    .totalToday = *total,
+                    .queueFromHub = result->fromHub()});
+            co_return;
+        }
+        failure = std::make_exception_ptr(std::runtime_error("تعذرت قراءة إجمالي طابور اليوم."));
+    }
+    change({.errorMessage = mapErrorToMessage(failure)});
+}
+
+QCoro::Task<void> FrontDeskNotifier::loadReceptionDashboard()
+{
+    const QPointer<FrontDeskNotifier> alive(this);
+    const std::optional<int> doctorId = m_state.selectedDoctorId;
+    const quint64 ticket = m_dashboardOrder.next();
+    auto dashboard = co_await m_repository.fetchReceptionDashboard(doctorId);
+    if (!alive || !dashboard || m_dashboardOrder.isStale(ticket) || doctorId != m_state.selectedDoctorId)
+        co_return;
+    m_dashboardOrder.applied = ticket;
+    change({.dashboard = std::move(*dashboard)});
+}
+
+QCoro::Task<void> FrontDeskNotifier::loadQueueTasks()
+{
+    const QPointer<FrontDeskNotifier> alive(this);
+    const quint64 ticket = m_tasksOrder.next();
+    auto tasks = co_await m_repository.fetchQueueTasks();
+    if (!alive || !tasks || m_tasksOrder.isStale(ticket))
+        co_return;
+    m_tasksOrder.applied = ticket;
+    change({.pendingTasks = std::move(*tasks)});
+}
+
+QCoro::Task<void> FrontDeskNotifier::loadDoctors()
+{
+    const QPointer<FrontDeskNotifier> alive(this);
+    const quint64 ticket = m_doctorsOrder.next();
+    std::optional<QList<Json>> doctors;
+    try {
+        doctors = co_await m_repository.fetchDoctorsCatalog();
+    } catch (const std::exception &) {
+    }
+    if (!alive || !doctors || m_doctorsOrder.isStale(ticket))
+        co_return;
+    m_doctorsOrder.applied = ticket;
+    change({.doctorList = std::move(*doctors)});
+}
+
+QCoro::Task<void> FrontDeskNotifier::loadCurrentCashierShift()
+{
+    const QPointer<FrontDeskNotifier> alive(this);
+    const quint64 ticket = m_shiftOrder.next();
+    auto shift = co_await m_repository.fetchCurrentCashierShift();
+    // No shift known to the service never clears the one held here.
+    if (!alive || !shift || m_shiftOrder.isStale(ticket))
+        co_return;
+    m_shiftOrder.applied = ticket;
+    change({.currentShift = std::move(*shift)});
+}
+
+QCoro::Task<void> FrontDeskNotifier::selectDoctorFilterTask(std::optional<int> doctorId)
+{
+    if (doctorId == m_state.selectedDoctorId)
+        co_return;
+    const QPointer<FrontDeskNotifier> alive(this);
+    const quint64 filterChange = ++m_filterChange;
+    change({.isLoading = true, .selectedDoctorId = doctorId, .clearDoctor = !doctorId});
+    co_await refreshFrontDeskTask();
+    if (alive && filterChange == m_filterChange)
+        change({.isLoading = false});
+}
+
+QCoro::Task<void> FrontDeskNotifier::searchPatientsTask(QString text)
+{
+    const quint64 textNumber = ++m_searchText;
+    if (text.trimmed().size() < 2) {
+        change({.searchResults = QList<Json>()});
+        co_return;
+    }
+    const QPointer<FrontDeskNotifier> alive(this);
+    m_searchRequest = textNumber;
+    change({.isSearching = true});
+    // Sent as typed: blanks around the text stay, "+967..." keeps its "+".
+    auto found = co_await m_repository.fetchPatientSearch(text);
+    if (!alive || textNumber != m_searchRequest)
+        co_return;
+    FrontDeskStateChange fields{.isSearching = false};
+    if (found && textNumber == m_searchText)
+        fields.searchResults = std::move(*found);
+    change(std::move(fields));
+}
+
+QCoro::Task<bool> FrontDeskNotifier::runWrite(QSet<int> &busy, int id, std::function<QCoro::Task<void>()> send)
+{
+    // One tap, one request: a second write of the same row waits for nothing.
+    if (busy.contains(id))
+        co_return false;
+    busy.insert(id);
+    emit busyChanged();
+    const QPointer<FrontDeskNotifier> alive(this);
+    std::exception_ptr failure;
+    try {
+        co_await send();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return false;
+    busy.remove(id);
+    emit busyChanged();
+    if (failure) {
+        change({.errorMessage = mapErrorToMessage(failure)});
+        co_return false;
+    }
+    co_await refreshFrontDeskTask();
+    co_return true;
+}
+
+QCoro::Task<bool> FrontDeskNotifier::setAppointmentStatusTask(int appointmentId, QString status)
+{
+    return runWrite(m_busyAppointments, appointmentId, [this, appointmentId, status]() -> QCoro::Task<void> {
+        co_await m_repository.postAppointmentStatus(appointmentId, status);
+    });
+}
+
+QCoro::Task<bool> FrontDeskNotifier::checkInAppointmentTask(int appointmentId)
+{
+    return runWrite(m_busyAppointments, appointmentId, [this, appointmentId]() -> QCoro::Task<void> {
+        co_await m_repository.postCheckIn(appointmentId);
+    });
+}
+
+QCoro::Task<bool> FrontDeskNotifier::fastCheckInAndCollectTask(int appointmentId)
+{
+    return runWrite(m_busyAppointments, appointmentId, [this, appointmentId]() -> QCoro::Task<void> {
+        co_await m_repository.postFastCheckIn(appointmentId);
+    });
+}
+
+QCoro::Task<bool> FrontDeskNotifier::vipFastTrackTask(int appointmentId)
+{
+    return runWrite(m_busyAppointments, appointmentId, [this, appointmentId]() -> QCoro::Task<void> {
+        co_await m_repository.postVipFastTrack(appointmentId);
+    });
+}
+
+QCoro::Task<bool> FrontDeskNotifier::resolveQueueTaskAndRefreshTask(int taskId, Json body)
+{
+    return runWrite(m_busyTasks, taskId, [this, taskId, body]() -> QCoro::Task<void> {
+        co_await m_repository.postQueueTaskResolve(taskId, body);
+    });
+}
+
+QCoro::QmlTask FrontDeskNotifier::initFrontDesk()
+{
+    return initFrontDeskTask();
+}
+
+QCoro::QmlTask FrontDeskNotifier::refreshFrontDesk()
+{
+    return refreshFrontDeskTask();
+}
+
+QCoro::QmlTask FrontDeskNotifier::selectDoctorFilter(const QVariant &doctorId)
+{
+    return selectDoctorFilterTask(doctorIdOf(doctorId));
+}
+
+QCoro::QmlTask FrontDeskNotifier::searchPatients(const QString &text)
+{
+    return searchPatientsTask(text);
+}
+
+QCoro::QmlTask FrontDeskNotifier::setAppointmentStatus(int appointmentId, const QString &status)
+{
+    return setAppointmentStatusTask(appointmentId, status);
+}
+
+QCoro::QmlTask FrontDeskNotifier::checkInAppointment(int appointmentId)
+{
+    return checkInAppointmentTask(appointmentId);
+}
+
+QCoro::QmlTask FrontDeskNotifier::fastCheckInAndCollect(int appointmentId)
+{
+    return fastCheckInAndCollectTask(appointmentId);
+}
+
+QCoro::QmlTask FrontDeskNotifier::vipFastTrack(int appointmentId)
+{
+    return vipFastTrackTask(appointmentId);
+}
+
+QCoro::QmlTask FrontDeskNotifier::resolveQueueTaskAndRefresh(int taskId, const QVariantMap &body)
+{
+    return resolveQueueTaskAndRefreshTask(taskId, variantToJson(body));
+}
+
+std::shared_ptr<FrontDeskNotifier> frontDeskProvider()
+{
+    return AppScope::instance().lease<FrontDeskNotifier>();
+}
+
+FrontDeskLease::FrontDeskLease(QObject *parent) : QObject(parent), m_notifier(frontDeskProvider())
+{
+    // The lease owns it, not the QML engine.
+    QJSEngine::setObjectOwnership(m_notifier.get(), QJSEngine::CppOwnership);
+}

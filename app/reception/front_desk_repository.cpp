@@ -1,0 +1,273 @@
+#include "front_desk_repository.h"
+
+#include "net/api_client.h"
+#include "net/cache_box_access.h"
+#include "net/reply_envelope.h"
+#include "net/sync_queue_manager.h"
+#include "network_connectivity.h"
+#include "plugin_registry.h"
+#include "queue_hub_client.h"
+#include "reply_lists.h"
+#include "shell/app_scope.h"
+
+namespace {
+const char *const liveQueueCacheKey = "live_queue_cache";
+const char *const doctorsCacheKey = "doctors_cache";
+
+QueryParameters doctorQuery(std::optional<int> doctorId)
+{
+    QueryParameters query;
+    if (doctorId)
+        query.emplace_back(QStringLiteral("doctor_id"), QString::number(*doctorId));
+    return query;
+}
+
+// A reply that passed the HTTP status but whose envelope says it failed.
+void rejectFailureEnvelope(const ApiResponse &reply)
+{
+    if (isFailureEnvelope(reply.body))
+        throw ApiError(ApiError::Kind::badResponse,
+                       textOf(reply.body, {"message"}, QStringLiteral("the service reported a failure")), reply);
+}
+
+bool reachesNoService(const ApiError &failure)
+{
+    return failure.kind() == ApiError::Kind::connectionError || failure.kind() == ApiError::Kind::connectTimeout;
+}
+}
+
+QString appointmentStatusPath(int appointmentId)
+{
+    return QStringLiteral("api/appointments/%1/status/").arg(appointmentId);
+}
+
+QString checkInPath(int appointmentId)
+{
+    return QStringLiteral("api/check-in-patient-ajax/%1/").arg(appointmentId);
+}
+
+QString queueTaskResolvePath(int taskId)
+{
+    return QStringLiteral("api/queue/tasks/%1/resolve/").arg(taskId);
+}
+
+FrontDeskRepository::FrontDeskRepository(AppScope &scope)
+    : FrontDeskRepository(apiClientProvider(), syncQueueProvider(),
+                          {[&scope] { return scope.get<CacheBoxAccess>().cacheBox(); },
+                           [] { return discoverQueueHub(); }, queuehub::httpPort})
+{
+}
+
+FrontDeskRepository::FrontDeskRepository(ApiClient &client, SyncQueueManager &syncQueue, Seams seams)
+    : m_client(client), m_syncQueue(syncQueue), m_seams(std::move(seams))
+{
+}
+
+bool FrontDeskRepository::isDeviceOnline() const
+{
+    const auto *connectivity = PluginRegistry::instance().get<NetworkConnectivity>();
+    if (!connectivity)
+        return true;
+    const QList<ConnectivityResult> kinds = connectivity->checkConnectivity();
+    return kinds.isEmpty() || NetworkConnectivity::isConnected(kinds);
+}
+
+QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<int> doctorId)
+{
+    if (isDeviceOnline()) {
+        std::optional<LiveQueueResult> fresh;
+        try {
+            const ApiResponse reply = co_await m_client.get(QStringLiteral("api/queue/live/"), doctorQuery(doctorId));
+            if (isSuccessEnvelope(reply.body)) {
+                const Json &data = reply.body.at("data");
+                fresh = readLiveQueueResult(data, LiveQueueSource::backend);
+                // A filtered reply is one doctor's queue, not the desk's.
+                if (!doctorId)
+                    writeCache(liveQueueCacheKey, data);
+            }
+        } catch (const std::exception &) {
+            fresh.reset();
+        }
+        if (fresh)
+            co_return std::move(*fresh);
+    } else if (const auto hubAddress = co_await m_seams.discoverHub()) {
+        if (auto fromHub = co_await readHubLiveQueue(*hubAddress, m_seams.hubPort))
+            co_return std::move(*fromHub);
+    }
+    if (auto cached = readCachedLiveQueue())
+        co_return std::move(*cached);
+    LiveQueueResult empty;
+    empty.total = 0;
+    empty.source = LiveQueueSource::cache;
+    co_return empty;
+}
+
+std::optional<LiveQueueResult> FrontDeskRepository::readCachedLiveQueue() const
+{
+    const auto cached = readLiveQueueCache();
+    if (!cached || !cached->is_object())
+        return std::nullopt;
+    return readLiveQueueResult(*cached, LiveQueueSource::cache);
+}
+
+std::optional<Json> FrontDeskRepository::readLiveQueueCache() const
+{
+    Box *box = m_seams.cacheBox ? m_seams.cacheBox() : nullptr;
+    if (!box)
+        return std::nullopt;
+    return box->get(QString::fromLatin1(liveQueueCacheKey));
+}
+
+void FrontDeskRepository::writeCache(const char *key, const Json &value) const
+{
+    Box *box = m_seams.cacheBox ? m_seams.cacheBox() : nullptr;
+    if (!box)
+        return;
+    try {
+        box->put(QString::fromLatin1(key), value);
+    } catch (const BoxError &) {
+        // The older copy stays; the fresh reply is still shown.
+    }
+}
+
+QCoro::Task<std::optional<QList<Json>>> FrontDeskRepository::fetchQueueTasks()
+{
+    try {
+        const ApiResponse reply = co_await m_client.get(QStringLiteral("api/queue/tasks/"));
+        if (isFailureEnvelope(reply.body))
+            co_return std::nullopt;
+        const Json *data = firstPresent(reply.body, {"data"});
+        if (!data)
+            co_return QList<Json>();
+        co_return listOfObjects(*data);
+    } catch (const std::exception &) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Json>> FrontDeskRepository::fetchReceptionDashboard(std::optional<int> doctorId)
+{
+    try {
+        const ApiResponse reply =
+            co_await m_client.get(QStringLiteral("api/reception/dashboard/"), doctorQuery(doctorId));
+        if (isFailureEnvelope(reply.body))
+            co_return std::nullopt;
+        const Json *data = firstPresent(reply.body, {"data"});
+        if (!data)
+            co_return Json::object();
+        if (data->is_object())
+            co_return *data;
+    } catch (const std::exception &) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<Json>> FrontDeskRepository::fetchDoctorsCatalog()
+{
+    try {
+        const ApiResponse reply = co_await m_client.get(QStringLiteral("api/catalog/doctors/"));
+        if (isSuccessEnvelope(reply.body))
+            if (const Json *list = pickedDataList(reply.body))
+                if (auto doctors = listOfObjects(*list)) {
+                    writeCache(doctorsCacheKey, *list);
+                    co_return std::move(*doctors);
+                }
+    } catch (const std::exception &) {
+    }
+    Box *box = m_seams.cacheBox ? m_seams.cacheBox() : nullptr;
+    const Json cached = box ? box->get(QString::fromLatin1(doctorsCacheKey)).value_or(Json::array()) : Json::array();
+    auto doctors = listOfObjects(cached);
+    if (!doctors)
+        throw std::invalid_argument("the cached doctors list cannot be read");
+    co_return std::move(*doctors);
+}
+
+QCoro::Task<std::optional<QList<Json>>> FrontDeskRepository::fetchPatientSearch(QString text)
+{
+    try {
+        QueryParameters query;
+        query.emplace_back(QStringLiteral("q"), text);
+        const ApiResponse reply = co_await m_client.get(QStringLiteral("api/patients/search/"), std::move(query));
+        const bool counts = !reply.body.is_null() && !isFailureEnvelope(reply.body)
+                            && (isSuccessEnvelope(reply.body) || reply.status == 200);
+        if (!counts)
+            co_return std::nullopt;
+        const Json *list = pickedDataList(reply.body);
+        if (!list)
+            co_return QList<Json>();
+        co_return listOfObjects(*list);
+    } catch (const std::exception &) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Json>> FrontDeskRepository::fetchCurrentCashierShift()
+{
+    try {
+        const ApiResponse reply = co_await m_client.get(QStringLiteral("api/hospital/cashier/shifts/"));
+        if (isSuccessEnvelope(reply.body))
+            if (const Json *data = firstPresent(reply.body, {"data"}); data && data->is_object())
+                co_return *data;
+    } catch (const std::exception &) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> FrontDeskRepository::postQueueTaskResolve(int taskId, Json body)
+{
+    rejectFailureEnvelope(co_await m_client.post(queueTaskResolvePath(taskId), std::move(body)));
+}
+
+QCoro::Task<std::optional<ApiResponse>> FrontDeskRepository::postOrQueue(QString path, Json body)
+{
+    if (isDeviceOnline()) {
+        try {
+            ApiResponse reply = co_await m_client.post(path, body);
+            rejectFailureEnvelope(reply);
+            co_return reply;
+        } catch (const ApiError &failure) {
+            // A write that may have reached the service is never sent twice.
+            if (!reachesNoService(failure))
+                throw;
+        }
+    }
+    co_await m_syncQueue.enqueueSyncTask(std::move(path), std::move(body));
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> FrontDeskRepository::postAppointmentStatus(int appointmentId, QString status)
+{
+    Json body = Json::object();
+    body["status"] = status.toStdString();
+    co_await postOrQueue(appointmentStatusPath(appointmentId), std::move(body));
+}
+
+QCoro::Task<Json> FrontDeskRepository::postCheckIn(int appointmentId)
+{
+    Json body = Json::object();
+    body["appointment_id"] = appointmentId;
+    body["is_paid"] = false;
+    const auto reply = co_await postOrQueue(checkInPath(appointmentId), std::move(body));
+    if (!reply)
+        co_return Json{{"status", "queued_offline"}};
+    if (reply->body.is_null())
+        co_return Json::object();
+    if (!reply->body.is_object())
+        throw ApiError(ApiError::Kind::badResponse, QStringLiteral("the check-in reply is not an object"), *reply);
+    co_return reply->body;
+}
+
+QCoro::Task<void> FrontDeskRepository::postFastCheckIn(int appointmentId)
+{
+    rejectFailureEnvelope(co_await m_client.post(checkInPath(appointmentId)));
+}
+
+QCoro::Task<void> FrontDeskRepository::postVipFastTrack(int appointmentId)
+{
+    rejectFailureEnvelope(co_await m_client.post(appointmentStatusPath(appointmentId)));
+}
+
+FrontDeskRepository &frontDeskRepositoryProvider()
+{
+    return AppScope::instance().get<FrontDeskRepository>();
+}

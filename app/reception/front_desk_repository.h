@@ -1,0 +1,91 @@
+// The front desk's only road to the backend: the queue reads (live queue,
+// pending tasks, dashboard, doctors, patient lookup, the open cashier shift)
+// and the queue writes (status change, check-in, fast check-in, VIP
+// fast-track, task resolution). The live queue comes from the backend, from
+// another desk's LAN hub when this machine reports no connection, or from the
+// copy of the last unfiltered backend reply kept in the cache box.
+//
+// The reads never raise, except a cached queue or doctors list that cannot be
+// read back. A read that the caller must tell apart from an empty answer (the
+// tasks, the dashboard, the lookup, the shift) gives none when it failed, so
+// the front desk keeps what it shows. The writes raise every failure.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "net/api_error.h"
+#include "net/json_read.h"
+#include "queue_entry.h"
+
+class AppScope;
+class ApiClient;
+class Box;
+class SyncQueueManager;
+
+QString appointmentStatusPath(int appointmentId);
+QString checkInPath(int appointmentId);
+QString queueTaskResolvePath(int taskId);
+
+class FrontDeskRepository
+{
+public:
+    // The address of another desk's hub, or none (at most 3 s).
+    using HubDiscovery = std::function<QCoro::Task<std::optional<QString>>()>;
+    // The open cache box `orvane_cache_box`; nullptr before start-up opened it.
+    using CacheBoxSource = std::function<Box *()>;
+
+    struct Seams {
+        CacheBoxSource cacheBox;
+        HubDiscovery discoverHub;
+        quint16 hubPort;
+    };
+
+    // The provider's instance: the shared client, the offline queue, the
+    // start-up's cache box and the real broadcast discovery.
+    explicit FrontDeskRepository(AppScope &scope);
+    FrontDeskRepository(ApiClient &client, SyncQueueManager &syncQueue, Seams seams);
+
+    // False only when the system reports no connection at all.
+    bool isDeviceOnline() const;
+
+    QCoro::Task<LiveQueueResult> fetchLiveQueue(std::optional<int> doctorId);
+    QCoro::Task<std::optional<QList<Json>>> fetchQueueTasks();
+    QCoro::Task<std::optional<Json>> fetchReceptionDashboard(std::optional<int> doctorId);
+    QCoro::Task<QList<Json>> fetchDoctorsCatalog();
+    QCoro::Task<std::optional<QList<Json>>> fetchPatientSearch(QString text);
+    // The `data` object of a "success" reply; none for anything else.
+    QCoro::Task<std::optional<Json>> fetchCurrentCashierShift();
+
+    QCoro::Task<void> postQueueTaskResolve(int taskId, Json body);
+    // Queued in the offline write queue without a connection, or when the
+    // service cannot be reached (connection error, connect time-out).
+    QCoro::Task<void> postAppointmentStatus(int appointmentId, QString status);
+    // The reply body as an object; {"status": "queued_offline"} when queued.
+    QCoro::Task<Json> postCheckIn(int appointmentId);
+    // Both sent at once with no body at all, never queued.
+    QCoro::Task<void> postFastCheckIn(int appointmentId);
+    QCoro::Task<void> postVipFastTrack(int appointmentId);
+
+    // `live_queue_cache` as stored; none when nothing is cached (the LAN hub
+    // serves it).
+    std::optional<Json> readLiveQueueCache() const;
+
+private:
+    // The write goes to the backend, or to the offline queue without a
+    // connection or when the service cannot be reached; none when queued.
+    QCoro::Task<std::optional<ApiResponse>> postOrQueue(QString path, Json body);
+    std::optional<LiveQueueResult> readCachedLiveQueue() const;
+    void writeCache(const char *key, const Json &value) const;
+
+    ApiClient &m_client;
+    SyncQueueManager &m_syncQueue;
+    Seams m_seams;
+};
+
+// The process-wide repository, created on first use.
+FrontDeskRepository &frontDeskRepositoryProvider();
