@@ -106,8 +106,8 @@ QString shortenPatientName(const std::optional<QString> &name)
     const QString trimmed = name->trimmed();
     // Split at any blank, not only the plain space: a name joined by a tab or
     // a no-break space must not be served whole.
-    const QStringList parts = trimmed.split(
-        QRegularExpression(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption));
+    static const QRegularExpression blank(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList parts = trimmed.split(blank);
     if (parts.size() < 2)
         return trimmed;
     const QString &last = parts.last();
