@@ -121,7 +121,7 @@ QVariantList AccountDialogs::dentistSpecialtyLabels()
     };
     QVariantList list;
     for (const auto &[key, label] : labels)
-        list.append(QVariantMap{{QStringLiteral("key"), QString::fromUtf8(key)},
+        list.append(QVariantMap{{QStringLiteral("value"), QString::fromUtf8(key)},
                                 {QStringLiteral("label"), QString::fromUtf8(label)}});
     return list;
 }

@@ -52,7 +52,7 @@ public:
     explicit AccountDialogs(AppScope &) {}
     static AccountDialogs *create(QQmlEngine *engine, QJSEngine *js);
 
-    // [{ key, label }] in the order offered.
+    // [{ value, label }] in the order offered; the value is the key sent.
     static QVariantList dentistSpecialtyLabels();
 
     // Modal: a tap outside does not close them.
@@ -102,12 +102,14 @@ class HireReceptionistController : public DialogController
     Q_PROPERTY(QString defaultPassword READ defaultPassword CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(QString pictureFile READ pictureFile NOTIFY pictureFileChanged)
+    Q_PROPERTY(QUrl pictureUrl READ pictureUrl NOTIFY pictureFileChanged)
 public:
     using DialogController::DialogController;
     static QString defaultPassword();
 
     QString errorText() const { return m_errorText; }
     QString pictureFile() const { return m_pictureFile; }
+    QUrl pictureUrl() const { return m_pictureFile.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_pictureFile); }
 
     // pickReceptionistPhoto: the chosen image becomes the picture; a cancel
     // changes nothing. `context` is the dialog (its window hosts the picker).
