@@ -25,7 +25,10 @@ Rectangle {
         bioField.text = user.bio
     }
 
-    ProfileSettingsController { id: controller }
+    ProfileSettingsController {
+        id: controller
+        onSignedOut: AppRouter.go("/login")
+    }
 
     Component {
         id: changePasswordDialog

@@ -65,7 +65,10 @@ Rectangle {
         })
     }
 
-    RegistrationController { id: registration }
+    RegistrationController {
+        id: registration
+        onRegistered: AppRouter.go("/home")
+    }
 
     RowLayout {
         anchors.fill: parent

@@ -4,7 +4,6 @@
 
 #include "account/file_picker.h"
 #include "net/api_client.h"
-#include "shell/app_router.h"
 #include "shell/app_scope.h"
 #include "shell/snack_bar.h"
 
@@ -129,7 +128,7 @@ QCoro::Task<void> ProfileSettingsController::signOutTask()
     QPointer<ProfileSettingsController> alive(this);
     co_await auth().signOutTask();
     if (alive)
-        appRouter().go(QStringLiteral("/login"));
+        emit signedOut();
 }
 
 void ProfileSettingsController::signOut()

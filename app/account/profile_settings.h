@@ -59,13 +59,14 @@ public:
     QCoro::Task<void> pickPictureTask(QObject *context);
     Q_INVOKABLE void pickPicture(QObject *context);
 
-    // Signs out; the screen then goes to the sign-in screen.
+    // Signs out; `signedOut` then takes the screen to the sign-in screen.
     QCoro::Task<void> signOutTask();
     Q_INVOKABLE void signOut();
 
 signals:
     void pickedPictureChanged();
     void uploadingChanged();
+    void signedOut();
 
 private:
     void setUploading(bool uploading);

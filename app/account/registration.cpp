@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "shell/app_router.h"
 #include "shell/app_scope.h"
 #include "shell/snack_bar.h"
 
@@ -15,7 +14,7 @@ QCoro::Task<bool> RegistrationController::submitTask(Registration registration)
     const bool created = co_await auth.registerTask(std::move(registration));
     if (created && alive) {
         AppScope::instance().get<SnackBar>().showSuccess(QStringLiteral("تم إنشاء الحساب بنجاح!"));
-        appRouter().go(QStringLiteral("/home"));
+        emit registered();
     }
     co_return created;
 }

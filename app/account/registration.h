@@ -1,6 +1,7 @@
 // The registration screen's submit: the account is created through
 // AuthNotifier; on success, while the screen is still shown, the green
-// confirmation and the way to /home (signed in or told to sign in).
+// confirmation and `registered`, on which the screen goes to /home (signed in
+// or told to sign in).
 #pragma once
 
 #include <QObject>
@@ -23,4 +24,7 @@ public:
     // `form`: email, full_name, organization_name, password, phone, role,
     // specialty (null for none), as the screen checked them.
     Q_INVOKABLE void submit(const QVariantMap &form);
+
+signals:
+    void registered();
 };

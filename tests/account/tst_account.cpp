@@ -14,7 +14,6 @@
 #include "account/staff_administration.h"
 #include "net/api_client.h"
 #include "net/session_store.h"
-#include "shell/app_router.h"
 #include "shell/locale_notifier.h"
 #include "shell/snack_bar.h"
 #include "session_environment.h"
@@ -500,9 +499,10 @@ private slots:
         backend->on("POST", "/api/auth/register/", ScriptedReply::json(201, reply));
         auth();
         RegistrationController screen;
+        QSignalSpy registered(&screen, &RegistrationController::registered);
         QVERIFY(settle(screen.submitTask({std::nullopt, "Sami", std::nullopt, "secret", "771234567", "PATIENT", std::nullopt}))
                     .value.value_or(false));
-        QCOMPARE(appRouter().path(), QStringLiteral("/home"));
+        QCOMPARE(registered.count(), 1);
         QCOMPARE(snackBar().text(), QStringLiteral("تم إنشاء الحساب بنجاح!"));
         QCOMPARE(auth().state().isAuthenticated, signedIn);
         const Json body = sentJson("/api/auth/register/");
@@ -514,12 +514,12 @@ private slots:
     {
         backend->on("POST", "/api/auth/register/", ScriptedReply::json(200, R"({"status":"error","message":"الهاتف مسجل"})"));
         auth();
-        const QString before = appRouter().path();
         RegistrationController screen;
+        QSignalSpy registered(&screen, &RegistrationController::registered);
         QCOMPARE(settle(screen.submitTask({std::nullopt, "Sami", std::nullopt, "secret", "771234567", "DENTIST", "endodontics"}))
                      .value,
                  std::optional<bool>(false));
-        QCOMPARE(appRouter().path(), before);
+        QCOMPARE(registered.count(), 0);
         QCOMPARE(auth().state().errorText(), QStringLiteral("الهاتف مسجل"));
         QVERIFY(!snackBar().showing());
     }
