@@ -133,6 +133,7 @@ Pane {
                     Layout.fillWidth: true
                     label: dialog.isArabic ? "كلمة المرور المؤقتة *" : "Temporary Password *"
                     text: controller.defaultPassword
+                    icon: "lock"
                     password: true
                     onToggleHidden: hidden = !hidden
                 }

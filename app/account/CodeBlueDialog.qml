@@ -67,26 +67,27 @@ Pane {
                 text: "إطلاق النداء العام فوراً"
                 font.capitalization: Font.MixedCase
                 font.weight: Font.Bold
-                leftPadding: 44
+                leftPadding: 18
                 rightPadding: 18
                 onClicked: controller.broadcast()
-                contentItem: Text {
-                    text: confirm.text
-                    font: confirm.font
-                    color: "#FFFFFF"
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    radius: 12
-                    color: confirm.enabled ? (confirm.down ? "#B91C1C" : "#DC2626") : "#F87171"
+                contentItem: Row {
+                    spacing: 8
                     AccountIcon {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         name: "emergency"
                         color: "#FFFFFF"
                     }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: confirm.text
+                        font: confirm.font
+                        color: "#FFFFFF"
+                    }
+                }
+                background: Rectangle {
+                    implicitHeight: 44
+                    radius: 12
+                    color: confirm.enabled ? (confirm.down ? "#B91C1C" : "#DC2626") : "#F87171"
                 }
             }
         }

@@ -157,6 +157,7 @@ Pane {
                     Layout.fillWidth: true
                     label: dialog.isArabic ? "كلمة المرور الافتراضية *" : "Password *"
                     text: controller.defaultPassword
+                    icon: "lock"
                     password: true
                     errorText: dialog.checked ? dialog.passwordError : ""
                     onToggleHidden: hidden = !hidden
@@ -179,30 +180,13 @@ Pane {
                 text: dialog.isArabic ? "إلغاء" : "Cancel"
                 onClicked: Overlays.closeCurrentRoute()
             }
-            PrimaryButton {
-                id: hireButton
+            IconPrimaryButton {
                 objectName: "hireButton"
                 enabled: !controller.busy
+                busy: controller.busy
+                iconName: "checkCircle"
                 text: dialog.isArabic ? "تأكيد التعيين والربط" : "Hire & Authorize"
-                leftPadding: 48
                 onClicked: dialog.submit()
-                Item {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 22
-                    height: 22
-                    AccountIcon {
-                        anchors.fill: parent
-                        visible: !controller.busy
-                        name: "checkCircle"
-                        color: "#FFFFFF"
-                    }
-                    SmallRing {
-                        anchors.fill: parent
-                        visible: controller.busy
-                    }
-                }
             }
         }
     }

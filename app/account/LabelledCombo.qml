@@ -28,7 +28,9 @@ ColumnLayout {
         textRole: "label"
         valueRole: "value"
         currentIndex: Math.max(0, combo.model.findIndex(entry => entry.value === combo.value))
-        leftPadding: 44
+        // The icon stands at the start, the arrow at the end.
+        leftPadding: mirrored ? indicator.width + 12 : 44
+        rightPadding: mirrored ? 44 : indicator.width + 12
         font.pointSize: AppTheme.pointSize(13.5)
         onActivated: combo.chosen(currentValue)
         background: Rectangle {

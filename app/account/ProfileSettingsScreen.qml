@@ -262,6 +262,9 @@ Rectangle {
                             placeholderText: screen.isArabic ? "نبذة تعريفية" : "Biography / Practice Scope"
                             wrapMode: TextEdit.Wrap
                             horizontalAlignment: TextEdit.AlignLeft
+                            leftPadding: 14
+                            rightPadding: 14
+                            topPadding: 12
                             font.pointSize: AppTheme.pointSize(14)
                             background: Rectangle {
                                 radius: AppTheme.inputRadius
@@ -271,31 +274,14 @@ Rectangle {
                             }
                         }
                     }
-                    PrimaryButton {
-                        id: saveButton
+                    IconPrimaryButton {
                         objectName: "saveButton"
                         Layout.fillWidth: true
                         enabled: !screen.auth.isSubmitting
+                        busy: screen.auth.isSubmitting
+                        iconName: "save"
                         text: screen.isArabic ? "حفظ التعديلات" : "Save Changes"
-                        leftPadding: 48
                         onClicked: screen.save()
-                        Item {
-                            anchors.left: parent.left
-                            anchors.leftMargin: 18
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 22
-                            height: 22
-                            AccountIcon {
-                                anchors.fill: parent
-                                visible: !screen.auth.isSubmitting
-                                name: "save"
-                                color: "#FFFFFF"
-                            }
-                            SmallRing {
-                                anchors.fill: parent
-                                visible: screen.auth.isSubmitting
-                            }
-                        }
                     }
                 }
             }

@@ -176,14 +176,20 @@ Rectangle {
                 flat: true
                 font.capitalization: Font.MixedCase
                 text: screen.isArabic ? "English" : "العربية"
-                leftPadding: 40
                 onClicked: AppLocale.toggleLocale()
-                AccountIcon {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "language"
-                    color: "#0284C7"
+                contentItem: Row {
+                    spacing: 8
+                    AccountIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "language"
+                        color: "#0284C7"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: languageButton.text
+                        font: languageButton.font
+                        color: "#0284C7"
+                    }
                 }
             }
 

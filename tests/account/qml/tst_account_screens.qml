@@ -12,6 +12,7 @@ Item {
 
     Component { id: registrationComponent; RegistrationScreen { anchors.fill: parent } }
     Component { id: addDentistComponent; AddDentistDialog {} }
+    Component { id: hireComponent; HireReceptionistDialog {} }
     Component { id: codeBlueComponent; CodeBlueDialog { location: "كرسي عيادة الأسنان" } }
     Component { id: profileComponent; ProfileSettingsScreen { anchors.fill: parent } }
     Component { id: catalogComponent; FormulariesCatalogScreen { anchors.fill: parent } }
@@ -176,6 +177,30 @@ Item {
             compare(password.echoMode, TextInput.Password)
             mouseClick(findChild(password, "showPassword"))
             compare(password.echoMode, TextInput.Normal)
+        }
+    }
+
+    TestCase {
+        name: "HireReceptionistDialog"
+        when: windowShown
+
+        function test_refusedReplyShowsTheErrorBox() {
+            AccountTestBackend.clear()
+            AccountTestBackend.reply("POST", "/api/doctor/receptionists/quick-create/", 200, '{"status":"fail"}', 200)
+            const dialog = createTemporaryObject(hireComponent, root)
+            findChild(dialog, "firstNameField").text = "Mona"
+            findChild(dialog, "lastNameField").text = "Saleh"
+            findChild(dialog, "phoneField").text = "771234567"
+            findChild(dialog, "passwordField").text = "12345"
+            dialog.submit()
+            compare(findChild(dialog, "passwordField").errorText, "6 خانات على الأقل")
+            findChild(dialog, "passwordField").text = "123456"
+            dialog.submit()
+            verify(!findChild(dialog, "hireButton").enabled)
+            verify(!findChild(dialog, "cancelButton").enabled)
+            tryCompare(findChild(dialog, "errorBox"), "visible", true)
+            verify(findChild(dialog, "hireButton").enabled)
+            compare(AccountTestBackend.count("/api/doctor/receptionists/quick-create/"), 1)
         }
     }
 
