@@ -39,6 +39,24 @@ void requireAccepted(const ApiResponse &reply, const std::optional<QString> &fal
     throw ApiError(ApiError::Kind::badResponse, QStringLiteral("the reply reports a failure"), reply);
 }
 
+// The failure of a post, none when its reply was accepted.
+struct PostOutcome {
+    std::exception_ptr failure;
+};
+
+// Posts through the shared client.
+QCoro::Task<PostOutcome> postAccepted(QString path, RequestBody body,
+                                      std::optional<QString> fallback = std::nullopt)
+{
+    try {
+        const ApiResponse reply = co_await apiClientProvider().post(std::move(path), std::move(body));
+        requireAccepted(reply, fallback);
+    } catch (...) {
+        co_return PostOutcome{std::current_exception()};
+    }
+    co_return PostOutcome{};
+}
+
 // A typed amount: the Part's preset for an empty field, none for a text
 // that is not a number.
 std::optional<double> typedAmountOr(const QString &text, double preset)
@@ -165,13 +183,7 @@ QCoro::Task<bool> AddDentistController::submitTask(NewDentist dentist)
     body["consultation_fee"] = *fee;
     body["default_doctor_percent"] = *share;
     body["password"] = dentist.password.trimmed().toStdString();
-    std::exception_ptr failure;
-    try {
-        const ApiResponse reply = co_await apiClientProvider().post(QStringLiteral("dental/ajax/quick-create-dentist/"), body);
-        requireAccepted(reply);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await postAccepted(QStringLiteral("dental/ajax/quick-create-dentist/"), body)).failure;
     if (!alive)
         co_return !failure;
     setBusy(false);
@@ -240,14 +252,8 @@ QCoro::Task<bool> HireReceptionistController::submitTask(NewReceptionist recepti
     form.addField(QStringLiteral("password"), receptionist.password.trimmed());
     if (!m_pictureFile.isEmpty() && QFileInfo(m_pictureFile).isFile())
         form.addFile(QStringLiteral("profile_picture"), m_pictureFile);
-    std::exception_ptr failure;
-    try {
-        const ApiResponse reply =
-            co_await apiClientProvider().post(QStringLiteral("api/doctor/receptionists/quick-create/"), form);
-        requireAccepted(reply, QStringLiteral("فشل إنشاء الحساب"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await postAccepted(QStringLiteral("api/doctor/receptionists/quick-create/"),
+                                                             form, QStringLiteral("فشل إنشاء الحساب"))).failure;
     if (!alive)
         co_return !failure;
     setBusy(false);
@@ -287,13 +293,7 @@ QCoro::Task<bool> CodeBlueController::broadcastTask()
     Json body = Json::object();
     body["location"] = m_location.toStdString();
     body["emergency_type"] = "cardiac_arrest";
-    std::exception_ptr failure;
-    try {
-        const ApiResponse reply = co_await apiClientProvider().post(QStringLiteral("api/hospital/emergency/code-blue/"), body);
-        requireAccepted(reply);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await postAccepted(QStringLiteral("api/hospital/emergency/code-blue/"), body)).failure;
     // A failed call for help is reported wherever the user now is.
     if (failure)
         snackBar().showError(mapErrorToMessage(failure));
