@@ -38,9 +38,9 @@ void SnackBar::showWithAction(const QString &text, const QColor &colour, const Q
 }
 
 void SnackBar::showWithAction(const QString &text, const QColor &colour, const QString &actionLabel,
-                              std::function<void()> onAction)
+                              std::function<void()> onAction, int durationMs)
 {
-    enqueue({text, colour, 0, actionLabel, std::move(onAction)});
+    enqueue({text, colour, qMax(0, durationMs), actionLabel, std::move(onAction)});
 }
 
 void SnackBar::triggerAction()

@@ -50,11 +50,11 @@ public:
     Q_INVOKABLE void showError(const QString &text);
     Q_INVOKABLE void show(const QString &text, const QColor &colour, int durationMs = defaultDurationMs);
     // Stays until the action is tapped (which runs `onAction`) or it is
-    // swiped away (which does not).
+    // swiped away (which does not), or for `durationMs` when that is given.
     Q_INVOKABLE void showWithAction(const QString &text, const QColor &colour, const QString &actionLabel,
                                     const QJSValue &onAction);
     void showWithAction(const QString &text, const QColor &colour, const QString &actionLabel,
-                        std::function<void()> onAction);
+                        std::function<void()> onAction, int durationMs = 0);
 
     Q_INVOKABLE void triggerAction();
     // Swiped away, or hidden when its time is up.

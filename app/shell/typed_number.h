@@ -1,0 +1,36 @@
+// Numbers typed by users, read strictly. Digits may be Western (0-9) or
+// Arabic-Indic (٠-٩, and the extended ۰-۹ of Persian keyboards); one decimal
+// mark, "." or the Arabic "٫"; a "," between digits groups thousands when
+// exactly three digits follow it ("5,000" is 5000) and is the decimal mark
+// otherwise ("2,5" is 2.5). Blanks around the text and one leading sign are
+// allowed. Anything else, or a second decimal mark, is not a number: the
+// field shows an error instead of sending 0 or a preset value.
+//
+//   std::optional<double> fee = parseTypedNumber(feeField);   // C++
+//   TypedNumber.isNumber(text), TypedNumber.value(text)        // QML
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqml.h>
+#include <optional>
+
+class AppScope;
+
+// None for the empty text too: each field decides what empty means.
+std::optional<double> parseTypedNumber(const QString &text);
+
+class TypedNumber : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit TypedNumber(AppScope &) {}
+    static TypedNumber *create(QQmlEngine *engine, QJSEngine *js);
+
+    Q_INVOKABLE bool isNumber(const QString &text) const { return parseTypedNumber(text).has_value(); }
+    // The number, or undefined when the text is not one.
+    Q_INVOKABLE QVariant value(const QString &text) const;
+};
