@@ -53,6 +53,8 @@ std::optional<qint64> parseRouteInteger(const QString &text);
 // The fee: a decimal real with optional sign, fraction and exponent.
 std::optional<double> parseRouteReal(const QString &text);
 
+class AppScope;
+
 class AppRouter : public QObject
 {
     Q_OBJECT
@@ -67,7 +69,9 @@ public:
     static constexpr int maxRedirects = 5;
 
     // Starts at "/", which the table redirects to /splash.
-    explicit AppRouter(QObject *parent = nullptr);
+    // Only the scope builds it: with a default constructor Qt 6.4 would make
+    // its own QML instance instead of calling create().
+    explicit AppRouter(AppScope &scope);
     static AppRouter *create(QQmlEngine *engine, QJSEngine *js);
 
     // `attached` is the object handed over with the navigation (the booking
