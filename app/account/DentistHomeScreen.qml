@@ -197,12 +197,11 @@ Page {
                 ColumnLayout {
                     anchors.fill: parent
                     spacing: 8
-                    HomeIcon {
+                    MaterialIcon {
                         Layout.alignment: Qt.AlignHCenter
-                        name: "eventAvailable"
+                        name: "event_available"
                         color: "#94A3B8"
-                        width: 44
-                        height: 44
+                        size: 44
                     }
                     AppText {
                         Layout.fillWidth: true
@@ -223,7 +222,7 @@ Page {
                         Layout.alignment: Qt.AlignHCenter
                         Layout.topMargin: 6
                         text: AppLocale.isArabic ? "تسجيل مريض فوري جديد" : "Quick Add Walk-in Patient"
-                        contentItem: HomeIconLabel { iconName: "personAdd"; text: walkInButton.text; font: walkInButton.font }
+                        contentItem: HomeIconLabel { iconName: "person_add"; text: walkInButton.text; font: walkInButton.font }
                         onClicked: screen.registerPatient()
                     }
                 }
@@ -298,13 +297,13 @@ Page {
                     model: [
                         { title: AppLocale.isArabic ? "مخطط الأسنان السريري 360°" : "Odontogram Studio 360°",
                           subtitle: AppLocale.isArabic ? "غرفة التحكم بمخطط FDI التفاعلي" : "FDI interactive tooth charting & engine",
-                          icon: "healthAndSafety", tone: "#0284C7", route: "/cockpit" },
+                          icon: "health_and_safety", tone: "#0284C7", route: "/cockpit" },
                         { title: AppLocale.isArabic ? "الخطط العلاجية المتعددة" : "Phased Treatment Plans",
                           subtitle: AppLocale.isArabic ? "إدارة واعتماد الخطط والتوقيع الرقمي" : "Pricing tiers, phases & consent",
                           icon: "assignment", tone: String(Brand.accentColor), route: "/plans" },
                         { title: AppLocale.isArabic ? "أوامر معمل الأسنان والرقمي" : "Dental Lab Orders & SLA",
                           subtitle: AppLocale.isArabic ? "تتبع طلبيات التيجان والشيد و3D" : "CAD/CAM orders, shade & STL scans",
-                          icon: "viewInAr", tone: "#F59E0B", route: "/lab-orders" },
+                          icon: "view_in_ar", tone: "#F59E0B", route: "/lab-orders" },
                         { title: AppLocale.isArabic ? "مخازن الكراسي WMS" : "Chair-side WMS",
                           subtitle: AppLocale.isArabic ? "أوامر الصرف الفورية وضبط المواد" : "Instant chair stock & zero leakage",
                           icon: "warehouse", tone: "#0D9488", route: "/wms" },
@@ -313,7 +312,7 @@ Page {
                           icon: "payments", tone: "#8B5CF6", route: "/commissions" },
                         { title: AppLocale.isArabic ? "المجموعة الذكية والذكاء الاصطناعي" : "AI Radiology & 3D Suite",
                           subtitle: AppLocale.isArabic ? "تحليل CBCT، قياس استقرار ISQ" : "AI bone-loss scoring & Osstell ISQ",
-                          icon: "autoAwesome", tone: "#EA580C", route: "/advanced-suite" }
+                          icon: "auto_awesome", tone: "#EA580C", route: "/advanced-suite" }
                     ]
                     HomeHubTile {
                         objectName: "hub_" + modelData.route.substring(1)

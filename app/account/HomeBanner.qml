@@ -109,11 +109,10 @@ Item {
 
             RowLayout {
                 spacing: 6
-                HomeIcon {
-                    name: "calendar"
+                MaterialIcon {
+                    name: "calendar_today"
                     color: "#FFFFFF"
-                    width: 16
-                    height: 16
+                    size: 16
                 }
                 AppText {
                     objectName: "todayDate"
@@ -135,7 +134,7 @@ Item {
                 color: registerButton.down ? "#E0F2FE" : "#FFFFFF"
             }
             contentItem: HomeIconLabel {
-                iconName: "personAdd"
+                iconName: "person_add"
                 text: registerButton.text
                 font: registerButton.font
                 color: "#0284C7"

@@ -24,10 +24,9 @@ AppCard {
                 implicitHeight: 30
                 radius: 15
                 color: Qt.rgba(tile.tone.r, tile.tone.g, tile.tone.b, 0.12)
-                HomeIcon {
+                MaterialIcon {
                     anchors.centerIn: parent
-                    width: 17
-                    height: 17
+                    size: 17
                     name: tile.iconName
                     color: tile.tone
                 }

@@ -28,7 +28,7 @@ AbstractButton {
             implicitHeight: 46
             radius: 23
             color: Qt.rgba(tile.tone.r, tile.tone.g, tile.tone.b, 0.12)
-            HomeIcon { anchors.centerIn: parent; name: tile.iconName; color: tile.tone; width: 24; height: 24 }
+            MaterialIcon { anchors.centerIn: parent; name: tile.iconName; color: tile.tone; size: 24 }
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -49,6 +49,6 @@ AbstractButton {
                 elide: Text.ElideRight
             }
         }
-        HomeIcon { name: "arrowForward"; color: AppTheme.mutedText; width: 18; height: 18 }
+        MaterialIcon { name: "arrow_forward"; color: AppTheme.mutedText; size: 18; mirror: tile.LayoutMirroring.enabled }
     }
 }

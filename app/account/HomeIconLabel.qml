@@ -10,10 +10,9 @@ Row {
     property font font
     spacing: 6
 
-    HomeIcon {
+    MaterialIcon {
         anchors.verticalCenter: parent.verticalCenter
-        width: 18
-        height: 18
+        size: 18
         name: label.iconName
         color: label.color
         visible: label.iconName !== ""

@@ -28,7 +28,7 @@ AppCard {
             implicitHeight: 44
             radius: 22
             color: "#E0F2FE"
-            HomeIcon { anchors.centerIn: parent; name: "person"; color: "#0284C7"; width: 22; height: 22 }
+            MaterialIcon { anchors.centerIn: parent; name: "person"; color: "#0284C7"; size: 22 }
         }
 
         ColumnLayout {
@@ -75,7 +75,7 @@ AppCard {
             leftPadding: 12
             rightPadding: 12
             contentItem: HomeIconLabel {
-                iconName: "addToQueue"
+                iconName: "add_to_queue"
                 text: enqueueButton.text
                 font: enqueueButton.font
                 color: AppTheme.outlinedButtonText.color

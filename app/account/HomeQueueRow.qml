@@ -97,19 +97,18 @@ Pane {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 6
-                    HomeIcon { name: "clock"; color: AppTheme.mutedText; width: 15; height: 15 }
+                    MaterialIcon { name: "access_time"; color: AppTheme.mutedText; size: 15 }
                     AppText {
                         text: row.appointment.timeSlot
                         textStyle: AppTheme.bodySmall
                         wrapMode: Text.NoWrap
                     }
-                    HomeIcon {
+                    MaterialIcon {
                         visible: row.appointment.chiefComplaint !== ""
                         Layout.leftMargin: 8
-                        name: "medical"
+                        name: "medical_services"
                         color: AppTheme.mutedText
-                        width: 15
-                        height: 15
+                        size: 15
                     }
                     AppText {
                         Layout.fillWidth: true
@@ -155,7 +154,7 @@ Pane {
                 text: AppLocale.isArabic ? "إدخال للكرسي" : "Call In"
                 leftPadding: 14
                 rightPadding: 14
-                contentItem: HomeIconLabel { iconName: "door"; text: callInButton.text; font: callInButton.font }
+                contentItem: HomeIconLabel { iconName: "meeting_room"; text: callInButton.text; font: callInButton.font }
                 onClicked: row.callIn()
             }
             PrimaryButton {
@@ -184,7 +183,7 @@ Pane {
                     radius: AppTheme.buttonRadius
                     color: cockpitButton.down ? Qt.darker(Brand.darkColor, 1.2) : Brand.darkColor
                 }
-                contentItem: HomeIconLabel { iconName: "healthAndSafety"; text: cockpitButton.text; font: cockpitButton.font }
+                contentItem: HomeIconLabel { iconName: "health_and_safety"; text: cockpitButton.text; font: cockpitButton.font }
                 onClicked: row.openCockpit()
             }
             OutlineButton {
@@ -210,7 +209,7 @@ Pane {
                 implicitHeight: 44
                 ToolTip.visible: hovered
                 ToolTip.text: "WhatsApp"
-                contentItem: HomeIcon { name: "chat"; color: "#16A34A"; width: 20; height: 20 }
+                contentItem: MaterialIcon { name: "chat"; color: "#16A34A"; size: 20 }
                 onClicked: row.openWhatsApp()
             }
         }

@@ -18,5 +18,4 @@ list(APPEND APP_QML
     account/HomeHubTile.qml
     account/HomeStatusChip.qml
     account/HomeIconLabel.qml
-    account/HomeIcon.qml
 )

@@ -61,6 +61,15 @@ Item {
             return findAll(home(), "queueBadge").filter(b => b.text === badge)[0].parent.parent.parent.parent
         }
 
+        // Scrolls the page so that `item` is in the window, then clicks it.
+        function clickOnPage(item) {
+            const page = findChild(home(), "homePage")
+            const top = item.mapToItem(page.contentItem, 0, 0).y
+            page.contentY = Math.max(0, Math.min(top - 40, page.contentHeight - page.height))
+            wait(0)
+            mouseClick(item)
+        }
+
         function loadDay(status, body) {
             backend.reply("GET", todayPath, status, body)
             DentistQueueActions.refreshDentistDashboard()
@@ -95,7 +104,7 @@ Item {
             const screen = home()
             const tile = findChild(screen, "hub_" + data.tag)
             verify(tile)
-            mouseClick(tile)
+            clickOnPage(tile)
             compare(AppRouter.path, data.route)
             verify(!screen.visible)
             verify(AppRouter.pop())
@@ -137,7 +146,7 @@ Item {
         function test_callInSendsTheStatusAndReloads() {
             backend.reply("POST", "/api/appointments/31/status/", 200, JSON.stringify({ status: "success" }), 100)
             const button = findChild(queueRow("#3"), "callInButton")
-            mouseClick(button)
+            clickOnPage(button)
             tryVerify(() => !button.enabled)
             tryVerify(() => backend.count("POST", "/api/appointments/31/status/") === 1)
             compare(backend.lastBody("/api/appointments/31/status/"), "{\"status\":\"with_doctor\"}")
@@ -146,7 +155,7 @@ Item {
 
         function test_completeSendsTheStatus() {
             backend.reply("POST", "/api/appointments/32/status/", 200, JSON.stringify({ status: "success" }))
-            mouseClick(findChild(queueRow("#32"), "completeButton"))
+            clickOnPage(findChild(queueRow("#32"), "completeButton"))
             tryVerify(() => backend.count("POST", "/api/appointments/32/status/") === 1)
             compare(backend.lastBody("/api/appointments/32/status/"), "{\"status\":\"completed\"}")
             tryVerify(() => backend.count("GET", todayPath) === 1)
@@ -154,13 +163,13 @@ Item {
 
         function test_rowLinks() {
             const row = queueRow("#3")
-            mouseClick(findChild(row, "cockpitButton"))
+            clickOnPage(findChild(row, "cockpitButton"))
             compare(AppRouter.location, "/cockpit?record_pk=31&patient_pk=5&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%B9%D9%84%D9%8A")
             AppRouter.pop()
-            mouseClick(findChild(queueRow("#3"), "plansButton"))
+            clickOnPage(findChild(queueRow("#3"), "plansButton"))
             compare(AppRouter.location, "/plans?patient_pk=5&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%B9%D9%84%D9%8A")
             AppRouter.pop()
-            mouseClick(findChild(queueRow("#3"), "whatsAppButton"))
+            clickOnPage(findChild(queueRow("#3"), "whatsAppButton"))
             const links = launcher.launched()
             verify(links[links.length - 1].startsWith("https://wa.me/967777123?text=%D9%85"))
         }
@@ -170,10 +179,10 @@ Item {
                 day_completed_appts: [ { appointment_id: 2, status: "completed" } ] } }))
             const screen = home()
             verify(!findChild(screen, "emptyQueue").visible)
-            mouseClick(findChild(screen, "filter_waiting"))
+            clickOnPage(findChild(screen, "filter_waiting"))
             compare(screen.statusFilter, "waiting")
             // Tapping the selected chip keeps it selected.
-            mouseClick(findChild(screen, "filter_waiting"))
+            clickOnPage(findChild(screen, "filter_waiting"))
             verify(findChild(screen, "filter_waiting").checked)
             verify(findChild(screen, "emptyQueue").visible)
             verify(!findChild(screen, "queueList").visible)
@@ -190,7 +199,7 @@ Item {
             verify(!findChild(screen, "emptyQueue").visible)
 
             backend.reply("GET", todayPath, 200, day)
-            mouseClick(findChild(screen, "retryButton"))
+            clickOnPage(findChild(screen, "retryButton"))
             tryVerify(() => findChild(screen, "keyFigures").visible)
             verify(!findChild(screen, "dayError").visible)
 
@@ -217,7 +226,7 @@ Item {
         function test_enqueueShowsTheConfirmation() {
             backend.reply("POST", "/api/appointments/", 201, "")
             const button = findAll(findChild(home(), "registeredPatients"), "enqueueButton")[2]
-            mouseClick(button)
+            clickOnPage(button)
             tryCompare(SnackBar, "text", "تم إدراج المريض \"Noor\" في طابور اليوم بنجاح")
             const sent = JSON.parse(backend.lastBody("/api/appointments/"))
             compare(sent.patient_id, "9")
