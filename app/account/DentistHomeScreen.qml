@@ -131,11 +131,21 @@ Page {
                     }
                 }
                 Flow {
+                    id: filters
                     objectName: "statusFilters"
+                    // Beside the title the chips keep to one line; under it
+                    // (narrow) they wrap.
+                    readonly property real oneLineWidth: {
+                        let total = 0
+                        for (let i = 0; i < filterChips.count; ++i)
+                            total += filterChips.itemAt(i) ? filterChips.itemAt(i).implicitWidth : 0
+                        return total + Math.max(0, filterChips.count - 1) * spacing
+                    }
                     Layout.fillWidth: screen.widthClass === "narrow"
-                    Layout.preferredWidth: screen.widthClass === "narrow" ? -1 : implicitWidth
+                    Layout.preferredWidth: screen.widthClass === "narrow" ? 1 : oneLineWidth
                     spacing: 8
                     Repeater {
+                        id: filterChips
                         model: [
                             { label: AppLocale.isArabic ? "الكل" : "All", value: "all" },
                             { label: AppLocale.isArabic ? "في الكرسي" : "In Chair", value: "with_doctor" },
@@ -259,6 +269,7 @@ Page {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             patient: modelData
+                            narrow: screen.widthClass === "narrow"
                             busy: DentistQueueActions.busyPatients.indexOf(modelData.id) >= 0
                             onEnqueue: screen.enqueue(modelData, displayName)
                             onOpenCockpit: AppRouter.push(HomeLinks.cockpitLocation(modelData.id, modelData.id, displayName))

@@ -63,13 +63,14 @@ Item {
             Layout.fillWidth: true
             spacing: 6
 
-            RowLayout {
+            Row {
+                id: greetingLine
                 Layout.fillWidth: true
                 spacing: 10
                 AppText {
                     objectName: "greeting"
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, greetingLine.width - (badge.visible ? badge.width + greetingLine.spacing : 0))
                     text: (AppLocale.isArabic ? "مرحباً بك د." : "Welcome Dr.") + " "
                           + (banner.fullName !== "" ? banner.fullName
                                                     : AppLocale.isArabic ? "طبيب وجراح الأسنان" : "Dental Surgeon")
@@ -81,6 +82,8 @@ Item {
                     maximumLineCount: 1
                 }
                 Rectangle {
+                    id: badge
+                    anchors.verticalCenter: parent.verticalCenter
                     visible: Brand.badge !== ""
                     implicitWidth: badgeText.implicitWidth + 16
                     implicitHeight: badgeText.implicitHeight + 6
@@ -96,7 +99,6 @@ Item {
                         font.weight: Font.Bold
                     }
                 }
-                Item { Layout.fillWidth: true }
             }
 
             AppText {

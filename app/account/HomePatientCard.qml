@@ -9,87 +9,102 @@ AppCard {
     id: card
     property var patient
     property bool busy: false
+    // Narrow cards put the buttons under the details.
+    property bool narrow: false
     signal enqueue()
     signal openCockpit()
 
     readonly property string displayName: patient.hasName ? patient.name
                                                           : AppLocale.isArabic ? "مريض مسجل" : "Patient"
+    // The phone keeps its own left-to-right order inside an Arabic line.
     readonly property string detailLine: patient.phone !== ""
-                                         ? (AppLocale.isArabic ? "هاتف:" : "Phone:") + " " + patient.phone
+                                         ? (AppLocale.isArabic ? "هاتف:" : "Phone:") + " \u2066" + patient.phone + "\u2069"
                                          : patient.hasId ? "MRN: #" + patient.id : ""
     padding: 14
 
-    RowLayout {
+    GridLayout {
         anchors.fill: parent
-        spacing: 12
+        columns: card.narrow ? 1 : 2
+        columnSpacing: 12
+        rowSpacing: 10
 
-        Rectangle {
-            implicitWidth: 44
-            implicitHeight: 44
-            radius: 22
-            color: "#E0F2FE"
-            MaterialIcon { anchors.centerIn: parent; name: "person"; color: "#0284C7"; size: 22 }
-        }
-
-        ColumnLayout {
+        RowLayout {
             Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            spacing: 4
-            Flow {
+            spacing: 12
+
+            Rectangle {
+                implicitWidth: 44
+                implicitHeight: 44
+                radius: 22
+                color: "#E0F2FE"
+                MaterialIcon { anchors.centerIn: parent; name: "person"; color: "#0284C7"; size: 22 }
+            }
+
+            ColumnLayout {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                spacing: 8
+                spacing: 4
+                Flow {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    spacing: 8
+                    AppText {
+                        objectName: "patientName"
+                        width: Math.min(implicitWidth, parent.width)
+                        text: card.displayName
+                        textStyle: AppTheme.titleMedium
+                        font.weight: Font.Bold
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    HomeStatusChip {
+                        visible: card.patient.allergies !== ""
+                        text: "⚠️ " + card.patient.allergies
+                        tone: "#EF4444"
+                    }
+                }
                 AppText {
-                    objectName: "patientName"
-                    width: Math.min(implicitWidth, parent.width)
-                    text: card.displayName
-                    textStyle: AppTheme.titleMedium
-                    font.weight: Font.Bold
+                    objectName: "detailLine"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: card.detailLine
+                    textStyle: AppTheme.bodySmall
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
-                    maximumLineCount: 1
                 }
-                HomeStatusChip {
-                    visible: card.patient.allergies !== ""
-                    text: "⚠️ " + card.patient.allergies
-                    tone: "#EF4444"
-                }
-            }
-            AppText {
-                objectName: "detailLine"
-                Layout.fillWidth: true
-                visible: text !== ""
-                text: card.detailLine
-                textStyle: AppTheme.bodySmall
-                wrapMode: Text.NoWrap
-                elide: Text.ElideRight
             }
         }
 
-        OutlineButton {
-            id: enqueueButton
-            objectName: "enqueueButton"
-            visible: card.patient.hasId
-            enabled: !card.busy
-            text: AppLocale.isArabic ? "إدراج بالطابور" : "Enqueue"
-            leftPadding: 12
-            rightPadding: 12
-            contentItem: HomeIconLabel {
-                iconName: "add_to_queue"
-                text: enqueueButton.text
-                font: enqueueButton.font
-                color: AppTheme.outlinedButtonText.color
-                opacity: enqueueButton.enabled ? 1 : 0.5
+        Row {
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 8
+
+            OutlineButton {
+                id: enqueueButton
+                objectName: "enqueueButton"
+                visible: card.patient.hasId
+                enabled: !card.busy
+                text: AppLocale.isArabic ? "إدراج بالطابور" : "Enqueue"
+                leftPadding: 12
+                rightPadding: 12
+                contentItem: HomeIconLabel {
+                    iconName: "add_to_queue"
+                    text: enqueueButton.text
+                    font: enqueueButton.font
+                    color: AppTheme.outlinedButtonText.color
+                    opacity: enqueueButton.enabled ? 1 : 0.5
+                }
+                onClicked: card.enqueue()
             }
-            onClicked: card.enqueue()
-        }
-        PrimaryButton {
-            objectName: "cockpitButton"
-            visible: card.patient.hasId
-            text: AppLocale.isArabic ? "مخطط 360°" : "Odontogram"
-            leftPadding: 12
-            rightPadding: 12
-            onClicked: card.openCockpit()
+            PrimaryButton {
+                objectName: "cockpitButton"
+                visible: card.patient.hasId
+                text: AppLocale.isArabic ? "مخطط 360°" : "Odontogram"
+                leftPadding: 12
+                rightPadding: 12
+                onClicked: card.openCockpit()
+            }
         }
     }
 }

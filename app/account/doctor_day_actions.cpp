@@ -79,20 +79,16 @@ bool DentistQueueActionsNotifier::fail(std::exception_ptr failure)
     return false;
 }
 
-QCoro::Task<bool> DentistQueueActionsNotifier::updateDoctorDayStatusTask(int appointmentId, QString status)
+QCoro::Task<bool> DentistQueueActionsNotifier::postQueueWrite(QString path, Json body, ReplyCheck accepted,
+                                                              QString refusal)
 {
-    if (m_busyAppointments.contains(appointmentId))
-        co_return false;
     const QPointer<DentistQueueActionsNotifier> alive(this);
-    BusyMark<int> busy(this, m_busyAppointments, appointmentId);
     setState(State::loading);
     std::exception_ptr failure;
     try {
-        Json body = Json::object();
-        body["status"] = status.toStdString();
-        const ApiResponse reply = co_await m_client.post(appointmentStatusPath(appointmentId), std::move(body));
-        if (reply.body.is_null() || !isSuccessEnvelope(reply.body))
-            refuse(reply.body, QStringLiteral("فشل تعديل حالة الطابور"));
+        const ApiResponse reply = co_await m_client.post(path, std::move(body));
+        if (!accepted(reply))
+            refuse(reply.body, refusal);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -105,42 +101,43 @@ QCoro::Task<bool> DentistQueueActionsNotifier::updateDoctorDayStatusTask(int app
     co_return true;
 }
 
+QCoro::Task<bool> DentistQueueActionsNotifier::updateDoctorDayStatusTask(int appointmentId, QString status)
+{
+    if (m_busyAppointments.contains(appointmentId))
+        co_return false;
+    BusyMark<int> busy(this, m_busyAppointments, appointmentId);
+    Json body = Json::object();
+    body["status"] = status.toStdString();
+    co_return co_await postQueueWrite(
+        appointmentStatusPath(appointmentId), std::move(body),
+        [](const ApiResponse &reply) { return !reply.body.is_null() && isSuccessEnvelope(reply.body); },
+        QStringLiteral("فشل تعديل حالة الطابور"));
+}
+
 QCoro::Task<bool> DentistQueueActionsNotifier::enqueueRegisteredPatientTask(QString patientName, QString patientPhone,
                                                                             QString patientId)
 {
     if (m_busyPatients.contains(patientId))
         co_return false;
-    const QPointer<DentistQueueActionsNotifier> alive(this);
     BusyMark<QString> busy(this, m_busyPatients, patientId);
-    setState(State::loading);
-    std::exception_ptr failure;
-    try {
-        const QDateTime now = m_now();
-        Json body = Json::object();
-        body["patient_id"] = patientId.toStdString();
-        body["patient_name"] = patientName.toStdString();
-        body["patient_phone"] = patientPhone.toStdString();
-        body["date"] = now.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-        body["time"] = now.toString(QStringLiteral("HH:mm")).toStdString();
-        body["chief_complaint"] = enqueueComplaint;
-        body["status"] = "waiting";
-        const ApiResponse reply = co_await m_client.post(QStringLiteral("api/appointments/"), std::move(body));
-        // Any 2xx without a body means the appointment was made; with a body
-        // the envelope decides, or a 201 that the envelope does not refuse.
-        const bool made = reply.body.is_null() || isSuccessEnvelope(reply.body)
-                          || (reply.status == 201 && !isFailureEnvelope(reply.body));
-        if (!made)
-            refuse(reply.body, QStringLiteral("فشل إدراج المريض في الطابور"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive)
-        co_return false;
-    if (failure)
-        co_return fail(failure);
-    setState(State::idle);
-    doctorTodayProvider().invalidate();
-    co_return true;
+    const QDateTime now = m_now();
+    Json body = Json::object();
+    body["patient_id"] = patientId.toStdString();
+    body["patient_name"] = patientName.toStdString();
+    body["patient_phone"] = patientPhone.toStdString();
+    body["date"] = now.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    body["time"] = now.toString(QStringLiteral("HH:mm")).toStdString();
+    body["chief_complaint"] = enqueueComplaint;
+    body["status"] = "waiting";
+    // Any 2xx without a body means the appointment was made; with a body the
+    // envelope decides, or a 201 that the envelope does not refuse.
+    co_return co_await postQueueWrite(
+        QStringLiteral("api/appointments/"), std::move(body),
+        [](const ApiResponse &reply) {
+            return reply.body.is_null() || isSuccessEnvelope(reply.body)
+                   || (reply.status == 201 && !isFailureEnvelope(reply.body));
+        },
+        QStringLiteral("فشل إدراج المريض في الطابور"));
 }
 
 QCoro::QmlTask DentistQueueActionsNotifier::updateDoctorDayStatus(int appointmentId, const QString &status)

@@ -19,6 +19,8 @@
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
+#include "net/api_error.h"
+
 class AppScope;
 class ApiClient;
 
@@ -65,7 +67,12 @@ signals:
 
 private:
     enum class State { idle, loading, error };
+    using ReplyCheck = bool (*)(const ApiResponse &);
     void setState(State state, QString error = {});
+    // Posts one write; `accepted` tells whether the reply made the change,
+    // else it fails with the reply's message or `refusal`. A success reloads
+    // the day.
+    QCoro::Task<bool> postQueueWrite(QString path, Json body, ReplyCheck accepted, QString refusal);
     bool fail(std::exception_ptr failure);
 
     ApiClient &m_client;

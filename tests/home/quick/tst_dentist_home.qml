@@ -220,7 +220,7 @@ Item {
             compare(enqueue, [true, false, true])
             compare(cockpit, [true, false, true])
             const details = findAll(section, "detailLine").map(d => d.visible ? d.text : "")
-            compare(details, [(AppLocale.isArabic ? "هاتف:" : "Phone:") + " 777", "", "MRN: #9"])
+            compare(details, [(AppLocale.isArabic ? "هاتف:" : "Phone:") + " \u2066777\u2069", "", "MRN: #9"])
         }
 
         function test_enqueueShowsTheConfirmation() {
