@@ -47,6 +47,7 @@ Item {
             shell = createTemporaryObject(shellComponent, root,
                                           { width: width, height: root.height, location: location || "/home" })
             verify(shell)
+            waitForRendering(shell)
             return shell
         }
 

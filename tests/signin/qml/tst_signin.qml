@@ -32,6 +32,7 @@ Item {
             AppRouter.go("/login")
             screen = createTemporaryObject(screenComponent, root, { width: root.width, height: root.height })
             verify(screen)
+            waitForRendering(screen)
         }
 
         function field(name) { return findChild(screen, name) }
