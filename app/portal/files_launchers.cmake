@@ -1,3 +1,5 @@
 # The patient-portal sheets other areas open.
-set_source_files_properties(portal/PortalLaunchers.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
-list(APPEND APP_QML portal/PortalLaunchers.qml)
+include_directories("${CMAKE_CURRENT_LIST_DIR}")
+list(APPEND APP_SOURCES
+    portal/portal_launchers.h portal/portal_launchers.cpp
+)

@@ -1,3 +1,4 @@
 # The reception dialogs other areas open.
-set_source_files_properties(reception/ReceptionLaunchers.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
-list(APPEND APP_QML reception/ReceptionLaunchers.qml)
+list(APPEND APP_SOURCES
+    reception/reception_launchers.h reception/reception_launchers.cpp
+)

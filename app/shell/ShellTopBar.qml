@@ -26,30 +26,13 @@ ToolBar {
     padding: 0
     background: Rectangle { color: Brand.darkColor }
 
-    component BarIconButton: ToolButton {
-        id: iconButton
-        property string iconName
-        property color iconColor: bar.foreground
-        property string tip
-        implicitWidth: 40
-        implicitHeight: 40
-        contentItem: MaterialIcon {
-            name: iconButton.iconName
-            size: 22
-            color: iconButton.iconColor
-        }
-        ToolTip.visible: hovered && tip.length > 0
-        ToolTip.delay: 500
-        ToolTip.text: tip
-    }
-
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: bar.showMenuButton ? 4 : 16
         anchors.rightMargin: 12
         spacing: 6
 
-        BarIconButton {
+        ShellBarButton {
             objectName: "menuButton"
             visible: bar.showMenuButton
             iconName: "menu"
@@ -181,14 +164,14 @@ ToolBar {
             onClicked: AppLocale.toggleLocale()
         }
 
-        BarIconButton {
+        ShellBarButton {
             objectName: "passportButton"
             iconName: "qr_code_2"
             tip: bar.ar ? "جواز Nuvela الذكي" : "Smart Passport"
             onClicked: PortalLaunchers.showHealthPassportSheet()
         }
 
-        BarIconButton {
+        ShellBarButton {
             objectName: "voiceScribeButton"
             visible: !bar.isPatient
             iconName: "mic"
@@ -196,7 +179,7 @@ ToolBar {
             onClicked: ClinicalLaunchers.showVoiceScribeSheet(null)
         }
 
-        BarIconButton {
+        ShellBarButton {
             objectName: "emergencyButton"
             iconName: "phone_in_talk"
             iconColor: "#F87171"

@@ -6,6 +6,7 @@ list(APPEND APP_SOURCES
     shell/shell_actions.h shell/shell_actions.cpp
     shell/shell_icon_font.h shell/shell_icon_font.cpp
     shell/splash_sequence.h shell/splash_sequence.cpp
+    shell/shell_feature_pending.h shell/shell_feature_pending.cpp
 )
 list(APPEND APP_QML
     shell/SplashScreen.qml
@@ -18,4 +19,5 @@ list(APPEND APP_QML
     shell/ShellDrawer.qml
     shell/ShellBottomBar.qml
     shell/ShellAvatar.qml
+    shell/ShellBarButton.qml
 )
