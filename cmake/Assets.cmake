@@ -21,4 +21,15 @@ foreach(file IN LISTS ORVANE_FONT_FILES)
                        DEPENDS "${file}" VERBATIM)
     list(APPEND _asset_outputs "${out}")
 endforeach()
+# The icon font (Apache 2.0) comes from the Debian package
+# fonts-material-design-icons-iconfont that scripts/setup installs.
+set(ORVANE_ICON_FONT "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf")
+if(EXISTS "${ORVANE_ICON_FONT}")
+    set(out "${ORVANE_DATA_DIR}/fonts/icons/MaterialIcons-Regular.ttf")
+    add_custom_command(OUTPUT "${out}" COMMAND ${CMAKE_COMMAND} -E copy_if_different "${ORVANE_ICON_FONT}" "${out}"
+                       DEPENDS "${ORVANE_ICON_FONT}" VERBATIM)
+    list(APPEND _asset_outputs "${out}")
+else()
+    message(WARNING "Icon font not found at ${ORVANE_ICON_FONT}: run scripts/setup")
+endif()
 add_custom_target(orvane_assets ALL DEPENDS ${_asset_outputs})

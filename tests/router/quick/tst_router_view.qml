@@ -36,7 +36,7 @@ Item {
             verify(topPage().shell)
             compare(shell.location, "/home")
             const home = topScreen()
-            compare(home.routeName, "home")
+            compare(home.objectName, "dentistHome")
             compare(home.parent, shell.child)
 
             AppRouter.go("/cockpit?record_pk=3&name=x")

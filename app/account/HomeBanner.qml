@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Shapes
+import app
+
+// The welcome banner: the edition's icon, the greeting with the badge, the
+// tagline and today's date on a diagonal gradient from the edition's dark
+// colour through sky blue to its accent. Wide screens also get the button
+// that registers a walk-in patient.
+Item {
+    id: banner
+    property bool wide: false
+    property string fullName
+    signal registerPatient()
+
+    implicitHeight: content.implicitHeight + 48
+
+    Shape {
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
+        ShapePath {
+            strokeColor: "transparent"
+            fillGradient: LinearGradient {
+                x1: 0; y1: 0
+                x2: banner.width; y2: banner.height
+                GradientStop { position: 0; color: Brand.darkColor }
+                GradientStop { position: 0.55; color: "#0284C7" }
+                GradientStop { position: 1; color: Brand.accentColor }
+            }
+            PathSvg {
+                readonly property real r: 20
+                readonly property real w: banner.width
+                readonly property real h: banner.height
+                path: "M " + r + " 0 L " + (w - r) + " 0 Q " + w + " 0 " + w + " " + r
+                      + " L " + w + " " + (h - r) + " Q " + w + " " + h + " " + (w - r) + " " + h
+                      + " L " + r + " " + h + " Q 0 " + h + " 0 " + (h - r)
+                      + " L 0 " + r + " Q 0 0 " + r + " 0 Z"
+            }
+        }
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 18
+
+        Rectangle {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 64
+            implicitHeight: 64
+            radius: 32
+            color: "#FFFFFF"
+            BrandLogo {
+                anchors.centerIn: parent
+                width: 40
+                height: 40
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+
+            Row {
+                id: greetingLine
+                Layout.fillWidth: true
+                spacing: 10
+                AppText {
+                    objectName: "greeting"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, greetingLine.width - (badge.visible ? badge.width + greetingLine.spacing : 0))
+                    text: (AppLocale.isArabic ? "مرحباً بك د." : "Welcome Dr.") + " "
+                          + (banner.fullName !== "" ? banner.fullName
+                                                    : AppLocale.isArabic ? "طبيب وجراح الأسنان" : "Dental Surgeon")
+                    textStyle: AppTheme.headlineLarge
+                    color: "#FFFFFF"
+                    font.weight: Font.Bold
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Rectangle {
+                    id: badge
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: Brand.badge !== ""
+                    implicitWidth: badgeText.implicitWidth + 16
+                    implicitHeight: badgeText.implicitHeight + 6
+                    radius: 8
+                    color: Qt.rgba(1, 1, 1, 0.2)
+                    Text {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: Brand.badge
+                        color: "#FFFFFF"
+                        font.family: AppTheme.fontFamily
+                        font.pointSize: AppTheme.pointSize(10.5)
+                        font.weight: Font.Bold
+                    }
+                }
+            }
+
+            AppText {
+                Layout.fillWidth: true
+                text: AppLocale.isArabic ? Brand.taglineAr : Brand.taglineEn
+                color: Qt.rgba(1, 1, 1, 0.88)
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+
+            RowLayout {
+                spacing: 6
+                MaterialIcon {
+                    name: "calendar_today"
+                    color: "#FFFFFF"
+                    size: 16
+                }
+                AppText {
+                    objectName: "todayDate"
+                    text: HomeLinks.todayText(AppLocale.isArabic)
+                    color: "#FFFFFF"
+                    textStyle: AppTheme.titleSmall
+                }
+            }
+        }
+
+        PrimaryButton {
+            objectName: "registerPatientButton"
+            id: registerButton
+            visible: banner.wide
+            Layout.alignment: Qt.AlignVCenter
+            text: AppLocale.isArabic ? "تسجيل مريض جديد" : "Register Patient"
+            background: Rectangle {
+                radius: AppTheme.buttonRadius
+                color: registerButton.down ? "#E0F2FE" : "#FFFFFF"
+            }
+            contentItem: HomeIconLabel {
+                iconName: "person_add"
+                text: registerButton.text
+                font: registerButton.font
+                color: "#0284C7"
+            }
+            onClicked: banner.registerPatient()
+        }
+    }
+}

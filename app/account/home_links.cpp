@@ -1,0 +1,54 @@
+#include "home_links.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "plugin_registry.h"
+#include "url_launcher.h"
+
+namespace {
+QString queryPart(const char *key, const QString &value)
+{
+    return QString::fromLatin1(key) + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+}
+
+QString cockpitLocation(const QString &recordPk, const QString &patientPk, const QString &name)
+{
+    return QStringLiteral("/cockpit?") + queryPart("record_pk", recordPk) + u'&' + queryPart("patient_pk", patientPk)
+           + u'&' + queryPart("name", name);
+}
+
+QString plansLocation(const QString &patientPk, const QString &name)
+{
+    return QStringLiteral("/plans?") + queryPart("patient_pk", patientPk) + u'&' + queryPart("name", name);
+}
+
+QUrl whatsAppReminderUrl(const QString &patientName, const QString &phone)
+{
+    QByteArray digits;
+    for (QChar c : phone)
+        if (c >= u'0' && c <= u'9')
+            digits.append(char(c.unicode()));
+    const QString message =
+        QStringLiteral("مرحباً بك أ/ ") + patientName + QStringLiteral("، نود تذكيركم بموعدكم في عيادة الأسنان اليوم.");
+    return QUrl::fromEncoded("https://wa.me/" + digits + "?text=" + QUrl::toPercentEncoding(message),
+                             QUrl::StrictMode);
+}
+
+QString formatRevenue(double amount)
+{
+    return QLocale(QLocale::English).toString(std::round(amount), 'f', 0);
+}
+
+QString bannerDateText(const QDate &date, bool isArabic)
+{
+    const QLocale locale(isArabic ? QLocale::Arabic : QLocale::English);
+    return locale.toString(date, QStringLiteral("dddd, d MMMM yyyy"));
+}
+
+void HomeLinks::openWhatsAppReminder(const QString &patientName, const QString &phone) const
+{
+    if (auto *launcher = PluginRegistry::instance().get<UrlLauncher>())
+        launcher->launch(whatsAppReminderUrl(patientName, phone));
+}

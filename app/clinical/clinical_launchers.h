@@ -1,0 +1,26 @@
+// The clinical sheets that other areas open. QML: `ClinicalLaunchers`.
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqml.h>
+#include <optional>
+
+class AppScope;
+
+// The voice scribe, as a bottom sheet, for a clinical record or none; the
+// stand-in page shown until the scribe exists does not use the record.
+void showVoiceScribeSheet(std::optional<int> recordId = std::nullopt);
+
+class ClinicalLaunchers : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit ClinicalLaunchers(AppScope &) {}
+    static ClinicalLaunchers *create(QQmlEngine *engine, QJSEngine *js);
+
+    // `recordId` is null or undefined for none.
+    Q_INVOKABLE void showVoiceScribeSheet(const QVariant &recordId = QVariant()) const;
+};

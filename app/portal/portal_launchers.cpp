@@ -1,0 +1,15 @@
+#include "portal_launchers.h"
+
+#include "shell/app_scope.h"
+#include "shell/shell_feature_pending.h"
+
+void showHealthPassportSheet()
+{
+    showFeaturePending(Overlays::Kind::Sheet, true, QStringLiteral("جواز Nuvela الذكي"),
+                       QStringLiteral("Smart Passport"));
+}
+
+PortalLaunchers *PortalLaunchers::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<PortalLaunchers>(engine, js);
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import app
+
+// The edition's logo (`logoAsset`, or assets/logos/logo.png when the edition
+// names none) in a white circle; a logo that cannot be loaded shows the
+// health-and-safety mark instead.
+Rectangle {
+    id: circle
+    property real diameter: 96
+    width: diameter
+    height: diameter
+    radius: diameter / 2
+    color: "#FFFFFF"
+    border.width: 1
+    border.color: AppTheme.border
+
+    Image {
+        id: logo
+        anchors.centerIn: parent
+        width: circle.diameter * 0.68
+        height: width
+        source: Brand.assetUrl(Brand.logoAsset.length > 0 ? Brand.logoAsset : "assets/logos/logo.png")
+        sourceSize.width: width * 2
+        sourceSize.height: height * 2
+        fillMode: Image.PreserveAspectFit
+        asynchronous: true
+        smooth: true
+        mipmap: true
+    }
+
+    MaterialIcon {
+        anchors.centerIn: parent
+        visible: logo.status === Image.Error
+        name: "health_and_safety"
+        size: circle.diameter * 0.5
+        color: AppTheme.primary
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The narrower shell's bottom bar: the first five visible entries; the
+// highlighted one is the selected index kept inside the bar.
+Rectangle {
+    id: bar
+    property var entries: []
+    property int selectedIndex: 0
+    readonly property var destinations: entries.slice(0, 5)
+    readonly property int highlighted: Math.max(0, Math.min(selectedIndex, destinations.length - 1))
+    readonly property bool ar: AppLocale.isArabic
+
+    implicitHeight: 68
+    color: AppTheme.surface
+    Rectangle { width: parent.width; height: 1; color: AppTheme.border }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.topMargin: 1
+        spacing: 0
+        Repeater {
+            model: bar.destinations
+            delegate: AbstractButton {
+                id: destination
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === bar.highlighted
+                objectName: "bottomItem_" + modelData.id
+                checked: selected
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                contentItem: ColumnLayout {
+                    spacing: 2
+                    Rectangle {
+                        Layout.alignment: Qt.AlignHCenter
+                        implicitWidth: 56
+                        implicitHeight: 30
+                        radius: 15
+                        color: destination.selected ? "#E0F2FE" : "transparent"
+                        MaterialIcon {
+                            anchors.centerIn: parent
+                            name: destination.selected ? destination.modelData.selectedIcon
+                                                       : destination.modelData.icon
+                            size: 22
+                            color: destination.selected ? AppTheme.primary : AppTheme.mutedText
+                        }
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: bar.ar ? destination.modelData.labelAr : destination.modelData.labelEn
+                        color: destination.selected ? AppTheme.primary : AppTheme.mutedText
+                        font.family: AppTheme.fontFamily
+                        font.pointSize: AppTheme.pointSize(11)
+                        font.weight: destination.selected ? Font.Bold : Font.Medium
+                        horizontalAlignment: Text.AlignHCenter
+                        elide: Text.ElideRight
+                    }
+                }
+                onClicked: AppRouter.go(modelData.route)
+            }
+        }
+    }
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The narrower shell's navigation drawer: the account header, the quick
+// patient add (not for patients) and the visible entries.
+Drawer {
+    id: drawer
+    property var entries: []
+    property int selectedIndex: 0
+    property bool signedInUser: false
+    property bool isPatient: false
+    property string fullName
+    property string clinicName
+
+    readonly property bool ar: AppLocale.isArabic
+
+    edge: AppLocale.drawerEdge
+    width: Math.min(300, parent ? parent.width * 0.85 : 300)
+    padding: 0
+
+    // Closes the drawer, then runs the action.
+    function closeThen(action) {
+        close()
+        action()
+    }
+
+    contentItem: Item {
+        LayoutMirroring.enabled: drawer.ar
+        LayoutMirroring.childrenInherit: true
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: header.implicitHeight + 40
+                color: Brand.darkColor
+                ColumnLayout {
+                    id: header
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.margins: 20
+                    spacing: 6
+                    ShellAvatar {
+                        diameter: 52
+                        fullName: drawer.signedInUser ? drawer.fullName : ""
+                    }
+                    Text {
+                        objectName: "drawerName"
+                        Layout.fillWidth: true
+                        text: drawer.signedInUser ? drawer.fullName : (drawer.ar ? "المستخدم السريري" : "Clinical User")
+                        color: "#FFFFFF"
+                        font.family: AppTheme.fontFamily
+                        font.pointSize: AppTheme.pointSize(16)
+                        font.weight: Font.Bold
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: drawer.clinicName.length > 0 ? drawer.clinicName
+                                                           : (drawer.ar ? Brand.taglineAr : Brand.taglineEn)
+                        color: Qt.rgba(1, 1, 1, 0.72)
+                        font.family: AppTheme.fontFamily
+                        font.pointSize: AppTheme.pointSize(12)
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                }
+            }
+
+            ListView {
+                id: list
+                objectName: "drawerList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: drawer.entries
+
+                header: Column {
+                    width: list.width
+                    ItemDelegate {
+                        objectName: "drawerQuickAdd"
+                        visible: !drawer.isPatient
+                        width: parent.width
+                        height: visible ? implicitHeight : 0
+                        contentItem: RowLayout {
+                            spacing: 16
+                            MaterialIcon { name: "person_add"; size: 22; color: Brand.accentColor }
+                            Text {
+                                Layout.fillWidth: true
+                                text: drawer.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient"
+                                color: AppTheme.textColor
+                                font.family: AppTheme.fontFamily
+                                font.pointSize: AppTheme.pointSize(14)
+                                font.weight: Font.Bold
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                        }
+                        onClicked: drawer.closeThen(() => ReceptionLaunchers.showQuickAddPatientDialog())
+                    }
+                    Rectangle { width: parent.width; height: 1; color: AppTheme.border }
+                }
+
+                delegate: ItemDelegate {
+                    id: item
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: index === drawer.selectedIndex
+                    objectName: "drawerItem_" + modelData.id
+                    width: list.width
+                    highlighted: selected
+                    contentItem: RowLayout {
+                        spacing: 16
+                        MaterialIcon {
+                            name: item.selected ? item.modelData.selectedIcon : item.modelData.icon
+                            size: 22
+                            color: item.selected ? AppTheme.primary : AppTheme.mutedText
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: drawer.ar ? item.modelData.labelAr : item.modelData.labelEn
+                            color: item.selected ? AppTheme.primary : AppTheme.textColor
+                            font.family: AppTheme.fontFamily
+                            font.pointSize: AppTheme.pointSize(14)
+                            font.weight: item.selected ? Font.Bold : Font.Normal
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
+                    onClicked: drawer.closeThen(() => AppRouter.go(item.modelData.route))
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The wide shell's navigation: the visible entries as tiles, 250 px wide or
+// 76 px when collapsed (icons only), animating between them in 200 ms.
+Rectangle {
+    id: sidebar
+    property var entries: []
+    property int selectedIndex: 0
+    property bool collapsed: false
+    signal toggleRequested()
+
+    readonly property bool ar: AppLocale.isArabic
+
+    width: collapsed ? 76 : 250
+    Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+    color: AppTheme.surface
+    clip: true
+
+    Rectangle {
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        width: 1
+        color: AppTheme.border
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.rightMargin: 1
+        spacing: 0
+
+        // Expanded: at the end side (left in Arabic); collapsed: centred.
+        ToolButton {
+            objectName: "sidebarToggle"
+            Layout.alignment: sidebar.collapsed ? Qt.AlignHCenter : Qt.AlignRight
+            Layout.margins: 8
+            implicitWidth: 44
+            implicitHeight: 44
+            contentItem: MaterialIcon {
+                name: sidebar.collapsed ? "menu" : "menu_open"
+                color: AppTheme.mutedText
+                // The open-menu glyph points its arrow towards the start side.
+                mirror: !sidebar.collapsed && sidebar.ar
+            }
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: sidebar.collapsed ? (sidebar.ar ? "توسيع القائمة" : "Expand Sidebar")
+                                            : (sidebar.ar ? "طي القائمة" : "Collapse Sidebar")
+            onClicked: sidebar.toggleRequested()
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: AppTheme.border
+        }
+
+        ListView {
+            id: list
+            objectName: "sidebarList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 8
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: sidebar.entries
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Column {
+                id: row
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === sidebar.selectedIndex
+                readonly property bool groupStart: index > 0
+                    && ["/cockpit", "/wms", "/directory"].indexOf(modelData.route) >= 0
+                width: list.width
+
+                Rectangle {
+                    visible: row.groupStart
+                    x: 16
+                    width: parent.width - 32
+                    height: visible ? 1 : 0
+                    color: AppTheme.border
+                }
+                Item {
+                    visible: row.groupStart
+                    width: 1
+                    height: visible ? 6 : 0
+                }
+
+                ItemDelegate {
+                    id: tile
+                    objectName: "navTile_" + row.modelData.id
+                    x: 10
+                    width: row.width - 20
+                    implicitHeight: Math.max(46, tileLabel.implicitHeight + 20)
+                    leftPadding: 12
+                    rightPadding: 12
+                    highlighted: row.selected
+                    background: Rectangle {
+                        radius: 12
+                        color: row.selected ? Qt.rgba(2 / 255, 132 / 255, 199 / 255, 0.09)
+                                            : tile.hovered ? AppTheme.surfaceContainerLow : "transparent"
+                        border.width: row.selected ? 1 : 0
+                        border.color: Qt.rgba(2 / 255, 132 / 255, 199 / 255, 0.35)
+                    }
+                    contentItem: RowLayout {
+                        spacing: 12
+                        MaterialIcon {
+                            Layout.alignment: sidebar.collapsed ? Qt.AlignHCenter : Qt.AlignVCenter
+                            Layout.fillWidth: sidebar.collapsed
+                            name: row.selected ? row.modelData.selectedIcon : row.modelData.icon
+                            size: 22
+                            color: row.selected ? AppTheme.primary : AppTheme.mutedText
+                        }
+                        Text {
+                            id: tileLabel
+                            visible: !sidebar.collapsed
+                            Layout.fillWidth: true
+                            text: sidebar.ar ? row.modelData.labelAr : row.modelData.labelEn
+                            color: row.selected ? AppTheme.primary : AppTheme.textColor
+                            font.family: AppTheme.fontFamily
+                            font.pointSize: AppTheme.pointSize(13.5)
+                            font.weight: row.selected ? Font.Bold : Font.Medium
+                            maximumLineCount: 2
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
+                    ToolTip.visible: sidebar.collapsed && hovered
+                    ToolTip.delay: 400
+                    ToolTip.text: tileLabel.text
+                    onClicked: AppRouter.go(row.modelData.route)
+                }
+                Item { width: 1; height: 4 }
+            }
+        }
+    }
+}

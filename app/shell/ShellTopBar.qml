@@ -1,0 +1,251 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import app
+
+// The shell's dark top bar: the brand with the clinic name, the quick tools
+// (quick patient, language, passport, voice scribe, emergency call) and the
+// user's account at the end.
+ToolBar {
+    id: bar
+    property bool wide: true
+    property bool showClinicName: true
+    property bool showMenuButton: false
+    property bool signedIn: false
+    property bool isPatient: false
+    property string fullName
+    property string clinicName
+    property string avatarUrl
+    signal menuRequested()
+
+    readonly property bool ar: AppLocale.isArabic
+    readonly property color foreground: "#FFFFFF"
+
+    implicitHeight: 64
+    padding: 0
+    background: Rectangle { color: Brand.darkColor }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: bar.showMenuButton ? 4 : 16
+        anchors.rightMargin: 12
+        spacing: 6
+
+        ShellBarButton {
+            objectName: "menuButton"
+            visible: bar.showMenuButton
+            iconName: "menu"
+            onClicked: bar.menuRequested()
+        }
+
+        Rectangle {
+            Layout.alignment: Qt.AlignVCenter
+            implicitWidth: 34
+            implicitHeight: 34
+            radius: 9
+            color: "#FFFFFF"
+            BrandLogo {
+                anchors.centerIn: parent
+                width: 26
+                height: 26
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            Layout.leftMargin: 4
+            spacing: 0
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
+                    text: bar.ar ? Brand.nameAr : Brand.nameEn
+                    color: bar.foreground
+                    font.family: AppTheme.fontFamily
+                    font.pointSize: AppTheme.pointSize(17)
+                    font.weight: Font.Black
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                Rectangle {
+                    implicitWidth: badge.implicitWidth + 12
+                    implicitHeight: badge.implicitHeight + 4
+                    radius: 6
+                    color: Brand.accentColor
+                    Text {
+                        id: badge
+                        anchors.centerIn: parent
+                        text: Brand.badge
+                        color: "#FFFFFF"
+                        font.family: AppTheme.fontFamily
+                        font.pointSize: AppTheme.pointSize(10)
+                        font.weight: Font.Black
+                    }
+                }
+                Item { Layout.fillWidth: true }
+            }
+            Text {
+                objectName: "clinicName"
+                Layout.fillWidth: true
+                visible: bar.showClinicName && bar.clinicName.length > 0
+                text: bar.clinicName
+                color: Qt.rgba(1, 1, 1, 0.72)
+                font.family: AppTheme.fontFamily
+                font.pointSize: AppTheme.pointSize(11)
+                maximumLineCount: 2
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
+
+        Button {
+            objectName: "quickPatientButton"
+            visible: !bar.isPatient
+            Layout.alignment: Qt.AlignVCenter
+            implicitHeight: 38
+            leftPadding: 12
+            rightPadding: 14
+            topInset: 0
+            bottomInset: 0
+            text: bar.ar ? "مريض فوري" : "Quick Patient"
+            background: Rectangle {
+                radius: 10
+                color: parent.down ? Qt.darker(Brand.accentColor, 1.15)
+                                   : parent.hovered ? Qt.darker(Brand.accentColor, 1.06) : Brand.accentColor
+            }
+            contentItem: Row {
+                spacing: 6
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "person_add"
+                    size: 20
+                    color: "#FFFFFF"
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: bar.ar ? "مريض فوري" : "Quick Patient"
+                    color: "#FFFFFF"
+                    font.family: AppTheme.fontFamily
+                    font.pointSize: AppTheme.pointSize(13)
+                    font.weight: Font.Bold
+                }
+            }
+            onClicked: ReceptionLaunchers.showQuickAddPatientDialog()
+        }
+
+        ToolButton {
+            objectName: "languageButton"
+            Layout.alignment: Qt.AlignVCenter
+            implicitHeight: 40
+            leftPadding: 8
+            rightPadding: 10
+            contentItem: Row {
+                spacing: 4
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "language"
+                    size: 20
+                    color: bar.foreground
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: bar.ar ? "EN" : "عربي"
+                    color: bar.foreground
+                    font.family: AppTheme.fontFamily
+                    font.pointSize: AppTheme.pointSize(13)
+                    font.weight: Font.Bold
+                }
+            }
+            onClicked: AppLocale.toggleLocale()
+        }
+
+        ShellBarButton {
+            objectName: "passportButton"
+            iconName: "qr_code_2"
+            tip: bar.ar ? "جواز Nuvela الذكي" : "Smart Passport"
+            onClicked: PortalLaunchers.showHealthPassportSheet()
+        }
+
+        ShellBarButton {
+            objectName: "voiceScribeButton"
+            visible: !bar.isPatient
+            iconName: "mic"
+            tip: bar.ar ? "المساعد الصوتي السريري" : "Clinical Voice Scribe"
+            onClicked: ClinicalLaunchers.showVoiceScribeSheet(null)
+        }
+
+        ShellBarButton {
+            objectName: "emergencyButton"
+            iconName: "phone_in_talk"
+            iconColor: "#F87171"
+            tip: bar.ar ? "طوارئ وإسعاف (195)" : "Emergency Call (195)"
+            onClicked: ShellActions.callEmergencyNumber()
+        }
+
+        Rectangle {
+            Layout.alignment: Qt.AlignVCenter
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            implicitWidth: 1
+            implicitHeight: 28
+            color: Qt.rgba(1, 1, 1, 0.24)
+        }
+
+        ToolButton {
+            objectName: "signInButton"
+            visible: !bar.signedIn
+            Layout.alignment: Qt.AlignVCenter
+            contentItem: Text {
+                text: bar.ar ? "تسجيل الدخول" : "Sign In"
+                color: bar.foreground
+                font.family: AppTheme.fontFamily
+                font.pointSize: AppTheme.pointSize(13)
+                font.weight: Font.Bold
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: AppRouter.go("/login")
+        }
+
+        ItemDelegate {
+            objectName: "accountButton"
+            visible: bar.signedIn
+            Layout.alignment: Qt.AlignVCenter
+            implicitHeight: 48
+            leftPadding: 6
+            rightPadding: 6
+            background: Rectangle {
+                radius: 10
+                color: parent.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+            }
+            contentItem: RowLayout {
+                spacing: 8
+                ShellAvatar {
+                    Layout.alignment: Qt.AlignVCenter
+                    pictureUrl: bar.avatarUrl
+                    fullName: bar.fullName
+                }
+                Text {
+                    objectName: "accountName"
+                    visible: bar.wide
+                    Layout.maximumWidth: 130
+                    Layout.alignment: Qt.AlignVCenter
+                    text: bar.fullName
+                    color: bar.foreground
+                    font.family: AppTheme.fontFamily
+                    font.pointSize: AppTheme.pointSize(12.5)
+                    font.weight: Font.Bold
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+            onClicked: AppRouter.go("/profile")
+        }
+    }
+}

@@ -1,0 +1,238 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The first screen of every run (/splash): a short branded animation and a
+// progress bar while the session is restored, then the first screen of the
+// user's role. The status lines are Arabic in both languages.
+Item {
+    id: splash
+    objectName: "splashScreen"
+
+    readonly property bool ar: AppLocale.isArabic
+    readonly property bool wide: width >= 900
+    readonly property alias sequence: sequence
+
+    SplashSequence {
+        id: sequence
+        shown: splash.visible
+    }
+
+    Component.onCompleted: {
+        logoAnimation.start()
+        sequence.start()
+    }
+
+    // The logo controller: 0 to 1 in 1400 ms, once.
+    property real logoT: 0
+    NumberAnimation {
+        id: logoAnimation
+        target: splash
+        property: "logoT"
+        from: 0
+        to: 1
+        duration: 1400
+    }
+    // The pulse controller: forward and back without end, 2000 ms each way.
+    property real pulseT: 0
+    SequentialAnimation on pulseT {
+        loops: Animation.Infinite
+        NumberAnimation { from: 0; to: 1; duration: 2000; easing.type: Easing.InOutSine }
+        NumberAnimation { from: 1; to: 0; duration: 2000; easing.type: Easing.InOutSine }
+    }
+
+    // The three curves of the logo animation, as cubic Bézier curves.
+    function bezier(t, x1, y1, x2, y2) {
+        let lo = 0, hi = 1, s = t
+        for (let i = 0; i < 24; ++i) {
+            s = (lo + hi) / 2
+            const x = 3 * (1 - s) * (1 - s) * s * x1 + 3 * (1 - s) * s * s * x2 + s * s * s
+            if (x < t) lo = s
+            else hi = s
+        }
+        return 3 * (1 - s) * (1 - s) * s * y1 + 3 * (1 - s) * s * s * y2 + s * s * s
+    }
+    readonly property real fade: bezier(logoT, 0.55, 0.085, 0.68, 0.53)
+    readonly property real scaleIn: 0.88 + 0.12 * bezier(logoT, 0.175, 0.885, 0.32, 1.275)
+    readonly property real slide: 0.25 * (1 - bezier(logoT, 0.215, 0.61, 0.355, 1.0))
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#F0F9FF" }
+            GradientStop { position: 0.55; color: "#F8FAFC" }
+            GradientStop { position: 1; color: "#ECFDF5" }
+        }
+    }
+    Rectangle {
+        width: Math.min(splash.width, splash.height) * 0.9
+        height: width
+        radius: width / 2
+        x: -width * 0.35
+        y: -height * 0.4
+        color: Qt.rgba(2 / 255, 132 / 255, 199 / 255, 0.05 + 0.04 * splash.pulseT)
+        scale: 1 + 0.06 * splash.pulseT
+    }
+    Rectangle {
+        width: Math.min(splash.width, splash.height) * 0.7
+        height: width
+        radius: width / 2
+        x: splash.width - width * 0.6
+        y: splash.height - height * 0.55
+        color: Qt.rgba(16 / 255, 185 / 255, 129 / 255, 0.06)
+    }
+
+    ColumnLayout {
+        id: content
+        width: Math.min(splash.wide ? 620 : 420, splash.width - 48)
+        height: splash.height - 48
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 24 + splash.slide * height
+        opacity: splash.fade
+        scale: splash.scaleIn
+        spacing: splash.wide ? 18 : 14
+
+        Item { Layout.fillHeight: true }
+
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: pillText.implicitWidth + 32
+            implicitHeight: pillText.implicitHeight + 12
+            radius: height / 2
+            color: "#E0F2FE"
+            border.width: 1
+            border.color: "#BAE6FD"
+            AppText {
+                id: pillText
+                anchors.centerIn: parent
+                text: splash.ar ? "إدارة أذكى ... لابتسامة أكثر صحة" : "Smarter Practice ... Healthier Smile"
+                textStyle: AppTheme.labelLarge
+                color: AppTheme.primary
+                wrapMode: Text.NoWrap
+            }
+        }
+
+        BrandLogoCircle {
+            Layout.alignment: Qt.AlignHCenter
+            diameter: splash.wide ? 132 : 104
+        }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 10
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: splash.ar ? Brand.nameAr : Brand.nameEn
+                textStyle: splash.wide ? AppTheme.displayLarge : AppTheme.displayMedium
+                color: Brand.darkColor
+                wrapMode: Text.NoWrap
+            }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: badgeText.implicitWidth + 16
+                implicitHeight: badgeText.implicitHeight + 6
+                radius: 8
+                color: Brand.accentColor
+                AppText {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: Brand.badge
+                    textStyle: AppTheme.labelMedium
+                    color: "#FFFFFF"
+                    wrapMode: Text.NoWrap
+                }
+            }
+        }
+
+        AppText {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: splash.ar ? Brand.taglineAr : Brand.taglineEn
+            textStyle: AppTheme.bodyLarge
+            color: AppTheme.mutedText
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 0
+            Repeater {
+                model: [
+                    { icon: "verified_user", ar: "أمن وموثوق", en: "Secure" },
+                    { icon: "analytics", ar: "التقارير المالية", en: "Ledger" },
+                    { icon: "health_and_safety", ar: "خطط العلاج", en: "Plans" },
+                    { icon: "folder_shared", ar: "ملفات المرضى", en: "EMR" },
+                    { icon: "calendar_month", ar: "إدارة المواعيد", en: "Queue" }
+                ]
+                delegate: ColumnLayout {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    spacing: 6
+                    Rectangle {
+                        Layout.alignment: Qt.AlignHCenter
+                        implicitWidth: 44
+                        implicitHeight: 44
+                        radius: 22
+                        color: "#E0F2FE"
+                        MaterialIcon {
+                            anchors.centerIn: parent
+                            name: modelData.icon
+                            size: 22
+                            color: AppTheme.primary
+                        }
+                    }
+                    AppText {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: splash.ar ? modelData.ar : modelData.en
+                        textStyle: AppTheme.labelMedium
+                        color: AppTheme.mutedText
+                    }
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        ProgressBar {
+            objectName: "progressBar"
+            Layout.fillWidth: true
+            from: 0
+            to: 1
+            value: sequence.progress
+        }
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: statusText.implicitHeight
+            AppText {
+                id: statusText
+                objectName: "statusText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: sequence.statusText
+                textStyle: AppTheme.bodyMedium
+                color: AppTheme.mutedText
+                LayoutMirroring.enabled: true
+                Behavior on text {
+                    SequentialAnimation {
+                        NumberAnimation { target: statusText; property: "opacity"; to: 0; duration: 125 }
+                        PropertyAction {}
+                        NumberAnimation { target: statusText; property: "opacity"; to: 1; duration: 125 }
+                    }
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        AppText {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: splash.ar ? "منظومة " + Brand.makerLine + " • الإصدار 1.0.0 Enterprise"
+                            : Brand.makerLine + " • v1.0.0 Enterprise"
+            textStyle: AppTheme.bodySmall
+        }
+    }
+}
