@@ -269,7 +269,7 @@ std::optional<double> parseRouteReal(const QString &text)
     return value;
 }
 
-AppRouter::AppRouter(QObject *parent) : QObject(parent)
+AppRouter::AppRouter(AppScope &)
 {
     const RouteEntry entry = newEntry(QStringLiteral("/"), {});
     m_pages = {RoutePage{m_nextKey++, entry.match.inShell, {entry}}};

@@ -22,6 +22,8 @@
 #include <QtQml/qqml.h>
 #include <optional>
 
+class AppScope;
+
 // What one location shows.
 struct RouteMatch
 {
@@ -66,8 +68,10 @@ class AppRouter : public QObject
 public:
     static constexpr int maxRedirects = 5;
 
-    // Starts at "/", which the table redirects to /splash.
-    explicit AppRouter(QObject *parent = nullptr);
+    // Starts at "/", which the table redirects to /splash. Qt 6.4 builds a
+    // default-constructible QML singleton itself instead of calling
+    // create(): taking the scope keeps QML on the scope's instance.
+    explicit AppRouter(AppScope &);
     static AppRouter *create(QQmlEngine *engine, QJSEngine *js);
 
     // `attached` is the object handed over with the navigation (the booking

@@ -4,6 +4,7 @@
 
 #include "reception/booking_ticket.h"
 #include "shell/app_router.h"
+#include "shell/app_scope.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ void TestAppRouter::resolves()
     QFETCH(QString, path);
     QFETCH(QVariantMap, arguments);
 
-    const RouteMatch match = AppRouter().match(location);
+    const RouteMatch match = AppRouter(AppScope::instance()).match(location);
     QCOMPARE(match.name, name);
     QCOMPARE(match.screen, screen);
     QCOMPARE(match.inShell, inShell);
@@ -209,7 +210,7 @@ void TestAppRouter::appointmentConfirmationTicket_data()
 void TestAppRouter::appointmentConfirmationTicket()
 {
     QFETCH(QVariant, attached);
-    AppRouter router;
+    AppRouter router(AppScope::instance());
     router.go(QStringLiteral("/appointment-confirmation"), attached);
 
     const RouteMatch &match = router.stack().last().entries.last().match;
@@ -228,7 +229,7 @@ void TestAppRouter::appointmentConfirmationTicket()
 
 void TestAppRouter::goKeepsTheShellBetweenShellRoutes()
 {
-    AppRouter router;
+    AppRouter router(AppScope::instance());
     QCOMPARE(router.location(), QStringLiteral("/splash"));
     QVERIFY(!router.canPop());
 
@@ -254,7 +255,7 @@ void TestAppRouter::goKeepsTheShellBetweenShellRoutes()
 
 void TestAppRouter::pushAndPop()
 {
-    AppRouter router;
+    AppRouter router(AppScope::instance());
     QSignalSpy navigated(&router, &AppRouter::navigated);
     router.go(QStringLiteral("/home"));
     const int shell = router.stack().first().key;
