@@ -116,23 +116,22 @@ Page {
                         }
                     }
 
-                    // Both fields are laid out left to right; the login's text
-                    // starts at the right in Arabic.
+                    // The icons stand at the start side, the eye at the end;
+                    // typed text starts at the start side (the right in Arabic).
                     AppTextField {
                         id: loginField
                         objectName: "loginField"
                         Layout.fillWidth: true
-                        LayoutMirroring.enabled: false
-                        LayoutMirroring.childrenInherit: true
-                        leftPadding: 46
+                        leftPadding: screen.ar ? 14 : 46
+                        rightPadding: screen.ar ? 46 : 14
                         label: screen.ar ? "اسم المستخدم / رقم الهاتف" : "Username / Phone"
                         text: SignInDefaults.login
                         errorText: screen.loginError
                         inputMethodHints: Qt.ImhDialableCharactersOnly | Qt.ImhPreferNumbers
-                        horizontalAlignment: screen.ar ? TextInput.AlignRight : TextInput.AlignLeft
                         onAccepted: passwordField.forceActiveFocus()
                         MaterialIcon {
-                            x: 14
+                            anchors.left: parent.left
+                            anchors.leftMargin: 14
                             y: loginField.topInset + (loginField.height - loginField.topInset - loginField.bottomInset - height) / 2
                             name: "person"
                             size: 22
@@ -144,17 +143,16 @@ Page {
                         id: passwordField
                         objectName: "passwordField"
                         Layout.fillWidth: true
-                        LayoutMirroring.enabled: false
-                        LayoutMirroring.childrenInherit: true
-                        leftPadding: 46
-                        rightPadding: 48
+                        leftPadding: screen.ar ? 48 : 46
+                        rightPadding: screen.ar ? 46 : 48
                         label: screen.ar ? "كلمة المرور" : "Password"
                         text: SignInDefaults.password
                         errorText: screen.passwordError
                         echoMode: screen.passwordHidden ? TextInput.Password : TextInput.Normal
                         onAccepted: screen.submit()
                         MaterialIcon {
-                            x: 14
+                            anchors.left: parent.left
+                            anchors.leftMargin: 14
                             y: passwordField.topInset + (passwordField.height - passwordField.topInset - passwordField.bottomInset - height) / 2
                             name: "lock"
                             size: 22
@@ -162,7 +160,8 @@ Page {
                         }
                         ToolButton {
                             objectName: "passwordToggle"
-                            x: passwordField.width - width - 4
+                            anchors.right: parent.right
+                            anchors.rightMargin: 4
                             y: passwordField.topInset + (passwordField.height - passwordField.topInset - passwordField.bottomInset - height) / 2
                             width: 40
                             height: 40

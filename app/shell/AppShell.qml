@@ -47,6 +47,7 @@ Item {
             Layout.fillWidth: true
             wide: shell.wide
             showClinicName: shell.layoutKind !== "narrow"
+            compact: shell.layoutKind === "narrow"
             showMenuButton: !shell.wide
             signedIn: shell.signedIn
             isPatient: shell.isPatient

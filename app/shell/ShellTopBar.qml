@@ -10,6 +10,9 @@ import app
 ToolBar {
     id: bar
     property bool wide: true
+    // Below 650 px the quick-patient button shows its icon alone, so the
+    // product name keeps its room.
+    property bool compact: false
     property bool showClinicName: true
     property bool showMenuButton: false
     property bool signedIn: false
@@ -108,8 +111,8 @@ ToolBar {
             visible: !bar.isPatient
             Layout.alignment: Qt.AlignVCenter
             implicitHeight: 38
-            leftPadding: 12
-            rightPadding: 14
+            leftPadding: bar.compact ? 9 : 12
+            rightPadding: bar.compact ? 9 : 14
             topInset: 0
             bottomInset: 0
             text: bar.ar ? "مريض فوري" : "Quick Patient"
@@ -127,6 +130,7 @@ ToolBar {
                     color: "#FFFFFF"
                 }
                 Text {
+                    visible: !bar.compact
                     anchors.verticalCenter: parent.verticalCenter
                     text: bar.ar ? "مريض فوري" : "Quick Patient"
                     color: "#FFFFFF"
@@ -135,6 +139,9 @@ ToolBar {
                     font.weight: Font.Bold
                 }
             }
+            ToolTip.visible: bar.compact && hovered
+            ToolTip.delay: 500
+            ToolTip.text: text
             onClicked: ReceptionLaunchers.showQuickAddPatientDialog()
         }
 

@@ -169,6 +169,7 @@ Item {
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
                     spacing: 6
                     Rectangle {
                         Layout.alignment: Qt.AlignHCenter

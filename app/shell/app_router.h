@@ -22,6 +22,8 @@
 #include <QtQml/qqml.h>
 #include <optional>
 
+class AppScope;
+
 // What one location shows.
 struct RouteMatch
 {
@@ -68,10 +70,10 @@ class AppRouter : public QObject
 public:
     static constexpr int maxRedirects = 5;
 
-    // Starts at "/", which the table redirects to /splash.
-    // Only the scope builds it: with a default constructor Qt 6.4 would make
-    // its own QML instance instead of calling create().
-    explicit AppRouter(AppScope &scope);
+    // Starts at "/", which the table redirects to /splash. Qt 6.4 builds a
+    // default-constructible QML singleton itself instead of calling
+    // create(): taking the scope keeps QML on the scope's instance.
+    explicit AppRouter(AppScope &);
     static AppRouter *create(QQmlEngine *engine, QJSEngine *js);
 
     // `attached` is the object handed over with the navigation (the booking

@@ -19,6 +19,10 @@ Item {
         id: shellComponent
         AppShell {}
     }
+    Component {
+        id: splashComponent
+        SplashScreen {}
+    }
 
     TestCase {
         name: "AppShell"
@@ -164,6 +168,19 @@ Item {
             tryVerify(() => (tile = findChild(child("sidebarList").contentItem, "navTile_wms")) !== null)
             mouseClick(tile)
             compare(AppRouter.location, "/wms")
+        }
+
+        // The splash navigates through the same router the screens draw,
+        // and its status lines stay Arabic in the English UI.
+        function test_splashSendsASignedOutUserToLogin() {
+            if (AppLocale.isArabic)
+                AppLocale.toggleLocale()
+            AppRouter.go("/splash")
+            const splash = createTemporaryObject(splashComponent, root, { width: 1000, height: 700 })
+            tryCompare(splash.sequence, "progress", 0.3, 3000)
+            tryCompare(findChild(splash, "statusText"), "text", "تحميل الكتالوجات السريرية ومخازن الكراسي...")
+            tryCompare(AppRouter, "location", "/login", 5000)
+            AppLocale.toggleLocale()
         }
     }
 }
