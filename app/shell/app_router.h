@@ -55,8 +55,6 @@ std::optional<qint64> parseRouteInteger(const QString &text);
 // The fee: a decimal real with optional sign, fraction and exponent.
 std::optional<double> parseRouteReal(const QString &text);
 
-class AppScope;
-
 class AppRouter : public QObject
 {
     Q_OBJECT
