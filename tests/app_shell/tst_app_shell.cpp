@@ -324,7 +324,9 @@ private slots:
         clock.start();
         sequence.start();
         QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), location, 10000);
-        QVERIFY(clock.elapsed() >= 1600);
+        // The four waits add up to 1600 ms; coarse timers may fire up to 5 %
+        // early, so only that much is allowed short.
+        QVERIFY(clock.elapsed() >= 1520);
         QCOMPARE(sequence.progress(), 1.0);
     }
 };
