@@ -18,7 +18,9 @@ Popup {
     readonly property real maxWidth: isSheet ? Math.min(parent.width, 640) : parent.width - 80
     readonly property real maxHeight: isSheet ? parent.height * 9 / 16 : parent.height - 48
 
-    // Popups do not take the Material colours of the tree they open from.
+    // Popups do not take the Material colours or the font of the tree they
+    // open from: both are set here.
+    font: AppFonts.baseFont
     Material.theme: Material.Light
     Material.primary: AppTheme.primary
     Material.accent: AppTheme.primary
