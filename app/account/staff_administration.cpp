@@ -269,7 +269,8 @@ QCoro::Task<bool> HireReceptionistController::submitTask(NewReceptionist recepti
                                 : QStringLiteral("Receptionist created successfully!\nUser: ") + username;
     snackBar().showWithAction(text, SnackBar::successColour(),
                               arabic ? QStringLiteral("إرسال واتساب") : QStringLiteral("Share WhatsApp"),
-                              [phone, username] { shareStaffWelcome(phone, username); }, 8000);
+                              [phone, username] { shareStaffWelcome(phone, username); }, 8000,
+                              {QStringLiteral("check_circle"), true, SnackBar::amberColour()});
     co_return true;
 }
 

@@ -6,8 +6,8 @@ import app
 
 // Draws the SnackBar service's current message across the bottom of its
 // parent, above dialogs and sheets: the message as plain white text on the
-// message's colour, the action (when it has one) at the end. Swiping it
-// sideways dismisses it.
+// message's colour (after its icon, bold when asked), the action (when it has
+// one) at the end. Swiping it sideways dismisses it.
 Popup {
     id: host
     readonly property bool showing: SnackBar.showing
@@ -39,14 +39,22 @@ Popup {
             width: parent.width
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
+            MaterialIcon {
+                visible: SnackBar.icon.length > 0
+                Layout.leftMargin: 16
+                name: SnackBar.icon
+                size: 20
+                color: "#FFFFFF"
+            }
             Text {
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
+                Layout.leftMargin: SnackBar.icon.length > 0 ? 0 : 16
                 Layout.rightMargin: SnackBar.actionLabel.length > 0 ? 0 : 16
                 text: SnackBar.text
                 textFormat: Text.PlainText
                 color: "#FFFFFF"
                 font.pointSize: AppTheme.pointSize(14)
+                font.weight: SnackBar.bold ? Font.Bold : Font.Normal
                 wrapMode: Text.Wrap
             }
             Button {
@@ -56,7 +64,7 @@ Popup {
                 text: SnackBar.actionLabel
                 font.weight: Font.Bold
                 font.capitalization: Font.MixedCase
-                Material.foreground: "#FFFFFF"
+                Material.foreground: SnackBar.actionColour
                 onClicked: SnackBar.triggerAction()
             }
         }

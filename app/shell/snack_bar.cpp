@@ -25,7 +25,12 @@ void SnackBar::showError(const QString &text)
 
 void SnackBar::show(const QString &text, const QColor &colour, int durationMs)
 {
-    enqueue({text, colour, qMax(1, durationMs), {}, {}});
+    show(text, colour, durationMs, {});
+}
+
+void SnackBar::show(const QString &text, const QColor &colour, int durationMs, Emphasis emphasis)
+{
+    enqueue({text, colour, qMax(1, durationMs), {}, {}, std::move(emphasis)});
 }
 
 void SnackBar::showWithAction(const QString &text, const QColor &colour, const QString &actionLabel,
@@ -38,9 +43,9 @@ void SnackBar::showWithAction(const QString &text, const QColor &colour, const Q
 }
 
 void SnackBar::showWithAction(const QString &text, const QColor &colour, const QString &actionLabel,
-                              std::function<void()> onAction, int durationMs)
+                              std::function<void()> onAction, int durationMs, Emphasis emphasis)
 {
-    enqueue({text, colour, qMax(0, durationMs), actionLabel, std::move(onAction)});
+    enqueue({text, colour, qMax(0, durationMs), actionLabel, std::move(onAction), std::move(emphasis)});
 }
 
 void SnackBar::triggerAction()

@@ -23,6 +23,15 @@
 
 class AppScope;
 
+// How a snack-bar message stands out beyond its colour: a leading icon (a
+// Material icon name such as "check_circle"), bold text, and the action's
+// colour (white when none is given).
+struct SnackBarEmphasis {
+    QString icon;
+    bool bold = false;
+    QColor actionColour;
+};
+
 class SnackBar : public QObject
 {
     Q_OBJECT
@@ -33,10 +42,16 @@ class SnackBar : public QObject
     Q_PROPERTY(QColor colour READ colour NOTIFY currentChanged)
     Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY currentChanged)
     Q_PROPERTY(int durationMs READ durationMs NOTIFY currentChanged)
+    Q_PROPERTY(QString icon READ icon NOTIFY currentChanged)
+    Q_PROPERTY(bool bold READ bold NOTIFY currentChanged)
+    Q_PROPERTY(QColor actionColour READ actionColour NOTIFY currentChanged)
     Q_PROPERTY(QColor successColour READ successColour CONSTANT)
     Q_PROPERTY(QColor errorColour READ errorColour CONSTANT)
 public:
     static constexpr int defaultDurationMs = 4000;
+
+    using Emphasis = SnackBarEmphasis;
+    static QColor amberColour() { return QColor(0xFF, 0xC1, 0x07); }
 
     // Qt 6.4 builds a default-constructible QML singleton itself instead of
     // calling create(): taking the scope keeps QML on the scope's instance.
@@ -54,7 +69,8 @@ public:
     Q_INVOKABLE void showWithAction(const QString &text, const QColor &colour, const QString &actionLabel,
                                     const QJSValue &onAction);
     void showWithAction(const QString &text, const QColor &colour, const QString &actionLabel,
-                        std::function<void()> onAction, int durationMs = 0);
+                        std::function<void()> onAction, int durationMs = 0, Emphasis emphasis = {});
+    void show(const QString &text, const QColor &colour, int durationMs, Emphasis emphasis);
 
     Q_INVOKABLE void triggerAction();
     // Swiped away, or hidden when its time is up.
@@ -66,6 +82,13 @@ public:
     QString actionLabel() const { return m_current ? m_current->actionLabel : QString(); }
     // 0 for a message that stays until it is dismissed.
     int durationMs() const { return m_current ? m_current->durationMs : 0; }
+    QString icon() const { return m_current ? m_current->emphasis.icon : QString(); }
+    bool bold() const { return m_current && m_current->emphasis.bold; }
+    QColor actionColour() const
+    {
+        return m_current && m_current->emphasis.actionColour.isValid() ? m_current->emphasis.actionColour
+                                                                       : QColor(Qt::white);
+    }
 
 signals:
     void currentChanged();
@@ -77,6 +100,7 @@ private:
         int durationMs;
         QString actionLabel;
         std::function<void()> onAction;
+        Emphasis emphasis;
     };
     void enqueue(Message message);
     void showNext();

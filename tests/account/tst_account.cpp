@@ -262,6 +262,9 @@ private slots:
         QCOMPARE(snackBar().durationMs(), 8000);
         QCOMPARE(snackBar().colour(), SnackBar::successColour());
         QCOMPARE(snackBar().actionLabel(), QStringLiteral("Share WhatsApp"));
+        QCOMPARE(snackBar().icon(), QStringLiteral("check_circle"));
+        QVERIFY(snackBar().bold());
+        QCOMPARE(snackBar().actionColour(), SnackBar::amberColour());
         snackBar().triggerAction();
         QCOMPARE(env.fakes.urlLauncher->launched.size(), 1);
         const QUrl link = env.fakes.urlLauncher->launched.constFirst();
