@@ -581,7 +581,8 @@ private slots:
         clock.start();
         auto result = QCoro::waitFor(readHubLiveQueue("127.0.0.1", mute.serverPort()));
         QVERIFY(!result.has_value());
-        QVERIFY(clock.elapsed() >= hubReadLimit.count() - 50);
+        // The transfer limit runs on a coarse timer, which may fire up to 5 % early.
+        QVERIFY(clock.elapsed() >= hubReadLimit.count() * 95 / 100);
     }
 };
 
