@@ -3,8 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "plugin_registry.h"
-#include "url_launcher.h"
+#include "shell/shell_actions.h"
 
 namespace {
 QString queryPart(const char *key, const QString &value)
@@ -26,14 +25,13 @@ QString plansLocation(const QString &patientPk, const QString &name)
 
 QUrl whatsAppReminderUrl(const QString &patientName, const QString &phone)
 {
-    QByteArray digits;
+    QString digits;
     for (QChar c : phone)
         if (c >= u'0' && c <= u'9')
-            digits.append(char(c.unicode()));
+            digits.append(c);
     const QString message =
         QStringLiteral("مرحباً بك أ/ ") + patientName + QStringLiteral("، نود تذكيركم بموعدكم في عيادة الأسنان اليوم.");
-    return QUrl::fromEncoded("https://wa.me/" + digits + "?text=" + QUrl::toPercentEncoding(message),
-                             QUrl::StrictMode);
+    return whatsAppChatUrl(digits, message);
 }
 
 QString formatRevenue(double amount)
@@ -49,6 +47,5 @@ QString bannerDateText(const QDate &date, bool isArabic)
 
 void HomeLinks::openWhatsAppReminder(const QString &patientName, const QString &phone) const
 {
-    if (auto *launcher = PluginRegistry::instance().get<UrlLauncher>())
-        launcher->launch(whatsAppReminderUrl(patientName, phone));
+    launchClientLink(whatsAppReminderUrl(patientName, phone));
 }

@@ -10,13 +10,12 @@
 #include "net/build_environment.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "plugin_registry.h"
 #include "shell/app_scope.h"
 #include "shell/locale_notifier.h"
 #include "shell/overlays.h"
+#include "shell/shell_actions.h"
 #include "shell/snack_bar.h"
 #include "shell/typed_number.h"
-#include "url_launcher.h"
 
 namespace {
 QString digitsOnly(const QString &typed)
@@ -110,15 +109,12 @@ QString staffWelcomeText(const QString &username)
 
 QUrl staffWelcomeLink(const QString &phone, const QString &username)
 {
-    const QByteArray number = QUrl::toPercentEncoding(QStringLiteral("967") + phone);
-    const QByteArray text = QUrl::toPercentEncoding(staffWelcomeText(username));
-    return QUrl::fromEncoded("https://wa.me/" + number + "?text=" + text, QUrl::StrictMode);
+    return whatsAppChatUrl(QStringLiteral("967") + phone, staffWelcomeText(username));
 }
 
 bool shareStaffWelcome(const QString &phone, const QString &username)
 {
-    UrlLauncher *launcher = PluginRegistry::instance().get<UrlLauncher>();
-    return launcher && launcher->launch(staffWelcomeLink(phone, username));
+    return launchClientLink(staffWelcomeLink(phone, username));
 }
 
 AccountDialogs *AccountDialogs::create(QQmlEngine *engine, QJSEngine *js)

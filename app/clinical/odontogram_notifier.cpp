@@ -5,6 +5,7 @@
 
 #include "net/api_client.h"
 #include "net/error_messages.h"
+#include "net/reply_envelope.h"
 #include "shell/locale_notifier.h"
 
 namespace {
@@ -18,13 +19,7 @@ bool saveFailuresInArabic()
 // the body's message (or the generic text when it has none).
 void throwIfRefused(const Json &body)
 {
-    if (!body.is_object())
-        return;
-    const auto status = body.find("status");
-    if (status == body.end() || !status->is_string())
-        return;
-    const std::string value = status->get<std::string>();
-    if (value == "error" || value == "fail" || value == "failed")
+    if (isFailureEnvelope(body))
         throw ApiError(ApiError::Kind::badResponse, QStringLiteral("refused by the service"),
                        ApiResponse{200, {}, body});
 }

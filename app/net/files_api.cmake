@@ -3,7 +3,7 @@ list(APPEND APP_SOURCES
     net/api_error.h
     net/api_request.h
     net/request_pipeline.h net/request_pipeline.cpp
-    net/http_exchange.h net/http_exchange.cpp
+    net/http_exchange.h net/http_exchange.cpp net/delete_later.h
     net/api_client.h net/api_client.cpp
     net/cache_box_access.h
     net/session_store.h net/session_store.cpp

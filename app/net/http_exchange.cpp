@@ -1,5 +1,7 @@
 #include "http_exchange.h"
 
+#include "delete_later.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -84,10 +86,6 @@ private:
     std::optional<ApiError::Kind> m_expired;
 };
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-
 QByteArray dispositionValue(const QString &text)
 {
     QByteArray value = text.toUtf8();
@@ -162,7 +160,7 @@ QCoro::Task<ApiResponse> exchange(QNetworkAccessManager &network, HttpExchange r
     for (const auto &[name, value] : request.headers)
         outgoing.setRawHeader(name, value);
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    LaterPtr<QNetworkReply> reply;
     bool hasBody = false;
     if (request.form) {
         std::unique_ptr<QHttpMultiPart> form = buildForm(*request.form);

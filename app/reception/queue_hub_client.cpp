@@ -1,5 +1,7 @@
 #include "queue_hub_client.h"
 
+#include "net/delete_later.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
@@ -96,11 +98,7 @@ QCoro::Task<std::optional<QString>> discoverQueueHub(HubDiscoveryOptions options
 
 QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, quint16 port)
 {
-    // The coroutine resumes inside the reply's finished signal: the reply and
-    // its manager are released through the event loop, never while Qt is
-    // still emitting from them.
-    const auto later = [](QObject *object) { object->deleteLater(); };
-    std::unique_ptr<QNetworkAccessManager, decltype(later)> client(new QNetworkAccessManager, later);
+    LaterPtr<QNetworkAccessManager> client(new QNetworkAccessManager);
     client->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     // The hub is on the local network: never reach it through a proxy.
     client->setProxy(QNetworkProxy::NoProxy);
@@ -117,7 +115,7 @@ QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, qu
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
-    std::unique_ptr<QNetworkReply, decltype(later)> reply(client->sendCustomRequest(request, "GET"), later);
+    LaterPtr<QNetworkReply> reply(client->sendCustomRequest(request, "GET"));
     co_await reply.get();
     if (reply->error() != QNetworkReply::NoError
         || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)

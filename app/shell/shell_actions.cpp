@@ -36,6 +36,13 @@ bool launchClientLink(const QUrl &url)
     return launcher && launcher->launch(url);
 }
 
+QUrl whatsAppChatUrl(const QString &number, const QString &text)
+{
+    return QUrl::fromEncoded("https://wa.me/" + QUrl::toPercentEncoding(number) + "?text="
+                                 + QUrl::toPercentEncoding(text),
+                             QUrl::StrictMode);
+}
+
 void callEmergencyNumber()
 {
     launchClientLink(QUrl(QString::fromLatin1(emergencyNumberUrl)));

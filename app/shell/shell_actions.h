@@ -24,6 +24,10 @@ std::optional<QString> shellAvatarUrl(const UserProfile &user);
 // False when refused, when no launcher is registered or when it fails.
 bool launchClientLink(const QUrl &url);
 
+// The click-to-chat address for `number` (digits, with the country code)
+// carrying `text`; both percent-encoded, so a "+" is never read as a space.
+QUrl whatsAppChatUrl(const QString &number, const QString &text);
+
 // Dials tel:195 through the operating system; the outcome is not reported.
 void callEmergencyNumber();
 
