@@ -11,7 +11,7 @@
 #include "net/api_client.h"
 #include "net/request_pipeline.h"
 #include "net/session_token_holder.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 #include "task_outcome.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "net/reply_envelope.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 // The application's own refusal of a reply: the server's message or a default.

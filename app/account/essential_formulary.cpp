@@ -2,7 +2,7 @@
 
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 QVariantMap item(std::initializer_list<std::pair<const char *, const char *>> values)

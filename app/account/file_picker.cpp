@@ -9,7 +9,7 @@
 
 #include <QCoro/QCoroSignal>
 
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 // Turns the dialog's accepted / rejected (or its end) into one signal.

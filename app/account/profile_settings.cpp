@@ -4,8 +4,8 @@
 
 #include "account/file_picker.h"
 #include "net/api_client.h"
-#include "shell/app_scope.h"
-#include "shell/snack_bar.h"
+#include "core/app_scope.h"
+#include "ui/snack_bar.h"
 
 namespace {
 AuthNotifier &auth()

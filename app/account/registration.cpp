@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "shell/app_scope.h"
-#include "shell/snack_bar.h"
+#include "core/app_scope.h"
+#include "ui/snack_bar.h"
 
 QCoro::Task<bool> RegistrationController::submitTask(Registration registration)
 {

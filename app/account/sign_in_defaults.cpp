@@ -1,7 +1,7 @@
 #include "sign_in_defaults.h"
 
 #include "build_settings.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 SignInDefaults *SignInDefaults::create(QQmlEngine *engine, QJSEngine *js)
 {

@@ -10,12 +10,12 @@
 #include "net/build_environment.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "shell/app_scope.h"
-#include "shell/locale_notifier.h"
-#include "shell/overlays.h"
-#include "shell/shell_actions.h"
-#include "shell/snack_bar.h"
-#include "shell/typed_number.h"
+#include "core/app_scope.h"
+#include "ui/locale_notifier.h"
+#include "ui/overlays.h"
+#include "net/client_links.h"
+#include "ui/snack_bar.h"
+#include "ui/typed_number.h"
 
 namespace {
 QString digitsOnly(const QString &typed)

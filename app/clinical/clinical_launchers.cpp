@@ -1,7 +1,7 @@
 #include "clinical_launchers.h"
 
-#include "shell/app_scope.h"
-#include "shell/shell_feature_pending.h"
+#include "core/app_scope.h"
+#include "ui/feature_pending.h"
 
 void showVoiceScribeSheet(std::optional<int>)
 {

@@ -6,7 +6,7 @@
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "shell/locale_notifier.h"
+#include "ui/locale_notifier.h"
 
 namespace {
 // Saves report in the UI language; the load keeps its error in Arabic.

@@ -1,8 +1,8 @@
 #include "odontogram_provider.h"
 
 #include "net/api_client.h"
-#include "shell/app_scope.h"
-#include "shell/snack_bar.h"
+#include "core/app_scope.h"
+#include "ui/snack_bar.h"
 
 namespace {
 // The red snack bar of a failed save.

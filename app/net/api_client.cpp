@@ -9,7 +9,7 @@
 #include "request_pipeline.h"
 #include "session_store.h"
 #include "session_token_holder.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 QUrl urlFor(const QString &baseUrl, const ApiRequest &request)

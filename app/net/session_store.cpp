@@ -4,7 +4,7 @@
 #include "plugin_registry.h"
 #include "secure_storage.h"
 #include "session_token_holder.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 SecureStorage &secureStorage()

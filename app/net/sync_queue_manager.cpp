@@ -1,6 +1,6 @@
 #include "sync_queue_manager.h"
 
-#include "shell/startup_storage.h"
+#include "net/startup_storage.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -17,7 +17,7 @@
 #include "net/reply_envelope.h"
 #include "network_connectivity.h"
 #include "plugin_registry.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 const QString boxName = QStringLiteral("sync_queue_box");

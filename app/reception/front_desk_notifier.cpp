@@ -8,7 +8,7 @@
 #include "lan_queue_hub.h"
 #include "net/error_messages.h"
 #include "reply_lists.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 // The day's total must be an integer; anything else fails the queue load.

@@ -8,7 +8,7 @@
 #include "plugin_registry.h"
 #include "queue_hub_client.h"
 #include "reply_lists.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 const char *const liveQueueCacheKey = "live_queue_cache";

@@ -1,7 +1,7 @@
 #include "reception_launchers.h"
 
-#include "shell/app_scope.h"
-#include "shell/shell_feature_pending.h"
+#include "core/app_scope.h"
+#include "ui/feature_pending.h"
 
 QCoro::Task<void> showQuickAddPatientDialog(std::function<void()>)
 {

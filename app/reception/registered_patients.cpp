@@ -8,7 +8,7 @@
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
 #include "reply_lists.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 QList<Json> readRegisteredPatients(int httpStatus, const Json &body)
 {

@@ -4,7 +4,7 @@
 #include <QFontDatabase>
 #include <QQmlEngine>
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "data_folder.h"
 
 namespace {

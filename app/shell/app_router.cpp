@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "reception/booking_ticket.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "brand_config.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "build_settings.h"
 #include "data_folder.h"
 

@@ -6,7 +6,6 @@ list(APPEND APP_SOURCES
     shell/shell_actions.h shell/shell_actions.cpp
     shell/shell_icon_font.h shell/shell_icon_font.cpp
     shell/splash_sequence.h shell/splash_sequence.cpp
-    shell/shell_feature_pending.h shell/shell_feature_pending.cpp
 )
 list(APPEND APP_QML
     shell/SplashScreen.qml

@@ -2,13 +2,9 @@
 # The generated QML type registrations include these headers by bare name.
 include_directories("${CMAKE_CURRENT_LIST_DIR}")
 list(APPEND APP_SOURCES
-    shell/startup_storage.h shell/startup_storage.cpp
-    shell/locale_notifier.h shell/locale_notifier.cpp
     shell/brand_config.h shell/brand_config.cpp
     shell/data_folder.h shell/data_folder.cpp
     shell/app_fonts.h shell/app_fonts.cpp
-    shell/snack_bar.h shell/snack_bar.cpp
-    shell/overlays.h shell/overlays.cpp
     shell/ui_helpers.h shell/ui_helpers.cpp
 )
 set(_shell_singletons shell/AppTheme.qml)

@@ -1,6 +1,6 @@
 #include "nav_destinations.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 const QStringList clinicians{QStringLiteral("DENTIST"), QStringLiteral("SURGEON"), QStringLiteral("DOCTOR"),

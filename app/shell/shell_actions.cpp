@@ -1,9 +1,8 @@
 #include "shell_actions.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "net/build_environment.h"
-#include "plugin_registry.h"
-#include "url_launcher.h"
+#include "net/client_links.h"
 
 std::optional<QString> shellAvatarUrl(const UserProfile &user, const QString &baseUrl)
 {
@@ -25,22 +24,6 @@ std::optional<QString> shellAvatarUrl(const UserProfile &user, const QString &ba
 std::optional<QString> shellAvatarUrl(const UserProfile &user)
 {
     return shellAvatarUrl(user, resolveBaseUrl());
-}
-
-bool launchClientLink(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https" && scheme != u"tel")
-        return false;
-    UrlLauncher *launcher = PluginRegistry::instance().get<UrlLauncher>();
-    return launcher && launcher->launch(url);
-}
-
-QUrl whatsAppChatUrl(const QString &number, const QString &text)
-{
-    return QUrl::fromEncoded("https://wa.me/" + QUrl::toPercentEncoding(number) + "?text="
-                                 + QUrl::toPercentEncoding(text),
-                             QUrl::StrictMode);
 }
 
 void callEmergencyNumber()

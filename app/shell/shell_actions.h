@@ -20,14 +20,6 @@ inline constexpr const char *emergencyNumberUrl = "tel:195";
 std::optional<QString> shellAvatarUrl(const UserProfile &user, const QString &baseUrl);
 std::optional<QString> shellAvatarUrl(const UserProfile &user);
 
-// Opens a link that the client built itself: http, https and tel only.
-// False when refused, when no launcher is registered or when it fails.
-bool launchClientLink(const QUrl &url);
-
-// The click-to-chat address for `number` (digits, with the country code)
-// carrying `text`; both percent-encoded, so a "+" is never read as a space.
-QUrl whatsAppChatUrl(const QString &number, const QString &text);
-
 // Dials tel:195 through the operating system; the outcome is not reported.
 void callEmergencyNumber();
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFontDatabase>
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "data_folder.h"
 
 QString loadIconFont(const QString &folder)

@@ -5,7 +5,7 @@
 
 #include "account/auth_notifier.h"
 #include "app_router.h"
-#include "app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 const QString initialStatus = QStringLiteral("جاري تهيئة بيئة العمل السريرية...");

@@ -20,7 +20,7 @@
 #include "reception/front_desk_notifier.h"
 #include "reception/front_desk_repository.h"
 #include "reception/lan_queue_hub.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 #include "task_outcome.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "account/staff_administration.h"
 #include "net/api_client.h"
 #include "net/session_store.h"
-#include "shell/locale_notifier.h"
-#include "shell/snack_bar.h"
+#include "ui/locale_notifier.h"
+#include "ui/snack_bar.h"
 #include "session_environment.h"
 #include "task_outcome.h"
 

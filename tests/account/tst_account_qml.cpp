@@ -10,7 +10,7 @@
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 class TestBackend : public QObject
 {

@@ -14,6 +14,7 @@
 #include "shell/app_router.h"
 #include "shell/nav_destinations.h"
 #include "shell/shell_actions.h"
+#include "net/client_links.h"
 #include "shell/splash_sequence.h"
 #include "task_outcome.h"
 

@@ -20,7 +20,7 @@
 #include "net/sync_queue_manager.h"
 #include "net/sync_task.h"
 #include "reception/front_desk_repository.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 inline Json json(const char *text)
 {

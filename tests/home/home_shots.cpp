@@ -15,8 +15,8 @@
 #include "fake_plugins.h"
 #include "net/api_client.h"
 #include "shell/app_router.h"
-#include "shell/app_scope.h"
-#include "shell/locale_notifier.h"
+#include "core/app_scope.h"
+#include "ui/locale_notifier.h"
 
 int main(int argc, char **argv)
 {

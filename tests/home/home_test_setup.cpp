@@ -8,7 +8,7 @@
 #include "backend_for_qml.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 class LauncherForQml : public QObject
 {

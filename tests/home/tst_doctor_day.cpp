@@ -6,11 +6,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "account/doctor_day.h"
-#include "account/doctor_day_actions.h"
-#include "account/doctor_day_provider.h"
-#include "account/home_links.h"
-#include "account/home_patient_cards.h"
+#include "home/doctor_day.h"
+#include "home/doctor_day_actions.h"
+#include "home/doctor_day_provider.h"
+#include "home/home_links.h"
+#include "home/home_patient_cards.h"
 #include "net/api_client.h"
 #include "reception/registered_patients.h"
 #include "session_environment.h"

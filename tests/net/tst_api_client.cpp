@@ -15,7 +15,7 @@
 #include "net/api_client.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 #include "session_environment.h"
 #include "task_outcome.h"
 

@@ -22,8 +22,8 @@
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "shell/app_scope.h"
-#include "shell/locale_notifier.h"
+#include "core/app_scope.h"
+#include "ui/locale_notifier.h"
 
 namespace {
 // Every state and every mark: 16, 26, 36, 46 and 55 carry a different state

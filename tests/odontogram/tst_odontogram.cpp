@@ -13,8 +13,8 @@
 #include "clinical/tooth_tile_states.h"
 #include "net/api_client.h"
 #include "net/json_read.h"
-#include "shell/app_scope.h"
-#include "shell/snack_bar.h"
+#include "core/app_scope.h"
+#include "ui/snack_bar.h"
 
 using State = ToothSurfaceState;
 Q_DECLARE_METATYPE(ToothSurfaceState)

@@ -4,7 +4,7 @@
 
 #include "reception/booking_ticket.h"
 #include "shell/app_router.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 class Setup : public QObject
 {

@@ -19,12 +19,12 @@
 #include "net/cache_box_access.h"
 #include "net/session_token_holder.h"
 #include "shell/app_fonts.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 #include "shell/brand_config.h"
-#include "shell/locale_notifier.h"
-#include "shell/overlays.h"
-#include "shell/snack_bar.h"
-#include "shell/startup_storage.h"
+#include "ui/locale_notifier.h"
+#include "ui/overlays.h"
+#include "ui/snack_bar.h"
+#include "net/startup_storage.h"
 #include "shell/ui_helpers.h"
 
 // Records whether the application's tree was mirrored when the gate built it.

@@ -5,7 +5,7 @@
 
 #include "net/api_client.h"
 #include "net/error_messages.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 DoctorTodayProvider::DoctorTodayProvider(AppScope &scope) : m_client(apiClientProvider())
 {

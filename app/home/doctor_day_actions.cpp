@@ -9,7 +9,7 @@
 #include "net/reply_envelope.h"
 #include "reception/front_desk_repository.h"
 #include "reception/registered_patients.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 // The application's own refusal of a reply: the server's message or a default.

@@ -1,7 +1,7 @@
 #include "home_patient_cards.h"
 
 #include "reception/registered_patients.h"
-#include "shell/app_scope.h"
+#include "core/app_scope.h"
 
 RegisteredPatientCard RegisteredPatientCard::fromJson(const Json &patient)
 {

@@ -1,6 +1,6 @@
-#include "typed_number.h"
+#include "ui/typed_number.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 // The digit's value, or -1 for any other character.

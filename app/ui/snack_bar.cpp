@@ -1,6 +1,6 @@
-#include "snack_bar.h"
+#include "ui/snack_bar.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 
 SnackBar::SnackBar(AppScope &)
 {

@@ -1,6 +1,6 @@
-#include "shell_feature_pending.h"
+#include "ui/feature_pending.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 
 QCoro::Task<void> showFeaturePending(Overlays::Kind kind, bool barrierDismissible, QString featureAr,
                                      QString featureEn)

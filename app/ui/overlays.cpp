@@ -1,11 +1,11 @@
-#include "overlays.h"
+#include "ui/overlays.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroQml>
 #include <QCoro/QCoroSignal>
 #include <algorithm>
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 
 namespace {
 // Notifiers hand their tasks to QML; QCoro's QML types are registered once

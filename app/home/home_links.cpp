@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "shell/shell_actions.h"
+#include "net/client_links.h"
 
 namespace {
 QString queryPart(const char *key, const QString &value)

@@ -1,4 +1,4 @@
-#include "app_scope.h"
+#include "core/app_scope.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
-#include "startup_storage.h"
+#include "net/startup_storage.h"
 
 #include <QPointer>
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "net/cache_box_access.h"
 #include "net/session_token_holder.h"
 #include "plugin_registry.h"

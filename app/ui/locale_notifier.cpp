@@ -1,11 +1,11 @@
-#include "locale_notifier.h"
+#include "ui/locale_notifier.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "net/box_store.h"
-#include "startup_storage.h"
+#include "net/startup_storage.h"
 
 namespace {
 Box *openCacheBox(AppScope &scope)

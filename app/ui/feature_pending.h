@@ -6,7 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "overlays.h"
+#include "ui/overlays.h"
 
 QCoro::Task<void> showFeaturePending(Overlays::Kind kind, bool barrierDismissible, QString featureAr,
                                      QString featureEn);

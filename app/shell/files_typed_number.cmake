@@ -1,3 +1,0 @@
-list(APPEND APP_SOURCES
-    shell/typed_number.h shell/typed_number.cpp
-)
