@@ -4,6 +4,7 @@
 
 #include "account/file_picker.h"
 #include "net/api_client.h"
+#include "net/url_paths.h"
 #include "core/app_scope.h"
 #include "ui/snack_bar.h"
 
@@ -43,12 +44,7 @@ ProfileUpdate profileFieldsToSend(const AuthState &session, const ProfileTexts &
 
 QUrl profilePictureUrl(const QString &address, const QString &baseUrl)
 {
-    if (address.startsWith(u"http://") || address.startsWith(u"https://"))
-        return QUrl(address);
-    QString base = baseUrl;
-    if (base.endsWith(u'/'))
-        base.chop(1);
-    return QUrl(base + (address.startsWith(u'/') ? address : u'/' + address));
+    return QUrl(serviceAddress(address, baseUrl).value_or(QString()));
 }
 
 QUrl ProfileSettingsController::avatarSource(const QString &userPicture) const

@@ -12,6 +12,19 @@ constexpr std::array<ToothSurfaceState, 7> kCycle{
 
 const std::array<const char *, 7> kWireNames{"sound", "caries", "filled", "crown",
                                              "rct",   "implant", "missing"};
+
+// The tooth number is read as text and parsed as a whole integer, else 0: a
+// real (16.0, "1.6e1") or a number beyond an int (4294967312) is no tooth,
+// rather than a tooth it happens to round or wrap to.
+int toothNumberOf(const Json &element)
+{
+    const Json *number = firstPresent(element, {"fdi_tooth_number", "tooth_number_fdi"});
+    if (!number)
+        return 0;
+    bool ok = false;
+    const int fdi = jsonText(*number).toInt(&ok, 10);
+    return ok ? fdi : 0;
+}
 }
 
 ToothSurfaceState parseToothSurfaceState(const QString &text)
@@ -51,7 +64,7 @@ ToothSurfaceRecord ToothSurfaceRecord::fromJson(const Json &element)
     if (!element.is_object())
         throw std::invalid_argument("an odontogram entry is not an object");
     ToothSurfaceRecord record;
-    record.fdi = static_cast<int>(intOf(element, {"fdi_tooth_number", "tooth_number_fdi"}, 0));
+    record.fdi = toothNumberOf(element);
     record.surface = textOf(element, {"surface"}, QStringLiteral("O")).toUpper();
     record.state = parseToothSurfaceState(textOf(element, {"clinical_state"}, QStringLiteral("sound")));
     return record;

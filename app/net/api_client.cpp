@@ -26,6 +26,20 @@ QUrl urlFor(const QString &baseUrl, const ApiRequest &request)
     }
     return QUrl(url);
 }
+
+// The access token of a refresh reply: `access` at the top, or under `data`
+// when the top has none. As at sign-in, only a text that is not empty is a
+// token; anything else means the refresh gave none.
+std::optional<QString> accessTokenOf(const Json &body)
+{
+    const Json *access = firstPresent(body, {"access"});
+    const Json *data = firstPresent(body, {"data"});
+    if (!access && data)
+        access = firstPresent(*data, {"access"});
+    if (!access || !access->is_string() || access->get_ref<const std::string &>().empty())
+        return std::nullopt;
+    return QString::fromStdString(access->get<std::string>());
+}
 }
 
 ApiClient::ApiClient(ApiClientConfig config) : m_config(std::move(config)) {}
@@ -94,12 +108,7 @@ QCoro::Task<std::optional<ApiResponse>> ApiClient::refreshOnUnauthorized(ApiRequ
         if (!refreshToken || refreshToken->isEmpty())
             co_return std::nullopt;
         const ApiResponse refreshed = co_await postRefresh(*refreshToken);
-        std::optional<QString> access;
-        if (refreshed.status == 200 && !refreshed.body.is_null()) {
-            access = textOf(refreshed.body, {"access"});
-            if (!access && refreshed.body.is_object() && refreshed.body.contains("data"))
-                access = textOf(refreshed.body.at("data"), {"access"});
-        }
+        const std::optional<QString> access = refreshed.status == 200 ? accessTokenOf(refreshed.body) : std::nullopt;
         if (!access)
             co_return std::nullopt;
         co_await storeAccessToken(*access);

@@ -46,6 +46,7 @@ public:
     QCoro::Task<ApiResponse> patch(QString path, RequestBody body = {}, HeaderList headers = {});
 
     QString baseUrl() const { return m_config.baseUrl; }
+    const ApiTimeouts &timeouts() const { return m_config.timeouts; }
     // The CSRF token captured last (none before the service sent one). It
     // outlives clearSession and sign-out.
     const std::optional<QString> &csrfToken() const { return m_csrfToken; }

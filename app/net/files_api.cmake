@@ -9,4 +9,5 @@ list(APPEND APP_SOURCES
     net/session_store.h net/session_store.cpp
     net/error_messages.h net/error_messages.cpp
     net/reply_envelope.h
+    net/url_paths.h net/url_paths.cpp
 )

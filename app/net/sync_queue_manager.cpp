@@ -15,6 +15,7 @@
 #include "net/api_client.h"
 #include "net/json_read.h"
 #include "net/reply_envelope.h"
+#include "net/url_paths.h"
 #include "network_connectivity.h"
 #include "plugin_registry.h"
 #include "core/app_scope.h"
@@ -46,13 +47,14 @@ NetworkConnectivity *connectivity()
     return PluginRegistry::instance().get<NetworkConnectivity>();
 }
 
-// A stored url is sent relative to the base URL only: a scheme, a host or a
-// leading "/" would send the write (with the bearer token) elsewhere.
+// A stored url is sent relative to the base URL only: a scheme, a host, a
+// leading "/" or a dot segment would send the write (with the bearer token)
+// elsewhere.
 bool isRelativePath(const QString &url)
 {
     const QUrl parsed(url);
     return parsed.isValid() && parsed.scheme().isEmpty() && parsed.host().isEmpty() && !url.startsWith(u'/')
-           && !url.startsWith(u'\\');
+           && !url.startsWith(u'\\') && !hasDotSegment(url);
 }
 
 // The text form of a reply body: a text as it came, anything else as JSON.
@@ -153,15 +155,25 @@ void SyncQueueManager::startPass()
 
 QCoro::Task<void> SyncQueueManager::processSyncQueue()
 {
-    if (m_isProcessing)
+    if (m_isProcessing) {
+        // The running pass may have read the box before what asked for this
+        // one (an enqueue, a reconnection): one more pass follows it.
+        m_passRequested = true;
         co_return;
-    m_isProcessing = true;
-    PassEnd end = PassEnd::keptForRetry;
-    try {
-        end = co_await runPass();
-    } catch (const std::exception &error) {
-        fatalErrorLine(QString::fromUtf8(error.what()));
     }
+    m_isProcessing = true;
+    // This pass does what a planned retry would have done.
+    m_retryTimer.stop();
+    PassEnd end = PassEnd::keptForRetry;
+    do {
+        m_passRequested = false;
+        end = PassEnd::keptForRetry;
+        try {
+            end = co_await runPass();
+        } catch (const std::exception &error) {
+            fatalErrorLine(QString::fromUtf8(error.what()));
+        }
+    } while (m_passRequested);
     m_isProcessing = false;
     planNextPass(end);
 }
@@ -208,7 +220,6 @@ void SyncQueueManager::planNextPass(PassEnd end)
         return;  // offline: the change to a connected state starts the next pass
     case PassEnd::allSent:
         m_nextPause = m_pause.first;
-        m_retryTimer.stop();
         return;
     case PassEnd::keptForRetry:
         m_retryTimer.start(m_nextPause);
@@ -256,6 +267,13 @@ QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
         task.lastError = QString::fromUtf8(error.what());
         co_return TaskResult::retry;
     }
+}
+
+std::optional<std::chrono::milliseconds> SyncQueueManager::plannedRetryPause() const
+{
+    if (!m_retryTimer.isActive())
+        return std::nullopt;
+    return m_retryTimer.intervalAsDuration();
 }
 
 SyncQueueManager &syncQueueProvider()

@@ -2,12 +2,14 @@
 // box `sync_queue_box` and replayed through the shared client, one pass at a
 // time, after each enqueue, on every change to a connected state, once after
 // the box opens and, while tasks are kept for retry, after a growing pause.
+// A pass asked for while one runs is not lost: one more pass follows.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
@@ -41,12 +43,16 @@ public:
     // a pass without waiting for it. An enqueue made while the box is still
     // opening waits for it; when the box cannot be opened it throws.
     QCoro::Task<QString> enqueueSyncTask(QString url, Json payload);
-    // One pass over the stored tasks; returns at once while another runs.
+    // One pass over the stored tasks, then one more when another pass was
+    // asked for meanwhile. While a pass runs it returns at once and leaves
+    // that request for the running one.
     QCoro::Task<void> processSyncQueue();
     // Sends the task once; sets its lastError on a failure.
     QCoro::Task<TaskResult> sendSyncTask(SyncTask &task);
 
     bool isProcessing() const { return m_isProcessing; }
+    // The pause until the planned retry pass; none when no retry is planned.
+    std::optional<std::chrono::milliseconds> plannedRetryPause() const;
 
 signals:
     // The box has been opened, or could not be (enqueues waiting for it go on).
@@ -68,6 +74,7 @@ private:
     BoxState m_boxState = BoxState::opening;
     QString m_boxError;
     bool m_isProcessing = false;
+    bool m_passRequested = false;
     RetryPause m_pause;
     std::chrono::milliseconds m_nextPause;
     QTimer m_retryTimer;

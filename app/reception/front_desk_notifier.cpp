@@ -198,8 +198,10 @@ QCoro::Task<void> FrontDeskNotifier::searchPatientsTask(QString text)
     if (!alive || textNumber != m_searchRequest)
         co_return;
     FrontDeskStateChange fields{.isSearching = false};
-    if (found && textNumber == m_searchText)
-        fields.searchResults = std::move(*found);
+    // The results shown belong to the latest text: when its lookup fails,
+    // those of an earlier text go too.
+    if (textNumber == m_searchText)
+        fields.searchResults = found ? std::move(*found) : QList<Json>();
     change(std::move(fields));
 }
 

@@ -12,7 +12,8 @@
 
 QList<Json> readRegisteredPatients(int httpStatus, const Json &body)
 {
-    if (body.is_null() || !(isSuccessEnvelope(body) || httpStatus == 200))
+    // A 200 whose envelope says it failed is a failure, not a list.
+    if (body.is_null() || isFailureEnvelope(body) || !(isSuccessEnvelope(body) || httpStatus == 200))
         return {};
     const Json *data = firstPresent(body, {"data"});
     const Json *chosen = nullptr;

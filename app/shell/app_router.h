@@ -4,7 +4,10 @@
 // `match` turns it into the route it shows: the route's name, the screen type
 // named by the table, whether it sits inside the main shell, and the screen's
 // arguments converted from the path and query parameters with the table's
-// defaults. A location that matches no route gives the error page.
+// defaults. A location that matches no route gives the error page. Text
+// parameters arrive percent-decoded ("k%2F2" gives "k/2"): a screen that puts
+// one into a request path encodes it again with encodePathSegment
+// (net/url_paths.h) and sends nothing when that refuses it.
 //
 // `go` replaces the whole back stack by the new location; `push` puts it on
 // top so that `pop` returns to the one below. The stack is a list of root

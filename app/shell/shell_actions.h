@@ -15,8 +15,9 @@ class AppScope;
 // The number the emergency button dials.
 inline constexpr const char *emergencyNumberUrl = "tel:195";
 
-// None without a picture; an http(s) address as it is; a path on the
-// backend joined to `baseUrl` with exactly one slash between them.
+// None without a picture (or with one that serviceAddress refuses); an
+// http(s) address as it is; a path on the backend percent-encoded and joined
+// to `baseUrl` with exactly one slash between them.
 std::optional<QString> shellAvatarUrl(const UserProfile &user, const QString &baseUrl);
 std::optional<QString> shellAvatarUrl(const UserProfile &user);
 

@@ -463,13 +463,15 @@ private slots:
         QTest::newRow("absolute http") << "http://cdn.test/a.png" << "http://cdn.test/a.png";
         QTest::newRow("leading slash") << "/media/a.png" << "http://api.test/media/a.png";
         QTest::newRow("no leading slash") << "media/a.png" << "http://api.test/media/a.png";
+        QTest::newRow("path percent-encoded") << "/media/a b.png?x#y" << "http://api.test/media/a%20b.png%3Fx%23y";
+        QTest::newRow("dot segment loads nothing") << "media/%2e%2e/admin.png" << "";
     }
 
     void pictureAddressesJoinTheBaseUrl()
     {
         QFETCH(QString, address);
         QFETCH(QString, url);
-        QCOMPARE(profilePictureUrl(address, QStringLiteral("http://api.test/")).toString(), url);
+        QCOMPARE(QString::fromUtf8(profilePictureUrl(address, QStringLiteral("http://api.test/")).toEncoded()), url);
     }
 
     void passwordChangeComparesExactly()

@@ -171,6 +171,9 @@ private slots:
                                        << QVariant("http://127.0.0.1:8000/media/a.png");
         QTest::newRow("two leading slashes stay on the backend") << QVariant("//other.host/a.png") << "http://b/"
                                                                   << QVariant("http://b/other.host/a.png");
+        QTest::newRow("path percent-encoded") << QVariant("media/a b.png?x#y") << "http://b/"
+                                              << QVariant("http://b/media/a%20b.png%3Fx%23y");
+        QTest::newRow("dot segment loads nothing") << QVariant("media/../admin.png") << "http://b/" << QVariant();
     }
 
     void avatarAddress()

@@ -322,6 +322,28 @@ private slots:
         QCOMPARE(env.backend->requestsTo(search).last().rawQuery, QByteArray("q=%2B967711"));
     }
 
+    void failedLookupShowsNoResults_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("500") << 500 << QByteArray(R"({"data":[{"id":9}]})");
+        QTest::newRow("200 saying error") << 200 << QByteArray(R"({"status":"error","data":[{"id":9}]})");
+    }
+    void failedLookupShowsNoResults()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const QString search = QStringLiteral("/api/patients/search/");
+        env.backend->once("GET", search, ScriptedReply::json(200, R"({"data":[{"id":1},{"id":2}]})"));
+        QVERIFY(settle(desk->searchPatientsTask(QStringLiteral("ahm"))));
+        QCOMPARE(desk->state().searchResults.size(), 2);
+
+        env.backend->once("GET", search, ScriptedReply::json(status, body));
+        QVERIFY(settle(desk->searchPatientsTask(QStringLiteral("ahmx"))));
+        QVERIFY(desk->state().searchResults.isEmpty());
+        QVERIFY(!desk->state().isSearching);
+    }
+
     // A load never clears a shift: a desk keeps it when the service reports
     // none (closed at another desk) until it is closed here.
     void shiftLoadNeverClearsTheShift_data()

@@ -309,6 +309,15 @@ private slots:
         QTest::newRow("repetition answered 401") << QByteArray(R"({"access":"access-new"})") << 200 << true << true;
         QTest::newRow("refresh answered 201") << QByteArray(R"({"access":"access-new"})") << 201 << false << false;
         QTest::newRow("refresh without access") << QByteArray(R"({"status":"success"})") << 200 << false << false;
+        // As at sign-in, only a text that is not empty is a token: no token
+        // is stored and the request is not repeated without one.
+        QTest::newRow("empty access") << QByteArray(R"({"access":""})") << 200 << false << false;
+        QTest::newRow("access a number") << QByteArray(R"({"access":12345})") << 200 << false << false;
+        QTest::newRow("access an object") << QByteArray(R"({"access":{"token":"x"}})") << 200 << false << false;
+        QTest::newRow("empty access under data") << QByteArray(R"({"access":null,"data":{"access":""}})") << 200
+                                                 << false << false;
+        QTest::newRow("empty access at the top, data not read")
+            << QByteArray(R"({"access":"","data":{"access":"access-new"}})") << 200 << false << false;
     }
 
     void failedRefreshClearsTheSessionAndPassesTheFirst401()
@@ -337,8 +346,9 @@ private slots:
             QVERIFY(!hasAccessToken());
         } else {
             QCOMPARE(fakes.secureStorage->values.size(), 5);
+            QCOMPARE(fakes.secureStorage->values.value(sessionkeys::accessToken), QStringLiteral("access-old"));
             QCOMPARE(cache->size(), 2);
-            QVERIFY(hasAccessToken());
+            QCOMPARE(holder().token(), std::optional<QString>(QStringLiteral("access-old")));
         }
         QCOMPARE(client->csrfToken(), std::optional<QString>(QStringLiteral("keep")));
     }
@@ -383,6 +393,13 @@ private slots:
         QCOMPARE(backend->requestsTo("/api/b/").size(), 2);
         QVERIFY(fakes.secureStorage->values.value(sessionkeys::accessToken).startsWith("access-"));
         QCOMPARE(fakes.secureStorage->values.value(sessionkeys::refreshToken), QStringLiteral("refresh-1"));
+    }
+
+    void sharedClientWaitsFifteenSecondsToConnectAndTwentyFiveForData()
+    {
+        const std::shared_ptr<ApiClient> shared = createApiClient();
+        QCOMPARE(shared->timeouts().connect, std::chrono::milliseconds(15s));
+        QCOMPARE(shared->timeouts().receive, std::chrono::milliseconds(25s));
     }
 
     void silentServerGivesAReceiveTimeout()

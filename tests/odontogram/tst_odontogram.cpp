@@ -118,6 +118,34 @@ private slots:
         QCOMPARE(record.state, state);
     }
 
+    // The number is read as text and parsed as an integer, else tooth 0: a
+    // value that a lenient reader would round or wrap to 16 is not tooth 16.
+    void toothNumbersAreWholeIntegers_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<int>("fdi");
+        QTest::newRow("integer") << QByteArray("16") << 16;
+        QTest::newRow("text") << QByteArray(R"("16")") << 16;
+        QTest::newRow("text with a leading zero is decimal") << QByteArray(R"("016")") << 16;
+        QTest::newRow("wraps to 16 as 32 bits") << QByteArray("4294967312") << 0;
+        QTest::newRow("same as text") << QByteArray(R"("4294967312")") << 0;
+        QTest::newRow("real") << QByteArray("16.0") << 0;
+        QTest::newRow("real as text") << QByteArray(R"("16.0")") << 0;
+        QTest::newRow("exponent as text") << QByteArray(R"("1.6e1")") << 0;
+        QTest::newRow("exponent") << QByteArray("1.6e1") << 0;
+        QTest::newRow("hexadecimal text") << QByteArray(R"("0x10")") << 0;
+        QTest::newRow("boolean") << QByteArray("true") << 0;
+        QTest::newRow("list") << QByteArray("[16]") << 0;
+    }
+    void toothNumbersAreWholeIntegers()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(int, fdi);
+        Json element = {{"surface", "O"}, {"clinical_state", "caries"}};
+        element["fdi_tooth_number"] = Json::parse(number.toStdString());
+        QCOMPARE(ToothSurfaceRecord::fromJson(element).fdi, fdi);
+    }
+
     void stateNamesAndTheCycle()
     {
         QCOMPARE(wireText(State::Rct), QString("rct"));

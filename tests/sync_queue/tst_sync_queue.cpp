@@ -383,6 +383,10 @@ private slots:
         QTest::newRow("no scheme, a host") << QStringLiteral("//elsewhere.example/api/x/");
         QTest::newRow("leading slash") << QStringLiteral("/api/check-in-patient-ajax/5/");
         QTest::newRow("other scheme") << QStringLiteral("file:///etc/passwd");
+        QTest::newRow("parent segment") << QStringLiteral("api/../admin/");
+        QTest::newRow("leading current segment") << QStringLiteral("./x");
+        QTest::newRow("inner current segment") << QStringLiteral("a/./b");
+        QTest::newRow("parent segment encoded") << QStringLiteral("api/%2e%2e/admin/");
     }
     void storedUrlsOutsideTheServiceAreDropped()
     {
@@ -487,58 +491,158 @@ private slots:
         QVERIFY(debugLines.isEmpty());
     }
 
-    void anEnqueueDuringAPassWaitsForTheNextOne()
+    void retryPauseStartsAtThirtySecondsAndDoublesUpToTenMinutes()
     {
-        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(200, "{}", 150));
+        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(503, "{}"));
+        put(storedTask(SyncPriority::high, 1));
         startQueue();
-        const QString first = QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"n", 1}}));
-        QVERIFY(m_queue->isProcessing());
-        const QString second = QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"n", 2}}));
         waitUntilIdle();
-        QCOMPARE(m_backend->requests().size(), 1);
-        QCOMPARE(syncId(m_backend->requests()[0]), first.toUtf8());
-        QCOMPARE(box().keys(), QStringList{second});
+        QList<std::chrono::milliseconds> pauses{m_queue->plannedRetryPause().value_or(0ms)};
+        for (int pass = 0; pass < 6; ++pass) {
+            QCoro::waitFor(m_queue->processSyncQueue());
+            pauses.append(m_queue->plannedRetryPause().value_or(0ms));
+        }
+        QCOMPARE(pauses, (QList<std::chrono::milliseconds>{30s, 60s, 120s, 240s, 480s, 10min, 10min}));
 
-        m_plugins.connectivity->setOnline(true);
-        QVERIFY(boxEmptied());
-        QCOMPARE(syncId(m_backend->requests()[1]), second.toUtf8());
+        // A pass that sends everything plans nothing and starts the next
+        // outage again at 30 s.
+        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(200, "{}"));
+        QCoro::waitFor(m_queue->processSyncQueue());
+        QVERIFY(box().isEmpty());
+        QVERIFY(!m_queue->plannedRetryPause());
+        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(503, "{}"));
+        QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"n", 1}}));
+        waitUntilIdle();
+        QCOMPARE(m_queue->plannedRetryPause(), std::optional<std::chrono::milliseconds>(30s));
     }
 
+    // What asks for a pass while one is sending (here: while the fake
+    // backend holds the pass's request) makes one more pass follow, without
+    // waiting for the retry pause.
+    void aPassAskedForDuringAPassFollowsIt_data()
+    {
+        QTest::addColumn<bool>("byEnqueue");  // else by a reconnection
+        QTest::newRow("an enqueue") << true;
+        QTest::newRow("a reconnection") << false;
+    }
+    void aPassAskedForDuringAPassFollowsIt()
+    {
+        QFETCH(bool, byEnqueue);
+        const SyncTask first = storedTask(SyncPriority::high, 1);
+        put(first);
+        std::optional<QCoro::Task<QString>> enqueued;
+        m_backend->handle("POST", "/" + checkInPath, [&](const RecordedRequest &) {
+            if (m_backend->requests().size() > 1)
+                return ScriptedReply::json(200, "{}");
+            if (byEnqueue)
+                enqueued = m_queue->enqueueSyncTask(checkInPath, {{"n", 2}});
+            else
+                m_plugins.connectivity->setOnline(true);
+            // Kept: without another pass it would wait an hour.
+            return byEnqueue ? ScriptedReply::json(200, "{}") : ScriptedReply::json(503, "{}");
+        });
+        startQueue({1h, 1h});
+        QVERIFY(boxEmptied());
+        waitUntilIdle();
+
+        const QList<RecordedRequest> sent = m_backend->requests();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(syncId(sent[0]), first.id.toUtf8());
+        if (byEnqueue)
+            QCOMPARE(syncId(sent[1]), QCoro::waitFor(std::move(*enqueued)).toUtf8());
+        else
+            QCOMPARE(syncId(sent[1]), first.id.toUtf8());
+        QVERIFY(!m_queue->plannedRetryPause());
+    }
+
+    // Enqueues and connectivity changes land between passes and, from inside
+    // the fake backend, while a pass waits for a reply. No timing decides the
+    // outcome: when a request arrives, the reply to the one before it must
+    // already be written to the box (a second pass running beside the first
+    // would send before that), and every write is sent successfully once.
     void flappingConnectivityNeverOverlapsPassesNorLosesTasks()
     {
-        constexpr int replyDelayMs = 15;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 replyDue = -1;
-        int overlaps = 0;
-        m_backend->handle("POST", "/" + checkInPath, [&](const RecordedRequest &) {
-            // Passes send one task at a time: a request that arrives before
-            // the previous reply went out comes from a second pass.
-            if (clock.elapsed() < replyDue)
-                ++overlaps;
-            replyDue = clock.elapsed() + replyDelayMs;
-            return QRandomGenerator::global()->bounded(4) == 0 ? ScriptedReply::json(500, "{}", replyDelayMs)
-                                                                 : ScriptedReply::json(200, "{}", replyDelayMs);
+        struct InFlight {
+            QString id;
+            int retriesStored;
+            bool fails;
+        };
+        std::optional<InFlight> previous;
+        int unsettled = 0;
+        QHash<QString, int> successes;
+        QSet<QString> ids;
+        std::vector<QCoro::Task<QString>> enqueuedDuringPasses;
+        int arrivals = 0;
+        bool flapping = true;
+        auto settledInBox = [&](const InFlight &request) {
+            if (!request.fails)
+                return !box().containsKey(request.id);
+            const auto stored = box().get(request.id);
+            return stored && SyncTask::fromStored(*stored).retries == request.retriesStored + 1;
+        };
+        m_backend->handle("POST", "/" + checkInPath, [&](const RecordedRequest &request) {
+            if (previous && !settledInBox(*previous))
+                ++unsettled;
+            const QString id = QString::fromUtf8(syncId(request));
+            const int n = Json::parse(request.body.toStdString()).at("n").get<int>();
+            const std::optional<Json> stored = box().get(id);
+            if (!stored) {
+                ++unsettled;  // sent after another pass had deleted it
+                return ScriptedReply::json(200, "{}");
+            }
+            const int retries = SyncTask::fromStored(*stored).retries;
+            // Every fourth write fails its first attempt.
+            const bool fails = n % 4 == 0 && retries == 0;
+            previous = InFlight{id, retries, fails};
+            if (!fails)
+                ++successes[id];
+
+            if (!flapping)
+                return ScriptedReply::json(200, "{}");
+            const int step = arrivals++;
+            if (step % 2 == 0 && enqueuedDuringPasses.size() < 20)
+                enqueuedDuringPasses.push_back(m_queue->enqueueSyncTask(checkInPath, {{"n", 100 + step}}));
+            // Each flap here ends online, so the desk is online once the
+            // flapping is over.
+            if (step % 3 == 0)
+                m_plugins.connectivity->setOnline(false);
+            if (step % 3 != 2)
+                m_plugins.connectivity->setOnline(true);
+            if (step % 5 == 0)
+                m_plugins.connectivity->set({});
+            return fails ? ScriptedReply::json(500, "{}") : ScriptedReply::json(200, "{}");
         });
         m_plugins.connectivity->setOnline(false);
-        startQueue({10ms, 40ms});
-        QSet<QString> ids;
-        for (int i = 0; i < 40; ++i) {
+        // The retry pause never runs out here: only enqueues and
+        // reconnections start passes.
+        startQueue({1h, 1h});
+        for (int i = 0; i < 20; ++i) {
             ids.insert(QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"n", i}})));
             m_plugins.connectivity->setOnline(i % 2 == 0);
             if (i % 3 == 0)
                 m_plugins.connectivity->set({});
-            spin(QRandomGenerator::global()->bounded(8));
         }
-        m_plugins.connectivity->setOnline(true);
-        QVERIFY(boxEmptied(20000));
         waitUntilIdle();
+        QCOMPARE(unsettled, 0);
+        QVERIFY(arrivals > 20);
+        // Online and idle: what is still stored failed its last attempt
+        // (its retry is an hour away); nothing waits untried.
+        for (const auto &[key, value] : box().readAll())
+            QVERIFY2(SyncTask::fromStored(value).retries > 0, qPrintable("never tried while online: " + key));
 
-        QCOMPARE(overlaps, 0);
-        QSet<QString> delivered;
-        for (const auto &request : m_backend->requests())
-            delivered.insert(QString::fromUtf8(syncId(request)));
-        QCOMPARE(delivered, ids);
+        flapping = false;
+        m_plugins.connectivity->setOnline(true);
+        waitUntilIdle();
+        QVERIFY(box().isEmpty());
+        QVERIFY(previous && settledInBox(*previous));
+        QCOMPARE(unsettled, 0);
+
+        QCOMPARE(enqueuedDuringPasses.size(), std::size_t(20));
+        for (auto &enqueue : enqueuedDuringPasses)
+            ids.insert(QCoro::waitFor(std::move(enqueue)));
+        QCOMPARE(QSet<QString>(successes.keyBegin(), successes.keyEnd()), ids);
+        for (auto it = successes.cbegin(); it != successes.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable("sent successfully twice: " + it.key()));
         QVERIFY(debugLines.isEmpty());
     }
 

@@ -1,0 +1,29 @@
+// Texts that end up in the path of a request or of an address joined under
+// the base URL. A dot segment ("." or "..") is resolved away by the URL
+// whatever its encoding (%2e is the same character as "."), so such a value
+// cannot be carried and is refused instead.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// `value` as exactly one path segment: everything but letters, digits and
+// "-", ".", "_", "~" percent-encoded, so "/", "?", "#", "%" and blanks stay
+// inside the segment. None for the empty text and for a value holding "." or
+// ".." between slashes or backslashes (or as the whole value): the request is
+// then not sent.
+//
+//   if (const auto code = encodePathSegment(routeCode))
+//       co_await client.get("api/records/" + *code + "/");
+std::optional<QString> encodePathSegment(const QString &value);
+
+// True when the path part of `url` (before any "?" or "#") has a "." or ".."
+// segment, also when percent-encoded; a backslash counts as a separator too.
+bool hasDotSegment(const QString &url);
+
+// An address from the service as the client loads it: an http or https
+// address unchanged; anything else is a path on the service, joined to
+// `baseUrl` (trailing "/" removed) after one "/", its leading "/" dropped and
+// each segment encoded again (decoded once first, so an address that came
+// encoded keeps its meaning). None for a blank address or a dot segment.
+std::optional<QString> serviceAddress(const QString &address, const QString &baseUrl);
