@@ -2,13 +2,11 @@
 // inside a private D-Bus session with an unlocked keyring), and against no
 // reachable store at all (run without a session bus).
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QTest>
 #include <QCoroTask>
 
 #include "keychain_secure_storage.h"
+#include "keyring_lock.h"
 
 namespace {
 // Runs one storage call to its end; the text of what it threw, or none.
@@ -76,8 +74,7 @@ private slots:
         QCoro::waitFor(again.removeAll());
     }
 
-    // Locks the login collection, which cannot be unlocked again without a
-    // prompt: this test runs last.
+    // Runs last: the collection stays locked.
     void lockedKeyringIsAFailureNotNoEntry()
     {
         if (unreachableRun())
@@ -86,12 +83,8 @@ private slots:
         QCoro::waitFor(storage.write("orvane_access_token", "token-1"));
         QCoro::waitFor(storage.write("orvane_user_role", "DENTIST"));
 
-        QDBusMessage lock = QDBusMessage::createMethodCall(
-            "org.freedesktop.secrets", "/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "Lock");
-        lock << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath("/org/freedesktop/secrets/collection/login")});
-        const QDBusMessage locked = QDBusConnection::sessionBus().call(lock);
-        if (locked.type() == QDBusMessage::ErrorMessage)
-            QSKIP(qPrintable("the keyring could not be locked: " + locked.errorMessage()));
+        if (const QString refused = lockLoginKeyring(); !refused.isEmpty())
+            QSKIP(qPrintable("the keyring could not be locked: " + refused));
 
         const auto readFailure = failureOf([&] { return storage.read("orvane_access_token"); });
         QVERIFY(readFailure);
