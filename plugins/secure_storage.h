@@ -24,9 +24,11 @@ public:
     static constexpr const char *registrarName = "secure_storage";
     using QObject::QObject;
 
-    // No entry is not a failure: it reads as std::nullopt.
+    // No entry is not a failure: it reads as std::nullopt. A locked or
+    // unreachable store is one, and throws: it never reads as no entry.
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<void> write(QString key, QString value) = 0;
+    // Both throw unless what they remove is gone afterwards.
     virtual QCoro::Task<void> remove(QString key) = 0;
     // Removes every key this application wrote.
     virtual QCoro::Task<void> removeAll() = 0;

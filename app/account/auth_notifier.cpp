@@ -10,6 +10,8 @@
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
 #include "core/app_scope.h"
+#include "ui/locale_notifier.h"
+#include "ui/snack_bar.h"
 
 namespace {
 // The application's own refusal of a reply: the server's message or a default.
@@ -313,16 +315,37 @@ QCoro::Task<bool> AuthNotifier::registerTask(Registration registration)
     co_return failSubmitting(failure);
 }
 
-QCoro::Task<void> AuthNotifier::signOutTask()
+QCoro::Task<bool> AuthNotifier::signOutTask()
 {
+    std::optional<QString> refused;
     try {
         co_await clearSession();
+    } catch (const std::exception &error) {
+        refused = QString::fromUtf8(error.what());
     } catch (...) {
-        // The token is already out of memory; the next user must not see
-        // this one's screens even when the keyring refused the wipe.
+        refused = QStringLiteral("unknown failure");
     }
+    // The token is already out of memory and the cache box is empty: the
+    // next user must not see this one's screens even when the keyring refused
+    // the wipe, which the next sign-in or start completes.
     m_scope.resetUserData();
-    setState(AuthState());
+    AuthState signedOut;
+    if (refused) {
+        signedOut.error = signOutIncompleteText(*refused, true);
+        m_scope.get<SnackBar>().showError(signOutIncompleteText(*refused, localeProvider().isArabic()));
+    }
+    setState(std::move(signedOut));
+    co_return !refused;
+}
+
+QString AuthNotifier::signOutIncompleteText(const QString &reason, bool isArabic)
+{
+    return isArabic ? QStringLiteral("لم يكتمل تسجيل الخروج: تعذر حذف الجلسة من التخزين الآمن (%1). "
+                                     "سيُعاد الحذف قبل تسجيل الدخول أو التشغيل القادم.")
+                          .arg(reason)
+                    : QStringLiteral("Sign-out is not complete: the session could not be deleted from secure storage "
+                                     "(%1). It will be deleted before the next sign-in or start.")
+                          .arg(reason);
 }
 
 QCoro::QmlTask AuthNotifier::loadProfile()

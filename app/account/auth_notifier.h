@@ -67,7 +67,10 @@ public:
     QCoro::Task<bool> changePasswordTask(QString newPassword, QString currentPassword);
     QCoro::Task<bool> updateProfileTask(std::optional<QString> picturePath, ProfileUpdate fields);
     QCoro::Task<bool> registerTask(Registration registration);
-    QCoro::Task<void> signOutTask();
+    // Signs out on screen whatever secure storage does. False when the
+    // stored session could not be wiped: the state's error and a red snack
+    // bar then say so, and the wipe is left pending (see clearSession).
+    QCoro::Task<bool> signOutTask();
 
     // QML: AuthNotifier.signIn(login, password).then(ok => ...). Optional
     // arguments are null or undefined when not given.
@@ -80,7 +83,11 @@ public:
     Q_INVOKABLE QCoro::QmlTask registerAccount(const QVariant &email, const QString &fullName,
                                                const QVariant &organizationName, const QString &password,
                                                const QString &phone, const QString &role, const QVariant &specialty);
+    // Resolves to signOutTask's result.
     Q_INVOKABLE QCoro::QmlTask signOut();
+
+    // What the user is told when sign-out could not wipe the stored session.
+    static QString signOutIncompleteText(const QString &reason, bool isArabic);
 
 signals:
     void stateChanged();

@@ -20,6 +20,11 @@ SessionTokenHolder &tokenHolder()
     return AppScope::instance().get<SessionTokenHolder>();
 }
 
+Box *cacheBox()
+{
+    return AppScope::instance().get<CacheBoxAccess>().cacheBox();
+}
+
 QCoro::Task<std::optional<QString>> readKey(const char *key)
 {
     co_return co_await secureStorage().read(QString::fromLatin1(key));
@@ -35,9 +40,30 @@ QCoro::Task<void> storeAccessToken(QString accessToken)
 QCoro::Task<void> clearSession()
 {
     tokenHolder().clear();
-    co_await secureStorage().removeAll();
-    if (Box *cache = AppScope::instance().get<CacheBoxAccess>().cacheBox())
+    std::exception_ptr refused;
+    try {
+        co_await secureStorage().removeAll();
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    if (Box *cache = cacheBox()) {
         cache->clear();
+        if (refused)
+            cache->put(QString::fromLatin1(sessionkeys::wipePending), true);
+    }
+    if (refused)
+        std::rethrow_exception(refused);
+}
+
+QCoro::Task<void> completePendingWipe()
+{
+    const QString mark = QString::fromLatin1(sessionkeys::wipePending);
+    Box *cache = cacheBox();
+    if (!cache || !cache->containsKey(mark))
+        co_return;
+    co_await secureStorage().removeAll();
+    if (Box *stillOpen = cacheBox())
+        stillOpen->remove(mark);
 }
 
 bool hasAccessToken()
@@ -47,12 +73,15 @@ bool hasAccessToken()
 
 QCoro::Task<std::optional<QString>> readRefreshToken()
 {
-    return readKey(sessionkeys::refreshToken);
+    co_await completePendingWipe();
+    co_return co_await readKey(sessionkeys::refreshToken);
 }
 
 QCoro::Task<void> saveSession(QString accessToken, QString fullName, QString refreshToken, QString role,
                               QString userId)
 {
+    // A new session must not be wiped later for the old one's sake.
+    co_await completePendingWipe();
     tokenHolder().setToken(accessToken);
     SecureStorage &storage = secureStorage();
     co_await storage.write(QString::fromLatin1(sessionkeys::accessToken), accessToken);

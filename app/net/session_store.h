@@ -14,19 +14,30 @@ inline constexpr const char *refreshToken = "orvane_refresh_token";
 inline constexpr const char *userId = "orvane_user_id";
 inline constexpr const char *fullName = "orvane_full_name";
 inline constexpr const char *userRole = "orvane_user_role";
+// Cache-box key: the stored session outlived a wipe that secure storage
+// refused (a locked or unreachable keyring); it holds true.
+inline constexpr const char *wipePending = "orvane_session_wipe_pending";
 }
 
 // Sets the held token, then writes it under orvane_access_token.
 QCoro::Task<void> storeAccessToken(QString accessToken);
 // Empties the held token, deletes every secure-storage key and every entry of
-// the cache box (the saved language too). The CSRF token and the on-screen
-// session are left alone. Storage failures are not caught here.
+// the cache box (the saved language too). The cache box is cleared whatever
+// secure storage does; when the wipe fails, the box keeps only the
+// wipe-pending mark and the failure is raised. The CSRF token and the
+// on-screen session are left alone.
 QCoro::Task<void> clearSession();
+// Does the wipe that an earlier clearSession could not do, if one is pending,
+// and drops the mark; raises while secure storage still refuses. Runs before
+// any stored session is restored, read for a refresh or replaced.
+QCoro::Task<void> completePendingWipe();
 // True when a non-empty access token is held.
 bool hasAccessToken();
+// Completes a pending wipe first, so a signed-out session is never refreshed.
 QCoro::Task<std::optional<QString>> readRefreshToken();
 
-// Sets the held token, then writes the five keys one after the other.
+// Completes a pending wipe, then sets the held token and writes the five keys
+// one after the other.
 QCoro::Task<void> saveSession(QString accessToken, QString fullName, QString refreshToken, QString role,
                               QString userId);
 QCoro::Task<std::optional<QString>> readSessionUserId();

@@ -4,6 +4,7 @@
 
 #include "core/app_scope.h"
 #include "net/cache_box_access.h"
+#include "net/session_store.h"
 #include "net/session_token_holder.h"
 #include "plugin_registry.h"
 #include "secure_storage.h"
@@ -63,13 +64,24 @@ QCoro::Task<void> StartupStorage::initStartupStorage()
     const QPointer<StartupStorage> alive(this);
     std::optional<QString> token;
     std::optional<QString> readFailure;
+    // A sign-out whose wipe was refused is finished before any stored
+    // session is restored; while it cannot be, nothing is restored.
     try {
-        token = co_await secureStorage->read(QString::fromLatin1(accessTokenKey));
+        co_await completePendingWipe();
     } catch (const std::exception &error) {
-        readFailure = QString::fromStdString(error.what());
+        readFailure = QStringLiteral("the last sign-out could not be completed: ") + QString::fromUtf8(error.what());
     }
     if (!alive)
         co_return;
+    if (!readFailure) {
+        try {
+            token = co_await secureStorage->read(QString::fromLatin1(accessTokenKey));
+        } catch (const std::exception &error) {
+            readFailure = QString::fromStdString(error.what());
+        }
+        if (!alive)
+            co_return;
+    }
     if (readFailure) {
         fail(FailedStep::SecureStorage, *readFailure);
         co_return;

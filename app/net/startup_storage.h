@@ -1,6 +1,9 @@
 // Start-up storage: the box store rooted in the user's Documents folder, the
 // open cache box `orvane_cache_box` (also handed to CacheBoxAccess), and the
-// access token read from secure storage into SessionTokenHolder. Lives in the root scope for the process:
+// access token read from secure storage into SessionTokenHolder, after a
+// sign-out that could not wipe secure storage was finished (start-up fails at
+// the secure-storage step while it cannot be). Lives in the root scope for the
+// process:
 //
 //   Box &cache = AppScope::instance().get<StartupStorage>().cacheBox();
 //

@@ -6,8 +6,17 @@
 
 #include <qt6keychain/keychain.h>
 
+#ifdef ORVANE_SECRET_SERVICE
+#include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingReply>
+#include <QCoroDBus>
+#endif
+
 namespace {
 const QString indexKey = QStringLiteral("orvane.keys");
+const QString lockedText = QStringLiteral("the keyring is locked");
 
 // Runs a prepared job and waits for it; the job deletes itself afterwards.
 QCoro::Task<QKeychain::Job *> runJob(QKeychain::Job *job)
@@ -34,8 +43,11 @@ QCoro::Task<std::optional<QString>> KeychainSecureStorage::readRaw(QString key)
     const QString text = job->textData();
     const QString message = job->errorString();
     job->deleteLater();
-    if (error == QKeychain::EntryNotFound)
+    if (error == QKeychain::EntryNotFound) {
+        if (co_await heldOutOfReach(key))
+            throw SecureStorageError(lockedText + QStringLiteral(": ") + key + QStringLiteral(" could not be read"));
         co_return std::nullopt;
+    }
     if (error != QKeychain::NoError)
         throw SecureStorageError(message);
     co_return text;
@@ -64,7 +76,46 @@ QCoro::Task<void> KeychainSecureStorage::removeRaw(QString key)
     job->deleteLater();
     if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
         throw SecureStorageError(message);
+    if (co_await heldOutOfReach(key))
+        throw SecureStorageError(lockedText + QStringLiteral(": ") + key + QStringLiteral(" was not deleted"));
 }
+
+#ifdef ORVANE_SECRET_SERVICE
+QCoro::Task<bool> KeychainSecureStorage::heldOutOfReach(QString key)
+{
+    using Attributes = QMap<QString, QString>;
+    using Paths = QList<QDBusObjectPath>;
+    static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
+    Q_UNUSED(registered);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        co_return false;
+    // The attributes qtkeychain files its entries under.
+    const Attributes attributes{{QStringLiteral("server"), m_service}, {QStringLiteral("user"), key}};
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(attributes);
+    constexpr int answerWithinMs = 5000;
+    QDBusPendingReply<Paths, Paths> reply = co_await bus.asyncCall(search, answerWithinMs);
+    if (reply.isError()) {
+        const QString name = reply.error().name();
+        // No Secret Service on this bus: qtkeychain keeps its entries
+        // elsewhere, and its own answer stands.
+        if (name == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")
+            || name == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"))
+            co_return false;
+        throw SecureStorageError(QStringLiteral("the keyring did not answer: ") + reply.error().message());
+    }
+    co_return !reply.argumentAt<0>().isEmpty() || !reply.argumentAt<1>().isEmpty();
+}
+#else
+QCoro::Task<bool> KeychainSecureStorage::heldOutOfReach(QString)
+{
+    // The Credential Store has no locked state: its "not found" is the truth.
+    co_return false;
+}
+#endif
 
 QCoro::Task<QStringList> KeychainSecureStorage::readIndex()
 {

@@ -1,5 +1,9 @@
 // Secure storage on the operating system's credential store through
 // qtkeychain (the Secret Service on Linux, the Credential Store on Windows).
+// A locked or unreachable store is a failure, never "no entry": qtkeychain
+// answers a read of an entry in a locked Secret Service collection with
+// EntryNotFound and a delete of it with success, so on Linux both answers are
+// checked against the Secret Service itself.
 #pragma once
 
 #include "secure_storage.h"
@@ -24,6 +28,10 @@ private:
     QCoro::Task<std::optional<QString>> readRaw(QString key);
     QCoro::Task<void> writeRaw(QString key, QString value);
     QCoro::Task<void> removeRaw(QString key);
+    // True when the store still holds an entry under `key` that qtkeychain
+    // could not reach (a locked collection). Throws when the store does not
+    // answer.
+    QCoro::Task<bool> heldOutOfReach(QString key);
 
     QString m_service;
 };

@@ -1,6 +1,9 @@
 // The session against the fake backend: reading a profile leniently, the
 // start-up profile load with its offline fallback, sign-in, registration,
-// profile update, password change and sign-out, with the five stored keys.
+// profile update, password change and sign-out, with the five stored keys;
+// a sign-out that secure storage refuses, and how the next sign-in, refresh
+// and start finish it.
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,7 +12,9 @@
 #include "net/api_client.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
+#include "net/startup_storage.h"
 #include "core/app_scope.h"
+#include "ui/snack_bar.h"
 #include "session_environment.h"
 #include "task_outcome.h"
 
@@ -27,7 +32,8 @@ class TestAuthNotifier : public QObject
     AuthNotifier &auth()
     {
         AuthNotifier &notifier = scope().get<AuthNotifier>();
-        QTest::qWaitFor([&notifier] { return !notifier.state().isLoading; }, 5000);
+        if (!QTest::qWaitFor([&notifier] { return !notifier.state().isLoading; }, 5000))
+            qWarning("the profile load has not settled");
         return notifier;
     }
 
@@ -37,6 +43,34 @@ class TestAuthNotifier : public QObject
     }
 
     QString stored(const char *key) const { return env.stored(key); }
+
+    bool wipePending(Box &box) const { return box.containsKey(QString::fromLatin1(sessionkeys::wipePending)); }
+
+    // Signed in from the service, with the front desk's queue cached.
+    AuthNotifier &signedInWithACachedQueue(Box &box)
+    {
+        storeSession();
+        backend->on("GET", "/api/profile/", ScriptedReply::json(200, R"({"id":12,"full_name":"Nada"})"));
+        box.put(QStringLiteral("live_queue_cache"), Json::array({Json{{"patient", "Omar"}}}));
+        return auth();
+    }
+
+    // The rows of the tests that follow a refused sign-out.
+    static void keyringUnlockedOrStillRefusing()
+    {
+        QTest::addColumn<bool>("stillRefused");
+        QTest::newRow("keyring unlocked again") << false;
+        QTest::newRow("keyring still refuses") << true;
+    }
+
+    // A sign-out that the keyring refuses, which must then be pending.
+    void signOutRefused(AuthNotifier &notifier)
+    {
+        QVERIFY(notifier.state().isAuthenticated);
+        fakes.secureStorage->failDeletes = true;
+        QCOMPARE(settle(notifier.signOutTask()).value, std::optional<bool>(false));
+        QVERIFY(wipePending(*cache));
+    }
 
 private slots:
     void init()
@@ -317,20 +351,132 @@ private slots:
         QCOMPARE(notifier.state().successText(), error.isEmpty() ? QStringLiteral("تم تغيير كلمة المرور بنجاح") : QString());
     }
 
-    void signOutClearsTheSessionTheCacheAndTheState()
+    void signOut_data()
     {
-        storeSession();
-        backend->on("GET", "/api/profile/", ScriptedReply::json(200, R"({"id":12})"));
-        AuthNotifier &notifier = auth();
+        QTest::addColumn<bool>("keyringRefuses");
+        QTest::newRow("wiped") << false;
+        QTest::newRow("keyring refuses the wipe") << true;
+    }
+
+    // Either way the on-screen session, the user's data and the cache box go;
+    // only a wipe that happened is reported as a clean sign-out.
+    void signOut()
+    {
+        QFETCH(bool, keyringRefuses);
+        AuthNotifier &notifier = signedInWithACachedQueue(*cache);
         QVERIFY(notifier.state().isAuthenticated);
         QSignalSpy resets(&scope(), &AppScope::userDataReset);
+        SnackBar &snackBar = scope().get<SnackBar>();
+        fakes.secureStorage->failDeletes = keyringRefuses;
 
-        QVERIFY(settle(notifier.signOutTask()));
-        QCOMPARE(notifier.state(), AuthState());
-        QVERIFY(fakes.secureStorage->values.isEmpty());
-        QVERIFY(cache->isEmpty());
+        QCOMPARE(settle(notifier.signOutTask()).value, std::optional<bool>(!keyringRefuses));
+        QVERIFY(!notifier.state().isAuthenticated);
+        QVERIFY(!notifier.state().hasUser());
         QVERIFY(!hasAccessToken());
         QCOMPARE(resets.size(), 1);
+        QVERIFY(!cache->containsKey("live_queue_cache"));
+        QVERIFY(!cache->containsKey("orvane_app_locale"));
+        if (!keyringRefuses) {
+            QCOMPARE(notifier.state(), AuthState());
+            QVERIFY(fakes.secureStorage->values.isEmpty());
+            QVERIFY(cache->isEmpty());
+            QVERIFY(!snackBar.showing());
+            return;
+        }
+        QCOMPARE(cache->keys(), QStringList{QString::fromLatin1(sessionkeys::wipePending)});
+        QCOMPARE(stored(sessionkeys::accessToken), QStringLiteral("access-1"));
+        QVERIFY(notifier.state().errorText().startsWith(QStringLiteral("لم يكتمل تسجيل الخروج")));
+        QVERIFY(!notifier.state().successMessage);
+        QVERIFY(snackBar.showing());
+        QCOMPARE(snackBar.colour(), SnackBar::errorColour());
+        QVERIFY2(snackBar.text().contains(QStringLiteral("secure storage is locked")), qPrintable(snackBar.text()));
+        snackBar.dismiss();
+    }
+
+    void refusedSignOutIsFinishedBeforeTheNextSignIn_data() { keyringUnlockedOrStillRefusing(); }
+
+    // A new session is never stored over a wipe still owed to the old one:
+    // the next start would otherwise wipe the new user's session.
+    void refusedSignOutIsFinishedBeforeTheNextSignIn()
+    {
+        QFETCH(bool, stillRefused);
+        signOutRefused(signedInWithACachedQueue(*cache));
+        fakes.secureStorage->failDeletes = stillRefused;
+        backend->on("POST", "/api/token/",
+                    ScriptedReply::json(200, R"({"access":"access-2","user_profile":{"id":30,"role":"dentist"}})"));
+
+        const auto signedIn = settle(auth().signInTask("omar", "pw"));
+        QCOMPARE(signedIn.value, std::optional<bool>(!stillRefused));
+        QCOMPARE(wipePending(*cache), stillRefused);
+        QCOMPARE(hasAccessToken(), !stillRefused);
+        if (stillRefused) {
+            QVERIFY(!auth().state().isAuthenticated);
+            QCOMPARE(stored(sessionkeys::accessToken), QStringLiteral("access-1"));
+        } else {
+            QCOMPARE(stored(sessionkeys::accessToken), QStringLiteral("access-2"));
+            QCOMPARE(stored(sessionkeys::refreshToken), QString());
+        }
+    }
+
+    void signedOutSessionIsNeverRefreshed_data() { keyringUnlockedOrStillRefusing(); }
+
+    void signedOutSessionIsNeverRefreshed()
+    {
+        QFETCH(bool, stillRefused);
+        signOutRefused(signedInWithACachedQueue(*cache));
+        fakes.secureStorage->failDeletes = stillRefused;
+        backend->on("GET", "/api/patients/", ScriptedReply::json(401, R"({"detail":"no"})"));
+        backend->on("POST", "/api/token/refresh/", ScriptedReply::json(200, R"({"access":"revived"})"));
+
+        QCOMPARE(settle(apiClientProvider().get("api/patients/")).apiError().status(), 401);
+        QVERIFY(backend->requestsTo("/api/token/refresh/").isEmpty());
+        QVERIFY(!hasAccessToken());
+        QCOMPARE(fakes.secureStorage->values.isEmpty(), !stillRefused);
+    }
+
+    void refusedSignOutIsFinishedAtTheNextStart_data() { keyringUnlockedOrStillRefusing(); }
+
+    // The wipe owed is kept on disk; the next start does it before reading
+    // the token, and restores nothing while it cannot.
+    void refusedSignOutIsFinishedAtTheNextStart()
+    {
+        QFETCH(bool, stillRefused);
+        const QTemporaryDir home;
+        const QByteArray previousHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", previousHome); });
+        {
+            auto &startup = scope().get<StartupStorage>();
+            QCoro::waitFor(startup.initStartupStorage());
+            QCOMPARE(startup.status(), StartupStorage::Status::Ready);
+            cache = &startup.cacheBox();
+        }
+        signOutRefused(signedInWithACachedQueue(*cache));
+
+        const QMap<QString, QString> kept = fakes.secureStorage->values;
+        env.stop();
+        QVERIFY(env.start());
+        scope().install(std::make_shared<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), std::nullopt, {}}));
+        fakes.secureStorage->values = kept;
+        fakes.secureStorage->failDeletes = stillRefused;
+        backend->on("GET", "/api/profile/", ScriptedReply::json(200, R"({"id":12,"full_name":"Nada"})"));
+
+        auto &startup = scope().get<StartupStorage>();
+        QCoro::waitFor(startup.initStartupStorage());
+        QVERIFY(!hasAccessToken());
+        if (stillRefused) {
+            QCOMPARE(startup.status(), StartupStorage::Status::Failed);
+            QCOMPARE(startup.failedStep(), StartupStorage::FailedStep::SecureStorage);
+            QVERIFY2(startup.failureDetail().contains("sign-out"), qPrintable(startup.failureDetail()));
+            QCOMPARE(fakes.secureStorage->values, kept);
+            QVERIFY(wipePending(startup.cacheBox()));
+            return;
+        }
+        QCOMPARE(startup.status(), StartupStorage::Status::Ready);
+        QVERIFY(fakes.secureStorage->values.isEmpty());
+        QVERIFY(startup.cacheBox().isEmpty());
+        QVERIFY(!auth().state().isAuthenticated);
+        QVERIFY(backend->requestsTo("/api/profile/").isEmpty());
     }
 };
 

@@ -24,12 +24,16 @@ QCoro::Task<void> FakeSecureStorage::write(QString key, QString value)
 
 QCoro::Task<void> FakeSecureStorage::remove(QString key)
 {
+    if (failDeletes)
+        throw SecureStorageError(QStringLiteral("secure storage is locked"));
     values.remove(key);
     co_return;
 }
 
 QCoro::Task<void> FakeSecureStorage::removeAll()
 {
+    if (failDeletes)
+        throw SecureStorageError(QStringLiteral("secure storage is locked"));
     values.clear();
     co_return;
 }

@@ -17,10 +17,13 @@
 class FakeSecureStorage : public SecureStorage
 {
     Q_OBJECT
+    Q_PROPERTY(bool failDeletes MEMBER failDeletes)
 public:
     QMap<QString, QString> values;
+    // Each throws as a locked keyring does, touching nothing.
     bool failReads = false;
     bool failWrites = false;
+    bool failDeletes = false;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
