@@ -17,7 +17,10 @@ Drawer {
     readonly property bool ar: AppLocale.isArabic
 
     edge: AppLocale.drawerEdge
+    // A drawer is as high as its content unless told otherwise: it lives in
+    // the window's overlay, so this is the window's height.
     width: Math.min(300, parent ? parent.width * 0.85 : 300)
+    height: parent ? parent.height : 0
     padding: 0
 
     // Closes the drawer, then runs the action.
@@ -54,7 +57,6 @@ Drawer {
                         Layout.fillWidth: true
                         text: drawer.signedInUser ? drawer.fullName : (drawer.ar ? "المستخدم السريري" : "Clinical User")
                         color: "#FFFFFF"
-                        font.family: AppTheme.fontFamily
                         font.pointSize: AppTheme.pointSize(16)
                         font.weight: Font.Bold
                         wrapMode: Text.Wrap
@@ -65,7 +67,6 @@ Drawer {
                         text: drawer.clinicName.length > 0 ? drawer.clinicName
                                                            : (drawer.ar ? Brand.taglineAr : Brand.taglineEn)
                         color: Qt.rgba(1, 1, 1, 0.72)
-                        font.family: AppTheme.fontFamily
                         font.pointSize: AppTheme.pointSize(12)
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
@@ -85,18 +86,21 @@ Drawer {
                 header: Column {
                     width: list.width
                     ItemDelegate {
+                        id: quickAdd
                         objectName: "drawerQuickAdd"
                         visible: !drawer.isPatient
                         width: parent.width
                         height: visible ? implicitHeight : 0
+                        text: drawer.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
                         contentItem: RowLayout {
                             spacing: 16
                             MaterialIcon { name: "person_add"; size: 22; color: Brand.accentColor }
                             Text {
                                 Layout.fillWidth: true
-                                text: drawer.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient"
+                                text: quickAdd.text
                                 color: AppTheme.textColor
-                                font.family: AppTheme.fontFamily
                                 font.pointSize: AppTheme.pointSize(14)
                                 font.weight: Font.Bold
                                 horizontalAlignment: Text.AlignLeft
@@ -115,6 +119,10 @@ Drawer {
                     objectName: "drawerItem_" + modelData.id
                     width: list.width
                     highlighted: selected
+                    text: drawer.ar ? modelData.labelAr : modelData.labelEn
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: text
+                    Accessible.selected: selected
                     contentItem: RowLayout {
                         spacing: 16
                         MaterialIcon {
@@ -124,9 +132,8 @@ Drawer {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: drawer.ar ? item.modelData.labelAr : item.modelData.labelEn
+                            text: item.text
                             color: item.selected ? AppTheme.primary : AppTheme.textColor
-                            font.family: AppTheme.fontFamily
                             font.pointSize: AppTheme.pointSize(14)
                             font.weight: item.selected ? Font.Bold : Font.Normal
                             elide: Text.ElideRight
