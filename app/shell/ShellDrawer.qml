@@ -74,6 +74,32 @@ Drawer {
                 }
             }
 
+            // Above the list, not in its header: a list whose entries overflow
+            // it opened with its header scrolled out above its top.
+            ItemDelegate {
+                id: quickAdd
+                objectName: "drawerQuickAdd"
+                visible: !drawer.isPatient
+                Layout.fillWidth: true
+                text: drawer.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient"
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                contentItem: RowLayout {
+                    spacing: 16
+                    MaterialIcon { name: "person_add"; size: 22; color: Brand.accentColor }
+                    Text {
+                        Layout.fillWidth: true
+                        text: quickAdd.text
+                        color: AppTheme.textColor
+                        font.pointSize: AppTheme.pointSize(14)
+                        font.weight: Font.Bold
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                }
+                onClicked: drawer.closeThen(() => ReceptionLaunchers.showQuickAddPatientDialog())
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
+
             ListView {
                 id: list
                 objectName: "drawerList"
@@ -82,34 +108,6 @@ Drawer {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: drawer.entries
-
-                header: Column {
-                    width: list.width
-                    ItemDelegate {
-                        id: quickAdd
-                        objectName: "drawerQuickAdd"
-                        visible: !drawer.isPatient
-                        width: parent.width
-                        height: visible ? implicitHeight : 0
-                        text: drawer.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient"
-                        Accessible.role: Accessible.Button
-                        Accessible.name: text
-                        contentItem: RowLayout {
-                            spacing: 16
-                            MaterialIcon { name: "person_add"; size: 22; color: Brand.accentColor }
-                            Text {
-                                Layout.fillWidth: true
-                                text: quickAdd.text
-                                color: AppTheme.textColor
-                                font.pointSize: AppTheme.pointSize(14)
-                                font.weight: Font.Bold
-                                horizontalAlignment: Text.AlignLeft
-                            }
-                        }
-                        onClicked: drawer.closeThen(() => ReceptionLaunchers.showQuickAddPatientDialog())
-                    }
-                    Rectangle { width: parent.width; height: 1; color: AppTheme.border }
-                }
 
                 delegate: ItemDelegate {
                     id: item

@@ -123,9 +123,10 @@ Item {
                 fuzzyCompare(area.height, root.height, 1)
                 fuzzyCompare(data.ar ? root.width - area.x - area.width : area.x, 0, 1)
             }
-            function verifyShown(item, name) {
+            // Inside `area` (the drawer, or the list's viewport) on the screen.
+            function verifyShown(item, name, area) {
                 const r = item.mapToItem(null, 0, 0, item.width, item.height)
-                const view = list.mapToItem(null, 0, 0, list.width, list.height)
+                const view = area.mapToItem(null, 0, 0, area.width, area.height)
                 verify(item.visible && r.width > 0 && r.height > 0, name)
                 verify(r.x >= view.x - 1 && r.x + r.width <= view.x + view.width + 1, name)
                 verify(r.y >= view.y - 1 && r.y + r.height <= view.y + view.height + 1, name)
@@ -133,9 +134,8 @@ Item {
             }
 
             openDrawer()
-            list.positionViewAtBeginning()
-            const quickAdd = findChild(list, "drawerQuickAdd")
-            verifyShown(quickAdd, data.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient")
+            const quickAdd = findChild(drawer.contentItem, "drawerQuickAdd")
+            verifyShown(quickAdd, data.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient", drawer.contentItem)
             mouseClick(quickAdd)
             tryCompare(Overlays, "openCount", 1)
             verify(!drawer.visible || !drawer.opened)
@@ -153,7 +153,7 @@ Item {
                 list.positionViewAtIndex(i, ListView.Contain)
                 item = list.itemAtIndex(i)
                 verify(item, entries[i].id)
-                verifyShown(item, data.ar ? entries[i].labelAr : entries[i].labelEn)
+                verifyShown(item, data.ar ? entries[i].labelAr : entries[i].labelEn, list)
                 compare(item.Accessible.selected, i === shell.selectedIndex)
             }
             mouseClick(item)
