@@ -1,9 +1,11 @@
 # Copies the brand assets and the Cairo font family into data/ beside the
-# program. The fonts are fetched by scripts/setup into <build>/fonts/cairo.
+# program. The fonts are fetched by scripts/setup into assets/fonts/cairo of
+# the source tree (not committed), so every build directory finds them.
 file(GLOB ORVANE_LOGO_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/logos/*")
-file(GLOB ORVANE_FONT_FILES CONFIGURE_DEPENDS "${CMAKE_BINARY_DIR}/fonts/cairo/*.ttf")
+set(ORVANE_CAIRO_DIR "${CMAKE_SOURCE_DIR}/assets/fonts/cairo")
+file(GLOB ORVANE_FONT_FILES CONFIGURE_DEPENDS "${ORVANE_CAIRO_DIR}/*.ttf")
 if(NOT ORVANE_FONT_FILES)
-    message(WARNING "Cairo font not found in ${CMAKE_BINARY_DIR}/fonts/cairo: run scripts/setup; the fallback fonts are used")
+    message(FATAL_ERROR "The Cairo font is missing from ${ORVANE_CAIRO_DIR}: run scripts/setup")
 endif()
 
 set(_asset_outputs)

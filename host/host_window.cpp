@@ -40,17 +40,22 @@ void HostWindow::placeOnPrimaryScreen()
     const QRect available = screen->availableGeometry();
     const WorkArea area{available.left(), available.top(), available.left() + available.width(),
                         available.top() + available.height()};
-    const WindowGeometry geometry = initialWindowGeometry(area);
+    const QSize minimum = minimumLogicalSize(screen->devicePixelRatio());
+    const WindowGeometry geometry = initialWindowGeometry(area, minimum.width(), minimum.height());
     setGeometry(geometry.x, geometry.y, geometry.width, geometry.height);
+}
+
+void HostWindow::applyMinimumSize()
+{
+    setMinimumSize(minimumLogicalSize(screen() ? screen()->devicePixelRatio() : 1.0));
 }
 
 // The minimum is fixed in physical pixels; the toolkit works in device
 // independent units, so it is divided by the screen's pixel ratio.
-void HostWindow::applyMinimumSize()
+QSize HostWindow::minimumLogicalSize(qreal devicePixelRatio)
 {
-    const qreal ratio = screen() ? screen()->devicePixelRatio() : 1.0;
-    setMinimumSize(QSize(minimumLogicalExtent(minimumWidthPixels, ratio),
-                         minimumLogicalExtent(minimumHeightPixels, ratio)));
+    return {minimumLogicalExtent(minimumWidthPixels, devicePixelRatio),
+            minimumLogicalExtent(minimumHeightPixels, devicePixelRatio)};
 }
 
 bool HostWindow::createContent()

@@ -33,6 +33,7 @@ public:
 private:
     void placeOnPrimaryScreen();
     void applyMinimumSize();
+    static QSize minimumLogicalSize(qreal devicePixelRatio);
     bool createContent();
 
     QString m_dataDir;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import app
 
@@ -53,6 +54,9 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             background: Rectangle { color: AppTheme.appBarBackground }
+            // The Material tab bar draws its sliding indicator in the accent
+            // colour: the edition's accent, not the theme's primary blue.
+            Material.accent: Brand.accentColor
             Repeater {
                 model: screen.tabs
                 delegate: TabButton {
@@ -68,16 +72,6 @@ Rectangle {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
-                    }
-                    background: Rectangle {
-                        color: "transparent"
-                        Rectangle {
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: 3
-                            visible: tab.checked
-                            color: Brand.accentColor
-                        }
                     }
                 }
             }

@@ -24,7 +24,8 @@ QtObject {
     readonly property color border: "#E2E8F0"
     readonly property color hintText: "#BDBDBD"
 
-    // Font
+    // Font: Cairo, then the fallbacks, the colour emoji last. Every text
+    // inherits the chain: it is the application font.
     readonly property string fontFamily: AppFonts.family
     readonly property var fontFallbacks: AppFonts.fallbacks
 

@@ -17,7 +17,10 @@ Drawer {
     readonly property bool ar: AppLocale.isArabic
 
     edge: AppLocale.drawerEdge
+    // A drawer is as high as its content unless told otherwise: it lives in
+    // the window's overlay, so this is the window's height.
     width: Math.min(300, parent ? parent.width * 0.85 : 300)
+    height: parent ? parent.height : 0
     padding: 0
 
     // Closes the drawer, then runs the action.
@@ -54,7 +57,6 @@ Drawer {
                         Layout.fillWidth: true
                         text: drawer.signedInUser ? drawer.fullName : (drawer.ar ? "المستخدم السريري" : "Clinical User")
                         color: "#FFFFFF"
-                        font.family: AppTheme.fontFamily
                         font.pointSize: AppTheme.pointSize(16)
                         font.weight: Font.Bold
                         wrapMode: Text.Wrap
@@ -65,13 +67,38 @@ Drawer {
                         text: drawer.clinicName.length > 0 ? drawer.clinicName
                                                            : (drawer.ar ? Brand.taglineAr : Brand.taglineEn)
                         color: Qt.rgba(1, 1, 1, 0.72)
-                        font.family: AppTheme.fontFamily
                         font.pointSize: AppTheme.pointSize(12)
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                     }
                 }
             }
+
+            // Above the list, not in its header: a list whose entries overflow
+            // it opened with its header scrolled out above its top.
+            ItemDelegate {
+                id: quickAdd
+                objectName: "drawerQuickAdd"
+                visible: !drawer.isPatient
+                Layout.fillWidth: true
+                text: drawer.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient"
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                contentItem: RowLayout {
+                    spacing: 16
+                    MaterialIcon { name: "person_add"; size: 22; color: Brand.accentColor }
+                    Text {
+                        Layout.fillWidth: true
+                        text: quickAdd.text
+                        color: AppTheme.textColor
+                        font.pointSize: AppTheme.pointSize(14)
+                        font.weight: Font.Bold
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                }
+                onClicked: drawer.closeThen(() => ReceptionLaunchers.showQuickAddPatientDialog())
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
 
             ListView {
                 id: list
@@ -82,31 +109,6 @@ Drawer {
                 boundsBehavior: Flickable.StopAtBounds
                 model: drawer.entries
 
-                header: Column {
-                    width: list.width
-                    ItemDelegate {
-                        objectName: "drawerQuickAdd"
-                        visible: !drawer.isPatient
-                        width: parent.width
-                        height: visible ? implicitHeight : 0
-                        contentItem: RowLayout {
-                            spacing: 16
-                            MaterialIcon { name: "person_add"; size: 22; color: Brand.accentColor }
-                            Text {
-                                Layout.fillWidth: true
-                                text: drawer.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient"
-                                color: AppTheme.textColor
-                                font.family: AppTheme.fontFamily
-                                font.pointSize: AppTheme.pointSize(14)
-                                font.weight: Font.Bold
-                                horizontalAlignment: Text.AlignLeft
-                            }
-                        }
-                        onClicked: drawer.closeThen(() => ReceptionLaunchers.showQuickAddPatientDialog())
-                    }
-                    Rectangle { width: parent.width; height: 1; color: AppTheme.border }
-                }
-
                 delegate: ItemDelegate {
                     id: item
                     required property var modelData
@@ -115,6 +117,10 @@ Drawer {
                     objectName: "drawerItem_" + modelData.id
                     width: list.width
                     highlighted: selected
+                    text: drawer.ar ? modelData.labelAr : modelData.labelEn
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: text
+                    Accessible.selected: selected
                     contentItem: RowLayout {
                         spacing: 16
                         MaterialIcon {
@@ -124,9 +130,8 @@ Drawer {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: drawer.ar ? item.modelData.labelAr : item.modelData.labelEn
+                            text: item.text
                             color: item.selected ? AppTheme.primary : AppTheme.textColor
-                            font.family: AppTheme.fontFamily
                             font.pointSize: AppTheme.pointSize(14)
                             font.weight: item.selected ? Font.Bold : Font.Normal
                             elide: Text.ElideRight

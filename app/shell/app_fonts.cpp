@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QtQuickTemplates2/private/qquicktheme_p.h>
 
 #include "core/app_scope.h"
 #include "data_folder.h"
@@ -40,10 +42,15 @@ QStringList appFontFallbacks()
             QStringLiteral("Segoe UI"), QStringLiteral("sans-serif")};
 }
 
+QString appEmojiFamily()
+{
+    return QStringLiteral("Noto Color Emoji");
+}
+
 QFont appBaseFont()
 {
     QFont font;
-    font.setFamilies(QStringList{resolveAppFontFamily()} + appFontFallbacks());
+    font.setFamilies(QStringList{resolveAppFontFamily()} + appFontFallbacks() << appEmojiFamily());
     font.setPixelSize(14);
     // Button texts keep their case (the Material style would capitalise them).
     font.setCapitalization(QFont::MixedCase);
@@ -53,5 +60,19 @@ QFont appBaseFont()
 AppFonts *AppFonts::create(QQmlEngine *engine, QJSEngine *js)
 {
     loadAppFonts(appDataFolder(engine) + QStringLiteral("/fonts"));
+    const QFont font = appBaseFont();
+    // Plain texts take the application font.
+    QGuiApplication::setFont(font);
+    // Popups outside a control (tooltips, snack bars) and controls outside
+    // any other control take the style's theme fonts, which the style copied
+    // from the application font when it loaded, before this font existed:
+    // every scope keeps its size and weight and takes the family chain.
+    if (QQuickTheme *theme = QQuickTheme::instance()) {
+        for (int scope = QQuickTheme::System; scope <= QQuickTheme::Tumbler; ++scope) {
+            QFont scoped = QQuickTheme::font(QQuickTheme::Scope(scope));
+            scoped.setFamilies(font.families());
+            theme->setFont(QQuickTheme::Scope(scope), scoped);
+        }
+    }
     return scopeSingleton<AppFonts>(engine, js);
 }

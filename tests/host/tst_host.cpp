@@ -34,13 +34,24 @@ private slots:
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
+        QTest::addColumn<QSize>("minimum");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("full HD work area") << 0 << 0 << 1920 << 1040 << QRect(277, 136, 1366, 768);
-        QTest::newRow("small work area") << 0 << 0 << 1280 << 680 << QRect(20, 30, 1240, 620);
-        QTest::newRow("exactly 1366 wide") << 0 << 0 << 1366 << 900 << QRect(0, 66, 1366, 768);
-        QTest::newRow("offset work area") << 100 << 40 << 1920 << 1040 << QRect(377, 176, 1366, 768);
-        QTest::newRow("odd remainder truncates") << 0 << 0 << 1367 << 769 << QRect(0, 0, 1366, 768);
-        QTest::newRow("negative origin") << -1920 << 0 << 1920 << 1040 << QRect(-1643, 136, 1366, 768);
+        const QSize min(1024, 640);
+        QTest::newRow("full HD work area") << 0 << 0 << 1920 << 1040 << min << QRect(277, 136, 1366, 768);
+        QTest::newRow("small work area") << 0 << 0 << 1280 << 720 << min << QRect(20, 30, 1240, 660);
+        // 680 less 60 is below the minimum height of 640.
+        QTest::newRow("680 high keeps the minimum") << 0 << 0 << 1280 << 680 << min << QRect(20, 20, 1240, 640);
+        QTest::newRow("exactly 1366 wide") << 0 << 0 << 1366 << 900 << min << QRect(0, 66, 1366, 768);
+        QTest::newRow("offset work area") << 100 << 40 << 1920 << 1040 << min << QRect(377, 176, 1366, 768);
+        QTest::newRow("odd remainder truncates") << 0 << 0 << 1367 << 769 << min << QRect(0, 0, 1366, 768);
+        QTest::newRow("negative origin") << -1920 << 0 << 1920 << 1040 << min << QRect(-1643, 136, 1366, 768);
+        // Less 40 x 60 would undercut the minimum: the minimum wins, and a
+        // window larger than the work area starts at its top left corner.
+        QTest::newRow("1024 x 640 keeps the minimum") << 0 << 0 << 1024 << 640 << min << QRect(0, 0, 1024, 640);
+        QTest::newRow("1050 x 700 keeps the minimum") << 10 << 20 << 1050 << 700 << min << QRect(23, 50, 1024, 640);
+        QTest::newRow("smaller than the minimum") << 50 << 30 << 800 << 600 << min << QRect(50, 30, 1024, 640);
+        QTest::newRow("150 %: scaled minimum height")
+            << 0 << 0 << 853 << 453 << QSize(683, 427) << QRect(20, 13, 813, 427);
     }
     void geometry()
     {
@@ -48,8 +59,10 @@ private slots:
         QFETCH(int, top);
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(QSize, minimum);
         QFETCH(QRect, expected);
-        const auto g = initialWindowGeometry({left, top, left + width, top + height});
+        const auto g = initialWindowGeometry({left, top, left + width, top + height}, minimum.width(),
+                                             minimum.height());
         QCOMPARE(QRect(g.x, g.y, g.width, g.height), expected);
     }
 
@@ -119,6 +132,10 @@ private slots:
         QVERIFY(window.isVisible());
         const qreal ratio = window.devicePixelRatio();
         QCOMPARE(window.minimumSize(), QSize(minimumLogicalExtent(1024, ratio), minimumLogicalExtent(640, ratio)));
+        // The test screen (800 x 600) is smaller than the minimum: the window
+        // still opens at its minimum size.
+        QVERIFY2(window.width() >= window.minimumWidth() && window.height() >= window.minimumHeight(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(window.width()).arg(window.height())));
         // RootApp is an item inside the host's window, not a window of its own.
         QVERIFY(window.rootItem());
         QCOMPARE(window.rootItem()->parentItem(), window.contentItem());

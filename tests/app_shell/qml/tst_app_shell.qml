@@ -61,6 +61,9 @@ Item {
             Overlays.closeCurrentRoute()
             tryCompare(Overlays, "openCount", 0)
             signOut()
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
+            root.height = 760
         }
 
         function test_layoutByWidth_data() {
@@ -88,6 +91,88 @@ Item {
                 child("drawer").close()
                 tryCompare(child("drawer"), "visible", false)
             }
+        }
+
+        // The drawer is as high as the window, at its edge of the reading
+        // direction, and every entry lies inside it, named by its text; in a
+        // window 640 px high at 150 % scaling the list scrolls to reach the
+        // last ones. The quick add and the last entry take a click.
+        function test_drawerEntriesAreShownAndTakeClicks_data() {
+            return [
+                { tag: "Arabic", ar: true, height: 760 },
+                { tag: "English", ar: false, height: 760 },
+                { tag: "Arabic, 427 high", ar: true, height: 427 },
+                { tag: "English, 427 high", ar: false, height: 427 }
+            ]
+        }
+
+        function test_drawerEntriesAreShownAndTakeClicks(data) {
+            if (AppLocale.isArabic !== data.ar)
+                AppLocale.toggleLocale()
+            root.height = data.height
+            signInAs("DENTIST", "Smile Centre")
+            makeShell(800)
+            const drawer = child("drawer")
+            const list = findChild(drawer.contentItem, "drawerList")
+
+            function openDrawer() {
+                mouseClick(child("menuButton"))
+                tryCompare(drawer, "opened", true)
+                const area = drawer.contentItem.mapToItem(null, 0, 0, drawer.contentItem.width,
+                                                          drawer.contentItem.height)
+                fuzzyCompare(area.height, root.height, 1)
+                fuzzyCompare(data.ar ? root.width - area.x - area.width : area.x, 0, 1)
+            }
+            // Inside `area` (the drawer, or the list's viewport) on the screen.
+            function verifyShown(item, name, area) {
+                const r = item.mapToItem(null, 0, 0, item.width, item.height)
+                const view = area.mapToItem(null, 0, 0, area.width, area.height)
+                verify(item.visible && r.width > 0 && r.height > 0, name)
+                verify(r.x >= view.x - 1 && r.x + r.width <= view.x + view.width + 1, name)
+                verify(r.y >= view.y - 1 && r.y + r.height <= view.y + view.height + 1, name)
+                compare(item.Accessible.name, name)
+            }
+
+            openDrawer()
+            const quickAdd = findChild(drawer.contentItem, "drawerQuickAdd")
+            verifyShown(quickAdd, data.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient", drawer.contentItem)
+            mouseClick(quickAdd)
+            tryCompare(Overlays, "openCount", 1)
+            verify(!drawer.visible || !drawer.opened)
+            Overlays.closeCurrentRoute()
+            tryCompare(Overlays, "openCount", 0)
+            tryCompare(drawer, "visible", false)
+
+            // Each entry in turn is scrolled into view and shown; the last
+            // one, the farthest from the header, then takes the click.
+            openDrawer()
+            const entries = shell.entries
+            compare(entries.length, 10)
+            let item = null
+            for (let i = 0; i < entries.length; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain)
+                item = list.itemAtIndex(i)
+                verify(item, entries[i].id)
+                verifyShown(item, data.ar ? entries[i].labelAr : entries[i].labelEn, list)
+                compare(item.Accessible.selected, i === shell.selectedIndex)
+            }
+            mouseClick(item)
+            compare(AppRouter.location, "/profile")
+            tryCompare(drawer, "visible", false)
+        }
+
+        // Texts outside any control and tooltips take no font from a control:
+        // they draw in Cairo all the same, the family loaded from data/.
+        function test_plainTextsAndTooltipsDrawInCairo() {
+            makeShell(1280)
+            compare(AppFonts.family, "Cairo")
+            const text = createTemporaryQmlObject("import QtQuick; Text { text: 'x' }", root)
+            compare(text.font.family, "Cairo")
+            const tip = createTemporaryQmlObject("import QtQuick.Controls; ToolTip { text: 'x' }", root)
+            tip.open()
+            tryCompare(tip, "opened", true)
+            compare(tip.font.family, "Cairo")
+            compare(tip.contentItem.font.family, "Cairo")
         }
 
         function test_sidebarCollapses() {
