@@ -48,6 +48,7 @@ AppDialog {
             flat: true
             text: "إلغاء"
             font.capitalization: Font.MixedCase
+            FocusRing {}
             onClicked: Overlays.closeCurrentRoute()
         },
         PrimaryButton {

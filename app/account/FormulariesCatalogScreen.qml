@@ -98,6 +98,7 @@ Rectangle {
             anchors.fill: parent
             anchors.margins: 12
             icon: "search"
+            endPadding: 44
             hint: screen.isArabic ? "ابحث في الدليل المعتمد..." : "Search master catalog..."
             onTextChanged: screen.query = text
 
@@ -108,6 +109,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40
                 height: 40
+                text: screen.isArabic ? "مسح البحث" : "Clear search"
                 contentItem: Item {
                     AccountIcon {
                         anchors.centerIn: parent

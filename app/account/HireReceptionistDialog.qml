@@ -106,6 +106,7 @@ Pane {
                     }
                     RoundButton {
                         objectName: "pickPhotoButton"
+                        text: dialog.isArabic ? "اختيار صورة" : "Choose photo"
                         width: 30
                         height: 30
                         padding: 0

@@ -49,6 +49,7 @@ Rectangle {
         title: screen.isArabic ? "إعدادات الملف الشخصي والعيادة" : "Profile & Practice Settings"
         ToolButton {
             objectName: "logoutButton"
+            Accessible.name: ToolTip.text
             width: 48
             height: 48
             ToolTip.visible: hovered
@@ -156,10 +157,13 @@ Rectangle {
                                 color: "#FFFFFF"
                             }
                         }
-                        MouseArea {
+                        AbstractButton {
+                            objectName: "pictureButton"
                             anchors.fill: parent
                             enabled: !controller.uploading
-                            cursorShape: Qt.PointingHandCursor
+                            text: screen.isArabic ? "تغيير الصورة الشخصية" : "Change profile picture"
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            FocusRing { controlRadius: 42 }
                             onClicked: controller.pickPicture(screen)
                         }
                     }

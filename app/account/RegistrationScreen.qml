@@ -177,6 +177,7 @@ Rectangle {
                 font.capitalization: Font.MixedCase
                 text: screen.isArabic ? "English" : "العربية"
                 onClicked: AppLocale.toggleLocale()
+                FocusRing {}
                 contentItem: Row {
                     spacing: 8
                     AccountIcon {
@@ -360,7 +361,8 @@ Rectangle {
                         Layout.topMargin: 6
                         implicitHeight: 50
                         enabled: !screen.auth.isSubmitting
-                        text: screen.auth.isSubmitting ? "" : (screen.isArabic ? "اعتماد وإنشاء الحساب" : "Complete Setup & Sign In")
+                        busy: screen.auth.isSubmitting
+                        text: screen.isArabic ? "اعتماد وإنشاء الحساب" : "Complete Setup & Sign In"
                         onClicked: screen.submit()
                         SmallRing {
                             anchors.centerIn: parent
@@ -381,6 +383,7 @@ Rectangle {
                             font.capitalization: Font.MixedCase
                             font.weight: Font.Bold
                             text: screen.isArabic ? "تسجيل الدخول" : "Sign In"
+                            FocusRing {}
                             onClicked: AppRouter.go("/login")
                         }
                     }

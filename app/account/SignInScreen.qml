@@ -24,7 +24,13 @@ Page {
 
     background: Rectangle { color: AppTheme.pageBackground }
 
+    Component.onCompleted: loginField.forceActiveFocus()
+
+    // Enter in the password field submits too: a sign-in already running is
+    // not started again.
     function submit() {
+        if (screen.auth.isSubmitting)
+            return
         checkedLogin = loginField.text
         checkedPassword = passwordField.text
         checked = true
@@ -122,8 +128,7 @@ Page {
                         id: loginField
                         objectName: "loginField"
                         Layout.fillWidth: true
-                        leftPadding: screen.ar ? 14 : 46
-                        rightPadding: screen.ar ? 46 : 14
+                        startPadding: 46
                         label: screen.ar ? "اسم المستخدم / رقم الهاتف" : "Username / Phone"
                         text: SignInDefaults.login
                         errorText: screen.loginError
@@ -143,8 +148,8 @@ Page {
                         id: passwordField
                         objectName: "passwordField"
                         Layout.fillWidth: true
-                        leftPadding: screen.ar ? 48 : 46
-                        rightPadding: screen.ar ? 46 : 48
+                        startPadding: 46
+                        endPadding: 48
                         label: screen.ar ? "كلمة المرور" : "Password"
                         text: SignInDefaults.password
                         errorText: screen.passwordError
@@ -165,12 +170,14 @@ Page {
                             y: passwordField.topInset + (passwordField.height - passwordField.topInset - passwordField.bottomInset - height) / 2
                             width: 40
                             height: 40
-                            focusPolicy: Qt.NoFocus
+                            text: screen.passwordHidden ? (screen.ar ? "إظهار كلمة المرور" : "Show password")
+                                                        : (screen.ar ? "إخفاء كلمة المرور" : "Hide password")
                             contentItem: MaterialIcon {
                                 name: screen.passwordHidden ? "visibility_off" : "visibility"
                                 size: 22
                                 color: AppTheme.mutedText
                             }
+                            FocusRing {}
                             onClicked: screen.passwordHidden = !screen.passwordHidden
                         }
                     }
@@ -225,6 +232,7 @@ Page {
                             text: screen.ar ? "إنشاء حساب والانضمام" : "Register Now"
                             font.weight: Font.Bold
                             Material.foreground: AppTheme.primary
+                            FocusRing {}
                             onClicked: AppRouter.push("/register")
                         }
                     }
@@ -258,6 +266,7 @@ Page {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
+                FocusRing {}
                 onClicked: AppLocale.toggleLocale()
             }
         }

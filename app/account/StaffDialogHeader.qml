@@ -46,6 +46,8 @@ RowLayout {
         enabled: header.closeEnabled
         implicitWidth: 40
         implicitHeight: 40
+        text: AppLocale.isArabic ? "إغلاق" : "Close"
+        FocusRing {}
         contentItem: Item {
             AccountIcon {
                 anchors.centerIn: parent

@@ -30,6 +30,8 @@ ToolBar {
             visible: bar.showBack
             Layout.preferredWidth: 48
             Layout.preferredHeight: 48
+            text: AppLocale.isArabic ? "رجوع" : "Back"
+            FocusRing {}
             contentItem: Item {
                 AppIcon {
                     anchors.centerIn: parent

@@ -28,4 +28,5 @@ AbstractButton {
         border.width: 1
         border.color: AppTheme.chipBorder
     }
+    FocusRing { controlRadius: AppTheme.chipRadius }
 }

@@ -29,4 +29,5 @@ Button {
         border.width: 1
         border.color: AppTheme.outlinedButtonBorder
     }
+    FocusRing {}
 }

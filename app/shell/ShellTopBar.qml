@@ -39,6 +39,7 @@ ToolBar {
             objectName: "menuButton"
             visible: bar.showMenuButton
             iconName: "menu"
+            text: bar.ar ? "القائمة" : "Menu"
             onClicked: bar.menuRequested()
         }
 
@@ -142,15 +143,18 @@ ToolBar {
             ToolTip.visible: bar.compact && hovered
             ToolTip.delay: 500
             ToolTip.text: text
+            FocusRing { controlRadius: 10; border.color: bar.foreground }
             onClicked: ReceptionLaunchers.showQuickAddPatientDialog()
         }
 
         ToolButton {
+            id: languageButton
             objectName: "languageButton"
             Layout.alignment: Qt.AlignVCenter
             implicitHeight: 40
             leftPadding: 8
             rightPadding: 10
+            text: bar.ar ? "EN" : "عربي"
             contentItem: Row {
                 spacing: 4
                 MaterialIcon {
@@ -161,13 +165,14 @@ ToolBar {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: bar.ar ? "EN" : "عربي"
+                    text: languageButton.text
                     color: bar.foreground
                     font.family: AppTheme.fontFamily
                     font.pointSize: AppTheme.pointSize(13)
                     font.weight: Font.Bold
                 }
             }
+            FocusRing { border.color: bar.foreground }
             onClicked: AppLocale.toggleLocale()
         }
 
@@ -204,17 +209,20 @@ ToolBar {
         }
 
         ToolButton {
+            id: signInButton
             objectName: "signInButton"
             visible: !bar.signedIn
             Layout.alignment: Qt.AlignVCenter
+            text: bar.ar ? "تسجيل الدخول" : "Sign In"
             contentItem: Text {
-                text: bar.ar ? "تسجيل الدخول" : "Sign In"
+                text: signInButton.text
                 color: bar.foreground
                 font.family: AppTheme.fontFamily
                 font.pointSize: AppTheme.pointSize(13)
                 font.weight: Font.Bold
                 verticalAlignment: Text.AlignVCenter
             }
+            FocusRing { border.color: bar.foreground }
             onClicked: AppRouter.go("/login")
         }
 
@@ -225,6 +233,9 @@ ToolBar {
             implicitHeight: 48
             leftPadding: 6
             rightPadding: 6
+            // Named by the user, with where it leads.
+            text: bar.fullName.length > 0 ? bar.fullName : (bar.ar ? "الملف الشخصي والعيادة" : "Practice Settings")
+            Accessible.description: bar.ar ? "الملف الشخصي والعيادة" : "Practice Settings"
             background: Rectangle {
                 radius: 10
                 color: parent.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
@@ -252,6 +263,7 @@ ToolBar {
                     horizontalAlignment: Text.AlignLeft
                 }
             }
+            FocusRing { controlRadius: 10; border.color: bar.foreground }
             onClicked: AppRouter.go("/profile")
         }
     }
