@@ -135,6 +135,7 @@ Page {
                         inputMethodHints: Qt.ImhDialableCharactersOnly | Qt.ImhPreferNumbers
                         onAccepted: passwordField.forceActiveFocus()
                         MaterialIcon {
+                            objectName: "loginIcon"
                             anchors.left: parent.left
                             anchors.leftMargin: 14
                             y: loginField.topInset + (loginField.height - loginField.topInset - loginField.bottomInset - height) / 2

@@ -73,6 +73,7 @@ TextField {
     // The label: inside the field while it is empty and unfocused, on the
     // border above otherwise.
     Rectangle {
+        objectName: "fieldLabel"
         visible: control.label.length > 0
         color: control.floated ? AppTheme.inputFill : "transparent"
         anchors.left: parent.left
@@ -93,6 +94,7 @@ TextField {
     }
 
     Text {
+        objectName: "fieldError"
         visible: control.hasError
         anchors.left: parent.left
         anchors.right: parent.right

@@ -5,6 +5,7 @@ import app
 // just outside the control's background, shown while focus came from the
 // keyboard (Tab, Backtab or a shortcut), so a mouse click draws no ring.
 Rectangle {
+    objectName: "focusRing"
     property Item control: parent
     property real controlRadius: AppTheme.buttonRadius
     readonly property Item frame: control && control.background ? control.background : control
