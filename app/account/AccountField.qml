@@ -36,6 +36,7 @@ AppTextField {
         height: 40
         text: field.hidden ? (AppLocale.isArabic ? "إظهار كلمة المرور" : "Show password")
                            : (AppLocale.isArabic ? "إخفاء كلمة المرور" : "Hide password")
+        Accessible.name: text
         contentItem: Item {
             AccountIcon {
                 anchors.centerIn: parent

@@ -47,6 +47,7 @@ AppDialog {
         Button {
             flat: true
             text: "إلغاء"
+            Accessible.name: text
             font.capitalization: Font.MixedCase
             FocusRing {}
             onClicked: Overlays.closeCurrentRoute()

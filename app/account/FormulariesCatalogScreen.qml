@@ -110,6 +110,7 @@ Rectangle {
                 width: 40
                 height: 40
                 text: screen.isArabic ? "مسح البحث" : "Clear search"
+                Accessible.name: text
                 contentItem: Item {
                     AccountIcon {
                         anchors.centerIn: parent

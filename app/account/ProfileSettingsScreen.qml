@@ -162,6 +162,7 @@ Rectangle {
                             anchors.fill: parent
                             enabled: !controller.uploading
                             text: screen.isArabic ? "تغيير الصورة الشخصية" : "Change profile picture"
+                            Accessible.name: text
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                             FocusRing { controlRadius: 42 }
                             onClicked: controller.pickPicture(screen)
@@ -295,6 +296,8 @@ Rectangle {
                 padding: 4
                 ItemDelegate {
                     objectName: "changePasswordRow"
+                    text: screen.isArabic ? "تغيير كلمة المرور" : "Change Password"
+                    Accessible.name: text
                     anchors.fill: parent
                     implicitHeight: 68
                     onClicked: Overlays.openDialog(changePasswordDialog)

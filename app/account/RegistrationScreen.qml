@@ -176,6 +176,7 @@ Rectangle {
                 flat: true
                 font.capitalization: Font.MixedCase
                 text: screen.isArabic ? "English" : "العربية"
+                Accessible.name: text
                 onClicked: AppLocale.toggleLocale()
                 FocusRing {}
                 contentItem: Row {
@@ -383,6 +384,7 @@ Rectangle {
                             font.capitalization: Font.MixedCase
                             font.weight: Font.Bold
                             text: screen.isArabic ? "تسجيل الدخول" : "Sign In"
+                            Accessible.name: text
                             FocusRing {}
                             onClicked: AppRouter.go("/login")
                         }

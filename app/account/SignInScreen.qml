@@ -10,6 +10,8 @@ import app
 Page {
     id: screen
     objectName: "signInScreen"
+    title: ar ? "تسجيل الدخول السريري" : "Clinical Sign In"
+    Accessible.name: title
 
     readonly property bool ar: AppLocale.isArabic
     readonly property bool wide: width > 900
@@ -173,6 +175,7 @@ Page {
                             height: 40
                             text: screen.passwordHidden ? (screen.ar ? "إظهار كلمة المرور" : "Show password")
                                                         : (screen.ar ? "إخفاء كلمة المرور" : "Hide password")
+                            Accessible.name: text
                             contentItem: MaterialIcon {
                                 name: screen.passwordHidden ? "visibility_off" : "visibility"
                                 size: 22
@@ -231,6 +234,7 @@ Page {
                             objectName: "registerButton"
                             flat: true
                             text: screen.ar ? "إنشاء حساب والانضمام" : "Register Now"
+                            Accessible.name: text
                             font.weight: Font.Bold
                             Material.foreground: AppTheme.primary
                             FocusRing {}
@@ -248,6 +252,7 @@ Page {
                 flat: true
                 icon.source: ""
                 text: screen.ar ? "English" : "العربية"
+                Accessible.name: text
                 leftPadding: 12
                 rightPadding: 14
                 contentItem: Row {

@@ -47,6 +47,7 @@ RowLayout {
         implicitWidth: 40
         implicitHeight: 40
         text: AppLocale.isArabic ? "إغلاق" : "Close"
+        Accessible.name: text
         FocusRing {}
         contentItem: Item {
             AccountIcon {

@@ -31,6 +31,7 @@ ToolBar {
             Layout.preferredWidth: 48
             Layout.preferredHeight: 48
             text: AppLocale.isArabic ? "رجوع" : "Back"
+            Accessible.name: text
             FocusRing {}
             contentItem: Item {
                 AppIcon {

@@ -7,6 +7,7 @@ import app
 AbstractButton {
     id: control
     checkable: true
+    Accessible.name: text
     leftPadding: 12
     rightPadding: 12
     topPadding: 6

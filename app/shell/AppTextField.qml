@@ -43,7 +43,14 @@ TextField {
 
     Accessible.name: label.length > 0 ? label : hint
     Accessible.description: errorText
-    Accessible.passwordEdit: echoMode === TextInput.Password || echoMode === TextInput.PasswordEchoOnEdit
+    // Qt drops the name of a field whose attached flag says password edit,
+    // and raises that flag itself when a screen reader starts: lower it again,
+    // so the field keeps its label; it still reports itself as a password
+    // edit from its echo mode.
+    Accessible.onPasswordEditChanged: {
+        if (Accessible.passwordEdit)
+            Accessible.passwordEdit = false
+    }
 
     background: Rectangle {
         color: AppTheme.inputFill

@@ -9,6 +9,8 @@ import app
 Button {
     id: control
     property bool busy: false
+    // Named by its text even when a screen reader starts after it was built.
+    Accessible.name: text
     implicitHeight: Math.max(AppTheme.buttonMinHeight, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 20
     rightPadding: 20

@@ -31,6 +31,7 @@ Rectangle {
                 objectName: "bottomItem_" + modelData.id
                 checked: selected
                 text: bar.ar ? modelData.labelAr : modelData.labelEn
+                Accessible.name: text
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1

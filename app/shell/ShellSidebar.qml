@@ -102,8 +102,11 @@ Rectangle {
                     leftPadding: 12
                     rightPadding: 12
                     highlighted: row.selected
+                    // A delegate takes no focus by default: these are Tab stops.
+                    focusPolicy: Qt.StrongFocus
                     // The label names the tile for screen readers, collapsed too.
                     text: sidebar.ar ? row.modelData.labelAr : row.modelData.labelEn
+                    Accessible.name: text
                     Accessible.selectable: true
                     Accessible.selected: row.selected
                     background: Rectangle {

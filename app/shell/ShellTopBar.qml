@@ -117,6 +117,7 @@ ToolBar {
             topInset: 0
             bottomInset: 0
             text: bar.ar ? "مريض فوري" : "Quick Patient"
+            Accessible.name: text
             background: Rectangle {
                 radius: 10
                 color: parent.down ? Qt.darker(Brand.accentColor, 1.15)
@@ -155,6 +156,7 @@ ToolBar {
             leftPadding: 8
             rightPadding: 10
             text: bar.ar ? "EN" : "عربي"
+            Accessible.name: text
             contentItem: Row {
                 spacing: 4
                 MaterialIcon {
@@ -214,6 +216,7 @@ ToolBar {
             visible: !bar.signedIn
             Layout.alignment: Qt.AlignVCenter
             text: bar.ar ? "تسجيل الدخول" : "Sign In"
+            Accessible.name: text
             contentItem: Text {
                 text: signInButton.text
                 color: bar.foreground
@@ -228,6 +231,7 @@ ToolBar {
 
         ItemDelegate {
             objectName: "accountButton"
+            focusPolicy: Qt.StrongFocus
             visible: bar.signedIn
             Layout.alignment: Qt.AlignVCenter
             implicitHeight: 48
@@ -235,6 +239,7 @@ ToolBar {
             rightPadding: 6
             // Named by the user, with where it leads.
             text: bar.fullName.length > 0 ? bar.fullName : (bar.ar ? "الملف الشخصي والعيادة" : "Practice Settings")
+            Accessible.name: text
             Accessible.description: bar.ar ? "الملف الشخصي والعيادة" : "Practice Settings"
             background: Rectangle {
                 radius: 10
