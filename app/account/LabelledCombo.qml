@@ -34,6 +34,12 @@ ColumnLayout {
         rightPadding: mirrored ? 44 : indicator.width + 12
         font.pointSize: AppTheme.pointSize(13.5)
         onActivated: combo.chosen(currentValue)
+        // The style's read-only text inside shows the choice: it carries the label too.
+        Binding {
+            target: box.contentItem.Accessible
+            property: "name"
+            value: combo.label
+        }
         background: Rectangle {
             radius: AppTheme.inputRadius
             color: AppTheme.inputFill

@@ -265,6 +265,7 @@ Rectangle {
                             id: bioField
                             objectName: "bioField"
                             placeholderText: screen.isArabic ? "نبذة تعريفية" : "Biography / Practice Scope"
+                            Accessible.name: placeholderText
                             wrapMode: TextEdit.Wrap
                             horizontalAlignment: TextEdit.AlignLeft
                             leftPadding: 14

@@ -1,7 +1,7 @@
 // The sign-in screen and the shell as a screen reader and a keyboard user
 // meet them, in Arabic and in English: every control in the accessibility
-// tree has a name and its role, and Tab visits every control once, in
-// reading order, Backtab the same way back.
+// tree has a name (registration and profile too) and its role, and Tab
+// visits every control once, in reading order, Backtab the same way back.
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -203,6 +203,10 @@ private slots:
             QTest::addRow("sign-in, %s", qPrintable(language)) << language << signInScreen << false;
             QTest::addRow("shell signed out, %s", qPrintable(language)) << language << shellScreen << false;
             QTest::addRow("shell signed in, %s", qPrintable(language)) << language << shellScreen << true;
+            QTest::addRow("registration, %s", qPrintable(language))
+                << language << QByteArray("RegistrationScreen { anchors.fill: parent }") << false;
+            QTest::addRow("profile, %s", qPrintable(language))
+                << language << QByteArray("ProfileSettingsScreen { anchors.fill: parent }") << true;
         }
     }
 
