@@ -62,7 +62,7 @@ Rectangle {
                         elide: Text.ElideRight
                     }
                 }
-                FocusRing { controlRadius: 12 }
+                FocusRing { controlRadius: 12; outset: -3 }
                 onClicked: AppRouter.go(modelData.route)
             }
         }
