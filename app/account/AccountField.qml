@@ -13,8 +13,8 @@ AppTextField {
     property bool showToggle: password
     signal toggleHidden()
 
-    leftPadding: icon.length > 0 || showToggle ? 44 : 14
-    rightPadding: icon.length > 0 || showToggle ? 44 : 14
+    startPadding: icon.length > 0 ? 44 : 14
+    endPadding: showToggle ? 44 : 14
     echoMode: password && hidden ? TextInput.Password : TextInput.Normal
 
     AccountIcon {
@@ -34,6 +34,9 @@ AppTextField {
         y: field.topInset + (field.height - field.topInset - field.bottomInset - height) / 2
         width: 40
         height: 40
+        text: field.hidden ? (AppLocale.isArabic ? "إظهار كلمة المرور" : "Show password")
+                           : (AppLocale.isArabic ? "إخفاء كلمة المرور" : "Hide password")
+        Accessible.name: text
         contentItem: Item {
             AccountIcon {
                 anchors.centerIn: parent
@@ -41,6 +44,7 @@ AppTextField {
                 color: "#64748B"
             }
         }
+        FocusRing {}
         onClicked: field.toggleHidden()
     }
 }

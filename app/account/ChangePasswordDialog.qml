@@ -47,7 +47,9 @@ AppDialog {
         Button {
             flat: true
             text: "إلغاء"
+            Accessible.name: text
             font.capitalization: Font.MixedCase
+            FocusRing {}
             onClicked: Overlays.closeCurrentRoute()
         },
         PrimaryButton {

@@ -57,6 +57,7 @@ Pane {
                 objectName: "cancelButton"
                 flat: true
                 text: "إلغاء"
+                Accessible.name: text
                 font.capitalization: Font.MixedCase
                 onClicked: Overlays.closeCurrentRoute()
             }
@@ -65,6 +66,7 @@ Pane {
                 objectName: "broadcastButton"
                 enabled: !controller.busy
                 text: "إطلاق النداء العام فوراً"
+                Accessible.name: text
                 font.capitalization: Font.MixedCase
                 font.weight: Font.Bold
                 leftPadding: 18

@@ -92,6 +92,7 @@ Rectangle {
             anchors.fill: parent
             anchors.margins: 12
             icon: "search"
+            endPadding: 44
             hint: screen.isArabic ? "ابحث في الدليل المعتمد..." : "Search master catalog..."
             onTextChanged: screen.query = text
 
@@ -102,6 +103,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40
                 height: 40
+                text: screen.isArabic ? "مسح البحث" : "Clear search"
+                Accessible.name: text
                 contentItem: Item {
                     AccountIcon {
                         anchors.centerIn: parent

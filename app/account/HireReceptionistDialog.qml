@@ -106,6 +106,8 @@ Pane {
                     }
                     RoundButton {
                         objectName: "pickPhotoButton"
+                        text: dialog.isArabic ? "اختيار صورة" : "Choose photo"
+                        Accessible.name: text
                         width: 30
                         height: 30
                         padding: 0

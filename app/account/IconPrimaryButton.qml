@@ -7,7 +7,6 @@ import app
 PrimaryButton {
     id: control
     property string iconName
-    property bool busy: false
 
     contentItem: Item {
         implicitWidth: row.implicitWidth

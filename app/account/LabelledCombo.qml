@@ -26,6 +26,7 @@ ColumnLayout {
         implicitHeight: 52
         model: combo.model
         textRole: "label"
+        Accessible.name: combo.label
         valueRole: "value"
         currentIndex: Math.max(0, combo.model.findIndex(entry => entry.value === combo.value))
         // The icon stands at the start, the arrow at the end.
@@ -33,6 +34,12 @@ ColumnLayout {
         rightPadding: mirrored ? 44 : indicator.width + 12
         font.pointSize: AppTheme.pointSize(13.5)
         onActivated: combo.chosen(currentValue)
+        // The style's read-only text inside shows the choice: it carries the label too.
+        Binding {
+            target: box.contentItem.Accessible
+            property: "name"
+            value: combo.label
+        }
         background: Rectangle {
             radius: AppTheme.inputRadius
             color: AppTheme.inputFill

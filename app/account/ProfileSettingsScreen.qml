@@ -49,6 +49,7 @@ Rectangle {
         title: screen.isArabic ? "إعدادات الملف الشخصي والعيادة" : "Profile & Practice Settings"
         ToolButton {
             objectName: "logoutButton"
+            Accessible.name: ToolTip.text
             width: 48
             height: 48
             ToolTip.visible: hovered
@@ -156,10 +157,14 @@ Rectangle {
                                 color: "#FFFFFF"
                             }
                         }
-                        MouseArea {
+                        AbstractButton {
+                            objectName: "pictureButton"
                             anchors.fill: parent
                             enabled: !controller.uploading
-                            cursorShape: Qt.PointingHandCursor
+                            text: screen.isArabic ? "تغيير الصورة الشخصية" : "Change profile picture"
+                            Accessible.name: text
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            FocusRing { controlRadius: 42 }
                             onClicked: controller.pickPicture(screen)
                         }
                     }
@@ -260,6 +265,7 @@ Rectangle {
                             id: bioField
                             objectName: "bioField"
                             placeholderText: screen.isArabic ? "نبذة تعريفية" : "Biography / Practice Scope"
+                            Accessible.name: placeholderText
                             wrapMode: TextEdit.Wrap
                             horizontalAlignment: TextEdit.AlignLeft
                             leftPadding: 14
@@ -291,6 +297,8 @@ Rectangle {
                 padding: 4
                 ItemDelegate {
                     objectName: "changePasswordRow"
+                    text: screen.isArabic ? "تغيير كلمة المرور" : "Change Password"
+                    Accessible.name: text
                     anchors.fill: parent
                     implicitHeight: 68
                     onClicked: Overlays.openDialog(changePasswordDialog)

@@ -176,7 +176,9 @@ Rectangle {
                 flat: true
                 font.capitalization: Font.MixedCase
                 text: screen.isArabic ? "English" : "العربية"
+                Accessible.name: text
                 onClicked: AppLocale.toggleLocale()
+                FocusRing {}
                 contentItem: Row {
                     spacing: 8
                     AccountIcon {
@@ -360,7 +362,8 @@ Rectangle {
                         Layout.topMargin: 6
                         implicitHeight: 50
                         enabled: !screen.auth.isSubmitting
-                        text: screen.auth.isSubmitting ? "" : (screen.isArabic ? "اعتماد وإنشاء الحساب" : "Complete Setup & Sign In")
+                        busy: screen.auth.isSubmitting
+                        text: screen.isArabic ? "اعتماد وإنشاء الحساب" : "Complete Setup & Sign In"
                         onClicked: screen.submit()
                         SmallRing {
                             anchors.centerIn: parent
@@ -381,6 +384,8 @@ Rectangle {
                             font.capitalization: Font.MixedCase
                             font.weight: Font.Bold
                             text: screen.isArabic ? "تسجيل الدخول" : "Sign In"
+                            Accessible.name: text
+                            FocusRing {}
                             onClicked: AppRouter.go("/login")
                         }
                     }

@@ -10,6 +10,8 @@ import app
 Page {
     id: screen
     objectName: "signInScreen"
+    title: ar ? "تسجيل الدخول السريري" : "Clinical Sign In"
+    Accessible.name: title
 
     readonly property bool ar: AppLocale.isArabic
     readonly property bool wide: width > 900
@@ -24,7 +26,13 @@ Page {
 
     background: Rectangle { color: AppTheme.pageBackground }
 
+    Component.onCompleted: loginField.forceActiveFocus()
+
+    // Enter in the password field submits too: a sign-in already running is
+    // not started again.
     function submit() {
+        if (screen.auth.isSubmitting)
+            return
         checkedLogin = loginField.text
         checkedPassword = passwordField.text
         checked = true
@@ -122,14 +130,14 @@ Page {
                         id: loginField
                         objectName: "loginField"
                         Layout.fillWidth: true
-                        leftPadding: screen.ar ? 14 : 46
-                        rightPadding: screen.ar ? 46 : 14
+                        startPadding: 46
                         label: screen.ar ? "اسم المستخدم / رقم الهاتف" : "Username / Phone"
                         text: SignInDefaults.login
                         errorText: screen.loginError
                         inputMethodHints: Qt.ImhDialableCharactersOnly | Qt.ImhPreferNumbers
                         onAccepted: passwordField.forceActiveFocus()
                         MaterialIcon {
+                            objectName: "loginIcon"
                             anchors.left: parent.left
                             anchors.leftMargin: 14
                             y: loginField.topInset + (loginField.height - loginField.topInset - loginField.bottomInset - height) / 2
@@ -143,8 +151,8 @@ Page {
                         id: passwordField
                         objectName: "passwordField"
                         Layout.fillWidth: true
-                        leftPadding: screen.ar ? 48 : 46
-                        rightPadding: screen.ar ? 46 : 48
+                        startPadding: 46
+                        endPadding: 48
                         label: screen.ar ? "كلمة المرور" : "Password"
                         text: SignInDefaults.password
                         errorText: screen.passwordError
@@ -165,12 +173,15 @@ Page {
                             y: passwordField.topInset + (passwordField.height - passwordField.topInset - passwordField.bottomInset - height) / 2
                             width: 40
                             height: 40
-                            focusPolicy: Qt.NoFocus
+                            text: screen.passwordHidden ? (screen.ar ? "إظهار كلمة المرور" : "Show password")
+                                                        : (screen.ar ? "إخفاء كلمة المرور" : "Hide password")
+                            Accessible.name: text
                             contentItem: MaterialIcon {
                                 name: screen.passwordHidden ? "visibility_off" : "visibility"
                                 size: 22
                                 color: AppTheme.mutedText
                             }
+                            FocusRing {}
                             onClicked: screen.passwordHidden = !screen.passwordHidden
                         }
                     }
@@ -223,8 +234,10 @@ Page {
                             objectName: "registerButton"
                             flat: true
                             text: screen.ar ? "إنشاء حساب والانضمام" : "Register Now"
+                            Accessible.name: text
                             font.weight: Font.Bold
                             Material.foreground: AppTheme.primary
+                            FocusRing {}
                             onClicked: AppRouter.push("/register")
                         }
                     }
@@ -239,6 +252,7 @@ Page {
                 flat: true
                 icon.source: ""
                 text: screen.ar ? "English" : "العربية"
+                Accessible.name: text
                 leftPadding: 12
                 rightPadding: 14
                 contentItem: Row {
@@ -258,6 +272,7 @@ Page {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
+                FocusRing {}
                 onClicked: AppLocale.toggleLocale()
             }
         }

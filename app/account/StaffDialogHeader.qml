@@ -46,6 +46,9 @@ RowLayout {
         enabled: header.closeEnabled
         implicitWidth: 40
         implicitHeight: 40
+        text: AppLocale.isArabic ? "إغلاق" : "Close"
+        Accessible.name: text
+        FocusRing {}
         contentItem: Item {
             AccountIcon {
                 anchors.centerIn: parent

@@ -15,6 +15,8 @@ AbstractButton {
 
     padding: 16
     hoverEnabled: true
+    Accessible.name: title
+    Accessible.description: subtitle
     background: Rectangle {
         radius: AppTheme.cardRadius
         color: tile.down ? "#F1F5F9" : tile.hovered ? "#F8FAFC" : AppTheme.cardColor

@@ -209,6 +209,7 @@ Pane {
                 implicitHeight: 44
                 ToolTip.visible: hovered
                 ToolTip.text: "WhatsApp"
+                Accessible.name: ToolTip.text
                 contentItem: MaterialIcon { name: "chat"; color: "#16A34A"; size: 20 }
                 onClicked: row.openWhatsApp()
             }

@@ -30,6 +30,9 @@ ToolBar {
             visible: bar.showBack
             Layout.preferredWidth: 48
             Layout.preferredHeight: 48
+            text: AppLocale.isArabic ? "رجوع" : "Back"
+            Accessible.name: text
+            FocusRing {}
             contentItem: Item {
                 AppIcon {
                     anchors.centerIn: parent

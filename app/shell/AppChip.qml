@@ -7,6 +7,7 @@ import app
 AbstractButton {
     id: control
     checkable: true
+    Accessible.name: text
     leftPadding: 12
     rightPadding: 12
     topPadding: 6
@@ -28,4 +29,5 @@ AbstractButton {
         border.width: 1
         border.color: AppTheme.chipBorder
     }
+    FocusRing { controlRadius: AppTheme.chipRadius }
 }

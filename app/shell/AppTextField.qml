@@ -5,18 +5,23 @@ import app
 // An input field: white, outlined with corners 12 (1 px #E2E8F0, 2 px
 // #0284C7 while focused), a label that floats to the border once the field
 // has focus or text, a hint shown while it is empty and focused, and an
-// optional error text below. Follows the layout direction.
+// optional error text below. Follows the layout direction: `startPadding`
+// and `endPadding` keep room for icons at the start and end sides, and the
+// label, hint and error stand where the typed text starts.
 TextField {
     id: control
     property string label
     property string hint
     property string errorText
+    property real startPadding: 14
+    property real endPadding: 14
 
     readonly property bool floated: activeFocus || text.length > 0
     readonly property bool hasError: errorText.length > 0
+    readonly property bool mirroredLayout: LayoutMirroring.enabled
 
-    leftPadding: 14
-    rightPadding: 14
+    leftPadding: mirroredLayout ? endPadding : startPadding
+    rightPadding: mirroredLayout ? startPadding : endPadding
     topPadding: 18
     bottomPadding: hasError ? 30 : 12
     topInset: 6
@@ -27,6 +32,25 @@ TextField {
     selectByMouse: true
     // Typed text starts at the layout's start side, digits included.
     horizontalAlignment: TextInput.AlignLeft
+    // A text input lays its text out again when its alignment changes, not
+    // when the layout direction flips under it: re-apply the alignment then,
+    // or typed text would stay on the old side after a language switch.
+    onMirroredLayoutChanged: {
+        const alignment = horizontalAlignment
+        horizontalAlignment = TextInput.AlignHCenter
+        horizontalAlignment = alignment
+    }
+
+    Accessible.name: label.length > 0 ? label : hint
+    Accessible.description: errorText
+    // Qt drops the name of a field whose attached flag says password edit,
+    // and raises that flag itself when a screen reader starts: lower it again,
+    // so the field keeps its label; it still reports itself as a password
+    // edit from its echo mode.
+    Accessible.onPasswordEditChanged: {
+        if (Accessible.passwordEdit)
+            Accessible.passwordEdit = false
+    }
 
     background: Rectangle {
         color: AppTheme.inputFill
@@ -40,8 +64,8 @@ TextField {
     Text {
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.leftMargin: control.leftPadding
-        anchors.rightMargin: control.rightPadding
+        anchors.leftMargin: control.startPadding
+        anchors.rightMargin: control.endPadding
         y: control.topPadding
         height: control.height - control.topPadding - control.bottomPadding
         verticalAlignment: Text.AlignVCenter
@@ -56,10 +80,11 @@ TextField {
     // The label: inside the field while it is empty and unfocused, on the
     // border above otherwise.
     Rectangle {
+        objectName: "fieldLabel"
         visible: control.label.length > 0
         color: control.floated ? AppTheme.inputFill : "transparent"
         anchors.left: parent.left
-        anchors.leftMargin: control.leftPadding - 4
+        anchors.leftMargin: control.startPadding - 4
         y: control.floated ? control.topInset - height / 2
                            : control.topInset + (control.height - control.topInset - control.bottomInset - height) / 2
         width: labelText.implicitWidth + 8
@@ -76,11 +101,12 @@ TextField {
     }
 
     Text {
+        objectName: "fieldError"
         visible: control.hasError
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.leftMargin: control.leftPadding
-        anchors.rightMargin: control.rightPadding
+        anchors.leftMargin: control.startPadding
+        anchors.rightMargin: control.endPadding
         anchors.bottom: parent.bottom
         horizontalAlignment: Text.AlignLeft
         text: control.errorText

@@ -6,6 +6,7 @@ import app
 // corners 12, at least 44 high.
 Button {
     id: control
+    Accessible.name: text
     implicitHeight: Math.max(AppTheme.buttonMinHeight, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 20
     rightPadding: 20
@@ -29,4 +30,5 @@ Button {
         border.width: 1
         border.color: AppTheme.outlinedButtonBorder
     }
+    FocusRing {}
 }

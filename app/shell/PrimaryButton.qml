@@ -3,9 +3,14 @@ import QtQuick.Controls
 import app
 
 // The filled button: #0284C7, white 13.5 px extra-bold text, corners 12,
-// at least 44 high, flat.
+// at least 44 high, flat. While `busy` its label is hidden (it keeps its
+// text, so a screen reader still names it) for a progress ring to take its
+// place.
 Button {
     id: control
+    property bool busy: false
+    // Named by its text even when a screen reader starts after it was built.
+    Accessible.name: text
     implicitHeight: Math.max(AppTheme.buttonMinHeight, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 20
     rightPadding: 20
@@ -18,7 +23,7 @@ Button {
         text: control.text
         font: control.font
         color: AppTheme.filledButtonText.color
-        opacity: control.enabled ? 1 : 0.6
+        opacity: control.busy ? 0 : control.enabled ? 1 : 0.6
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -30,4 +35,5 @@ Button {
                                 : control.hovered ? Qt.darker(AppTheme.filledButtonBackground, 1.06)
                                 : AppTheme.filledButtonBackground
     }
+    FocusRing {}
 }

@@ -23,6 +23,8 @@ Item {
 
     Component.onCompleted: StartupStorage.start()
 
+    ButtonEnterKeys {}
+
     Rectangle {
         anchors.fill: parent
         color: AppTheme.pageBackground

@@ -48,6 +48,7 @@ Page {
             objectName: "backHomeButton"
             Layout.alignment: Qt.AlignHCenter
             text: "العودة للرئيسية"
+            Accessible.name: text
             highlighted: true
             onClicked: AppRouter.go("/home")
         }

@@ -30,6 +30,8 @@ Rectangle {
                 readonly property bool selected: index === bar.highlighted
                 objectName: "bottomItem_" + modelData.id
                 checked: selected
+                text: bar.ar ? modelData.labelAr : modelData.labelEn
+                Accessible.name: text
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
@@ -51,7 +53,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: bar.ar ? destination.modelData.labelAr : destination.modelData.labelEn
+                        text: destination.text
                         color: destination.selected ? AppTheme.primary : AppTheme.mutedText
                         font.family: AppTheme.fontFamily
                         font.pointSize: AppTheme.pointSize(11)
@@ -60,6 +62,7 @@ Rectangle {
                         elide: Text.ElideRight
                     }
                 }
+                FocusRing { controlRadius: 12; outset: -3 }
                 onClicked: AppRouter.go(modelData.route)
             }
         }

@@ -49,6 +49,8 @@ Rectangle {
             ToolTip.delay: 500
             ToolTip.text: sidebar.collapsed ? (sidebar.ar ? "توسيع القائمة" : "Expand Sidebar")
                                             : (sidebar.ar ? "طي القائمة" : "Collapse Sidebar")
+            Accessible.name: ToolTip.text
+            FocusRing {}
             onClicked: sidebar.toggleRequested()
         }
 
@@ -100,6 +102,13 @@ Rectangle {
                     leftPadding: 12
                     rightPadding: 12
                     highlighted: row.selected
+                    // A delegate takes no focus by default: these are Tab stops.
+                    focusPolicy: Qt.StrongFocus
+                    // The label names the tile for screen readers, collapsed too.
+                    text: sidebar.ar ? row.modelData.labelAr : row.modelData.labelEn
+                    Accessible.name: text
+                    Accessible.selectable: true
+                    Accessible.selected: row.selected
                     background: Rectangle {
                         radius: 12
                         color: row.selected ? Qt.rgba(2 / 255, 132 / 255, 199 / 255, 0.09)
@@ -120,7 +129,7 @@ Rectangle {
                             id: tileLabel
                             visible: !sidebar.collapsed
                             Layout.fillWidth: true
-                            text: sidebar.ar ? row.modelData.labelAr : row.modelData.labelEn
+                            text: tile.text
                             color: row.selected ? AppTheme.primary : AppTheme.textColor
                             font.family: AppTheme.fontFamily
                             font.pointSize: AppTheme.pointSize(13.5)
@@ -134,6 +143,7 @@ Rectangle {
                     ToolTip.visible: sidebar.collapsed && hovered
                     ToolTip.delay: 400
                     ToolTip.text: tileLabel.text
+                    FocusRing {}
                     onClicked: AppRouter.go(row.modelData.route)
                 }
                 Item { width: 1; height: 4 }

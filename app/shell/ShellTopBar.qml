@@ -39,6 +39,7 @@ ToolBar {
             objectName: "menuButton"
             visible: bar.showMenuButton
             iconName: "menu"
+            text: bar.ar ? "القائمة" : "Menu"
             onClicked: bar.menuRequested()
         }
 
@@ -116,6 +117,7 @@ ToolBar {
             topInset: 0
             bottomInset: 0
             text: bar.ar ? "مريض فوري" : "Quick Patient"
+            Accessible.name: text
             background: Rectangle {
                 radius: 10
                 color: parent.down ? Qt.darker(Brand.accentColor, 1.15)
@@ -142,15 +144,19 @@ ToolBar {
             ToolTip.visible: bar.compact && hovered
             ToolTip.delay: 500
             ToolTip.text: text
+            FocusRing { controlRadius: 10; border.color: bar.foreground }
             onClicked: ReceptionLaunchers.showQuickAddPatientDialog()
         }
 
         ToolButton {
+            id: languageButton
             objectName: "languageButton"
             Layout.alignment: Qt.AlignVCenter
             implicitHeight: 40
             leftPadding: 8
             rightPadding: 10
+            text: bar.ar ? "EN" : "عربي"
+            Accessible.name: text
             contentItem: Row {
                 spacing: 4
                 MaterialIcon {
@@ -161,13 +167,14 @@ ToolBar {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: bar.ar ? "EN" : "عربي"
+                    text: languageButton.text
                     color: bar.foreground
                     font.family: AppTheme.fontFamily
                     font.pointSize: AppTheme.pointSize(13)
                     font.weight: Font.Bold
                 }
             }
+            FocusRing { border.color: bar.foreground }
             onClicked: AppLocale.toggleLocale()
         }
 
@@ -204,27 +211,36 @@ ToolBar {
         }
 
         ToolButton {
+            id: signInButton
             objectName: "signInButton"
             visible: !bar.signedIn
             Layout.alignment: Qt.AlignVCenter
+            text: bar.ar ? "تسجيل الدخول" : "Sign In"
+            Accessible.name: text
             contentItem: Text {
-                text: bar.ar ? "تسجيل الدخول" : "Sign In"
+                text: signInButton.text
                 color: bar.foreground
                 font.family: AppTheme.fontFamily
                 font.pointSize: AppTheme.pointSize(13)
                 font.weight: Font.Bold
                 verticalAlignment: Text.AlignVCenter
             }
+            FocusRing { border.color: bar.foreground }
             onClicked: AppRouter.go("/login")
         }
 
         ItemDelegate {
             objectName: "accountButton"
+            focusPolicy: Qt.StrongFocus
             visible: bar.signedIn
             Layout.alignment: Qt.AlignVCenter
             implicitHeight: 48
             leftPadding: 6
             rightPadding: 6
+            // Named by the user, with where it leads.
+            text: bar.fullName.length > 0 ? bar.fullName : (bar.ar ? "الملف الشخصي والعيادة" : "Practice Settings")
+            Accessible.name: text
+            Accessible.description: bar.ar ? "الملف الشخصي والعيادة" : "Practice Settings"
             background: Rectangle {
                 radius: 10
                 color: parent.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
@@ -252,6 +268,7 @@ ToolBar {
                     horizontalAlignment: Text.AlignLeft
                 }
             }
+            FocusRing { controlRadius: 10; border.color: bar.foreground }
             onClicked: AppRouter.go("/profile")
         }
     }

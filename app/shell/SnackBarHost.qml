@@ -62,6 +62,7 @@ Popup {
                 flat: true
                 Layout.rightMargin: 8
                 text: SnackBar.actionLabel
+                Accessible.name: text
                 font.weight: Font.Bold
                 font.capitalization: Font.MixedCase
                 Material.foreground: SnackBar.actionColour

@@ -21,10 +21,11 @@ class QmlBackend : public QObject
 public:
     FakeBackend server;
 
-    Q_INVOKABLE void on(const QString &method, const QString &path, int status, const QVariantMap &body)
+    Q_INVOKABLE void on(const QString &method, const QString &path, int status, const QVariantMap &body,
+                        int delayMs = 0)
     {
         server.on(method.toLatin1(), path,
-                  ScriptedReply::json(status, QJsonDocument(QJsonObject::fromVariantMap(body)).toJson()));
+                  ScriptedReply::json(status, QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(), delayMs));
     }
     Q_INVOKABLE int count(const QString &path) const { return int(server.requestsTo(path).size()); }
     // The JSON body of the last request to `path`, as an object.

@@ -4,14 +4,16 @@ import QtTest
 import app
 
 // The sign-in form against the fake backend: its own validation, what is
-// sent, the failure banner, landing on /home, the brand panel above 900 px
-// and the language switch.
+// sent, the failure banner, landing on /home, the brand panel above 900 px,
+// the language switch and the keyboard.
 Item {
     id: root
     width: 1200
     height: 800
     LayoutMirroring.enabled: AppLocale.isArabic
     LayoutMirroring.childrenInherit: true
+
+    ButtonEnterKeys {}
 
     Component {
         id: screenComponent
@@ -87,6 +89,79 @@ Item {
             tryVerify(() => backend.count("/api/token/") === 1)
         }
 
+        function test_enterWhileSigningInSendsOneRequest() {
+            backend.on("POST", "/api/token/", 401, { message: "x" }, 400)
+            fill("nada", "pw")
+            field("passwordField").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryVerify(() => AuthNotifier.state.isSubmitting)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Enter)
+            tryVerify(() => !AuthNotifier.state.isSubmitting, 3000)
+            compare(backend.count("/api/token/"), 1)
+        }
+
+        function test_loginFieldHasFocusWhenOpened() {
+            verify(field("loginField").activeFocus)
+        }
+
+        function test_returnAndEnterPressTheFocusedButton_data() {
+            return [
+                { tag: "Return", key: Qt.Key_Return, modifiers: Qt.NoModifier },
+                { tag: "Enter", key: Qt.Key_Enter, modifiers: Qt.KeypadModifier }
+            ]
+        }
+
+        function test_returnAndEnterPressTheFocusedButton(data) {
+            const register = field("registerButton")
+            const ring = findChild(register, "focusRing")
+            verify(!ring.visible)
+            register.forceActiveFocus(Qt.TabFocusReason)
+            verify(ring.visible, "a button focused from the keyboard shows its ring")
+            keyClick(data.key, data.modifiers)
+            compare(AppRouter.location, "/register")
+        }
+
+        // Where the typed text starts: the start side of the field, after
+        // its icon, in the language shown.
+        function verifyTextAtStartSide(textField, tag) {
+            // Positions count from the start of the room between the paddings.
+            const room = textField.width - textField.leftPadding - textField.rightPadding
+            const first = textField.positionToRectangle(0).x
+            const end = textField.positionToRectangle(textField.length).x
+            if (AppLocale.isArabic)
+                verify(Math.abs(end - room) < 2, tag + ": text ends at " + end + " of " + room)
+            else
+                verify(Math.abs(first) < 2, tag + ": text starts at " + first)
+        }
+
+        // The label, the person icon and the messages in both languages:
+        // the icon never covers the label, and both fields' messages start
+        // at the same indent.
+        function test_iconLabelAndMessagesInBothLanguages() {
+            fill("", "")
+            submit()
+            for (const language of ["ar", "en"]) {
+                if ((language === "ar") !== AppLocale.isArabic)
+                    AppLocale.toggleLocale()
+                waitForRendering(screen)
+                const login = field("loginField")
+                const icon = findChild(login, "loginIcon")
+                const label = findChild(login, "fieldLabel")
+                const iconBox = icon.mapToItem(screen, 0, 0)
+                const labelBox = label.mapToItem(screen, 0, 0)
+                verify(labelBox.x >= iconBox.x + icon.width || labelBox.x + label.width <= iconBox.x,
+                       language + ": the icon covers the label")
+                const loginError = findChild(login, "fieldError").mapToItem(screen, 0, 0).x
+                const passwordErrorItem = findChild(field("passwordField"), "fieldError")
+                const passwordError = passwordErrorItem.mapToItem(screen, 0, 0).x
+                if (language === "ar")
+                    compare(loginError + findChild(login, "fieldError").width, passwordError + passwordErrorItem.width)
+                else
+                    compare(loginError, passwordError)
+            }
+        }
+
         function test_failedSignInShowsTheServersMessage() {
             fill("nada", "wrong")
             submit()
@@ -129,14 +204,15 @@ Item {
             const login = field("loginField")
             const language = findChild(screen, "languageButton")
             compare(language.text, "English")
-            compare(login.effectiveHorizontalAlignment, TextInput.AlignRight)
+            verifyTextAtStartSide(login, "Arabic")
             // The button stands at the end side: the left in Arabic.
             verify(language.mapToItem(screen, 0, 0).x < screen.width / 2)
             mouseClick(language)
             compare(AppLocale.isArabic, false)
             compare(language.text, "العربية")
             compare(login.label, "Username / Phone")
-            compare(login.effectiveHorizontalAlignment, TextInput.AlignLeft)
+            waitForRendering(screen)
+            verifyTextAtStartSide(login, "English")
             tryVerify(() => language.mapToItem(screen, 0, 0).x > screen.width / 2)
             compare(login.text, "nada")
             compare(field("passwordField").text, "pw")
