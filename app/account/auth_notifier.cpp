@@ -197,6 +197,9 @@ QCoro::Task<void> AuthNotifier::loadProfileTask()
 
 QCoro::Task<bool> AuthNotifier::signInTask(QString login, QString password)
 {
+    // One sign-in at a time, whichever way it was asked for (button, Enter).
+    if (m_state.isSubmitting)
+        co_return false;
     beginSubmitting();
     std::exception_ptr failure;
     try {

@@ -284,6 +284,31 @@ private slots:
         }
     }
 
+    // A screen reader hears the mask of a hidden password, never its
+    // characters, in either language; once shown, the typed text.
+    void hiddenPasswordIsReadAsItsMask()
+    {
+        show(signInScreen);
+        QQuickItem *field = byName(controls(), QStringLiteral("passwordField"))->item;
+        QVERIFY(field->setProperty("text", QStringLiteral("secret1")));
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(field);
+        QAccessibleTextInterface *text = read->textInterface();
+        QVERIFY(text);
+        int start = 0;
+        int end = 0;
+        const QStringList heard{read->text(QAccessible::Value), read->text(QAccessible::Name),
+                                text->text(0, text->characterCount()),
+                                text->textAtOffset(2, QAccessible::WordBoundary, &start, &end),
+                                text->textBeforeOffset(4, QAccessible::CharBoundary, &start, &end),
+                                text->textAfterOffset(1, QAccessible::LineBoundary, &start, &end)};
+        for (const QString &said : heard)
+            QVERIFY2(!said.contains(QStringLiteral("secret")) && !said.contains(u'1'), qPrintable(said));
+        QCOMPARE(text->characterCount(), 7);
+
+        QVERIFY(field->setProperty("echoMode", 0));
+        QCOMPARE(read->text(QAccessible::Value), QStringLiteral("secret1"));
+    }
+
     // Tab from the first control visits every control once and comes back;
     // Backtab visits the same controls the other way round.
     void tabVisitsEveryControlInReadingOrder_data()

@@ -240,6 +240,18 @@ private slots:
         }
     }
 
+    void aSecondSignInWhileOneRunsSendsNothing()
+    {
+        backend->on("POST", "/api/token/",
+                    ScriptedReply::json(200, R"({"status":"success","access":"A","refresh":"R"})", 200));
+        AuthNotifier &notifier = auth();
+        auto first = notifier.signInTask("dr.ali", "pw");
+        const auto second = settle(notifier.signInTask("dr.ali", "pw"));
+        QCOMPARE(*second.value, false);
+        QVERIFY(*settle(std::move(first)).value);
+        QCOMPARE(backend->requestsTo("/api/token/").size(), 1);
+    }
+
     void registration_data()
     {
         QTest::addColumn<int>("status");
