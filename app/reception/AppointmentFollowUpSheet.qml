@@ -72,7 +72,9 @@ Pane {
                 AppText {
                     objectName: "appointmentLine"
                     Layout.fillWidth: true
-                    text: "د. " + sheet.doctorName + " • " + sheet.date + " " + sheet.time
+                    // The date and time are isolated left to right: beside
+                    // Arabic text their parts would be laid out in reverse.
+                    text: "د. " + sheet.doctorName + " • " + "\u2066" + sheet.date + " " + sheet.time + "\u2069"
                     textStyle: AppTheme.bodySmall
                     elide: Text.ElideRight
                 }
@@ -178,7 +180,7 @@ Pane {
                         objectName: "dateRow"
                         Layout.fillWidth: true
                         Layout.topMargin: 6
-                        icon: "event"
+                        iconName: "event"
                         text: sheet.isArabic ? "تاريخ الموعد الجديد" : "New Date"
                         value: controller.rescheduleDateText
                         onClicked: datePicker.show(controller.rescheduleDayKey)
@@ -186,7 +188,7 @@ Pane {
                     FollowUpValueRow {
                         objectName: "timeRow"
                         Layout.fillWidth: true
-                        icon: "schedule"
+                        iconName: "schedule"
                         text: sheet.isArabic ? "الوقت الجديد" : "New Time"
                         value: controller.rescheduleTimeText
                         onClicked: timePicker.show(controller.rescheduleHour, controller.rescheduleMinute)

@@ -11,10 +11,18 @@ Popup {
     readonly property bool isArabic: AppLocale.isArabic
     signal picked(int hour, int minute)
 
+    // A wheel laid out while hidden lands off its index: the time is set
+    // once the picker is shown.
+    property int openingHour
+    property int openingMinute
     function show(hour, minute) {
-        hours.currentIndex = hour
-        minutes.currentIndex = minute
+        openingHour = hour
+        openingMinute = minute
         open()
+    }
+    onOpened: {
+        hours.currentIndex = openingHour
+        minutes.currentIndex = openingMinute
         hours.forceActiveFocus()
     }
     function confirm() {
@@ -45,15 +53,17 @@ Popup {
             border.width: wheel.activeFocus ? 2 : 0
             border.color: AppTheme.inputFocusedBorder
         }
-        delegate: AppText {
-            required property int index
-            required property var modelData
-            text: picker.pad(modelData)
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
-            font.pointSize: AppTheme.pointSize(18)
-            font.weight: Math.abs(Tumbler.displacement) < 0.5 ? Font.Bold : Font.Normal
+        delegate: Component {
+            AppText {
+                required property int index
+                required property var modelData
+                text: picker.pad(modelData)
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
+                font.pointSize: AppTheme.pointSize(18)
+                font.weight: Math.abs(Tumbler.displacement) < 0.5 ? Font.Bold : Font.Normal
+            }
         }
     }
 

@@ -7,7 +7,7 @@ import app
 // picker when pressed: an icon, the label, the value at the end.
 ItemDelegate {
     id: row
-    property string icon
+    property string iconName
     property string value
 
     implicitHeight: 56
@@ -23,7 +23,7 @@ ItemDelegate {
     }
     contentItem: RowLayout {
         spacing: 12
-        MaterialIcon { name: row.icon; size: 22; color: AppTheme.primary }
+        MaterialIcon { name: row.iconName; size: 22; color: AppTheme.primary }
         AppText {
             Layout.fillWidth: true
             text: row.text

@@ -73,7 +73,7 @@ Pane {
             AppText {
                 objectName: "policyLine"
                 Layout.fillWidth: true
-                text: "رقم البوليصة: " + (controller.coverage.policy_number || "")
+                text: "رقم البوليصة: " + "\u2066" + (controller.coverage.policy_number || "") + "\u2069"
                 wrapMode: Text.Wrap
             }
             AppText {
@@ -86,7 +86,9 @@ Pane {
             AppText {
                 objectName: "expiryLine"
                 Layout.fillWidth: true
-                text: "تاريخ الانتهاء: " + (controller.coverage.expiry_date || "")
+                // The date is isolated left to right: beside Arabic text its
+                // parts would otherwise be laid out in reverse order.
+                text: "تاريخ الانتهاء: " + "\u2066" + (controller.coverage.expiry_date || "") + "\u2069"
             }
         }
 

@@ -28,7 +28,8 @@ Pane {
     padding: 20
     bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
     background: null
-    Component.onCompleted: nameField.forceActiveFocus()
+    // The popup takes the focus when it opens: the first field takes it after.
+    Component.onCompleted: Qt.callLater(() => nameField.forceActiveFocus())
 
     PatientQuickEditController {
         id: controller

@@ -45,7 +45,8 @@ Pane {
     padding: 24
     background: Rectangle { radius: 28; color: AppTheme.surface }
     Keys.onEscapePressed: Overlays.closeCurrentRoute()
-    Component.onCompleted: nameField.forceActiveFocus()
+    // The popup takes the focus when it opens: the first field takes it after.
+    Component.onCompleted: Qt.callLater(() => nameField.forceActiveFocus())
 
     QuickAddPatientController {
         id: controller

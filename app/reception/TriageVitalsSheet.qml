@@ -29,7 +29,8 @@ Pane {
     padding: 20
     bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
     background: null
-    Component.onCompleted: systolicField.forceActiveFocus()
+    // The popup takes the focus when it opens: the first field takes it after.
+    Component.onCompleted: Qt.callLater(() => systolicField.forceActiveFocus())
 
     TriageVitalsController {
         id: controller
@@ -57,6 +58,7 @@ Pane {
                 id: systolicField
                 objectName: "systolicField"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
                 label: "الانقباضي (Systolic)"
                 Accessible.name: label
@@ -69,6 +71,7 @@ Pane {
                 id: diastolicField
                 objectName: "diastolicField"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
                 label: "الانبساطي (Diastolic)"
                 Accessible.name: label
@@ -85,6 +88,7 @@ Pane {
                 id: pulseField
                 objectName: "pulseField"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
                 label: "النبض (Pulse BPM)"
                 Accessible.name: label
@@ -97,6 +101,7 @@ Pane {
                 id: temperatureField
                 objectName: "temperatureField"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
                 label: "الحرارة (°C)"
                 Accessible.name: label

@@ -40,6 +40,7 @@ int main(int argc, char **argv)
     window.resize(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt());
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
+    engine.setBaseUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_DATA_DIR "/")));
     QQmlComponent component(&engine);
     component.setData("import app\nRootApp {}\n", QUrl());
     auto *root = qobject_cast<QQuickItem *>(component.create());
