@@ -23,6 +23,8 @@ Popup {
     onOpened: {
         hours.currentIndex = openingHour
         minutes.currentIndex = openingMinute
+        hours.positionViewAtIndex(openingHour, Tumbler.Center)
+        minutes.positionViewAtIndex(openingMinute, Tumbler.Center)
         hours.forceActiveFocus()
     }
     function confirm() {

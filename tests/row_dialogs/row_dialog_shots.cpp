@@ -53,8 +53,8 @@ int main(int argc, char **argv)
     QTest::qWait(2500);
     if (auto *router = engine.singletonInstance<AppRouter *>(qmlTypeId("app", 1, 0, "AppRouter")))
         router->go(QStringLiteral("/home"));
-    if (QString::fromLatin1(argv[3]) == u"en")
-        if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app", 1, 0, "AppLocale")))
+    if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app", 1, 0, "AppLocale")))
+        if (locale->isArabic() != (QString::fromLatin1(argv[3]) == u"ar"))
             locale->toggleLocale();
     QTest::qWait(1500);
 

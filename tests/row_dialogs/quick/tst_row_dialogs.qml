@@ -91,6 +91,12 @@ Item {
                     keyClick(key)
                 compare(field.text, "71", name)
             }
+            // A tap outside does not close the dialog; Escape does.
+            mouseClick(root, 5, 5)
+            wait(50)
+            compare(Overlays.openCount, 1)
+            keyClick(Qt.Key_Escape)
+            tryCompare(Overlays, "openCount", 0)
         }
 
         function test_buttonsWhileRegistering() {
