@@ -285,6 +285,7 @@ private slots:
 
     void vitalsSaveOnceAndClose()
     {
+        const auto desk = frontDeskProvider();
         env.backend->on("POST", QStringLiteral("/api/appointments/31/vitals/"),
                         ScriptedReply::json(200, R"({"status":"success"})", 100));
         TriageVitalsController controller;
@@ -293,8 +294,10 @@ private slots:
         auto first = controller.saveTask({});
         QCOMPARE(settle(controller.saveTask({})).value, false);
         QCOMPARE(settle(std::move(first)).value, true);
-        QCOMPARE(int(env.backend->requests().size()), 1);
+        QCOMPARE(int(env.backend->requestsTo(QStringLiteral("/api/appointments/31/vitals/")).size()), 1);
         QCOMPARE(closing.size(), 1);
+        // The open front desk reloads its queue.
+        QVERIFY(runUntil([&] { return !env.backend->requestsTo(QStringLiteral("/api/queue/live/")).isEmpty(); }));
         QCOMPARE(snackBar().text(), QStringLiteral("✅ تم حفظ المؤشرات الحيوية بنجاح في ملف المريض"));
         QVERIFY(!controller.busy());
     }
