@@ -199,7 +199,7 @@ Pane {
                         Layout.fillWidth: true
                         label: sheet.isArabic ? "سبب التأجيل" : "Reason"
                         Accessible.name: label
-                        text: "تم التنسيق والتأجيل هاتفياً"
+                        text: controller.defaultReason
                         onAccepted: if (!controller.busy) controller.confirmReschedule(text)
                     }
                     SheetSaveButton {

@@ -129,7 +129,7 @@ Popup {
                 implicitHeight: 36
                 radius: 18
                 color: selected ? AppTheme.primary : "transparent"
-                border.width: picker.activeFocus || selected ? 0 : (model.today && inMonth ? 1 : 0)
+                border.width: model.today && inMonth && !selected ? 1 : 0
                 border.color: AppTheme.primary
                 Accessible.role: Accessible.Button
                 Accessible.name: model.day + " " + grid.title

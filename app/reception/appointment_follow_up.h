@@ -41,6 +41,7 @@ class FollowUpController : public RowSheetController
     // The days the date picker offers, as day keys: today to 60 days after.
     Q_PROPERTY(int firstDayKey READ firstDayKey NOTIFY rescheduleChanged)
     Q_PROPERTY(int lastDayKey READ lastDayKey NOTIFY rescheduleChanged)
+    Q_PROPERTY(QString defaultReason READ defaultReason CONSTANT)
 public:
     static constexpr int pickableDays = 60;
     static QString defaultReason() { return QStringLiteral("تم التنسيق والتأجيل هاتفياً"); }

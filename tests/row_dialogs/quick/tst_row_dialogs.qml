@@ -323,8 +323,15 @@ Item {
             const after = findChild(grid, "day_" + (controller.lastDayKey + 1))
             if (after)
                 verify(!after.available)
-            // Cancelling keeps the date; a chosen day replaces it.
+            // The arrow keys move the chosen day, never past the last one.
             mouseClick(last)
+            keyClick(Qt.Key_Up)
+            verify(picker.selectedDay < controller.lastDayKey)
+            keyClick(Qt.Key_Down)
+            compare(picker.selectedDay, controller.lastDayKey)
+            keyClick(Qt.Key_Down)
+            compare(picker.selectedDay, controller.lastDayKey)
+            // Cancelling keeps the date; a chosen day replaces it.
             mouseClick(findChild(picker.contentItem, "cancelDate"))
             tryVerify(() => !picker.visible)
             compare(controller.rescheduleDateText, before)
