@@ -190,9 +190,13 @@ Item {
         name: "PatientQuickEditSheet"
         when: windowShown
 
-        function cleanup() { closeAll() }
+        function cleanup() { closeAll(); setArabic(true) }
 
-        function test_prefilledAndSavedTrimmed() {
+        function test_prefilledAndSavedTrimmed_data() {
+            return [ { tag: "Arabic", arabic: true }, { tag: "English", arabic: false } ]
+        }
+        function test_prefilledAndSavedTrimmed(data) {
+            setArabic(data.arabic)
             backend.reply("POST", "/api/patients/12/quick-update/", 200, JSON.stringify({ status: "pending" }), 200)
             ReceptionLaunchers.showPatientQuickEditSheet({ full_name: "Huda Ali", phone: "+967777", gender: "F" }, "12")
             tryVerify(() => shown() !== null)
@@ -218,18 +222,19 @@ Item {
         name: "InsuranceCheckDialog"
         when: windowShown
 
-        function cleanup() { closeAll() }
+        function cleanup() { closeAll(); setArabic(true) }
 
         function test_loadingThenCover_data() {
             return [
                 { tag: "cover", status: 200, reply: { status: "success", data: { company_name: "اليمنية", policy_number: "P-1",
                                                      coverage_percentage: 80, expiry_date: "2027-01-31" } },
-                  share: "نسبة التحمل: 80%", error: "" },
-                { tag: "no cover", status: 200, reply: { status: "success", data: [] }, share: "",
+                  share: "نسبة التحمل: 80%", error: "", arabic: true },
+                { tag: "no cover, English", status: 200, reply: { status: "success", data: [] }, share: "", arabic: false,
                   error: "لا توجد تغطية تأمينية نشطة للمريض." }
             ]
         }
         function test_loadingThenCover(data) {
+            setArabic(data.arabic)
             backend.reply("GET", "/api/reception/insurance/verify/12/", data.status, JSON.stringify(data.reply), 200)
             ReceptionLaunchers.showInsuranceCheckDialog("12")
             tryVerify(() => shown() !== null)
