@@ -12,6 +12,12 @@ bool launchClientLink(const QUrl &url)
     return launcher && launcher->launch(url);
 }
 
+bool isServiceLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
 QUrl whatsAppChatUrl(const QString &number, const QString &text)
 {
     return QUrl::fromEncoded("https://wa.me/" + QUrl::toPercentEncoding(number) + "?text="

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import app
 
 // One dialog (centred, its content draws the card) or bottom sheet (white,
-// rounded top, at most 9/16 of the window high) with a dimmed barrier.
+// rounded top, at most 9/16 of the window high, or as high as its content
+// when the content says `scrollControlled: true`) with a dimmed barrier.
 Popup {
     id: popup
     property int overlayId
@@ -16,7 +17,9 @@ Popup {
     readonly property alias holder: holderItem
 
     readonly property real maxWidth: isSheet ? Math.min(parent.width, 640) : parent.width - 80
-    readonly property real maxHeight: isSheet ? parent.height * 9 / 16 : parent.height - 48
+    readonly property real maxHeight: !isSheet ? parent.height - 48
+                                      : content && content.scrollControlled ? parent.height - 24
+                                      : parent.height * 9 / 16
 
     // Popups do not take the Material colours or the font of the tree they
     // open from: both are set here.

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// Whether a queued patient has active insurance cover, checked once when the
+// dialog opens (ReceptionLaunchers.showInsuranceCheckDialog()). Arabic only.
+Pane {
+    id: dialog
+    property string patientId
+    readonly property alias controller: controller
+
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    implicitWidth: 420
+    padding: 24
+    background: Rectangle { radius: 28; color: AppTheme.surface }
+    Keys.onReturnPressed: Overlays.closeCurrentRoute()
+    Keys.onEnterPressed: Overlays.closeCurrentRoute()
+    Component.onCompleted: {
+        closeButton.forceActiveFocus()
+        controller.verifyInsurance()
+    }
+
+    InsuranceCheckController {
+        id: controller
+        patientId: dialog.patientId
+    }
+    OverlayPresence { controller: controller }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 16
+
+        RowLayout {
+            spacing: 10
+            MaterialIcon { name: "shield"; size: 26; color: AppTheme.primary }
+            AppText {
+                Layout.fillWidth: true
+                text: "فحص صلاحية التأمين"
+                textStyle: AppTheme.headlineMedium
+                font.weight: Font.Bold
+            }
+        }
+
+        BusyIndicator {
+            objectName: "loadingRing"
+            visible: controller.isLoading
+            running: visible
+            Layout.alignment: Qt.AlignHCenter
+        }
+        AppText {
+            objectName: "errorLine"
+            visible: !controller.isLoading && controller.errorText.length > 0
+            Layout.fillWidth: true
+            text: controller.errorText
+            color: AppTheme.error
+            wrapMode: Text.Wrap
+        }
+        ColumnLayout {
+            objectName: "coverLines"
+            visible: !controller.isLoading && controller.errorText.length === 0
+            Layout.fillWidth: true
+            spacing: 8
+            AppText {
+                objectName: "companyLine"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: "الشركة: " + (controller.coverage.company_name || "")
+                font.weight: Font.Bold
+                wrapMode: Text.Wrap
+            }
+            AppText {
+                objectName: "policyLine"
+                Layout.fillWidth: true
+                text: "رقم البوليصة: " + "\u2066" + (controller.coverage.policy_number || "") + "\u2069"
+                wrapMode: Text.Wrap
+            }
+            AppText {
+                objectName: "shareLine"
+                Layout.fillWidth: true
+                text: "نسبة التحمل: " + (controller.coverage.coverage_percentage || "") + "%"
+                color: "#16A34A"
+                font.weight: Font.Bold
+            }
+            AppText {
+                objectName: "expiryLine"
+                Layout.fillWidth: true
+                // The date is isolated left to right: beside Arabic text its
+                // parts would otherwise be laid out in reverse order.
+                text: "تاريخ الانتهاء: " + "\u2066" + (controller.coverage.expiry_date || "") + "\u2069"
+            }
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            OutlineButton {
+                id: closeButton
+                objectName: "closeButton"
+                text: "إغلاق"
+                onClicked: Overlays.closeCurrentRoute()
+            }
+        }
+    }
+}
