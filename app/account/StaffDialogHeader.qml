@@ -44,7 +44,6 @@ RowLayout {
     ToolButton {
         objectName: "closeButton"
         enabled: header.closeEnabled
-        Accessible.name: AppLocale.isArabic ? "إغلاق" : "Close"
         implicitWidth: 40
         implicitHeight: 40
         text: AppLocale.isArabic ? "إغلاق" : "Close"

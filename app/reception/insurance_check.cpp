@@ -5,7 +5,7 @@
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "patient_links.h"
+#include "net/url_paths.h"
 
 namespace {
 QVariantMap coverageTexts(const Json &data)
@@ -22,7 +22,8 @@ QCoro::Task<void> InsuranceCheckController::verifyTask()
     QPointer<InsuranceCheckController> alive(this);
     QVariantMap coverage;
     QString error = noCoverText();
-    if (m_patientId.trimmed().isEmpty()) {
+    const std::optional<QString> segment = encodePathSegment(m_patientId.trimmed());
+    if (!segment) {
         m_isLoading = false;
         m_errorText = error;
         emit resultChanged();
@@ -30,7 +31,7 @@ QCoro::Task<void> InsuranceCheckController::verifyTask()
     }
     try {
         const ApiResponse reply = co_await apiClientProvider().get(
-            QStringLiteral("api/reception/insurance/verify/") + pathSegment(m_patientId) + u'/');
+            QStringLiteral("api/reception/insurance/verify/") + *segment + u'/');
         const Json *data = firstPresent(reply.body, {"data"});
         if (isSuccessEnvelope(reply.body) && data && data->is_object()) {
             coverage = coverageTexts(*data);

@@ -24,7 +24,3 @@ void callPatientPhone(const QString &phone)
         launchClientLink(link);
 }
 
-QString pathSegment(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}

@@ -12,7 +12,3 @@ QUrl patientPhoneLink(const QString &phone);
 // Nothing opens, and nothing is reported, without a digit or a handler.
 void callPatientPhone(const QString &phone);
 
-// A value as one percent-encoded path segment: "/", "?", "#" and every other
-// character outside the unreserved set are encoded, so an id can neither add
-// a segment nor start a query.
-QString pathSegment(const QString &value);

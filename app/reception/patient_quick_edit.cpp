@@ -1,10 +1,13 @@
 #include "patient_quick_edit.h"
 
-#include "patient_links.h"
+#include "net/url_paths.h"
 
-QString quickUpdatePath(const QString &patientId)
+std::optional<QString> quickUpdatePath(const QString &patientId)
 {
-    return QStringLiteral("api/patients/") + pathSegment(patientId) + QStringLiteral("/quick-update/");
+    const std::optional<QString> segment = encodePathSegment(patientId.trimmed());
+    if (!segment)
+        return std::nullopt;
+    return QStringLiteral("api/patients/") + *segment + QStringLiteral("/quick-update/");
 }
 
 Json quickUpdateBody(const PatientQuickEdit &edit)
@@ -18,9 +21,10 @@ Json quickUpdateBody(const PatientQuickEdit &edit)
 
 QCoro::Task<bool> PatientQuickEditController::quickUpdateTask(PatientQuickEdit edit)
 {
-    if (m_patientId.trimmed().isEmpty())
+    const std::optional<QString> path = quickUpdatePath(m_patientId);
+    if (!path)
         co_return false;
-    co_return co_await postWrite(quickUpdatePath(m_patientId), quickUpdateBody(edit),
+    co_return co_await postWrite(*path, quickUpdateBody(edit),
                                  [](const Json &) { return QStringLiteral("✅ تم تحديث ملف المريض بنجاح"); });
 }
 

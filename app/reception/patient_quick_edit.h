@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 
@@ -18,8 +19,9 @@ struct PatientQuickEdit {
     QString allergies;
 };
 
-// "api/patients/<id>/quick-update/", the id as one encoded segment.
-QString quickUpdatePath(const QString &patientId);
+// "api/patients/<id>/quick-update/", the id as one encoded segment; none for
+// an id that cannot be one (empty, "." or "..").
+std::optional<QString> quickUpdatePath(const QString &patientId);
 Json quickUpdateBody(const PatientQuickEdit &edit);
 
 class PatientQuickEditController : public RowSheetController

@@ -1,0 +1,40 @@
+// Set-up of a Quick Test run against the fake backend: the fake plugins,
+// the shared client pointed at the backend, and the backend handed to QML
+// as `backend` to script replies and read what was sent.
+//
+//   #include "quick_backend_setup.h"
+//   QUICK_TEST_MAIN_WITH_SETUP(tst_name, QuickBackendSetup)
+//
+// The header goes into the test's SOURCES so that its moc is generated.
+#pragma once
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include "backend_for_qml.h"
+#include "core/app_scope.h"
+#include "fake_plugins.h"
+#include "net/api_client.h"
+
+class QuickBackendSetup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        installFakePlugins();
+        QVERIFY(m_backend.start());
+        AppScope::instance().install(
+            std::make_shared<ApiClient>(ApiClientConfig{m_backend.baseUrl().toString(), std::nullopt, {}}));
+    }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->rootContext()->setContextProperty("backend", &m_forQml);
+    }
+    void cleanupTestCase() { AppScope::instance().clear(); }
+
+private:
+    FakeBackend m_backend;
+    BackendForQml m_forQml{m_backend};
+};
