@@ -13,10 +13,11 @@ fi
 # One build at a time in the folder, whoever asks for it.
 exec 9>"$build_dir/.demo-build.lock"
 flock 9
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  launcher=
-  command -v ccache >/dev/null 2>&1 && launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-  cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DORVANE_ENVIRONMENT=dev -DORVANE_BUILD_TESTS=OFF $launcher
+launcher=
+if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ccache >/dev/null 2>&1; then
+  launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
+# Configured every time, so the folder always builds for the development address.
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DORVANE_ENVIRONMENT=dev -DORVANE_BUILD_TESTS=OFF $launcher >/dev/null
 cmake --build "$build_dir" --target Orvane orvane-demo-service
