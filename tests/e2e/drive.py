@@ -22,6 +22,8 @@ import tempfile
 import time
 
 SKIP = 77
+# Every case ends, passed or failed and cleaned up, within this (ctest allows 90 s).
+CASE_BUDGET_S = 75
 SERVICE_PORT = 8000
 PASSWORD = "demo1234"  # the demo users' password (tools/demo-service/fixtures/users.json)
 
@@ -108,7 +110,9 @@ class Run:
         self.display = ":" + number.decode().strip()
 
     def start_service(self):
-        if port_open():
+        # Shared with the machine when no namespace of our own could be made:
+        # another test run may be about to free it.
+        if not poll(lambda: not port_open(), 20):
             print(f"SKIP: 127.0.0.1:{SERVICE_PORT} is taken by another program (a demo or another test run)")
             sys.exit(SKIP)
         self.service = subprocess.Popen([self.args.service], stdout=open(self.path("service.log"), "w"),
@@ -186,7 +190,7 @@ class Run:
                     continue
             return None
 
-        app = poll(find, 30)
+        app = poll(find, 20)
         if not app:
             raise Failure("the program did not appear in the accessibility tree")
         return app
@@ -220,7 +224,7 @@ class Run:
     def texts(self, app):
         return {node.name for node in self.nodes(app) if node.name}
 
-    def wait_for_texts(self, app, wanted, what, timeout=30, forbidden=()):
+    def wait_for_texts(self, app, wanted, what, timeout=20, forbidden=()):
         """Waits until every text of `wanted` is shown; fails at once on a `forbidden` one."""
         seen = set()
 
@@ -274,16 +278,29 @@ class Run:
         self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
 
     def sign_in(self, app, username, password):
-        fields = poll(lambda: self.fields(app), 30)
+        fields = poll(lambda: self.fields(app), 20)
         if not fields:
             self.screenshot("failure.png")
             raise Failure(f"no login and password fields on the sign-in screen: {sorted(self.texts(app))}")
         login, secret = fields
-        self.click(login)
-        self.xdotool("type", "--delay", "30", username)
-        self.click(secret)
-        self.xdotool("type", "--delay", "30", password)
+        for field, text in ((login, username), (secret, password)):
+            self.click(field)
+            self.xdotool("type", "--delay", "30", text)
+            # A password field shows one mask character per typed character.
+            if not poll(lambda: len(field_text(field)) == len(text), 5):
+                self.screenshot("failure.png")
+                raise Failure(f"typing into the {field.role} field did not arrive: {field_text(field)!r}")
+        if field_text(login) != username:
+            raise Failure(f"the login field holds {field_text(login)!r} instead of {username!r}")
         self.xdotool("key", "Return")
+
+
+def field_text(node):
+    try:
+        text = node.accessible.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:  # the field left the screen
+        return ""
 
 
 def port_open():
@@ -324,7 +341,7 @@ def reception_front_desk(run):
         loaded = any("GET /api/queue/live/ 200" in line for line in run.service_log()[requests_before:])
         return FRONT_DESK_PLACEHOLDER in texts or loaded
 
-    if not poll(arrived, 30):
+    if not poll(arrived, 20):
         run.screenshot("failure.png")
         raise Failure(f"the front desk route was not reached: {sorted(run.texts(app))}")
 
@@ -380,6 +397,12 @@ def main():
 
     run = Run(args)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+
+    def overtime(*_):
+        raise Failure(f"the case took longer than {CASE_BUDGET_S} s")
+
+    signal.signal(signal.SIGALRM, overtime)
+    signal.alarm(CASE_BUDGET_S)
     try:
         run.start_display()
         run.start_service()
