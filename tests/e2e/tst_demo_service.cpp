@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -156,6 +156,40 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 403);
         QVERIFY(!reply->readAll().contains("access"));
+    }
+
+    void connectionLimits_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("a request within the limits") << QByteArray("GET /x HTTP/1.1\r\nHost: a\r\n\r\n") << true;
+        QTest::newRow("a request over the size limit")
+            << QByteArray("POST /x HTTP/1.1\r\nHost: a\r\nContent-Length: 100000\r\n\r\n") + QByteArray(4096, 'a')
+            << false;
+        QTest::newRow("a connection that sends nothing") << QByteArray() << false;
+    }
+
+    // The service's server cuts off what would hold its memory or a socket.
+    void connectionLimits()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, answered);
+        FakeBackend backend;
+        backend.setConnectionLimits(1024, 300);
+        backend.handleOthers([](const RecordedRequest &) { return ScriptedReply::json(200, "{}"); });
+        QVERIFY(backend.start());
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, backend.port());
+        QVERIFY(peer.waitForConnected(2000));
+        peer.write(sent);
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                received += peer.readAll();
+                return peer.state() == QAbstractSocket::UnconnectedState;
+            },
+            5000));
+        QCOMPARE(received.startsWith("HTTP/1.1 200"), answered);
     }
 
     void signInAndTokens()

@@ -12,6 +12,13 @@
 
 namespace {
 const QStringList clinicianRoles{QStringLiteral("DENTIST"), QStringLiteral("SURGEON"), QStringLiteral("DOCTOR")};
+const QStringList surfaces{QStringLiteral("O"), QStringLiteral("M"), QStringLiteral("D"), QStringLiteral("B"),
+                            QStringLiteral("L")};
+// What the writes may add while the service runs, so that its memory stays
+// bounded whoever sends them.
+constexpr qsizetype maxAppointments = 2000;
+constexpr qsizetype maxUsers = 500;
+const QString fullRefusal = QStringLiteral("The demo service holds as much as it keeps; restart it");
 const QStringList queueStatuses{QStringLiteral("scheduled"), QStringLiteral("waiting"), QStringLiteral("with_doctor"),
                                 QStringLiteral("completed")};
 
@@ -347,6 +354,8 @@ ScriptedReply DemoService::registerAccount(const QJsonObject &body)
         return failure(400, QStringLiteral("رقم الهاتف وكلمة المرور مطلوبان"));
     if (findUser(phone))
         return failure(400, QStringLiteral("رقم الهاتف مسجل مسبقاً"));
+    if (m_users.size() >= maxUsers)
+        return failure(507, fullRefusal);
     const QJsonObject profile = newUser(phone, password,
                                         {{"full_name", body.value("first_name")},
                                          {"phone_number", phone},
@@ -522,6 +531,8 @@ ScriptedReply DemoService::setStatus(int appointmentId, const QJsonObject &body,
 
 ScriptedReply DemoService::addAppointment(const QJsonObject &body, const User &user)
 {
+    if (m_appointments.size() >= maxAppointments)
+        return failure(507, fullRefusal);
     const bool clinician = clinicianRoles.contains(user.profile.value("role").toString().toUpper());
     const QJsonValue firstDoctor = m_doctors.isEmpty() ? QJsonValue(0) : m_doctors.first().toObject().value("id");
     const int doctorId = intOf(clinician ? user.profile.value("id") : firstDoctor);
@@ -566,8 +577,9 @@ ScriptedReply DemoService::saveSurface(int recordId, const QJsonObject &body)
 {
     const int tooth = intOf(body.value("tooth_number_fdi"));
     const QString surface = body.value("surface").toString().toUpper();
-    if (tooth <= 0 || surface.isEmpty())
-        return failure(400, QStringLiteral("رقم السن والسطح مطلوبان"));
+    // FDI numbers: quadrant 1-8, then position 1-8.
+    if (tooth / 10 < 1 || tooth / 10 > 8 || tooth % 10 < 1 || tooth % 10 > 8 || !surfaces.contains(surface))
+        return failure(400, QStringLiteral("رقم السن أو السطح غير صحيح"));
     QJsonArray &chart = m_odontograms[recordId];
     const QJsonObject record{{"tooth_number_fdi", tooth}, {"surface", surface},
                              {"clinical_state", body.value("clinical_state")}};
@@ -589,6 +601,8 @@ ScriptedReply DemoService::createDentist(const QJsonObject &body)
         return failure(400, QStringLiteral("الاسم ورقم الهاتف مطلوبان"));
     if (findUser(phone))
         return failure(400, QStringLiteral("رقم الهاتف مسجل مسبقاً"));
+    if (m_users.size() >= maxUsers)
+        return failure(507, fullRefusal);
     const QJsonObject profile = newUser(phone, body.value("password").toString(),
                                         {{"full_name", body.value("full_name")},
                                          {"phone_number", phone},
@@ -611,6 +625,8 @@ ScriptedReply DemoService::createReceptionist(const RecordedRequest &request)
         return failure(400, QStringLiteral("اسم المستخدم وكلمة المرور مطلوبان"));
     if (findUser(username))
         return failure(400, QStringLiteral("اسم المستخدم مستخدم مسبقاً"));
+    if (m_users.size() >= maxUsers)
+        return failure(507, fullRefusal);
     const QString fullName =
         (fields.value(QStringLiteral("first_name")) + u' ' + fields.value(QStringLiteral("last_name"))).trimmed();
     const QJsonObject profile =
