@@ -237,8 +237,15 @@ private slots:
                 .value("data")
                 .toObject();
         };
+        const auto inDay = [&](const char *list) {
+            QList<int> ids;
+            for (const QJsonValue &row : day().value(list).toArray())
+                ids.append(row.toObject().value("id").toInt());
+            return ids;
+        };
         QVERIFY(idsIn(live(), "waiting").contains(504));
         QVERIFY(!idsIn(live(), "current").contains(504));
+        QVERIFY(!inDay("appointments").contains(504));  // booked, not arrived
         const int pendingBefore = day().value("kpis").toObject().value("pending_count").toInt();
 
         QCOMPARE(demo->answer(request("POST", "/api/check-in-patient-ajax/504/",
@@ -250,16 +257,15 @@ private slots:
                  200);
         QVERIFY(idsIn(live(), "current").contains(504));
         QVERIFY(!idsIn(live(), "waiting").contains(504));
+        QVERIFY(inDay("appointments").contains(504));
+        QCOMPARE(day().value("kpis").toObject().value("pending_count").toInt(), pendingBefore + 1);
 
         QCOMPARE(demo->answer(request("POST", "/api/appointments/504/status/", R"({"status":"completed"})", dentist))
                      .status,
                  200);
-        const QJsonObject after = day();
-        QCOMPARE(after.value("kpis").toObject().value("pending_count").toInt(), pendingBefore - 1);
-        bool completed = false;
-        for (const QJsonValue &row : after.value("day_completed_appts").toArray())
-            completed |= row.toObject().value("id").toInt() == 504;
-        QVERIFY(completed);
+        QCOMPARE(day().value("kpis").toObject().value("pending_count").toInt(), pendingBefore);
+        QVERIFY(inDay("day_completed_appts").contains(504));
+        QVERIFY(!inDay("appointments").contains(504));
         QCOMPARE(demo->answer(request("POST", "/api/appointments/504/status/", R"({"status":"gone"})", dentist)).status,
                  400);
         QCOMPARE(demo->answer(request("POST", "/api/check-in-patient-ajax/999/", R"({})", desk)).status, 404);

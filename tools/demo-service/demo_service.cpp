@@ -437,13 +437,16 @@ ScriptedReply DemoService::doctorDay(const User &user) const
     const bool clinician = clinicianRoles.contains(user.profile.value("role").toString().toUpper());
     const QJsonArray day = appointmentsFor(clinician ? std::optional<int>(intOf(user.profile.value("id")))
                                                      : std::nullopt);
+    // The doctor's queue holds the patients who arrived: a booking joins it
+    // when the front desk checks the patient in.
     QJsonArray open, completed;
     double revenue = 0;
     for (const QJsonValue &appointment : day) {
-        if (appointment.toObject().value("status").toString() == u"completed") {
+        const QString status = appointment.toObject().value("status").toString();
+        if (status == u"completed") {
             completed.append(appointment);
             revenue += appointment.toObject().value("fee").toDouble();
-        } else {
+        } else if (status != u"scheduled") {
             open.append(appointment);
         }
     }
