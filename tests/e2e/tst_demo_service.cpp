@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QHttpMultiPart>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +191,45 @@ private slots:
             },
             5000));
         QCOMPARE(received.startsWith("HTTP/1.1 200"), answered);
+    }
+
+    // A form goes out as the program sends one (Qt's multipart encoding,
+    // signed over an empty body) and the new account can sign in at once.
+    void aHiredReceptionistCanSignIn()
+    {
+        auto demo = service();
+        const QString dentist = signIn(*demo, QStringLiteral("dentist"));
+        FakeBackend backend;
+        backend.setRecording(false);
+        backend.handleOthers([&demo](const RecordedRequest &r) { return demo->answer(r); });
+        QVERIFY(backend.start());
+
+        auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        const std::pair<const char *, const char *> fields[] = {
+            {"first_name", "ليلى"}, {"last_name", "القدسي"}, {"username", "desk2"}, {"password", "s3cret!"}};
+        for (const auto &[name, value] : fields) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(name)));
+            part.setBody(QByteArray(value));
+            form->append(part);
+        }
+        QNetworkRequest post(backend.baseUrl().resolved(QUrl(QStringLiteral("api/doctor/receptionists/quick-create/"))));
+        post.setRawHeader("Authorization", "Bearer " + dentist.toUtf8());
+        post.setRawHeader("X-Timestamp", QByteArray::number(m_now));
+        post.setRawHeader("X-Request-Signature", requestSignature(signingKey, m_now, {}));
+        post.setRawHeader("X-Is-Multipart", "true");
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.post(post, form));
+        form->setParent(reply.get());
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+
+        const QByteArray login = R"({"username":"desk2","password":"s3cret!"})";
+        const QJsonObject session = bodyOf(demo->answer(request("POST", "/api/token/", login)));
+        const QJsonObject profile = session.value("data").toObject().value("user_profile").toObject();
+        QCOMPARE(profile.value("role").toString(), QStringLiteral("RECEPTIONIST"));
+        QCOMPARE(profile.value("full_name").toString(), QStringLiteral("ليلى القدسي"));
     }
 
     void signInAndTokens()

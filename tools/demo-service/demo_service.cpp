@@ -102,6 +102,8 @@ QHash<QString, QString> formFields(const RecordedRequest &request)
     QByteArray boundary = type.mid(at + 9).split(';').first().trimmed();
     if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() >= 2)
         boundary = boundary.mid(1, boundary.size() - 2);
+    if (boundary.isEmpty())
+        return fields;
     static const QRegularExpression nameAttribute(QStringLiteral("name=\"([^\"]*)\""));
     const QByteArray delimiter = "--" + boundary;
     qsizetype from = request.body.indexOf(delimiter);
