@@ -5,6 +5,10 @@
 // live queue and in the doctor's day). Tokens are signed by the stand-in
 // itself, so a stored session outlives a restart of the stand-in.
 //
+// A screen that calls an endpoint not served yet adds its row to the table of
+// authenticated() and its data to a fixture file (a new file also goes into
+// fixtureFiles(), which the tests check).
+//
 //   DemoService service(fixtureFolder, signingKey);   // throws on a bad fixture
 //   backend.handleOthers([&](const RecordedRequest &r) { return service.answer(r); });
 #pragma once
