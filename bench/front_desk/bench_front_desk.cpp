@@ -20,6 +20,7 @@
 #include "reception/front_desk_notifier.h"
 #include "reception/front_desk_repository.h"
 #include "reception/lan_queue_hub.h"
+#include "reception/live_queue_reply.h"
 #include "core/app_scope.h"
 #include "task_outcome.h"
 
@@ -76,14 +77,16 @@ int main(int argc, char **argv)
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const Json body = Json::parse(reply.begin(), reply.end());
-        decode.push_back(millisecondsOf(clock));
-        LiveQueueResult result = readLiveQueueResult(body.at("data"), LiveQueueSource::backend);
-        rows.push_back(millisecondsOf(clock) - decode.back());
+        auto read = readLiveQueueReply(reply);
+        rows.push_back(millisecondsOf(clock));
+        LiveQueueResult &result = read->result;
         state = copyFrontDeskState(state, {.waiting = std::move(result.waiting),
                                            .inChair = std::move(result.current),
                                            .totalToday = result.total.get<int>()});
         build.push_back(millisecondsOf(clock));
+        clock.restart();
+        const Json body = Json::parse(reply.begin(), reply.end());
+        decode.push_back(millisecondsOf(clock));
         clock.restart();
         cache.put(QStringLiteral("live_queue_cache"), body.at("data"));
         cacheWrite.push_back(millisecondsOf(clock));
