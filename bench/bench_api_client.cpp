@@ -120,6 +120,26 @@ void roundTrip_floor_bareNetwork(benchmark::State &state)
 }
 BENCHMARK(roundTrip_floor_bareNetwork)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Runs one batch of 200 requests to its end and releases what it left; false,
+// with the benchmark stopped, when a request failed.
+bool ranWholeBatch(benchmark::State &state, QCoro::Task<int> batch)
+{
+    const auto outcome = settle(std::move(batch));
+    if (!outcome.value || *outcome.value != 200) {
+        state.SkipWithError("a request of the batch failed");
+        return false;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    backend->clearRequests();  // the fake's own record of requests is not the client's memory
+    return true;
+}
+
+void countRequests(benchmark::State &state)
+{
+    state.counters["requests"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
 void inFlight200(benchmark::State &state)
 {
     auto batch = []() -> QCoro::Task<int> {
@@ -139,19 +159,13 @@ void inFlight200(benchmark::State &state)
     };
     long before = 0;
     for (auto _ : state) {
-        const auto outcome = settle(batch());
-        if (!outcome.value || *outcome.value != 200) {
-            state.SkipWithError("a request of the batch failed");
+        if (!ranWholeBatch(state, batch()))
             break;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        backend->clearRequests();  // the fake's own record of requests is not the client's memory
         if (before == 0)
             before = residentKilobytes();
     }
     state.counters["rss_growth_kb"] = static_cast<double>(residentKilobytes() - before);
-    state.counters["requests"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    countRequests(state);
 }
 BENCHMARK(inFlight200)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -171,17 +185,10 @@ void inFlight200_floor_bareNetwork(benchmark::State &state)
         }
         co_return succeeded;
     };
-    for (auto _ : state) {
-        const auto outcome = settle(batch());
-        if (!outcome.value || *outcome.value != 200) {
-            state.SkipWithError("a request of the batch failed");
+    for (auto _ : state)
+        if (!ranWholeBatch(state, batch()))
             break;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        backend->clearRequests();
-    }
-    state.counters["requests"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    countRequests(state);
 }
 BENCHMARK(inFlight200_floor_bareNetwork)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 }
