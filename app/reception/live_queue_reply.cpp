@@ -162,6 +162,9 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &text)
                     data = ondemand::object(value.get_object()).raw_json();
             }
         }
+        // A reply is one document: a location left after it means more text.
+        if (!document.current_location().error())
+            throw std::invalid_argument("text follows the live-queue reply");
         if (!success)
             return std::nullopt;
         if (!data)

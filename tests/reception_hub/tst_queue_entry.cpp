@@ -269,6 +269,7 @@ private slots:
         QTest::newRow("cut short") << QByteArray(R"({"status": "success", "data": {"current": [{"id": 1})") << 2;
         QTest::newRow("broken row value")
             << QByteArray(R"({"status": "success", "data": {"current": [{"queue_number": nul}]}})") << 2;
+        QTest::newRow("a second document") << QByteArray(R"({"status": "success", "data": {}} {"status": 1})") << 2;
         QTest::newRow("empty") << QByteArray() << 2;
     }
 
