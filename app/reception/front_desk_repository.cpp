@@ -80,8 +80,8 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
         std::optional<LiveQueueResult> fresh;
         try {
             // Read straight from the reply's text: 2,000 rows fit in one frame.
-            ApiRequest request{.path = QStringLiteral("api/queue/live/"), .query = doctorQuery(doctorId)};
-            request.replyForm = ReplyForm::text;
+            ApiRequest request{
+                .path = QStringLiteral("api/queue/live/"), .query = doctorQuery(doctorId), .replyForm = ReplyForm::text};
             const ApiResponse reply = co_await m_client.send(std::move(request));
             if (auto read = readLiveQueueReply(reply.text)) {
                 fresh = std::move(read->result);

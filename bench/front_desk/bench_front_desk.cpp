@@ -142,8 +142,7 @@ int main(int argc, char **argv)
     auto desk = frontDeskProvider();
     settle(desk->refreshFrontDeskTask());
     auto bareRead = []() -> QCoro::Task<qsizetype> {
-        ApiRequest request{.path = QStringLiteral("api/queue/live/")};
-        request.replyForm = ReplyForm::text;
+        ApiRequest request{.path = QStringLiteral("api/queue/live/"), .replyForm = ReplyForm::text};
         const ApiResponse response = co_await apiClientProvider().send(std::move(request));
         co_return response.text.size();
     };
