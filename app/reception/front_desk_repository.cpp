@@ -1,5 +1,7 @@
 #include "front_desk_repository.h"
 
+#include "live_queue_reply.h"
+
 #include "net/api_client.h"
 #include "net/cache_box_access.h"
 #include "net/reply_envelope.h"
@@ -77,13 +79,15 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
     if (isDeviceOnline()) {
         std::optional<LiveQueueResult> fresh;
         try {
-            const ApiResponse reply = co_await m_client.get(QStringLiteral("api/queue/live/"), doctorQuery(doctorId));
-            if (isSuccessEnvelope(reply.body)) {
-                const Json &data = reply.body.at("data");
-                fresh = readLiveQueueResult(data, LiveQueueSource::backend);
+            // Read straight from the reply's text: 2,000 rows fit in one frame.
+            ApiRequest request{
+                .path = QStringLiteral("api/queue/live/"), .query = doctorQuery(doctorId), .replyForm = ReplyForm::text};
+            const ApiResponse reply = co_await m_client.send(std::move(request));
+            if (auto read = readLiveQueueReply(reply.text)) {
+                fresh = std::move(read->result);
                 // A filtered reply is one doctor's queue, not the desk's.
                 if (!doctorId)
-                    writeCache(liveQueueCacheKey, data);
+                    writeCache(liveQueueCacheKey, Json::parse(read->data.cbegin(), read->data.cend()));
             }
         } catch (const std::exception &) {
             fresh.reset();

@@ -1,7 +1,9 @@
 // The records of the live chair queue: one row (`LiveQueueEntry`) with its
 // patient card (`PatientSummary`), read leniently from the backend's reply,
 // from another front desk's hub or from the cached copy, all by the same
-// rules; and the live-queue result that the front desk shows.
+// rules; and the live-queue result that the front desk shows. The readers
+// below take a decoded tree (the hub's reply, the cached copy); the backend's
+// reply is read from its text (live_queue_reply.h).
 #pragma once
 
 #include "net/box_store.h"
