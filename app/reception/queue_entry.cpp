@@ -7,15 +7,17 @@
 
 namespace {
 
-// A queue number or id is the text form of its value read as an integer: an
-// optional sign, then decimal digits or "0x" and hexadecimal digits, blanks
-// around it allowed. "12.0", "abc" or "" is no integer.
 std::optional<int> queueIntegerOf(const Json &object, JsonKeys keys)
 {
     const auto text = textOf(object, keys);
-    if (!text)
-        return std::nullopt;
-    const QString trimmed = text->trimmed();
+    return text ? readQueueInteger(*text) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> readQueueInteger(const QString &text)
+{
+    const QString trimmed = text.trimmed();
     qsizetype at = 0;
     bool negative = false;
     if (at < trimmed.size() && (trimmed[at] == u'+' || trimmed[at] == u'-'))
@@ -42,8 +44,6 @@ std::optional<int> queueIntegerOf(const Json &object, JsonKeys keys)
         return std::nullopt;
     return int(value);
 }
-
-} // namespace
 
 PatientSummary readPatientSummary(const Json &patient)
 {
