@@ -59,7 +59,8 @@ FrontDeskRepository::FrontDeskRepository(AppScope &scope)
 }
 
 FrontDeskRepository::FrontDeskRepository(ApiClient &client, SyncQueueManager &syncQueue, Seams seams)
-    : m_client(client), m_syncQueue(syncQueue), m_seams(std::move(seams))
+    : m_client(client), m_syncQueue(syncQueue), m_seams(std::move(seams)),
+      m_liveQueueCopy(m_seams.cacheBox, QString::fromLatin1(liveQueueCacheKey))
 {
 }
 
@@ -82,8 +83,10 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
                 const Json &data = reply.body.at("data");
                 fresh = readLiveQueueResult(data, LiveQueueSource::backend);
                 // A filtered reply is one doctor's queue, not the desk's.
-                if (!doctorId)
+                if (!doctorId) {
                     writeCache(liveQueueCacheKey, data);
+                    m_liveQueueCopy.stored();
+                }
             }
         } catch (const std::exception &) {
             fresh.reset();

@@ -70,9 +70,9 @@ Json anonymizePatient(const Json &patient)
     Json served = Json::object();
     copyServedKeys(patient, served);
     // The card always shows a name and a phone, masked when the row had none.
-    const auto fullName = patient.find("full_name");
-    served["full_name"] =
-        shortenPatientName(fullName == patient.end() ? std::nullopt : nameText(*fullName)).toStdString();
+    const auto fullName = served.find("full_name");
+    if (fullName == served.end() || fullName->is_null())
+        served["full_name"] = shortenPatientName(std::nullopt).toStdString();
     served["phone"] = maskedPhone;
     return served;
 }
@@ -142,7 +142,7 @@ QString shortenPatientName(const std::optional<QString> &name)
     return shortened;
 }
 
-Json buildHubLiveQueueBody(const std::optional<Json> &liveQueueCache)
+Json buildHubLiveQueueBody(const Json *liveQueueCache)
 {
     Json current = Json::array();
     Json waiting = Json::array();
@@ -184,6 +184,7 @@ LanQueueHub::~LanQueueHub()
 void LanQueueHub::setLiveQueueCacheReader(LiveQueueCacheReader reader)
 {
     m_readLiveQueueCache = std::move(reader);
+    m_servedRevision.reset();
 }
 
 void LanQueueHub::startQueueHub()
@@ -241,12 +242,19 @@ HubHttpReply LanQueueHub::handleQueueHubRequest(const HubHttpRequest &request)
 {
     if (request.method == "OPTIONS")
         return {200, {}};
-    const QByteArray liveQueue(queuehub::liveQueuePath);
-    if (request.path != liveQueue && request.path != liveQueue + '/')
-        return {404, hubErrorBody("Not found")};
+    static const QByteArray liveQueue(queuehub::liveQueuePath);
+    static const QByteArray liveQueueSlash = liveQueue + '/';
+    if (request.path != liveQueue && request.path != liveQueueSlash) {
+        static const QByteArray notFound = hubErrorBody("Not found");
+        return {404, notFound};
+    }
     try {
-        const std::optional<Json> cache = m_readLiveQueueCache ? m_readLiveQueueCache() : std::nullopt;
-        return {200, QByteArray::fromStdString(buildHubLiveQueueBody(cache).dump())};
+        const LiveQueueCacheView cache = m_readLiveQueueCache ? m_readLiveQueueCache() : LiveQueueCacheView{};
+        if (m_servedRevision != cache.revision) {
+            m_servedBody = QByteArray::fromStdString(buildHubLiveQueueBody(cache.value.get()).dump());
+            m_servedRevision = cache.revision;
+        }
+        return {200, m_servedBody};
     } catch (const std::exception &failure) {
         return {500, hubErrorBody(failure.what())};
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "hub_http_server.h"
+#include "live_queue_cache.h"
 #include "net/box_store.h"
 #include "queue_hub_wire.h"
 
@@ -29,8 +30,8 @@ class LanQueueHub : public QObject
 {
     Q_OBJECT
 public:
-    // Reads `live_queue_cache` of the cache box: none when nothing is cached.
-    using LiveQueueCacheReader = std::function<std::optional<Json>()>;
+    // Reads `live_queue_cache` of the cache box, behind its revision.
+    using LiveQueueCacheReader = std::function<LiveQueueCacheView()>;
 
     explicit LanQueueHub(QueueHubEndpoints endpoints = {}, HubServerLimits limits = {});
     ~LanQueueHub() override;
@@ -57,6 +58,10 @@ private:
     QueueHubEndpoints m_endpoints;
     HubServerLimits m_limits;
     LiveQueueCacheReader m_readLiveQueueCache;
+    // The live-queue body built for one revision of the cache, served as it
+    // is until the revision changes.
+    std::optional<quint64> m_servedRevision;
+    QByteArray m_servedBody;
     std::unique_ptr<HubHttpServer> m_hubServer;
     std::unique_ptr<QUdpSocket> m_discoverySocket;
     bool m_isRunning = false;
@@ -69,6 +74,6 @@ private:
 Json anonymizeQueueEntry(const Json &row);
 // "Ahmed Ali Saleh" gives "Ahmed S."; none or "" gives "مريض".
 QString shortenPatientName(const std::optional<QString> &name);
-// The 200 body for the cached live queue (none: nothing cached yet). Rows that
+// The 200 body for the cached live queue (null: nothing cached yet). Rows that
 // are not objects are left out of the lists and of `total`.
-Json buildHubLiveQueueBody(const std::optional<Json> &liveQueueCache);
+Json buildHubLiveQueueBody(const Json *liveQueueCache);

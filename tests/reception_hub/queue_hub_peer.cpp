@@ -33,12 +33,13 @@
 
 namespace {
 
-std::optional<Json> readCacheFile(const QString &cachePath)
+// The cached live queue of a file, as the hub reads it (one revision).
+std::optional<LiveQueueCacheView> readCacheFile(const QString &cachePath)
 {
     QFile file(cachePath);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return Json::parse(file.readAll().toStdString());
+    return LiveQueueCacheView{1, std::make_shared<const Json>(Json::parse(file.readAll().toStdString()))};
 }
 
 int runHub(const QString &cachePath)
@@ -47,7 +48,7 @@ int runHub(const QString &cachePath)
     if (!cache)
         return 2;
     LanQueueHub hub;
-    hub.setLiveQueueCacheReader([cache] { return cache; });
+    hub.setLiveQueueCacheReader([cache] { return *cache; });
     hub.startQueueHub();
     if (!hub.isRunning() || hub.discoveryPort() == 0)
         return 3;
@@ -70,7 +71,7 @@ int runServe(const QStringList &args)
     HubServerLimits limits;
     limits.requestTimeout = std::chrono::milliseconds(args[5].toInt());
     LanQueueHub hub(QueueHubEndpoints{QHostAddress(QHostAddress::LocalHost), 0, 0}, limits);
-    hub.setLiveQueueCacheReader([cache] { return cache; });
+    hub.setLiveQueueCacheReader([cache] { return *cache; });
     hub.startQueueHub();
     if (!hub.isRunning())
         return 3;

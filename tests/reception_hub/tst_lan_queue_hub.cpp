@@ -7,12 +7,16 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 #include <qcoro/qcorotask.h>
 
 #include "fake_backend.h"
+#include "net/api_client.h"
+#include "net/sync_queue_manager.h"
+#include "reception/front_desk_repository.h"
 #include "reception/lan_queue_hub.h"
 #include "reception/queue_hub_client.h"
 
@@ -117,7 +121,7 @@ Conversation converse(quint16 port, const QByteArray &bytes, int quietMs = 300)
     QObject::connect(&socket, &QTcpSocket::disconnected, &socket, [&] { conversation.closedByHub = true; });
     quiet.start();
     socket.connectToHost(loopback, port);
-    QTest::qWaitFor([&] { return conversation.closedByHub || quiet.elapsed() > quietMs; }, 5000);
+    (void)QTest::qWaitFor([&] { return conversation.closedByHub || quiet.elapsed() > quietMs; }, 5000);
     conversation.received += socket.readAll();
     // Closing the socket on the way out is not the hub's doing.
     socket.disconnect();
@@ -194,11 +198,18 @@ class TestLanQueueHub : public QObject
 
     std::unique_ptr<LanQueueHub> m_hub;
     std::optional<Json> m_cache;
+    quint64 m_cacheReads = 0;
+
+    // A new revision on every read: each request is built from m_cache.
+    LiveQueueCacheView viewOfTheCache()
+    {
+        return {++m_cacheReads, m_cache ? std::make_shared<const Json>(*m_cache) : nullptr};
+    }
 
     LanQueueHub &startHub()
     {
         m_hub = std::make_unique<LanQueueHub>(QueueHubEndpoints{QHostAddress(QHostAddress::AnyIPv4), 0, 0});
-        m_hub->setLiveQueueCacheReader([this] { return m_cache; });
+        m_hub->setLiveQueueCacheReader([this] { return viewOfTheCache(); });
         m_hub->startQueueHub();
         return *m_hub;
     }
@@ -363,13 +374,95 @@ private slots:
         QVERIFY(answer.json()["data"] == Json::parse(R"({"current": [], "waiting": [], "total": 0})"));
     }
 
+    void buildsTheBodyOncePerRevision()
+    {
+        quint64 revision = 1;
+        m_hub->setLiveQueueCacheReader([&] { return LiveQueueCacheView{revision, std::make_shared<const Json>(*m_cache)}; });
+        const QByteArray first = exchange(m_hub->httpPort(), "GET", "/api/queue/live").body;
+        QVERIFY(first.contains("Ahmed S."));
+        // The same revision is served as it was built, whatever the value says.
+        m_cache = Json::parse(R"({"waiting": [{"status": "waiting", "patient": {"full_name": "Sara Ali"}}]})");
+        QCOMPARE(exchange(m_hub->httpPort(), "GET", "/api/queue/live").body, first);
+        ++revision;
+        const QByteArray second = exchange(m_hub->httpPort(), "GET", "/api/queue/live").body;
+        QVERIFY(second.contains("Sara A."));
+        QVERIFY(!second.contains("Ahmed"));
+    }
+
+    void keepsTheCachedQueueInMemoryBehindARevision()
+    {
+        QTemporaryDir folder;
+        BoxStore boxes(folder.path());
+        Box *box = &boxes.openBox(QStringLiteral("orvane_cache_box"));
+        LiveQueueCacheCopy copy([&box] { return box; }, QStringLiteral("live_queue_cache"));
+        const Json first = Json::parse(R"({"current": [], "waiting": [{"id": 1}]})");
+        const Json second = Json::parse(R"({"current": [], "waiting": [{"id": 2}]})");
+
+        const LiveQueueCacheView empty = copy.view();
+        QVERIFY(!empty.value);
+        box->put(QStringLiteral("live_queue_cache"), first);
+        copy.stored();
+        const LiveQueueCacheView stored = copy.view();
+        QVERIFY(stored.revision != empty.revision);
+        QVERIFY(stored.value && *stored.value == first);
+
+        // Read once per change: a value put behind its back is not read again.
+        box->put(QStringLiteral("live_queue_cache"), second);
+        QCOMPARE(copy.view().revision, stored.revision);
+        QVERIFY(*copy.view().value == first);
+        copy.stored();
+        QVERIFY(*copy.view().value == second);
+
+        // The sign-out empties the box: nothing is served from memory after it.
+        const quint64 beforeClear = copy.view().revision;
+        box->clear();
+        const LiveQueueCacheView cleared = copy.view();
+        QVERIFY(!cleared.value);
+        QVERIFY(cleared.revision != beforeClear);
+        box->put(QStringLiteral("live_queue_cache"), first);
+        copy.stored();
+        QVERIFY(copy.view().value);
+        box = nullptr;
+        QVERIFY(!copy.view().value);
+    }
+
+    // The desk's own loads, through the repository and the real box, are what
+    // the hub serves: each new load, and nothing once the box is emptied.
+    void servesEachQueueTheDeskLoads()
+    {
+        QTemporaryDir folder;
+        BoxStore boxes(folder.path());
+        Box &cache = boxes.openBox(QStringLiteral("orvane_cache_box"));
+        Box &queue = boxes.openBox(QStringLiteral("sync_queue_box"));
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        ApiClient client(ApiClientConfig{backend.baseUrl().toString(), {}, {}});
+        SyncQueueManager syncQueue(client, [&queue]() -> QCoro::Task<Box *> { co_return &queue; });
+        FrontDeskRepository repository(
+            client, syncQueue,
+            {[&cache] { return &cache; }, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }, 0});
+        m_hub->setLiveQueueCacheReader([&] { return repository.liveQueueCacheView(); });
+        const auto load = [&](const char *name) {
+            const Json row = {{"id", 1}, {"status", "waiting"}, {"patient", {{"full_name", name}}}};
+            const QByteArray reply = compactJson(
+                {{"status", "success"}, {"data", {{"current", Json::array()}, {"waiting", Json::array({row})}}}});
+            backend.on("GET", QStringLiteral("/api/queue/live/"), ScriptedReply::json(200, reply));
+            QCoro::waitFor(repository.fetchLiveQueue(std::nullopt));
+            return exchange(m_hub->httpPort(), "GET", "/api/queue/live").json()["data"];
+        };
+        QVERIFY(load("Ahmed Ali Saleh")["waiting"][0]["patient"]["full_name"] == Json("Ahmed S."));
+        QVERIFY(load("Sara Mohammed Ali")["waiting"][0]["patient"]["full_name"] == Json("Sara A."));
+        cache.clear();
+        QVERIFY(exchange(m_hub->httpPort(), "GET", "/api/queue/live").json()["data"]["total"] == Json(0));
+    }
+
     void answersAFailedReadWith500AndKeepsServing()
     {
         bool fail = true;
-        m_hub->setLiveQueueCacheReader([&]() -> std::optional<Json> {
+        m_hub->setLiveQueueCacheReader([&]() -> LiveQueueCacheView {
             if (fail)
                 throw std::runtime_error("cache box unreadable");
-            return std::nullopt;
+            return {};
         });
         const HttpAnswer failed = exchange(m_hub->httpPort(), "GET", "/api/queue/live");
         QCOMPARE(failed.status, 500);
