@@ -240,7 +240,8 @@ std::variant<RequestHead, HeadFault> parseHead(QByteArrayView head, int maxHeade
         const QByteArrayView name = line.first(colon);
         const QByteArrayView value = line.sliced(colon + 1).trimmed();
         if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-            bool ok = !value.isEmpty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+            bool ok = !value.isEmpty() && std::all_of(value.begin(), value.end(), isDigit);
             const qint64 length = ok ? value.toLongLong(&ok) : -1;
             if (!ok || (parsed.contentLength && *parsed.contentLength != length))
                 return badRequest;
@@ -320,7 +321,6 @@ bool HubHttpServer::listen(const QHostAddress &address, quint16 port, int backlo
     m_acceptNotifier = std::make_unique<QSocketNotifier>(listener->socketDescriptor(), QSocketNotifier::Read);
     connect(m_acceptNotifier.get(), &QSocketNotifier::activated, this, &HubHttpServer::acceptConnections);
     m_listener = std::move(listener);
-    m_sweep.start();
     return true;
 }
 
@@ -377,6 +377,9 @@ void HubHttpServer::add(QTcpSocket *socket)
     socket->setReadBufferSize(m_limits.maxHeadBytes);
     m_connections.push_back(std::make_unique<Connection>());
     Connection *connection = m_connections.back().get();
+    // The time-outs are looked at only while there are connections.
+    if (!m_sweep.isActive())
+        m_sweep.start();
     connection->socket = socket;
     connect(socket, &QTcpSocket::readyRead, this, [this, connection] { readRequests(*connection); });
     connect(socket, &QTcpSocket::bytesWritten, this, [this, connection] {
@@ -497,6 +500,8 @@ void HubHttpServer::drop(Connection &connection)
         return;
     std::unique_ptr<Connection> held = std::move(*it);
     m_connections.erase(it);
+    if (m_connections.empty())
+        m_sweep.stop();
     QTcpSocket *socket = held->socket;
     disconnect(socket, nullptr, this, nullptr);
     socket->abort();
