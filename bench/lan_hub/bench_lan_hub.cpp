@@ -310,7 +310,7 @@ int main(int argc, char **argv)
     std::printf("LAN queue hub on the UI thread, fed by the front desk's cache reader over a real box, against a bare "
                 "QHttpServer with the same %lld-byte body\n",
                 qlonglong(body.size()));
-    std::printf("  %d polling desks (a new connection per request) on %d threads of their own, %d rounds of %d s each\n",
+    std::printf("  %d polling desks (a new connection per request) on %d client thread(s), %d rounds of %d s each\n",
                 clients, clientThreads, rounds, seconds);
     std::printf("  load average at start: %s\n", procLine("/proc/loadavg", "").constData());
 
