@@ -58,7 +58,7 @@ void FrontDeskNotifier::startQueueHub()
 {
     LanQueueHub &hub = m_scope.get<LanQueueHub>();
     FrontDeskRepository *repository = &m_repository;
-    hub.setLiveQueueCacheReader([repository] { return repository->readLiveQueueCache(); });
+    hub.setLiveQueueCacheReader([repository] { return repository->liveQueueCacheView(); });
     hub.startQueueHub();
 }
 

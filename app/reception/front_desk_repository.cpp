@@ -61,7 +61,8 @@ FrontDeskRepository::FrontDeskRepository(AppScope &scope)
 }
 
 FrontDeskRepository::FrontDeskRepository(ApiClient &client, SyncQueueManager &syncQueue, Seams seams)
-    : m_client(client), m_syncQueue(syncQueue), m_seams(std::move(seams))
+    : m_client(client), m_syncQueue(syncQueue), m_seams(std::move(seams)),
+      m_liveQueueCopy(m_seams.cacheBox, QString::fromLatin1(liveQueueCacheKey))
 {
 }
 
@@ -86,8 +87,10 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
             if (auto read = readLiveQueueReply(reply.text)) {
                 fresh = std::move(read->result);
                 // A filtered reply is one doctor's queue, not the desk's.
-                if (!doctorId)
+                if (!doctorId) {
                     writeCache(liveQueueCacheKey, Json::parse(read->data.cbegin(), read->data.cend()));
+                    m_liveQueueCopy.stored();
+                }
             }
         } catch (const std::exception &) {
             fresh.reset();

@@ -18,6 +18,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "live_queue_cache.h"
 #include "net/api_error.h"
 #include "net/json_read.h"
 #include "queue_entry.h"
@@ -71,9 +72,10 @@ public:
     QCoro::Task<void> postFastCheckIn(int appointmentId);
     QCoro::Task<void> postVipFastTrack(int appointmentId);
 
-    // `live_queue_cache` as stored; none when nothing is cached (the LAN hub
-    // serves it).
+    // `live_queue_cache` as stored; none when nothing is cached.
     std::optional<Json> readLiveQueueCache() const;
+    // The same, read from the box once per change: what the LAN hub serves.
+    LiveQueueCacheView liveQueueCacheView() { return m_liveQueueCopy.view(); }
 
 private:
     // The write goes to the backend, or to the offline queue without a
@@ -85,6 +87,7 @@ private:
     ApiClient &m_client;
     SyncQueueManager &m_syncQueue;
     Seams m_seams;
+    LiveQueueCacheCopy m_liveQueueCopy;
 };
 
 // The process-wide repository, created on first use.

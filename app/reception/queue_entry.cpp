@@ -73,38 +73,6 @@ QString textOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys, 
     return fallback;
 }
 
-// A queue number or id is the text form of its value read as a 32-bit
-// integer: an optional sign, then decimal digits or "0x" and hexadecimal
-// digits, blanks around it allowed. "12.0", "abc" or "" is no integer.
-std::optional<int> queueIntegerOfText(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype at = 0;
-    bool negative = false;
-    if (at < trimmed.size() && (trimmed[at] == u'+' || trimmed[at] == u'-'))
-        negative = trimmed[at++] == u'-';
-    int base = 10;
-    if (trimmed.size() - at > 2 && trimmed[at] == u'0' && (trimmed[at + 1] == u'x' || trimmed[at + 1] == u'X')) {
-        base = 16;
-        at += 2;
-    }
-    const QStringView digits = QStringView(trimmed).mid(at);
-    if (digits.isEmpty())
-        return std::nullopt;
-    for (const QChar c : digits) {
-        const char16_t u = c.unicode();
-        const bool decimal = u >= u'0' && u <= u'9';
-        const bool hex = (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
-        if (!decimal && !(base == 16 && hex))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 magnitude = digits.toLongLong(&ok, base);
-    const qint64 value = negative ? -magnitude : magnitude;
-    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
-}
 
 template <typename Key>
 std::optional<int> queueIntegerOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys)
@@ -118,7 +86,7 @@ std::optional<int> queueIntegerOf(const QueueFields<Key> &fields, std::initializ
             return std::nullopt;
         return int(value->integer);
     }
-    return queueIntegerOfText(textFormOf(*value));
+    return readQueueInteger(textFormOf(*value));
 }
 
 bool isJsonTrue(const QueueFieldValue &value)
@@ -194,6 +162,36 @@ void takeTreeRow(const Json &row, QueueRowFields &fields)
 }
 
 } // namespace
+
+std::optional<int> readQueueInteger(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype at = 0;
+    bool negative = false;
+    if (at < trimmed.size() && (trimmed[at] == u'+' || trimmed[at] == u'-'))
+        negative = trimmed[at++] == u'-';
+    int base = 10;
+    if (trimmed.size() - at > 2 && trimmed[at] == u'0' && (trimmed[at + 1] == u'x' || trimmed[at + 1] == u'X')) {
+        base = 16;
+        at += 2;
+    }
+    const QStringView digits = QStringView(trimmed).mid(at);
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        const char16_t u = c.unicode();
+        const bool decimal = u >= u'0' && u <= u'9';
+        const bool hex = (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        if (!decimal && !(base == 16 && hex))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 magnitude = digits.toLongLong(&ok, base);
+    const qint64 value = negative ? -magnitude : magnitude;
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
 
 std::optional<RowKey> rowKeyOf(std::string_view key)
 {

@@ -78,6 +78,10 @@ public:
     bool operator==(const LiveQueueEntry &) const = default;
 };
 
+// A queue number or id written as text: an optional sign, then decimal
+// digits or "0x" and hexadecimal digits, blanks around it allowed. "12.0",
+// "abc" or "" is no integer, nor is a value beyond int.
+std::optional<int> readQueueInteger(const QString &text);
 // The patient card from a row's `patient` object.
 PatientSummary readPatientSummary(const Json &patient);
 // One row: the card from its `patient` object, or from the row's own keys
