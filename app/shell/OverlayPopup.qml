@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import app
 
 // One dialog (centred, its content draws the card) or bottom sheet (white,
-// rounded top, at most 9/16 of the window high) with a dimmed barrier.
+// rounded top, at most 9/16 of the window high, or the whole window when its
+// content sets `scrollControlled: true`) with a dimmed barrier.
 Popup {
     id: popup
     property int overlayId
@@ -16,7 +17,8 @@ Popup {
     readonly property alias holder: holderItem
 
     readonly property real maxWidth: isSheet ? Math.min(parent.width, 640) : parent.width - 80
-    readonly property real maxHeight: isSheet ? parent.height * 9 / 16 : parent.height - 48
+    readonly property bool scrollControlled: isSheet && content !== null && content.scrollControlled === true
+    readonly property real maxHeight: isSheet ? parent.height * (scrollControlled ? 1 : 9 / 16) : parent.height - 48
 
     // Popups do not take the Material colours or the font of the tree they
     // open from: both are set here.
