@@ -54,7 +54,7 @@ CashierReceiptLayout {
         inputMethodHints: Qt.ImhDigitsOnly
         errorText: dialog.checked ? dialog.appointmentError : ""
         onAccepted: dialog.submitted()
-        Component.onCompleted: if (visible) forceActiveFocus()
+        Component.onCompleted: if (dialog.asksAppointment) Qt.callLater(() => forceActiveFocus())
     }
     AppTextField {
         id: itemField
@@ -64,7 +64,7 @@ CashierReceiptLayout {
         Accessible.name: label
         text: "أشعة بانوراما فورية OPG"
         onAccepted: dialog.submitted()
-        Component.onCompleted: if (!dialog.asksAppointment) forceActiveFocus()
+        Component.onCompleted: if (!dialog.asksAppointment) Qt.callLater(() => forceActiveFocus())
     }
     AppTextField {
         id: amountField

@@ -54,7 +54,7 @@ CashierReceiptLayout {
         inputMethodHints: Qt.ImhDigitsOnly
         errorText: dialog.checked ? dialog.patientError : ""
         onAccepted: dialog.submitted()
-        Component.onCompleted: if (visible) forceActiveFocus()
+        Component.onCompleted: if (dialog.asksPatient) Qt.callLater(() => forceActiveFocus())
     }
     AppTextField {
         id: amountField
@@ -66,7 +66,7 @@ CashierReceiptLayout {
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         errorText: dialog.checked ? dialog.amountError : ""
         onAccepted: dialog.submitted()
-        Component.onCompleted: if (!dialog.asksPatient) forceActiveFocus()
+        Component.onCompleted: if (!dialog.asksPatient) Qt.callLater(() => forceActiveFocus())
     }
     OpsComboBox {
         objectName: "methodBox"

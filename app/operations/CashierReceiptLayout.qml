@@ -18,9 +18,10 @@ Item {
 
     readonly property bool scrollControlled: true
     implicitWidth: 560
+    // Its texts are Arabic in either language, so it reads right to left.
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
     implicitHeight: layout.implicitHeight + 40
-
-    Keys.onEscapePressed: Overlays.closeCurrentRoute()
 
     ColumnLayout {
         id: layout

@@ -53,78 +53,80 @@ ScrollView {
             padding: 20
 
             ColumnLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                spacing: 10
-                visible: tab.shiftOpen
-
-                AppText {
-                    objectName: "activeShiftTitle"
+                width: parent.width
+                ColumnLayout {
                     Layout.fillWidth: true
-                    text: (tab.isArabic ? "الوردية الحالية نشطة (#" : "Active Shift (#") + tab.shift.idText + ")"
-                    textStyle: AppTheme.headlineSmall
-                    color: AppTheme.secondary
-                }
-                AppText {
-                    objectName: "cashierLine"
-                    Layout.fillWidth: true
-                    text: (tab.isArabic ? "أمين الصندوق:" : "Cashier:") + " " + tab.shift.cashierName
-                }
-                AppText {
-                    objectName: "floatLine"
-                    Layout.fillWidth: true
-                    text: (tab.isArabic ? "العهدة الافتتاحية:" : "Float:") + " " + tab.shift.floatText
-                }
-                OpsButton {
-                    objectName: "reconcileButton"
-                    Layout.topMargin: 6
-                    tone: AppTheme.error
-                    iconName: "lock"
-                    text: tab.isArabic ? "إقفال ومطابقة الوردية" : "Reconcile & Close Shift"
-                    onClicked: tab.openCloseDialog()
-                }
-            }
-
-            ColumnLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                spacing: 12
-                visible: !tab.shiftOpen
-
-                RowLayout {
                     spacing: 10
-                    MaterialIcon {
-                        name: "point_of_sale"
-                        size: 28
-                        color: AppTheme.mutedText
+                    visible: tab.shiftOpen
+
+                    AppText {
+                        objectName: "activeShiftTitle"
+                        Layout.fillWidth: true
+                        text: (tab.isArabic ? "الوردية الحالية نشطة (#" : "Active Shift (#") + tab.shift.idText + ")"
+                        textStyle: AppTheme.headlineSmall
+                        color: AppTheme.secondary
                     }
                     AppText {
+                        objectName: "cashierLine"
                         Layout.fillWidth: true
-                        text: tab.isArabic ? "خزينة الصندوق مقفلة" : "Till Drawer Closed"
-                        textStyle: AppTheme.headlineSmall
+                        text: (tab.isArabic ? "أمين الصندوق:" : "Cashier:") + " " + tab.shift.cashierName
+                    }
+                    AppText {
+                        objectName: "floatLine"
+                        Layout.fillWidth: true
+                        // The mark keeps the amount and its currency in reading order in Arabic.
+                        text: (tab.isArabic ? "العهدة الافتتاحية:" : "Float:") + " \u200E" + tab.shift.floatText
+                    }
+                    OpsButton {
+                        objectName: "reconcileButton"
+                        Layout.topMargin: 6
+                        tone: AppTheme.error
+                        iconName: "lock"
+                        text: tab.isArabic ? "إقفال ومطابقة الوردية" : "Reconcile & Close Shift"
+                        onClicked: tab.openCloseDialog()
                     }
                 }
-                AppTextField {
-                    id: floatField
-                    objectName: "floatField"
+
+                ColumnLayout {
                     Layout.fillWidth: true
-                    Layout.maximumWidth: 360
-                    label: tab.isArabic ? "العهدة الافتتاحية (YER)" : "Starting Float"
-                    Accessible.name: label
-                    text: "0"
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    onTextEdited: errorText = ""
-                    onAccepted: if (openButton.enabled) tab.openShift()
-                }
-                OpsButton {
-                    id: openButton
-                    objectName: "openShiftButton"
-                    tone: AppTheme.secondary
-                    iconName: "lock_open"
-                    text: tab.isArabic ? "فتح وردية الصندوق" : "Open Shift"
-                    enabled: tab.desk && !tab.desk.shiftBusy
-                    busy: tab.desk ? tab.desk.shiftBusy : false
-                    onClicked: tab.openShift()
+                    spacing: 12
+                    visible: !tab.shiftOpen
+
+                    RowLayout {
+                        spacing: 10
+                        MaterialIcon {
+                            name: "point_of_sale"
+                            size: 28
+                            color: AppTheme.mutedText
+                        }
+                        AppText {
+                            Layout.fillWidth: true
+                            text: tab.isArabic ? "خزينة الصندوق مقفلة" : "Till Drawer Closed"
+                            textStyle: AppTheme.headlineSmall
+                        }
+                    }
+                    AppTextField {
+                        id: floatField
+                        objectName: "floatField"
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 360
+                        label: tab.isArabic ? "العهدة الافتتاحية (YER)" : "Starting Float"
+                        Accessible.name: label
+                        text: "0"
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        onTextEdited: errorText = ""
+                        onAccepted: if (openButton.enabled) tab.openShift()
+                    }
+                    OpsButton {
+                        id: openButton
+                        objectName: "openShiftButton"
+                        tone: AppTheme.secondary
+                        iconName: "lock_open"
+                        text: tab.isArabic ? "فتح وردية الصندوق" : "Open Shift"
+                        enabled: tab.desk && !tab.desk.shiftBusy
+                        busy: tab.desk ? tab.desk.shiftBusy : false
+                        onClicked: tab.openShift()
+                    }
                 }
             }
         }
@@ -178,6 +180,7 @@ ScrollView {
                     }
                     OpsButton {
                         objectName: "collectButton"
+                        Layout.minimumWidth: implicitWidth
                         tone: AppTheme.secondary
                         iconName: "payments"
                         text: tab.isArabic ? "تحصيل نقدي" : "Collect"

@@ -37,7 +37,7 @@ AppDialog {
         focus: true
         onTextEdited: errorText = ""
         onAccepted: dialog.commit()
-        Component.onCompleted: forceActiveFocus()
+        Component.onCompleted: Qt.callLater(() => forceActiveFocus())
     }
 
     actions: [

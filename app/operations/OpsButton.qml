@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import app
 
 // The back office's filled button in one tone (green collect, red close,
@@ -24,40 +26,40 @@ Button {
     ToolTip.visible: hovered && text.length > 0 && contentItem.truncated === true
     ToolTip.delay: 600
 
-    contentItem: Item {
+    contentItem: RowLayout {
         readonly property bool truncated: label.truncated
-        implicitWidth: row.implicitWidth
-        implicitHeight: Math.max(row.implicitHeight, 22)
-        Row {
-            id: row
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width)
-            spacing: 6
+        spacing: 6
+        Item {
+            Layout.fillWidth: true
+        }
+        MaterialIcon {
+            visible: !control.busy && control.iconName.length > 0
+            name: control.iconName
+            size: 18
+            color: "#FFFFFF"
+            Layout.preferredWidth: size
+            Layout.preferredHeight: size
+        }
+        Text {
+            id: label
             visible: !control.busy
-            MaterialIcon {
-                visible: control.iconName.length > 0
-                name: control.iconName
-                size: 18
-                color: "#FFFFFF"
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                id: label
-                width: Math.min(implicitWidth, row.parent.width - (control.iconName.length > 0 ? 24 : 0))
-                text: control.text
-                font: control.font
-                color: "#FFFFFF"
-                elide: Text.ElideRight
-                anchors.verticalCenter: parent.verticalCenter
-            }
+            Layout.preferredWidth: implicitWidth
+            Layout.minimumWidth: 0
+            text: control.text
+            font: control.font
+            color: "#FFFFFF"
+            elide: Text.ElideRight
         }
         BusyIndicator {
-            anchors.centerIn: parent
             visible: control.busy
             running: visible
-            implicitWidth: 22
-            implicitHeight: 22
+            Layout.preferredWidth: 22
+            Layout.preferredHeight: 22
             padding: 0
+            Material.accent: "#FFFFFF"
+        }
+        Item {
+            Layout.fillWidth: true
         }
     }
     background: Rectangle {

@@ -15,6 +15,9 @@ Item {
     readonly property bool scrollControlled: true
     implicitHeight: Window.height * 0.9
     implicitWidth: 640
+    // Its texts are Arabic in either language, so it reads right to left.
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
 
     function submit() {
         if (pos.canSubmit)
@@ -30,8 +33,6 @@ Item {
     }
     OverlayPresence { controller: pos }
 
-    Keys.onEscapePressed: Overlays.closeCurrentRoute()
-
     LoadingIndicator {
         objectName: "posLoading"
         anchors.centerIn: parent
@@ -43,6 +44,7 @@ Item {
         anchors.margins: 20
         spacing: 12
         visible: !pos.isLoading
+        onVisibleChanged: if (visible) doctorBox.box.forceActiveFocus()
 
         RowLayout {
             Layout.fillWidth: true
@@ -97,7 +99,6 @@ Item {
                     value: pos.chosenDoctorId
                     boldItems: true
                     onChosen: value => pos.chooseDoctor(value)
-                    Component.onCompleted: box.forceActiveFocus()
                 }
 
                 RowLayout {
@@ -119,7 +120,7 @@ Item {
                     OpsComboBox {
                         objectName: "paymentBox"
                         Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignTop
+                        Layout.alignment: Qt.AlignBottom
                         label: "طريقة السداد"
                         model: pos.paymentOptions
                         value: pos.paymentMethod
@@ -181,7 +182,7 @@ Item {
                                     enabled: procedureRow.modelData.chargeable
                                     checked: procedureRow.modelData.ticked
                                     text: procedureRow.modelData.title
-                                    Accessible.name: text + "، " + procedureRow.modelData.subtitle
+                                    Accessible.name: text + "، الرسوم: " + procedureRow.modelData.feeText
                                     onToggled: pos.setProcedureTicked(procedureRow.index, checked)
                                     contentItem: ColumnLayout {
                                         spacing: 0
@@ -197,7 +198,8 @@ Item {
                                             Layout.fillWidth: true
                                             Layout.rightMargin: tick.mirrored ? 0 : tick.indicator.width + 8
                                             Layout.leftMargin: tick.mirrored ? tick.indicator.width + 8 : 0
-                                            text: procedureRow.modelData.subtitle
+                                            // The mark keeps the fee and its currency in reading order.
+                                            text: "الرسوم: \u200E" + procedureRow.modelData.feeText
                                             textStyle: AppTheme.bodySmall
                                         }
                                     }

@@ -28,8 +28,6 @@ Item {
         ProcedureEditDialog {}
     }
 
-    Keys.onEscapePressed: Overlays.closeCurrentRoute()
-
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: 20
@@ -97,7 +95,7 @@ Item {
                 Layout.fillWidth: true
                 hint: sheet.isArabic ? "ابحث عن الإجراء..." : "Search procedure..."
                 Accessible.name: hint
-                Component.onCompleted: forceActiveFocus()
+                Component.onCompleted: Qt.callLater(() => forceActiveFocus())
             }
             OpsButton {
                 objectName: "newProcedureButton"

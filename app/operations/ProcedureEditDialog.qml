@@ -31,6 +31,9 @@ AppDialog {
     }
 
     implicitWidth: 520
+    // Its texts are Arabic in either language, so it reads right to left.
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
     title: isEdit ? "تعديل السعر والإجراء" : "إضافة إجراء سني جديد"
 
     ProcedureEditController {
@@ -49,7 +52,7 @@ AppDialog {
         Accessible.name: label
         text: dialog.isEdit ? dialog.item.nameAr : ""
         onAccepted: dialog.save()
-        Component.onCompleted: forceActiveFocus()
+        Component.onCompleted: Qt.callLater(() => forceActiveFocus())
     }
     AppTextField {
         id: codeField

@@ -100,7 +100,7 @@ QVariantList PosBookingController::procedureRows() const
         const Procedure &procedure = m_procedures.at(row);
         rows.append(QVariantMap{
             {QStringLiteral("title"), procedure.title},
-            {QStringLiteral("subtitle"), QStringLiteral("الرسوم: ") + moneyWhole(procedure.fee)},
+            {QStringLiteral("feeText"), moneyWhole(procedure.fee)},
             {QStringLiteral("chargeable"), procedure.id.has_value()},
             {QStringLiteral("ticked"), m_tickedRows.contains(int(row))},
         });

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(sheet->totalWords(), QStringLiteral("فقط تسعة آلاف و500 ريال يمني لا غير"));
         sheet->setProcedureTicked(2, false);
         QCOMPARE(sheet->totalText(), QStringLiteral("6500 YER"));
-        QCOMPARE(sheet->procedureRows()[3].toMap().value("subtitle").toString(), QStringLiteral("الرسوم: 1500 YER"));
+        QCOMPARE(sheet->procedureRows()[3].toMap().value("feeText").toString(), QStringLiteral("1500 YER"));
     }
 
     void onlyTheFirstEightProceduresAreOffered()
