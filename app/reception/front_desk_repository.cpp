@@ -1,5 +1,6 @@
 #include "front_desk_repository.h"
 
+#include <QUuid>
 #include "live_queue_reply.h"
 
 #include "net/api_client.h"
@@ -32,6 +33,18 @@ void rejectFailureEnvelope(const ApiResponse &reply)
                        textOf(reply.body, {"message"}, QStringLiteral("the service reported a failure")), reply);
 }
 
+// The `data` object of a shift write's reply; an empty map without one.
+Json shiftOfReply(const ApiResponse &reply)
+{
+    rejectFailureEnvelope(reply);
+    const Json *data = firstPresent(reply.body, {"data"});
+    if (!data)
+        return Json::object();
+    if (!data->is_object())
+        throw ApiError(ApiError::Kind::badResponse, QStringLiteral("the shift reply's data is not an object"), reply);
+    return *data;
+}
+
 bool reachesNoService(const ApiError &failure)
 {
     return failure.kind() == ApiError::Kind::connectionError || failure.kind() == ApiError::Kind::connectTimeout;
@@ -51,6 +64,11 @@ QString checkInPath(int appointmentId)
 QString queueTaskResolvePath(int taskId)
 {
     return QStringLiteral("api/queue/tasks/%1/resolve/").arg(taskId);
+}
+
+QString cashierShiftClosePath(int shiftId)
+{
+    return QStringLiteral("api/hospital/cashier/shifts/%1/close/").arg(shiftId);
 }
 
 FrontDeskRepository::FrontDeskRepository(AppScope &scope)
@@ -223,6 +241,22 @@ QCoro::Task<std::optional<Json>> FrontDeskRepository::fetchCurrentCashierShift()
 QCoro::Task<void> FrontDeskRepository::postQueueTaskResolve(int taskId, Json body)
 {
     rejectFailureEnvelope(co_await m_client.post(queueTaskResolvePath(taskId), std::move(body)));
+}
+
+QCoro::Task<Json> FrontDeskRepository::postOpenCashierShift(double startingCash)
+{
+    Json body = Json::object();
+    body["starting_cash"] = startingCash;
+    body["offline_id"] = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    co_return shiftOfReply(co_await m_client.post(QStringLiteral("api/hospital/cashier/shifts/"), std::move(body)));
+}
+
+QCoro::Task<Json> FrontDeskRepository::postCloseCashierShift(int shiftId, double countedCash)
+{
+    Json body = Json::object();
+    body["counted_cash"] = countedCash;
+    body["notes"] = "إقفال الصندوق";
+    co_return shiftOfReply(co_await m_client.post(cashierShiftClosePath(shiftId), std::move(body)));
 }
 
 QCoro::Task<std::optional<ApiResponse>> FrontDeskRepository::postOrQueue(QString path, Json body)

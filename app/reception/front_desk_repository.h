@@ -31,6 +31,7 @@ class SyncQueueManager;
 QString appointmentStatusPath(int appointmentId);
 QString checkInPath(int appointmentId);
 QString queueTaskResolvePath(int taskId);
+QString cashierShiftClosePath(int shiftId);
 
 class FrontDeskRepository
 {
@@ -63,6 +64,11 @@ public:
     QCoro::Task<std::optional<Json>> fetchCurrentCashierShift();
 
     QCoro::Task<void> postQueueTaskResolve(int taskId, Json body);
+    // The cashier's shift writes give the reply's `data` object (an empty map
+    // without one) and raise on a failure, on a body that reports one and on
+    // a `data` that is not an object. Every open carries a fresh `offline_id`.
+    QCoro::Task<Json> postOpenCashierShift(double startingCash);
+    QCoro::Task<Json> postCloseCashierShift(int shiftId, double countedCash);
     // Queued in the offline write queue without a connection, or when the
     // service cannot be reached (connection error, connect time-out).
     QCoro::Task<void> postAppointmentStatus(int appointmentId, QString status);
