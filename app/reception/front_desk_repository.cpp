@@ -1,5 +1,6 @@
 #include "front_desk_repository.h"
 
+#include <QTimer>
 #include <QUuid>
 #include "live_queue_reply.h"
 
@@ -105,10 +106,8 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
             if (auto read = readLiveQueueReply(reply.text)) {
                 fresh = std::move(read->result);
                 // A filtered reply is one doctor's queue, not the desk's.
-                if (!doctorId) {
-                    writeCache(liveQueueCacheKey, Json::parse(read->data.cbegin(), read->data.cend()));
-                    m_liveQueueCopy.stored();
-                }
+                if (!doctorId)
+                    cacheLiveQueueLater(std::move(read->data));
             }
         } catch (const std::exception &) {
             fresh.reset();
@@ -141,6 +140,24 @@ std::optional<Json> FrontDeskRepository::readLiveQueueCache() const
     if (!box)
         return std::nullopt;
     return box->get(QString::fromLatin1(liveQueueCacheKey));
+}
+
+void FrontDeskRepository::cacheLiveQueueLater(QByteArray data)
+{
+    // The reply's own bytes, written once the caller has shown the rows: the
+    // write (and its flush to disk) stays off the path that updates the
+    // screen. A repository gone by then leaves the older copy.
+    QTimer::singleShot(0, &m_cacheWrites, [this, data = std::move(data)] {
+        Box *box = m_seams.cacheBox ? m_seams.cacheBox() : nullptr;
+        if (!box)
+            return;
+        try {
+            box->putJsonText(QString::fromLatin1(liveQueueCacheKey), data);
+        } catch (const BoxError &) {
+            return;  // the older copy stays
+        }
+        m_liveQueueCopy.stored();
+    });
 }
 
 void FrontDeskRepository::writeCache(const char *key, const Json &value) const

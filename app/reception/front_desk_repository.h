@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -89,11 +90,16 @@ private:
     QCoro::Task<std::optional<ApiResponse>> postOrQueue(QString path, Json body);
     std::optional<LiveQueueResult> readCachedLiveQueue() const;
     void writeCache(const char *key, const Json &value) const;
+    // Stores the unfiltered queue's `data` as received, after the event loop
+    // has run the caller's update.
+    void cacheLiveQueueLater(QByteArray data);
 
     ApiClient &m_client;
     SyncQueueManager &m_syncQueue;
     Seams m_seams;
     LiveQueueCacheCopy m_liveQueueCopy;
+    // Context of the pending cache writes: they go with the repository.
+    QObject m_cacheWrites;
 };
 
 // The process-wide repository, created on first use.
