@@ -36,7 +36,8 @@ Rectangle {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
-        title: "سداد رسوم الموعد #" + screen.appointmentId
+        // "#" and the number are isolated left to right, so "#" stays before it.
+        title: "سداد رسوم الموعد " + "\u2066#" + screen.appointmentId + "\u2069"
         showBack: AppRouter.canPop
         onBack: AppRouter.pop()
     }
@@ -59,7 +60,7 @@ Rectangle {
             spacing: 14
 
             BookingCard {
-                spacing: 6
+                gap: 6
                 AppText {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter

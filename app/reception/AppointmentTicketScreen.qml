@@ -71,7 +71,8 @@ Rectangle {
                     objectName: "bookingNumber"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: AppointmentTicket.numberText(screen.ticket)
+                    // The number is isolated left to right, so "#" stays before it.
+                    text: "رقم الحجز: " + "\u2066" + AppointmentTicket.bookingNumber(screen.ticket) + "\u2069"
                     color: AppTheme.mutedText
                     font.family: "DejaVu Sans Mono"
                 }

@@ -5,7 +5,7 @@ import app
 // One white card of the booking pages: its content stacked in a column.
 AppCard {
     default property alias content: column.data
-    property alias spacing: column.spacing
+    property alias gap: column.spacing
     Layout.fillWidth: true
     ColumnLayout {
         id: column

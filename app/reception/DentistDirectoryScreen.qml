@@ -195,7 +195,9 @@ Rectangle {
                             MaterialIcon { name: "payments"; size: 18; color: "#059669" }
                             AppText {
                                 objectName: "feeLine"
-                                text: "رسوم الكشف: " + doctorCard.modelData.feeText
+                                // The amount is isolated left to right: beside Arabic its
+                                // number and currency would swap places.
+                                text: "رسوم الكشف: " + "\u2066" + doctorCard.modelData.feeText + "\u2069"
                                 color: "#059669"
                                 font.weight: Font.Bold
                             }
@@ -203,6 +205,8 @@ Rectangle {
                     }
                     ColumnLayout {
                         visible: doctorCard.modelData.bookLocation !== ""
+                        Layout.fillWidth: false
+                        Layout.preferredWidth: 150
                         spacing: 2
                         PrimaryButton {
                             objectName: "bookButton"

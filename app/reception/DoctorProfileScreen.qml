@@ -73,7 +73,7 @@ Rectangle {
                 spacing: 16
 
                 BookingCard {
-                    spacing: 8
+                    gap: 8
                     Rectangle {
                         Layout.alignment: Qt.AlignHCenter
                         implicitWidth: 96
@@ -117,7 +117,7 @@ Rectangle {
                 }
 
                 BookingCard {
-                    spacing: 8
+                    gap: 8
                     AppText {
                         Layout.fillWidth: true
                         text: screen.isArabic ? "نبذة مهنية وسريرية" : "Biography"

@@ -128,9 +128,11 @@ Rectangle {
                         text: appointment.modelData.dateLine
                         color: AppTheme.mutedText
                     }
-                    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
+                    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border; visible: actions.visible }
                     RowLayout {
+                        id: actions
                         Layout.fillWidth: true
+                        visible: appointment.modelData.roomLocation !== "" || appointment.modelData.paymentLocation !== ""
                         spacing: 10
                         Item { Layout.fillWidth: true }
                         OutlineButton {

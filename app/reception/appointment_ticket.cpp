@@ -15,10 +15,9 @@ bool hasBookingNumber(const BookingTicket &ticket)
     return ticket.id > 0;
 }
 
-QString ticketNumberText(const BookingTicket &ticket)
+QString bookingNumber(const BookingTicket &ticket)
 {
-    return QStringLiteral("رقم الحجز: #")
-        + (hasBookingNumber(ticket) ? QString::number(ticket.id) : QStringLiteral("—"));
+    return u'#' + (hasBookingNumber(ticket) ? QString::number(ticket.id) : QStringLiteral("—"));
 }
 
 QString appointmentQrText(const BookingTicket &ticket)

@@ -3,7 +3,7 @@
 // without telling its number: it shows "#—", no QR code, and the WhatsApp
 // text names no number.
 //
-//   AppointmentTicket.numberText(ticket); AppointmentTicket.qrText(ticket)   // QML
+//   AppointmentTicket.bookingNumber(ticket); AppointmentTicket.qrText(ticket)   // QML
 //   AppointmentTicket.confirmOnWhatsApp(ticket, Brand.supportPhone)
 #pragma once
 
@@ -17,8 +17,8 @@
 // A fee rounded to a whole number, without separators, then " YER" (5000 YER).
 QString wholeYerText(double fee);
 bool hasBookingNumber(const BookingTicket &ticket);
-// "رقم الحجز: #57", or "رقم الحجز: #—" without a number.
-QString ticketNumberText(const BookingTicket &ticket);
+// "#57", or "#—" without a number.
+QString bookingNumber(const BookingTicket &ticket);
 // The production web address + "appointment/" + id; empty without a number.
 QString appointmentQrText(const BookingTicket &ticket);
 QString bookingWhatsAppMessage(const BookingTicket &ticket);
@@ -36,7 +36,7 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE QString feeText(double fee) const { return wholeYerText(fee); }
-    Q_INVOKABLE QString numberText(const BookingTicket &ticket) const { return ticketNumberText(ticket); }
+    Q_INVOKABLE QString bookingNumber(const BookingTicket &ticket) const { return ::bookingNumber(ticket); }
     Q_INVOKABLE QString qrText(const BookingTicket &ticket) const { return appointmentQrText(ticket); }
     Q_INVOKABLE void confirmOnWhatsApp(const BookingTicket &ticket, const QString &supportPhone) const
     {

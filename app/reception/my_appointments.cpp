@@ -24,6 +24,15 @@ std::optional<Json> readMyAppointments(const Json &body)
     return *list;
 }
 
+namespace {
+// Left to right inside the Arabic line: a date's or time's parts would
+// otherwise be laid out in reverse.
+QString isolated(const QString &text)
+{
+    return u'\u2066' + text + u'\u2069';
+}
+}
+
 QVariantMap appointmentCard(const Json &appointment)
 {
     const std::optional<QString> id = textOf(appointment, {"id"});
@@ -33,9 +42,9 @@ QVariantMap appointmentCard(const Json &appointment)
     return {{QStringLiteral("numberText"), QStringLiteral("موعد #") + id.value_or(QStringLiteral("—"))},
             {QStringLiteral("doctorLine"),
              QStringLiteral("الطبيب: ") + textOf(appointment, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"))},
-            {QStringLiteral("dateLine"), QStringLiteral("التاريخ: ") + textOf(appointment, {"date"}, QStringLiteral("--"))
+            {QStringLiteral("dateLine"), QStringLiteral("التاريخ: ") + isolated(textOf(appointment, {"date"}, QStringLiteral("--")))
                                              + QStringLiteral(" • الوقت: ")
-                                             + textOf(appointment, {"time"}, QStringLiteral("--:--"))},
+                                             + isolated(textOf(appointment, {"time"}, QStringLiteral("--:--")))},
             {QStringLiteral("status"), textOf(appointment, {"status_display", "status"}, QStringLiteral("مجدول"))},
             {QStringLiteral("roomLocation"), room ? QStringLiteral("/telemedicine/") + *room : QString()},
             {QStringLiteral("paymentLocation"),

@@ -296,7 +296,7 @@ private slots:
     void ticketNumber()
     {
         const BookingTicket numbered = ticketOf(57, QStringLiteral("د. استشاري الأسنان"));
-        QCOMPARE(ticketNumberText(numbered), QStringLiteral("رقم الحجز: #57"));
+        QCOMPARE(bookingNumber(numbered), QStringLiteral("#57"));
         QCOMPARE(appointmentQrText(numbered), productionWebAddress() + QStringLiteral("appointment/57"));
         QCOMPARE(bookingWhatsAppMessage(numbered),
                  QStringLiteral("مرحباً، أود تأكيد تفاصيل حجز موعدي رقم #57 لدى د. د. استشاري الأسنان."));
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(link.toEncoded().contains("%23"));
 
         const BookingTicket unnumbered = ticketOf(0);
-        QCOMPARE(ticketNumberText(unnumbered), QStringLiteral("رقم الحجز: #—"));
+        QCOMPARE(bookingNumber(unnumbered), QStringLiteral("#—"));
         QCOMPARE(appointmentQrText(unnumbered), QString());
         QCOMPARE(bookingWhatsAppMessage(unnumbered), QStringLiteral("مرحباً، أود تأكيد تفاصيل حجز موعدي لدى د. د. سارة."));
 

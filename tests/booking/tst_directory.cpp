@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(card.value("status").toString(), status);
         QCOMPARE(card.value("roomLocation").toString(), room);
         QCOMPARE(card.value("paymentLocation").toString(), payment);
-        QCOMPARE(card.value("dateLine").toString(), QStringLiteral("التاريخ: -- • الوقت: --:--"));
+        QCOMPARE(card.value("dateLine").toString(), QStringLiteral("التاريخ: \u2066--\u2069 • الوقت: \u2066--:--\u2069"));
         QCOMPARE(card.value("doctorLine").toString(), QStringLiteral("الطبيب: د. استشاري الأسنان"));
         if (!room.isEmpty())
             QCOMPARE(appRouter().match(room).name, QStringLiteral("telemedicine_room"));
