@@ -9,7 +9,7 @@ import app
 Rectangle {
     id: screen
     color: AppTheme.pageBackground
-    property int appointmentId: 1
+    property var appointmentId: 1
     property string doctorName: "الطبيب المعالج"
     property real fee: 5000
 

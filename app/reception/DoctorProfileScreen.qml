@@ -8,7 +8,8 @@ import app
 Rectangle {
     id: screen
     color: AppTheme.pageBackground
-    property int doctorId: 1
+    // The route's integer (1 when the path holds none).
+    property var doctorId: 1
     readonly property bool isArabic: AppLocale.isArabic
     readonly property var card: profile.card
 
