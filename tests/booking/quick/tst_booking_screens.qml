@@ -79,6 +79,33 @@ Item {
             compare(backend.count("POST", "/api/appointments/"), 1)
         }
 
+        // The follow-up sheet's picker, offering today to today + 60; a new day
+        // loads that day's times and keeps the tapped one only if offered.
+        function test_pickingADayLoadsItsTimes() {
+            const screen = openBooking(200, '{"status":"success","data":{"slots":["09:00","16:30"]}}')
+            const controller = findChild(screen, "controller")
+            tryVerify(() => findChild(screen, "slot_16:30") !== null)
+            mouseClick(findChild(screen, "slot_16:30"))
+            const later = new Date()
+            later.setDate(later.getDate() + 3)
+            backend.reply("GET", "/api/appointments/slots/7/" + Qt.formatDate(later, "yyyy-MM-dd") + "/", 200,
+                          '{"status":"success","data":{"slots":["10:00"]}}')
+            mouseClick(findChild(screen, "dateTile"))
+            const picker = findChild(screen, "datePicker")
+            tryCompare(picker, "opened", true)
+            compare(picker.firstDay, controller.firstDayKey)
+            compare(picker.lastDay, controller.lastDayKey)
+            for (let i = 0; i < 2; ++i)
+                keyClick(AppLocale.isArabic ? Qt.Key_Left : Qt.Key_Right)
+            keyClick(Qt.Key_Return)
+            tryCompare(picker, "opened", false)
+            compare(controller.dateText, Qt.formatDate(later, "yyyy-MM-dd"))
+            tryVerify(() => findChild(screen, "slot_10:00") !== null)
+            verify(!findChild(screen, "slot_10:00").checked)
+            verify(findChild(screen, "slotsHint").visible)
+            verify(!findChild(screen, "confirmButton").enabled)
+        }
+
         function test_failedTimesShowAnErrorAndRetry() {
             const screen = openBooking(503, '{}', 150)
             verify(findChild(screen, "slotsLoading").visible)
