@@ -3,7 +3,7 @@
 #include <QUrl>
 
 #include "core/app_scope.h"
-#include "leased_family.h"
+#include "core/leased_family.h"
 #include "net/reply_envelope.h"
 
 namespace {

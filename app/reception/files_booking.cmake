@@ -2,7 +2,6 @@
 # QR code, the dentist directory and profile, the fee payment notice, and the
 # patient's appointment list.
 list(APPEND APP_SOURCES
-    reception/leased_family.h
     reception/json_load.h reception/json_load.cpp
     reception/slot_booking.h reception/slot_booking.cpp
     reception/appointment_ticket.h reception/appointment_ticket.cpp

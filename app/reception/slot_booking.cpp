@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/app_scope.h"
-#include "leased_family.h"
+#include "core/leased_family.h"
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
 #include "ui/snack_bar.h"
