@@ -8,7 +8,9 @@ import app
 // only then is the route table built, so the first frame is already in the
 // saved language. A failed start-up shows which step failed instead.
 // Below it the whole tree is light Material in the Cairo family, mirrored
-// for Arabic.
+// for Arabic. Start-up begins as soon as RootApp exists; what it then shows
+// is compiled off the UI thread meanwhile, so reading secure storage and
+// compiling the first screen's types overlap.
 Item {
     id: root
     anchors.fill: parent
@@ -16,12 +18,21 @@ Item {
     // The title handed to the toolkit: the edition's English name.
     readonly property string title: Brand.nameEn
     readonly property bool started: StartupStorage.status === StartupStorage.Ready
+    readonly property Component content: Qt.createComponent("RootContent.qml", Component.Asynchronous)
 
     Material.theme: Material.Light
     Material.primary: AppTheme.primary
     Material.accent: AppTheme.primary
 
     Component.onCompleted: StartupStorage.start()
+
+    Connections {
+        target: root.content
+        function onStatusChanged() {
+            if (root.content.status === Component.Error)
+                console.warn(root.content.errorString())
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -32,26 +43,19 @@ Item {
         id: application
         objectName: "application"
         anchors.fill: parent
-        active: root.started
-        sourceComponent: Control {
-            font: AppFonts.baseFont
-            LayoutMirroring.enabled: AppLocale.isArabic
-            LayoutMirroring.childrenInherit: true
-            contentItem: Item {
-                RouterView {}
-                OverlayHost {}
-                SnackBarHost {}
-            }
-        }
+        active: root.started && root.content.status === Component.Ready
+        sourceComponent: root.content
     }
 
+    // Compiled only when start-up has failed.
     Loader {
         objectName: "startupFailure"
         anchors.fill: parent
         active: StartupStorage.status === StartupStorage.Failed
-        sourceComponent: StartupFailurePage {
-            failedStep: StartupStorage.failedStep
-            detail: StartupStorage.failureDetail
+        source: "StartupFailurePage.qml"
+        onLoaded: {
+            item.failedStep = Qt.binding(() => StartupStorage.failedStep)
+            item.detail = Qt.binding(() => StartupStorage.failureDetail)
         }
     }
 }

@@ -1,4 +1,5 @@
 list(APPEND APP_QML
     shell/RootApp.qml
+    shell/RootContent.qml
     shell/RouterView.qml
 )
