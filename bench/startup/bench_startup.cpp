@@ -11,9 +11,10 @@
 // ends the process. The program is probed from outside only: it runs exactly
 // as a user starts it.
 //
-//   bench_startup [pairs=10] [--frames DIR]
+//   bench_startup [pairs=10] [--program PATH] [--frames DIR]
 //
 // Without a display it runs itself again under xvfb-run and dbus-run-session.
+// --program runs another build of the program (build/Orvane by default).
 // --frames writes the first frame with content of the last run of each kind
 // to DIR, to check by eye what was detected.
 #include <QCoreApplication>
@@ -246,9 +247,12 @@ int main(int argc, char **argv)
 
     int pairs = 10;
     QString framesFolder;
+    QString programPath;
     for (int i = 2; i < argc; ++i) {
         if (qstrcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             framesFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (qstrcmp(argv[i], "--program") == 0 && i + 1 < argc)
+            programPath = QString::fromLocal8Bit(argv[++i]);
         else
             pairs = std::max(1, std::atoi(argv[i]));
     }
@@ -273,7 +277,7 @@ int main(int argc, char **argv)
     }
 
     const QString folder = QCoreApplication::applicationDirPath();
-    Kind program{"program", folder + QStringLiteral("/Orvane"), {}, {}};
+    Kind program{"program", programPath.isEmpty() ? folder + QStringLiteral("/Orvane") : programPath, {}, {}};
     Kind empty{"empty", folder + QStringLiteral("/bench_startup_empty"), {}, {}};
 
     std::printf("load before: %s\n", qPrintable(loadAverage()));
