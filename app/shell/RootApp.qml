@@ -8,9 +8,7 @@ import app
 // only then is the route table built, so the first frame is already in the
 // saved language. A failed start-up shows which step failed instead.
 // Below it the whole tree is light Material in the Cairo family, mirrored
-// for Arabic. Start-up begins as soon as RootApp exists; what it then shows
-// is compiled off the UI thread meanwhile, so reading secure storage and
-// compiling the first screen's types overlap.
+// for Arabic.
 Item {
     id: root
     anchors.fill: parent
@@ -18,21 +16,14 @@ Item {
     // The title handed to the toolkit: the edition's English name.
     readonly property string title: Brand.nameEn
     readonly property bool started: StartupStorage.status === StartupStorage.Ready
-    readonly property Component content: Qt.createComponent("RootContent.qml", Component.Asynchronous)
 
     Material.theme: Material.Light
     Material.primary: AppTheme.primary
     Material.accent: AppTheme.primary
 
+    // The host starts it as soon as the module is loaded; this start is for
+    // any other engine that creates RootApp (it does nothing when running).
     Component.onCompleted: StartupStorage.start()
-
-    Connections {
-        target: root.content
-        function onStatusChanged() {
-            if (root.content.status === Component.Error)
-                console.warn(root.content.errorString())
-        }
-    }
 
     Rectangle {
         anchors.fill: parent
@@ -43,8 +34,17 @@ Item {
         id: application
         objectName: "application"
         anchors.fill: parent
-        active: root.started && root.content.status === Component.Ready
-        sourceComponent: root.content
+        active: root.started
+        sourceComponent: Control {
+            font: AppFonts.baseFont
+            LayoutMirroring.enabled: AppLocale.isArabic
+            LayoutMirroring.childrenInherit: true
+            contentItem: Item {
+                RouterView {}
+                OverlayHost {}
+                SnackBarHost {}
+            }
+        }
     }
 
     // Compiled only when start-up has failed.

@@ -1,5 +1,4 @@
 list(APPEND APP_QML
     shell/RootApp.qml
-    shell/RootContent.qml
     shell/RouterView.qml
 )
