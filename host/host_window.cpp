@@ -1,6 +1,7 @@
 #include "host_window.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -67,12 +68,33 @@ bool HostWindow::createContent()
     m_engine->setProperty("entryPointArguments", m_arguments);
     connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
+    // The module first (its types and resources), and with it start-up
+    // storage: the cache box opens and the secure-storage read begins. Then
+    // RootApp compiles from the module's resources on the engine's loader
+    // thread while this thread answers the secure storage and handles the
+    // window's first exposure (the graphics set-up). RootApp still shows the
+    // route table only once start-up has finished.
+    QQmlComponent module(m_engine.get());
+    module.setData("import QtQml\nimport app\nQtObject { Component.onCompleted: StartupStorage.start() }\n", QUrl());
+    if (module.isError()) {
+        qWarning().noquote() << module.errorString();
+        return false;
+    }
+    delete module.create();
     QQmlComponent component(m_engine.get());
-    component.setData("import app\nRootApp {}\n", QUrl());
+    component.loadUrl(QUrl(QStringLiteral("qrc:/app/shell/RootApp.qml")), QQmlComponent::Asynchronous);
+    if (component.isLoading()) {
+        QEventLoop compiled;
+        connect(&component, &QQmlComponent::statusChanged, &compiled, &QEventLoop::quit);
+        compiled.exec();
+    }
     if (component.isError()) {
         qWarning().noquote() << component.errorString();
         return false;
     }
+    // Closed while it compiled: there is nothing left to show.
+    if (!component.isReady() || !isVisible())
+        return false;
     QObject *created = component.create();
     auto *item = qobject_cast<QQuickItem *>(created);
     if (!item) {

@@ -23,7 +23,9 @@ public:
     ~HostWindow() override;
 
     // Sizes and shows the window at once, then starts the engine and embeds
-    // RootApp. False when the engine or the root view cannot be created.
+    // RootApp; the window's first frame is drawn while RootApp compiles.
+    // False when the engine or the root view cannot be created, or when the
+    // window was closed meanwhile.
     bool open();
 
     QQmlEngine *engine() const { return m_engine.get(); }

@@ -7,8 +7,10 @@
 //
 //   Box &cache = AppScope::instance().get<StartupStorage>().cacheBox();
 //
-// QML sees it as the `StartupStorage` singleton; RootApp calls start() once and
-// shows the route table only when `status` is Ready. Tests point HOME at a
+// QML sees it as the `StartupStorage` singleton. The host calls start() as
+// soon as the module is loaded, so the box opens and secure storage is read
+// while RootApp compiles; RootApp calls it too (a second call does nothing)
+// and shows the route table only when `status` is Ready. Tests point HOME at a
 // temporary folder and await initStartupStorage() themselves.
 #pragma once
 

@@ -21,6 +21,8 @@ Item {
     Material.primary: AppTheme.primary
     Material.accent: AppTheme.primary
 
+    // The host starts it as soon as the module is loaded; this start is for
+    // any other engine that creates RootApp (it does nothing when running).
     Component.onCompleted: StartupStorage.start()
 
     ButtonEnterKeys {}
@@ -47,13 +49,15 @@ Item {
         }
     }
 
+    // Compiled only when start-up has failed.
     Loader {
         objectName: "startupFailure"
         anchors.fill: parent
         active: StartupStorage.status === StartupStorage.Failed
-        sourceComponent: StartupFailurePage {
-            failedStep: StartupStorage.failedStep
-            detail: StartupStorage.failureDetail
+        source: "StartupFailurePage.qml"
+        onLoaded: {
+            item.failedStep = Qt.binding(() => StartupStorage.failedStep)
+            item.detail = Qt.binding(() => StartupStorage.failureDetail)
         }
     }
 }

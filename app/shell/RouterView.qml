@@ -13,8 +13,10 @@ Item {
     // [{ key, shell, item, navigator, entries: [{ key, item }] }]
     property var shown: []
     property var components: ({})
+    // The shell is compiled when the first shell route opens: the first
+    // screen (the splash) stands outside it, and start-up does not wait for it.
+    readonly property string shellUrl: Qt.resolvedUrl("AppShell.qml")
 
-    Component { id: shellComponent; AppShell {} }
     Component { id: navigatorComponent; Item {} }
     Component { id: placeholderComponent; RoutePlaceholder {} }
 
@@ -70,7 +72,7 @@ Item {
         const next = shown.slice(0, kept)
         for (let i = kept; i < pages.length; ++i) {
             if (pages[i].shell) {
-                const shell = shellComponent.createObject(view)
+                const shell = screenComponent(shellUrl).createObject(view)
                 shell.anchors.fill = view
                 const navigator = navigatorComponent.createObject(shell)
                 shell.child = navigator
