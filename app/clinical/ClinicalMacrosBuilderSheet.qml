@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The macros builder: creates an auto-text macro for one notes field and
+// lists the macros the workspace of `workspaceId` loaded. Opened by
+// WorkspaceLaunchers.showMacroTemplatesSheet().
+Pane {
+    id: sheet
+    property int workspaceId: 1
+    property bool isArabic: true
+    property string fieldKey: "treatment_notes"
+    readonly property bool scrollControlled: true
+    readonly property alias controller: controller
+    readonly property var workspace: lease.notifier ? lease.notifier.state : null
+
+    function save() {
+        controller.saveMacro(fieldKey, arabicField.text, englishField.text)
+    }
+
+    implicitHeight: (Window.height > 0 ? Window.height * 0.85 : 600) + bottomPadding - 20
+    padding: 20
+    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
+    background: null
+    Component.onCompleted: Qt.callLater(() => fieldBox.forceActiveFocus())
+
+    ClinicalWorkspaceLease { id: lease; appointmentId: sheet.workspaceId }
+    MacroBuilderController {
+        id: controller
+        workspaceId: sheet.workspaceId
+        isArabic: sheet.isArabic
+        onSaved: {
+            arabicField.text = ""
+            englishField.text = ""
+        }
+    }
+    OverlayPresence { controller: controller }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        RowSheetHeader {
+            Layout.fillWidth: true
+            title: sheet.isArabic ? "إدارة قوالب الإدخال السريري السريعة" : "Clinical Auto-Text Macros Builder"
+            closeName: sheet.isArabic ? "إغلاق" : "Close"
+            onCloseClicked: Overlays.closeCurrentRoute()
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            AppText {
+                Layout.fillWidth: true
+                text: sheet.isArabic ? "الحقل السريري المستهدف" : "Target EMR Field"
+                textStyle: AppTheme.labelLarge
+                color: AppTheme.mutedText
+            }
+            ComboBox {
+                id: fieldBox
+                objectName: "targetFieldBox"
+                Layout.fillWidth: true
+                implicitHeight: 48
+                model: ClinicalMacros.targetFields
+                textRole: "label"
+                valueRole: "key"
+                Accessible.name: sheet.isArabic ? "الحقل السريري المستهدف" : "Target EMR Field"
+                currentIndex: Math.max(0, model.findIndex(entry => entry.key === sheet.fieldKey))
+                onActivated: sheet.fieldKey = currentValue
+            }
+        }
+        TextArea {
+            id: arabicField
+            objectName: "arabicSnippet"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 96
+            placeholderText: sheet.isArabic ? "النص العربي للقالب *" : "Arabic Template Snippet *"
+            Accessible.name: placeholderText
+            wrapMode: TextEdit.Wrap
+            horizontalAlignment: TextEdit.AlignLeft
+            KeyNavigation.priority: KeyNavigation.BeforeItem
+            KeyNavigation.tab: englishField
+        }
+        TextArea {
+            id: englishField
+            objectName: "englishSnippet"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 96
+            placeholderText: sheet.isArabic ? "النص الإنجليزي للقالب" : "English Template Snippet"
+            Accessible.name: placeholderText
+            wrapMode: TextEdit.Wrap
+            horizontalAlignment: TextEdit.AlignLeft
+            KeyNavigation.priority: KeyNavigation.BeforeItem
+            KeyNavigation.tab: saveButton
+            KeyNavigation.backtab: arabicField
+        }
+        SheetSaveButton {
+            id: saveButton
+            objectName: "saveMacroButton"
+            Layout.fillWidth: true
+            busy: controller.busy
+            text: sheet.isArabic ? "حفظ وتثبيت القالب الجديد" : "SAVE CLINICAL MACRO"
+            onClicked: sheet.save()
+        }
+
+        AppText {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: sheet.isArabic ? "القوالب المحفوظة حالياً بالنظام:" : "Active System Macros:"
+            textStyle: AppTheme.headlineSmall
+        }
+        ListView {
+            id: savedList
+            objectName: "savedMacros"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 8
+            model: {
+                const rows = []
+                for (const entry of (sheet.workspace ? sheet.workspace.macroFields : []))
+                    for (const macro of entry.macros)
+                        rows.push({ field: entry.field, text: ClinicalMacros.listText(macro) })
+                return rows
+            }
+            delegate: AppCard {
+                required property var modelData
+                width: savedList.width
+                padding: 12
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modelData.text + ", Field: " + modelData.field
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 10
+                    MaterialIcon { name: "bolt"; size: 22; color: "#D97706" }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        AppText { objectName: "savedMacroText"; Layout.fillWidth: true; text: modelData.text }
+                        AppText { Layout.fillWidth: true; text: "Field: " + modelData.field; textStyle: AppTheme.bodySmall }
+                    }
+                }
+            }
+            AppText {
+                objectName: "noSavedMacros"
+                anchors.centerIn: parent
+                visible: savedList.count === 0
+                text: "No custom macros created yet."
+                color: AppTheme.mutedText
+            }
+        }
+    }
+}
