@@ -35,13 +35,15 @@ Page {
 
     // Fills the controllers from the first record drawn, once.
     function fillForm() {
-        if (formFilled || loading || !hasRecord)
+        const state = notifier ? notifier.state : null
+        if (formFilled || !state || state.isLoading || !state.hasRecord)
             return
-        const text = key => present(record[key]) ? String(record[key]) : ""
+        const loaded = state.record
+        const text = key => present(loaded[key]) ? String(loaded[key]) : ""
         notesTab.diagnosisField.text = text("primary_diagnosis")
         notesTab.icdField.text = text("icd_10_code")
         notesTab.presentIllness.area.fill(text("history_of_present_illness"))
-        notesTab.examination.area.fill(present(record.dental_exam) ? text("dental_exam") : text("general_examination"))
+        notesTab.examination.area.fill(present(loaded.dental_exam) ? text("dental_exam") : text("general_examination"))
         notesTab.treatmentNotes.area.fill(text("treatment_notes"))
         notesTab.instructions.area.fill(text("educational_notes"))
         formFilled = true
@@ -90,11 +92,11 @@ Page {
     }
 
     Component.onDestruction: closed = true
-    onWorkspaceChanged: fillForm()
 
     ClinicalWorkspaceLease { id: lease; appointmentId: screen.appointmentId }
     Connections {
         target: screen.notifier
+        function onStateChanged() { screen.fillForm() }
         // A reload that failed keeps the screen and says why.
         function onLoadFailed(message) {
             if (screen.hasRecord)

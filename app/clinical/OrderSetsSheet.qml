@@ -20,6 +20,9 @@ Pane {
     background: null
     Component.onCompleted: Qt.callLater(() => chips.itemAt(0).forceActiveFocus())
 
+    // The visit's workspace loads while the sheet is open, so the drugs go
+    // under its record.
+    ClinicalWorkspaceLease { appointmentId: sheet.appointmentId }
     OrderSetsController {
         id: controller
         appointmentId: sheet.appointmentId
