@@ -48,6 +48,17 @@ Pane {
             onCloseClicked: Overlays.closeCurrentRoute()
         }
 
+        ScrollView {
+            id: scroller
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            clip: true
+
+        ColumnLayout {
+            width: scroller.availableWidth
+            spacing: 12
+
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
@@ -70,30 +81,31 @@ Pane {
                 onActivated: sheet.fieldKey = currentValue
             }
         }
-        TextArea {
+        AppText {
+            Layout.fillWidth: true
+            text: arabicField.label
+            textStyle: AppTheme.labelLarge
+            color: AppTheme.mutedText
+        }
+        NotesArea {
             id: arabicField
             objectName: "arabicSnippet"
             Layout.fillWidth: true
-            Layout.preferredHeight: 96
-            placeholderText: sheet.isArabic ? "النص العربي للقالب *" : "Arabic Template Snippet *"
-            Accessible.name: placeholderText
-            wrapMode: TextEdit.Wrap
-            horizontalAlignment: TextEdit.AlignLeft
-            KeyNavigation.priority: KeyNavigation.BeforeItem
-            KeyNavigation.tab: englishField
+            lines: 3
+            label: sheet.isArabic ? "النص العربي للقالب *" : "Arabic Template Snippet *"
         }
-        TextArea {
+        AppText {
+            Layout.fillWidth: true
+            text: englishField.label
+            textStyle: AppTheme.labelLarge
+            color: AppTheme.mutedText
+        }
+        NotesArea {
             id: englishField
             objectName: "englishSnippet"
             Layout.fillWidth: true
-            Layout.preferredHeight: 96
-            placeholderText: sheet.isArabic ? "النص الإنجليزي للقالب" : "English Template Snippet"
-            Accessible.name: placeholderText
-            wrapMode: TextEdit.Wrap
-            horizontalAlignment: TextEdit.AlignLeft
-            KeyNavigation.priority: KeyNavigation.BeforeItem
-            KeyNavigation.tab: saveButton
-            KeyNavigation.backtab: arabicField
+            lines: 3
+            label: sheet.isArabic ? "النص الإنجليزي للقالب" : "English Template Snippet"
         }
         SheetSaveButton {
             id: saveButton
@@ -110,13 +122,8 @@ Pane {
             text: sheet.isArabic ? "القوالب المحفوظة حالياً بالنظام:" : "Active System Macros:"
             textStyle: AppTheme.headlineSmall
         }
-        ListView {
+        Repeater {
             id: savedList
-            objectName: "savedMacros"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            spacing: 8
             model: {
                 const rows = []
                 for (const entry of (sheet.workspace ? sheet.workspace.macroFields : []))
@@ -126,7 +133,7 @@ Pane {
             }
             delegate: AppCard {
                 required property var modelData
-                width: savedList.width
+                Layout.fillWidth: true
                 padding: 12
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData.text + ", Field: " + modelData.field
@@ -142,13 +149,17 @@ Pane {
                     }
                 }
             }
-            AppText {
-                objectName: "noSavedMacros"
-                anchors.centerIn: parent
-                visible: savedList.count === 0
-                text: "No custom macros created yet."
-                color: AppTheme.mutedText
-            }
+        }
+        AppText {
+            objectName: "noSavedMacros"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            horizontalAlignment: Text.AlignHCenter
+            visible: savedList.count === 0
+            text: "No custom macros created yet."
+            color: AppTheme.mutedText
+        }
+        }
         }
     }
 }

@@ -168,11 +168,21 @@ Page {
                 model: screen.isArabic ? ["المعاينة السريرية", "الوصفات والطلبات", "الأرشيف التاريخي"]
                                        : ["Clinical Chart", "Orders & Rx", "Timeline"]
                 TabButton {
+                    id: tabButton
                     required property string modelData
                     text: modelData
                     Accessible.name: modelData
                     font.capitalization: Font.MixedCase
                     font.weight: Font.Bold
+                    // Plain text: "&" is a character here, not a mnemonic.
+                    contentItem: Text {
+                        text: tabButton.text
+                        font: tabButton.font
+                        color: tabButton.checked ? Brand.accentColor : "#FFFFFF"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
                     FocusRing { controlRadius: 4; outset: -3; border.color: "#FFFFFF" }
                 }
             }
@@ -195,7 +205,9 @@ Page {
                 objectName: "workspaceTitle"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
-                text: screen.patientName + " • " + Brand.nameEn + " EMR"
+                // The mark sets the line's direction to the screen's, whatever
+                // the script of the name.
+                text: (screen.isArabic ? "\u200F" : "\u200E") + screen.patientName + " • " + Brand.nameEn + " EMR"
                 color: "#FFFFFF"
                 font.pointSize: AppTheme.pointSize(16)
                 font.weight: Font.Black

@@ -56,7 +56,8 @@ Pane {
         ListView {
             id: list
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(contentHeight, 440)
+            // Known when the sheet opens, which places the sheet by it.
+            Layout.preferredHeight: Math.min(sheet.macros.length * 66, 440)
             visible: sheet.macros.length > 0
             clip: true
             spacing: 8

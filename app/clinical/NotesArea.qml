@@ -49,6 +49,9 @@ TextArea {
     bottomInset: 0
     implicitHeight: Math.max(contentHeight, lines * fontMetrics.height) + topPadding + bottomPadding
     onActiveFocusChanged: if (activeFocus) hasCursor = true
+    // Tab and Backtab move the focus on, as in every other field.
+    Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
     FontMetrics { id: fontMetrics; font: area.font }
 

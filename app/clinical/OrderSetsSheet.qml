@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import app
 
 // The built-in prescription packs: pick one and apply it to the visit of
@@ -14,7 +13,9 @@ Pane {
     readonly property alias controller: controller
     readonly property var selected: controller.orderSets.find(set => set.key === selectedKey)
 
-    implicitHeight: column.implicitHeight + topPadding + bottomPadding
+    // A height known when the sheet opens (the sheet is placed then); the
+    // chips and the summary wrap inside it and scroll when the window is low.
+    implicitHeight: Math.min(Window.height > 0 ? Window.height - 24 : 430, 430) + bottomPadding - 20
     padding: 20
     bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
     background: null
@@ -31,77 +32,88 @@ Pane {
     }
     OverlayPresence { controller: controller }
 
-    ColumnLayout {
-        id: column
+    Flickable {
+        anchors.fill: parent
+        anchors.bottomMargin: applyButton.height + 14
+        contentHeight: column.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        // A positioner, not a layout: it follows the wrapped heights of the
+        // chips and the summary.
+        Column {
+            id: column
+            width: parent.width
+            spacing: 14
+
+            RowSheetHeader {
+                width: parent.width
+                title: sheet.isArabic ? "باقات وبروتوكولات الفحوصات الجاهزة" : "Clinical Order Sets"
+                closeName: sheet.isArabic ? "إغلاق" : "Close"
+                onCloseClicked: Overlays.closeCurrentRoute()
+            }
+            Rectangle { width: parent.width; height: 1; color: AppTheme.border }
+
+            Flow {
+                width: parent.width
+                spacing: 8
+                Repeater {
+                    id: chips
+                    model: controller.orderSets
+                    AppChip {
+                        required property var modelData
+                        objectName: "orderSetChip_" + modelData.key
+                        text: sheet.isArabic ? modelData.titleAr : modelData.titleEn
+                        checked: sheet.selectedKey === modelData.key
+                        autoExclusive: false
+                        onClicked: {
+                            sheet.selectedKey = modelData.key
+                            checked = Qt.binding(() => sheet.selectedKey === modelData.key)
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                width: parent.width
+                height: summary.height + 24
+                radius: 12
+                color: "#F0F9FF"
+                border.color: "#BAE6FD"
+                Column {
+                    id: summary
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 6
+                    AppText {
+                        objectName: "orderSetSummary"
+                        width: parent.width
+                        text: sheet.selected ? sheet.selected.summaryAr : ""
+                        font.weight: Font.Bold
+                    }
+                    Repeater {
+                        model: sheet.selected ? sheet.selected.lines : []
+                        AppText {
+                            required property string modelData
+                            objectName: "orderSetDrug"
+                            width: parent.width
+                            text: modelData
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    SheetSaveButton {
+        id: applyButton
+        objectName: "applyButton"
         anchors.left: parent.left
         anchors.right: parent.right
-        spacing: 14
-
-        RowSheetHeader {
-            Layout.fillWidth: true
-            title: sheet.isArabic ? "باقات وبروتوكولات الفحوصات الجاهزة" : "Clinical Order Sets"
-            closeName: sheet.isArabic ? "إغلاق" : "Close"
-            onCloseClicked: Overlays.closeCurrentRoute()
-        }
-        Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.border }
-
-        Flow {
-            Layout.fillWidth: true
-            spacing: 8
-            Repeater {
-                id: chips
-                model: controller.orderSets
-                AppChip {
-                    required property var modelData
-                    objectName: "orderSetChip_" + modelData.key
-                    text: sheet.isArabic ? modelData.titleAr : modelData.titleEn
-                    checked: sheet.selectedKey === modelData.key
-                    autoExclusive: false
-                    onClicked: {
-                        sheet.selectedKey = modelData.key
-                        checked = Qt.binding(() => sheet.selectedKey === modelData.key)
-                    }
-                }
-            }
-        }
-
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: summary.implicitHeight + 24
-            radius: 12
-            color: "#F0F9FF"
-            border.color: "#BAE6FD"
-            ColumnLayout {
-                id: summary
-                anchors.fill: parent
-                anchors.margins: 12
-                spacing: 6
-                AppText {
-                    objectName: "orderSetSummary"
-                    Layout.fillWidth: true
-                    text: sheet.selected ? sheet.selected.summaryAr : ""
-                    font.weight: Font.Bold
-                }
-                Repeater {
-                    model: sheet.selected ? sheet.selected.lines : []
-                    AppText {
-                        required property string modelData
-                        objectName: "orderSetDrug"
-                        Layout.fillWidth: true
-                        text: modelData
-                        LayoutMirroring.enabled: false
-                        horizontalAlignment: sheet.isArabic ? Text.AlignRight : Text.AlignLeft
-                    }
-                }
-            }
-        }
-
-        SheetSaveButton {
-            objectName: "applyButton"
-            Layout.fillWidth: true
-            busy: controller.busy
-            text: sheet.isArabic ? "تطبيق وإدراج الباقة في ملف الجلسة" : "APPLY ORDER SET"
-            onClicked: controller.applyOrderSet(sheet.selectedKey)
-        }
+        anchors.bottom: parent.bottom
+        busy: controller.busy
+        text: sheet.isArabic ? "تطبيق وإدراج الباقة في ملف الجلسة" : "APPLY ORDER SET"
+        onClicked: controller.applyOrderSet(sheet.selectedKey)
     }
 }

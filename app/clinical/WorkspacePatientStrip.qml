@@ -36,13 +36,13 @@ Rectangle {
         radius: height / 2
         color: Qt.lighter(tint, 1.9)
         border.color: Qt.lighter(tint, 1.4)
+        readonly property real iconRoom: icon.length > 0 ? 20 : 0
         implicitHeight: 30
-        implicitWidth: pillRow.implicitWidth + 20
-        Layout.maximumWidth: 320
+        implicitWidth: Math.min(pillText.implicitWidth + iconRoom + 20, 320)
+        Layout.minimumWidth: Math.min(implicitWidth, 90)
+        Layout.fillWidth: false
         Row {
-            id: pillRow
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, pill.width - 20)
             spacing: 4
             MaterialIcon {
                 visible: pill.icon.length > 0
@@ -52,8 +52,9 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                id: pillText
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, pill.width - 20 - (pill.icon.length > 0 ? 20 : 0))
+                width: Math.min(implicitWidth, pill.width - 20 - pill.iconRoom)
                 text: pill.label
                 elide: Text.ElideRight
                 color: Qt.darker(pill.tint, 1.4)

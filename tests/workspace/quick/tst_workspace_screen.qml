@@ -90,7 +90,7 @@ Item {
             verify(!find("pulsePill").visible)
             verify(find("callButton").visible)
             mouseClick(find("callButton"))
-            compare(find("workspaceTitle").text, "سارة علي • " + Brand.nameEn + " EMR")
+            compare(find("workspaceTitle").text, "\u200Fسارة علي • " + Brand.nameEn + " EMR")
             const tabs = find("workspaceTabs")
             tabs.currentIndex = 1
             compare(find("prescriptionTitle").text, "Ibuprofen 600mg")
