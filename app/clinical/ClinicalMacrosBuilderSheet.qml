@@ -79,6 +79,13 @@ Pane {
                 Accessible.name: sheet.isArabic ? "الحقل السريري المستهدف" : "Target EMR Field"
                 currentIndex: Math.max(0, model.findIndex(entry => entry.key === sheet.fieldKey))
                 onActivated: sheet.fieldKey = currentValue
+                // The style's read-only text inside shows the choice: it carries the name too.
+                Binding {
+                    target: fieldBox.contentItem.Accessible
+                    property: "name"
+                    value: fieldBox.Accessible.name
+                }
+                FocusRing { controlRadius: 4 }
             }
         }
         AppText {

@@ -73,6 +73,13 @@ Pane {
                 rightPadding: mirrored ? 44 : indicator.width + 12
                 currentIndex: Math.max(0, model.findIndex(entry => entry.value === dialog.days))
                 onActivated: dialog.days = currentValue
+                // The style's read-only text inside shows the choice: it carries the name too.
+                Binding {
+                    target: daysBox.contentItem.Accessible
+                    property: "name"
+                    value: "مدة الإجازة المرضية"
+                }
+                FocusRing { controlRadius: 4 }
                 MaterialIcon {
                     x: daysBox.mirrored ? daysBox.width - width - 14 : 14
                     anchors.verticalCenter: parent.verticalCenter
