@@ -91,6 +91,8 @@ Page {
         Overlays.openSheet(macroPicker, { target: area, macros: workspace.macrosOf(fieldKey), isArabic: isArabic })
     }
 
+    // A workspace another view keeps loaded is drawn at once.
+    Component.onCompleted: fillForm()
     Component.onDestruction: closed = true
 
     ClinicalWorkspaceLease { id: lease; appointmentId: screen.appointmentId }
