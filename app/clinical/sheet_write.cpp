@@ -1,0 +1,30 @@
+#include "sheet_write.h"
+
+#include <QPointer>
+
+#include "net/api_client.h"
+#include "net/reply_envelope.h"
+
+bool SheetWriteOutcome::accepted() const
+{
+    return reply && isSuccessEnvelope(*reply);
+}
+
+QCoro::Task<std::optional<SheetWriteOutcome>> SheetWriteController::postOnce(QString path, Json body)
+{
+    if (busy())
+        co_return std::nullopt;
+    setBusy(true);
+    QPointer<SheetWriteController> alive(this);
+    SheetWriteOutcome outcome;
+    try {
+        outcome.reply = (co_await apiClientProvider().post(std::move(path), std::move(body))).body;
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    if (alive) {
+        setBusy(false);
+        outcome.shown = shown();
+    }
+    co_return outcome;
+}
