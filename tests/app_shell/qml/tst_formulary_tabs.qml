@@ -44,6 +44,11 @@ Item {
                 return indicator && Math.abs(indicator.x - bar.currentItem.x) < 1
                        && Math.abs(indicator.width - bar.currentItem.width) < 1
             })
+            // The frame that shows it may come a little later under load.
+            const settled = found => found.accent.length > 0 && found.accent.every(inCurrent)
+                                     && found.accent.some(x => x > current.x + current.width / 2)
+                                     && found.primary.length === 0
+            tryVerify(() => settled(bottomColours(bar)), 5000)
             const found = bottomColours(bar)
             verify(found.accent.length > 0 && found.accent.every(inCurrent), "accent under the current tab only")
             verify(found.accent.some(x => x > current.x + current.width / 2), "accent across the current tab")
