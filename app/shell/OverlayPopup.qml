@@ -54,6 +54,10 @@ Popup {
         LayoutMirroring.childrenInherit: true
     }
 
+    // The sheet's entry slides `y`, which ends its binding: bind it again, so a
+    // sheet whose content grows or shrinks later stays at the bottom edge.
+    onOpened: if (isSheet) y = Qt.binding(() => parent.height - height)
+
     onContentChanged: if (content) {
         content.width = Qt.binding(() => holderItem.width)
         content.height = Qt.binding(() => holderItem.height)

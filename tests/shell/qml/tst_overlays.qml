@@ -71,6 +71,9 @@ Item {
             compare(sheet.width, 640)
             compare(sheet.height, 200)
             compare(sheet.y, page.height - 200)
+            // Content that grows after the entry keeps the sheet on the bottom edge.
+            sheet.content.implicitHeight = 300
+            compare(sheet.y, page.height - 300)
         }
 
         function test_barrier_data() {
