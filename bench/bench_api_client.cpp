@@ -1,14 +1,24 @@
 // Cost of the request pipeline: signing and header preparation of a 1 KB
 // JSON body, one round trip to the fake backend on loopback, and 200
-// requests in flight at once (all must succeed; memory must not grow).
+// requests in flight at once (all must succeed; memory must not grow). Each
+// is printed next to its floor, measured in the same run: the body's HMAC
+// alone, and the same requests sent by a bare QNetworkAccessManager (no
+// headers, signature, time-outs or decoding) to the same fake backend.
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageAuthenticationCode>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <benchmark/benchmark.h>
+
+#include <QCoro/QCoroNetworkReply>
 
 #include "build_settings.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
+#include "net/delete_later.h"
+#include "net/json_read.h"
 #include "net/request_pipeline.h"
 #include "net/session_token_holder.h"
 #include "core/app_scope.h"
@@ -56,6 +66,25 @@ void signAndPrepareHeaders(benchmark::State &state)
 }
 BENCHMARK(signAndPrepareHeaders);
 
+// Floor: the signature's HMAC-SHA256 of the encoded body, nothing else.
+void signAndPrepareHeaders_floor_hmacOnly(benchmark::State &state)
+{
+    const QByteArray bodyText = compactJson(kilobyteBody());
+    const QByteArray key(buildsettings::signingKey);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QMessageAuthenticationCode::hash(bodyText, key, QCryptographicHash::Sha256));
+}
+BENCHMARK(signAndPrepareHeaders_floor_hmacOnly);
+
+QNetworkRequest bareRequest(const QString &path)
+{
+    QNetworkRequest request(QUrl(backend->baseUrl().toString() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    return request;
+}
+
+QNetworkAccessManager *bareNetwork = nullptr;
+
 void roundTrip(benchmark::State &state)
 {
     const Json body = kilobyteBody();
@@ -69,6 +98,47 @@ void roundTrip(benchmark::State &state)
     }
 }
 BENCHMARK(roundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Floor: the same POST from a bare QNetworkAccessManager.
+void roundTrip_floor_bareNetwork(benchmark::State &state)
+{
+    const QByteArray bodyText = compactJson(kilobyteBody());
+    auto post = [&]() -> QCoro::Task<bool> {
+        LaterPtr<QNetworkReply> reply(bareNetwork->post(bareRequest(QStringLiteral("api/echo/")), bodyText));
+        co_await qCoro(reply.get()).waitForFinished();
+        co_return reply->error() == QNetworkReply::NoError;
+    };
+    for (auto _ : state) {
+        const auto outcome = settle(post());
+        if (!outcome.value || !*outcome.value) {
+            state.SkipWithError("request failed");
+            break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        backend->clearRequests();
+    }
+}
+BENCHMARK(roundTrip_floor_bareNetwork)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Runs one batch of 200 requests to its end and releases what it left; false,
+// with the benchmark stopped, when a request failed.
+bool ranWholeBatch(benchmark::State &state, QCoro::Task<int> batch)
+{
+    const auto outcome = settle(std::move(batch));
+    if (!outcome.value || *outcome.value != 200) {
+        state.SkipWithError("a request of the batch failed");
+        return false;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    backend->clearRequests();  // the fake's own record of requests is not the client's memory
+    return true;
+}
+
+void countRequests(benchmark::State &state)
+{
+    state.counters["requests"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
 
 void inFlight200(benchmark::State &state)
 {
@@ -89,21 +159,38 @@ void inFlight200(benchmark::State &state)
     };
     long before = 0;
     for (auto _ : state) {
-        const auto outcome = settle(batch());
-        if (!outcome.value || *outcome.value != 200) {
-            state.SkipWithError("a request of the batch failed");
+        if (!ranWholeBatch(state, batch()))
             break;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        backend->clearRequests();  // the fake's own record of requests is not the client's memory
         if (before == 0)
             before = residentKilobytes();
     }
     state.counters["rss_growth_kb"] = static_cast<double>(residentKilobytes() - before);
-    state.counters["requests"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    countRequests(state);
 }
 BENCHMARK(inFlight200)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// Floor: 200 bare GETs in flight at once.
+void inFlight200_floor_bareNetwork(benchmark::State &state)
+{
+    auto batch = []() -> QCoro::Task<int> {
+        std::vector<LaterPtr<QNetworkReply>> running;
+        running.reserve(200);
+        for (int i = 0; i < 200; ++i)
+            running.emplace_back(bareNetwork->get(bareRequest(QStringLiteral("api/echo/?i=%1").arg(i))));
+        int succeeded = 0;
+        for (auto &reply : running) {
+            if (!reply->isFinished())
+                co_await qCoro(reply.get()).waitForFinished();
+            succeeded += reply->error() == QNetworkReply::NoError ? 1 : 0;
+        }
+        co_return succeeded;
+    };
+    for (auto _ : state)
+        if (!ranWholeBatch(state, batch()))
+            break;
+    countRequests(state);
+}
+BENCHMARK(inFlight200_floor_bareNetwork)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 }
 
 int main(int argc, char **argv)
@@ -119,10 +206,13 @@ int main(int argc, char **argv)
     client = std::make_shared<ApiClient>(ApiClientConfig{fake.baseUrl().toString(), std::nullopt, {}});
     AppScope::instance().install(client);
     AppScope::instance().get<SessionTokenHolder>().setToken(QStringLiteral("eyJhbGciOiJIUzI1NiJ9.token"));
+    QNetworkAccessManager bare;
+    bareNetwork = &bare;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bareNetwork = nullptr;
     AppScope::instance().clear();
     client.reset();
     return 0;

@@ -85,7 +85,8 @@ QCoro::Task<ApiResponse> ApiClient::transmit(ApiRequest request)
                            QByteArray(buildsettings::signingKey), QDateTime::currentMSecsSinceEpoch()});
 
     HttpExchange outgoing{urlFor(m_config.baseUrl, request), request.method,
-                          {{"Accept", "application/json"}, {"User-Agent", userAgent}}, std::nullopt, std::nullopt};
+                          {{"Accept", "application/json"}, {"User-Agent", userAgent}}, std::nullopt, std::nullopt,
+                          request.replyForm};
     for (const auto &[name, value] : request.headers)
         setHeader(outgoing.headers, name, value);
     if (auto *form = std::get_if<MultipartForm>(&request.body))
@@ -135,7 +136,8 @@ QCoro::Task<ApiResponse> ApiClient::postRefresh(QString refreshToken)
     HttpExchange refresh{QUrl(m_config.baseUrl + QStringLiteral("api/token/refresh/")), "POST",
                          {{"Content-Type", "application/json"}},
                          compactJson(body),
-                         std::nullopt};
+                         std::nullopt,
+                         ReplyForm::decoded};
     co_return co_await exchange(m_bareNetwork, std::move(refresh), std::nullopt);
 }
 

@@ -14,13 +14,20 @@
 using Json = nlohmann::ordered_json;
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
+// How a reply of 200-299 reaches the caller: decoded into `body`, or as its
+// own bytes in `text` (a large list that its reader takes straight from the
+// text into rows). A failed reply is always decoded.
+enum class ReplyForm { decoded, text };
+
 // A reply of the service: status, headers as received (several Set-Cookie
 // headers stay apart) and the body decoded as JSON (a text when the body is
-// not JSON, null when it is empty).
+// not JSON, null when it is empty), or the body's bytes when the request
+// asked for them (`body` then stays null).
 struct ApiResponse {
     int status = 0;
     HeaderList headers;
     Json body;
+    QByteArray text;
 };
 
 class ApiError : public std::runtime_error

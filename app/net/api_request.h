@@ -42,6 +42,7 @@ struct ApiRequest {
     QueryParameters query;
     RequestBody body;
     HeaderList headers;
+    ReplyForm replyForm = ReplyForm::decoded;
 
     bool isMultipart() const { return std::holds_alternative<MultipartForm>(body); }
     bool hasBody() const

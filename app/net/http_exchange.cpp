@@ -188,8 +188,13 @@ QCoro::Task<ApiResponse> exchange(QNetworkAccessManager &network, HttpExchange r
     if (!status.isValid())
         throw ApiError(kindOfNetworkError(reply->error()), reply->errorString());
 
-    ApiResponse response{status.toInt(), reply->rawHeaderPairs(), decodeBody(reply->readAll())};
-    if (response.status < 200 || response.status > 299)
+    ApiResponse response{status.toInt(), reply->rawHeaderPairs(), {}, {}};
+    const bool succeeded = response.status >= 200 && response.status <= 299;
+    if (succeeded && request.replyForm == ReplyForm::text)
+        response.text = reply->readAll();
+    else
+        response.body = decodeBody(reply->readAll());
+    if (!succeeded)
         throw ApiError(ApiError::Kind::badResponse,
                        QStringLiteral("The request failed with status code %1.").arg(response.status),
                        std::move(response));

@@ -19,6 +19,7 @@ struct HttpExchange {
     // Sent when `form` is none and the request has a body.
     std::optional<QByteArray> body;
     std::optional<MultipartForm> form;
+    ReplyForm replyForm = ReplyForm::decoded;
 };
 
 // Manual cookies and redirects, HTTP/2 off: the request goes out with

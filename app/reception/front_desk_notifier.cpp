@@ -1,7 +1,6 @@
 #include "front_desk_notifier.h"
 
 #include <QJSEngine>
-#include <limits>
 #include <stdexcept>
 
 #include "front_desk_repository.h"
@@ -11,20 +10,6 @@
 #include "core/app_scope.h"
 
 namespace {
-// The day's total must be an integer; anything else fails the queue load.
-std::optional<int> integerTotal(const Json &total)
-{
-    if (!total.is_number_integer())
-        return std::nullopt;
-    if (total.is_number_unsigned())
-        return total.get<quint64>() <= quint64(std::numeric_limits<int>::max()) ? std::optional(int(total.get<quint64>()))
-                                                                                 : std::nullopt;
-    const qint64 value = total.get<qint64>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
-}
-
 std::optional<int> doctorIdOf(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -58,7 +43,7 @@ void FrontDeskNotifier::startQueueHub()
 {
     LanQueueHub &hub = m_scope.get<LanQueueHub>();
     FrontDeskRepository *repository = &m_repository;
-    hub.setLiveQueueCacheReader([repository] { return repository->readLiveQueueCache(); });
+    hub.setLiveQueueCacheReader([repository] { return repository->liveQueueCacheView(); });
     hub.startQueueHub();
 }
 
@@ -108,7 +93,7 @@ QCoro::Task<void> FrontDeskNotifier::loadLiveQueue()
     if (!alive || m_liveQueueOrder.isStale(ticket) || doctorId != m_state.selectedDoctorId)
         co_return;
     if (result) {
-        if (const auto total = integerTotal(result->total)) {
+        if (const auto total = integerValue(result->total)) {
             m_liveQueueOrder.applied = ticket;
             change({.waiting = std::move(result->waiting),
                     .inChair = std::move(result->current),
@@ -266,6 +251,75 @@ QCoro::Task<bool> FrontDeskNotifier::resolveQueueTaskAndRefreshTask(int taskId, 
     });
 }
 
+QCoro::Task<bool> FrontDeskNotifier::collectPendingBillTask(int taskId)
+{
+    for (const Json &bill : m_state.pendingTasks)
+        if (integerField(bill, "id") == taskId) {
+            Json body = Json::object();
+            const auto amount = bill.find("expected_amount");
+            body["amount"] = amount == bill.end() ? Json() : *amount;
+            return resolveQueueTaskAndRefreshTask(taskId, std::move(body));
+        }
+    return []() -> QCoro::Task<bool> { co_return false; }();
+}
+
+QCoro::Task<bool> FrontDeskNotifier::runShiftWrite(std::function<QCoro::Task<Json>()> send,
+                                                   std::function<void(Json)> apply)
+{
+    if (m_shiftBusy)
+        co_return false;
+    m_shiftBusy = true;
+    emit busyChanged();
+    const QPointer<FrontDeskNotifier> alive(this);
+    // A shift load asked for before this write finished is older than it.
+    const quint64 ticket = m_shiftOrder.next();
+    Json reply;
+    std::exception_ptr failure;
+    try {
+        reply = co_await send();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return false;
+    m_shiftBusy = false;
+    emit busyChanged();
+    if (failure) {
+        change({.errorMessage = mapErrorToMessage(failure)});
+        co_return false;
+    }
+    if (!m_shiftOrder.isStale(ticket)) {
+        m_shiftOrder.applied = ticket;
+        apply(std::move(reply));
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> FrontDeskNotifier::openCashierShiftTask(double startingCash)
+{
+    const QPointer<FrontDeskNotifier> alive(this);
+    bool withoutId = false;
+    const bool opened = co_await runShiftWrite(
+        [this, startingCash]() { return m_repository.postOpenCashierShift(startingCash); },
+        [this, &withoutId](Json shift) {
+            if (integerField(shift, "id"))
+                change({.currentShift = std::move(shift)});
+            else
+                withoutId = true;
+        });
+    // A shift without its id could never be closed here: the service's own
+    // record of the open shift is shown instead.
+    if (alive && withoutId)
+        co_await loadCurrentCashierShift();
+    co_return opened;
+}
+
+QCoro::Task<bool> FrontDeskNotifier::closeCashierShiftTask(int shiftId, double countedCash)
+{
+    return runShiftWrite([this, shiftId, countedCash]() { return m_repository.postCloseCashierShift(shiftId, countedCash); },
+                         [this](Json) { change({.clearShift = true}); });
+}
+
 QCoro::QmlTask FrontDeskNotifier::initFrontDesk()
 {
     return initFrontDeskTask();
@@ -309,6 +363,21 @@ QCoro::QmlTask FrontDeskNotifier::vipFastTrack(int appointmentId)
 QCoro::QmlTask FrontDeskNotifier::resolveQueueTaskAndRefresh(int taskId, const QVariantMap &body)
 {
     return resolveQueueTaskAndRefreshTask(taskId, variantToJson(body));
+}
+
+QCoro::QmlTask FrontDeskNotifier::collectPendingBill(int taskId)
+{
+    return collectPendingBillTask(taskId);
+}
+
+QCoro::QmlTask FrontDeskNotifier::openCashierShift(double startingCash)
+{
+    return openCashierShiftTask(startingCash);
+}
+
+QCoro::QmlTask FrontDeskNotifier::closeCashierShift(int shiftId, double countedCash)
+{
+    return closeCashierShiftTask(shiftId, countedCash);
 }
 
 std::shared_ptr<FrontDeskNotifier> frontDeskProvider()

@@ -39,6 +39,9 @@ class FrontDeskNotifier : public QObject
     // Rows and tasks whose write is running: their buttons are disabled.
     Q_PROPERTY(QList<int> busyAppointments READ busyAppointments NOTIFY busyChanged)
     Q_PROPERTY(QList<int> busyTasks READ busyTasks NOTIFY busyChanged)
+    // A shift open or close is running: the till's Open Shift and Commit
+    // Close are disabled.
+    Q_PROPERTY(bool shiftBusy READ shiftBusy NOTIFY busyChanged)
 
 public:
     explicit FrontDeskNotifier(AppScope &scope);
@@ -48,6 +51,7 @@ public:
     const FrontDeskState &state() const { return m_state; }
     QList<int> busyAppointments() const { return m_busyAppointments.values(); }
     QList<int> busyTasks() const { return m_busyTasks.values(); }
+    bool shiftBusy() const { return m_shiftBusy; }
 
     // First load of an opened front desk; starts the LAN queue hub.
     QCoro::Task<void> initFrontDeskTask();
@@ -68,6 +72,16 @@ public:
     QCoro::Task<bool> fastCheckInAndCollectTask(int appointmentId);
     QCoro::Task<bool> vipFastTrackTask(int appointmentId);
     QCoro::Task<bool> resolveQueueTaskAndRefreshTask(int taskId, Json body);
+    // The till's collect: resolves the first pending bill whose `id` is
+    // `taskId` with {amount: its `expected_amount` as received}; false
+    // without sending when no such bill is held.
+    QCoro::Task<bool> collectPendingBillTask(int taskId);
+
+    // The cashier's shift. True when the service took the write; a failure
+    // keeps the shift shown and its Arabic text in `errorMessage`. One shift
+    // write at a time: a press while one runs sends nothing.
+    QCoro::Task<bool> openCashierShiftTask(double startingCash);
+    QCoro::Task<bool> closeCashierShiftTask(int shiftId, double countedCash);
 
     Q_INVOKABLE QCoro::QmlTask initFrontDesk();
     Q_INVOKABLE QCoro::QmlTask refreshFrontDesk();
@@ -79,6 +93,9 @@ public:
     Q_INVOKABLE QCoro::QmlTask fastCheckInAndCollect(int appointmentId);
     Q_INVOKABLE QCoro::QmlTask vipFastTrack(int appointmentId);
     Q_INVOKABLE QCoro::QmlTask resolveQueueTaskAndRefresh(int taskId, const QVariantMap &body);
+    Q_INVOKABLE QCoro::QmlTask collectPendingBill(int taskId);
+    Q_INVOKABLE QCoro::QmlTask openCashierShift(double startingCash);
+    Q_INVOKABLE QCoro::QmlTask closeCashierShift(int shiftId, double countedCash);
 
 signals:
     void stateChanged();
@@ -98,12 +115,16 @@ private:
     void change(FrontDeskStateChange fields);
     void startQueueHub();
     QCoro::Task<bool> runWrite(QSet<int> &busy, int id, std::function<QCoro::Task<void>()> send);
+    // Runs one shift write and, unless a newer shift load or write was
+    // applied meanwhile, hands its reply map to `apply`.
+    QCoro::Task<bool> runShiftWrite(std::function<QCoro::Task<Json>()> send, std::function<void(Json)> apply);
 
     AppScope &m_scope;
     FrontDeskRepository &m_repository;
     FrontDeskState m_state;
     QSet<int> m_busyAppointments;
     QSet<int> m_busyTasks;
+    bool m_shiftBusy = false;
     ReplyOrder m_liveQueueOrder;
     ReplyOrder m_dashboardOrder;
     ReplyOrder m_tasksOrder;

@@ -1,5 +1,8 @@
 #include "front_desk_repository.h"
 
+#include <QUuid>
+#include "live_queue_reply.h"
+
 #include "net/api_client.h"
 #include "net/cache_box_access.h"
 #include "net/reply_envelope.h"
@@ -30,6 +33,18 @@ void rejectFailureEnvelope(const ApiResponse &reply)
                        textOf(reply.body, {"message"}, QStringLiteral("the service reported a failure")), reply);
 }
 
+// The `data` object of a shift write's reply; an empty map without one.
+Json shiftOfReply(const ApiResponse &reply)
+{
+    rejectFailureEnvelope(reply);
+    const Json *data = firstPresent(reply.body, {"data"});
+    if (!data)
+        return Json::object();
+    if (!data->is_object())
+        throw ApiError(ApiError::Kind::badResponse, QStringLiteral("the shift reply's data is not an object"), reply);
+    return *data;
+}
+
 bool reachesNoService(const ApiError &failure)
 {
     return failure.kind() == ApiError::Kind::connectionError || failure.kind() == ApiError::Kind::connectTimeout;
@@ -51,6 +66,11 @@ QString queueTaskResolvePath(int taskId)
     return QStringLiteral("api/queue/tasks/%1/resolve/").arg(taskId);
 }
 
+QString cashierShiftClosePath(int shiftId)
+{
+    return QStringLiteral("api/hospital/cashier/shifts/%1/close/").arg(shiftId);
+}
+
 FrontDeskRepository::FrontDeskRepository(AppScope &scope)
     : FrontDeskRepository(apiClientProvider(), syncQueueProvider(),
                           {[&scope] { return scope.get<CacheBoxAccess>().cacheBox(); },
@@ -59,7 +79,8 @@ FrontDeskRepository::FrontDeskRepository(AppScope &scope)
 }
 
 FrontDeskRepository::FrontDeskRepository(ApiClient &client, SyncQueueManager &syncQueue, Seams seams)
-    : m_client(client), m_syncQueue(syncQueue), m_seams(std::move(seams))
+    : m_client(client), m_syncQueue(syncQueue), m_seams(std::move(seams)),
+      m_liveQueueCopy(m_seams.cacheBox, QString::fromLatin1(liveQueueCacheKey))
 {
 }
 
@@ -77,13 +98,17 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
     if (isDeviceOnline()) {
         std::optional<LiveQueueResult> fresh;
         try {
-            const ApiResponse reply = co_await m_client.get(QStringLiteral("api/queue/live/"), doctorQuery(doctorId));
-            if (isSuccessEnvelope(reply.body)) {
-                const Json &data = reply.body.at("data");
-                fresh = readLiveQueueResult(data, LiveQueueSource::backend);
+            // Read straight from the reply's text: 2,000 rows fit in one frame.
+            ApiRequest request{
+                .path = QStringLiteral("api/queue/live/"), .query = doctorQuery(doctorId), .replyForm = ReplyForm::text};
+            const ApiResponse reply = co_await m_client.send(std::move(request));
+            if (auto read = readLiveQueueReply(reply.text)) {
+                fresh = std::move(read->result);
                 // A filtered reply is one doctor's queue, not the desk's.
-                if (!doctorId)
-                    writeCache(liveQueueCacheKey, data);
+                if (!doctorId) {
+                    writeCache(liveQueueCacheKey, Json::parse(read->data.cbegin(), read->data.cend()));
+                    m_liveQueueCopy.stored();
+                }
             }
         } catch (const std::exception &) {
             fresh.reset();
@@ -216,6 +241,22 @@ QCoro::Task<std::optional<Json>> FrontDeskRepository::fetchCurrentCashierShift()
 QCoro::Task<void> FrontDeskRepository::postQueueTaskResolve(int taskId, Json body)
 {
     rejectFailureEnvelope(co_await m_client.post(queueTaskResolvePath(taskId), std::move(body)));
+}
+
+QCoro::Task<Json> FrontDeskRepository::postOpenCashierShift(double startingCash)
+{
+    Json body = Json::object();
+    body["starting_cash"] = startingCash;
+    body["offline_id"] = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    co_return shiftOfReply(co_await m_client.post(QStringLiteral("api/hospital/cashier/shifts/"), std::move(body)));
+}
+
+QCoro::Task<Json> FrontDeskRepository::postCloseCashierShift(int shiftId, double countedCash)
+{
+    Json body = Json::object();
+    body["counted_cash"] = countedCash;
+    body["notes"] = "إقفال الصندوق";
+    co_return shiftOfReply(co_await m_client.post(cashierShiftClosePath(shiftId), std::move(body)));
 }
 
 QCoro::Task<std::optional<ApiResponse>> FrontDeskRepository::postOrQueue(QString path, Json body)

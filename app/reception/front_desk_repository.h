@@ -18,6 +18,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "live_queue_cache.h"
 #include "net/api_error.h"
 #include "net/json_read.h"
 #include "queue_entry.h"
@@ -30,6 +31,7 @@ class SyncQueueManager;
 QString appointmentStatusPath(int appointmentId);
 QString checkInPath(int appointmentId);
 QString queueTaskResolvePath(int taskId);
+QString cashierShiftClosePath(int shiftId);
 
 class FrontDeskRepository
 {
@@ -62,6 +64,11 @@ public:
     QCoro::Task<std::optional<Json>> fetchCurrentCashierShift();
 
     QCoro::Task<void> postQueueTaskResolve(int taskId, Json body);
+    // The cashier's shift writes give the reply's `data` object (an empty map
+    // without one) and raise on a failure, on a body that reports one and on
+    // a `data` that is not an object. Every open carries a fresh `offline_id`.
+    QCoro::Task<Json> postOpenCashierShift(double startingCash);
+    QCoro::Task<Json> postCloseCashierShift(int shiftId, double countedCash);
     // Queued in the offline write queue without a connection, or when the
     // service cannot be reached (connection error, connect time-out).
     QCoro::Task<void> postAppointmentStatus(int appointmentId, QString status);
@@ -71,9 +78,10 @@ public:
     QCoro::Task<void> postFastCheckIn(int appointmentId);
     QCoro::Task<void> postVipFastTrack(int appointmentId);
 
-    // `live_queue_cache` as stored; none when nothing is cached (the LAN hub
-    // serves it).
+    // `live_queue_cache` as stored; none when nothing is cached.
     std::optional<Json> readLiveQueueCache() const;
+    // The same, read from the box once per change: what the LAN hub serves.
+    LiveQueueCacheView liveQueueCacheView() { return m_liveQueueCopy.view(); }
 
 private:
     // The write goes to the backend, or to the offline queue without a
@@ -85,6 +93,7 @@ private:
     ApiClient &m_client;
     SyncQueueManager &m_syncQueue;
     Seams m_seams;
+    LiveQueueCacheCopy m_liveQueueCopy;
 };
 
 // The process-wide repository, created on first use.

@@ -1,5 +1,7 @@
 #include "front_desk_state.h"
 
+#include <limits>
+
 #include "reply_lists.h"
 
 namespace {
@@ -91,4 +93,23 @@ FrontDeskState copyFrontDeskState(const FrontDeskState &state, FrontDeskStateCha
     if (change.clearError)
         next.errorMessage.reset();
     return next;
+}
+
+std::optional<int> integerValue(const Json &value)
+{
+    if (!value.is_number_integer())
+        return std::nullopt;
+    if (value.is_number_unsigned())
+        return value.get<quint64>() <= quint64(std::numeric_limits<int>::max()) ? std::optional(int(value.get<quint64>()))
+                                                                                 : std::nullopt;
+    const qint64 whole = value.get<qint64>();
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(whole);
+}
+
+std::optional<int> integerField(const Json &object, const char *key)
+{
+    const Json *value = firstPresent(object, {key});
+    return value ? integerValue(*value) : std::nullopt;
 }

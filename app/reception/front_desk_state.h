@@ -84,3 +84,9 @@ struct FrontDeskStateChange {
 };
 
 FrontDeskState copyFrontDeskState(const FrontDeskState &state, FrontDeskStateChange change);
+
+// A JSON integer that fits an int; none for anything else, a text or a real
+// included (the day's total, a shift's or a bill's `id`).
+std::optional<int> integerValue(const Json &value);
+// integerValue of `key` in `object`.
+std::optional<int> integerField(const Json &object, const char *key);

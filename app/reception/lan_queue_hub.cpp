@@ -1,13 +1,9 @@
 #include "lan_queue_hub.h"
 
 #include "net/json_read.h"
+#include "queue_entry.h"
 
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QNetworkDatagram>
-#include <QRegularExpression>
-#include <QTcpServer>
 #include <QUdpSocket>
 #include <algorithm>
 #include <array>
@@ -34,18 +30,38 @@ bool isOneOf(const std::array<std::string_view, N> &keys, const std::string &key
 
 const char *const maskedPhone = "MASKED";
 
+// A list or an object under a served key may hold anything (names, phones,
+// ids of other records): only single values leave the hub.
+bool isSingleValue(const Json &value)
+{
+    return value.is_null() || value.is_number() || value.is_string() || value.is_boolean();
+}
+
+// A name is a text, or a number read as one; anything else is no name.
+std::optional<QString> nameText(const Json &value)
+{
+    if (value.is_string() || value.is_number())
+        return jsonText(value);
+    return std::nullopt;
+}
+
 // Copies the keys a served row (or its patient object) may carry. A null
 // name or phone stays null: it identifies nobody, and a reader then falls
 // back to the next key as it would have.
 void copyServedKeys(const Json &from, Json &to)
 {
     for (const auto &[key, value] : from.items()) {
-        if (isOneOf(servedKeys, key))
-            to[key] = value;
-        else if (isOneOf(nameKeys, key))
-            to[key] = value.is_null() ? value : Json(shortenPatientName(jsonText(value)).toStdString());
-        else if (isOneOf(phoneKeys, key))
+        if (isOneOf(servedKeys, key)) {
+            if (isSingleValue(value))
+                to[key] = value;
+        } else if (isOneOf(nameKeys, key)) {
+            if (value.is_null())
+                to[key] = value;
+            else if (const auto name = nameText(value))
+                to[key] = shortenPatientName(name).toStdString();
+        } else if (isOneOf(phoneKeys, key)) {
             to[key] = value.is_null() ? value : Json(maskedPhone);
+        }
     }
 }
 
@@ -54,30 +70,34 @@ Json anonymizePatient(const Json &patient)
     Json served = Json::object();
     copyServedKeys(patient, served);
     // The card always shows a name and a phone, masked when the row had none.
-    served["full_name"] = shortenPatientName(textOf(patient, {"full_name"})).toStdString();
+    const auto fullName = served.find("full_name");
+    if (fullName == served.end() || fullName->is_null())
+        served["full_name"] = shortenPatientName(std::nullopt).toStdString();
     served["phone"] = maskedPhone;
     return served;
+}
+
+// A bare patient id is served as it is; a text is an id only when it reads
+// as an integer, and otherwise is taken for a name.
+std::optional<Json> servedPatient(const Json &patient)
+{
+    if (patient.is_object())
+        return anonymizePatient(patient);
+    if (patient.is_null() || patient.is_number())
+        return patient;
+    if (patient.is_string()) {
+        const QString text = QString::fromStdString(patient.get<std::string>());
+        if (readQueueInteger(text))
+            return patient;
+        return Json(shortenPatientName(text).toStdString());
+    }
+    return std::nullopt;
 }
 
 std::string rowStatus(const Json &row)
 {
     const auto it = row.find("status");
     return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-void writeHubReply(QHttpServerResponder &responder, const QByteArray &body, QHttpServerResponder::StatusCode status)
-{
-    responder.write(body,
-                    {{"Content-Type", "application/json; charset=utf-8"},
-                     {"Access-Control-Allow-Origin", "*"},
-                     {"Access-Control-Allow-Methods", "GET, POST, OPTIONS"}},
-                    status);
-}
-
-QByteArray errorBody(const std::string &message)
-{
-    const Json body = {{"status", "error"}, {"message", message}};
-    return QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 } // namespace
@@ -89,12 +109,8 @@ Json anonymizeQueueEntry(const Json &row)
     Json served = Json::object();
     copyServedKeys(row, served);
     if (const auto patient = row.find("patient"); patient != row.end()) {
-        // A bare patient id (or null) is served as it is; any other value may
-        // hold anything and is left out.
-        if (patient->is_object())
-            served["patient"] = anonymizePatient(*patient);
-        else if (patient->is_null() || patient->is_number() || patient->is_string())
-            served["patient"] = *patient;
+        if (auto value = servedPatient(*patient))
+            served["patient"] = std::move(*value);
     }
     return served;
 }
@@ -104,19 +120,29 @@ QString shortenPatientName(const std::optional<QString> &name)
     if (!name || name->isEmpty())
         return QStringLiteral("مريض");
     const QString trimmed = name->trimmed();
-    // Split at any blank, not only the plain space: a name joined by a tab or
-    // a no-break space must not be served whole.
-    static const QRegularExpression blank(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList parts = trimmed.split(blank);
-    if (parts.size() < 2)
+    // Words end at any blank, not only the plain space: a name joined by a
+    // tab or a no-break space must not be served whole.
+    const qsizetype length = trimmed.size();
+    qsizetype firstEnd = 0;
+    while (firstEnd < length && !trimmed.at(firstEnd).isSpace())
+        ++firstEnd;
+    if (firstEnd == length)
         return trimmed;
-    const QString &last = parts.last();
+    qsizetype lastStart = length;
+    while (!trimmed.at(lastStart - 1).isSpace())
+        --lastStart;
     // The first character, not half of a surrogate pair.
-    const qsizetype initialLength = last.size() > 1 && last.at(0).isHighSurrogate() ? 2 : 1;
-    return parts.first() + u' ' + last.left(initialLength) + u'.';
+    const qsizetype initialLength = lastStart + 1 < length && trimmed.at(lastStart).isHighSurrogate() ? 2 : 1;
+    QString shortened;
+    shortened.reserve(firstEnd + 2 + initialLength);
+    shortened.append(QStringView(trimmed).first(firstEnd));
+    shortened.append(u' ');
+    shortened.append(QStringView(trimmed).sliced(lastStart, initialLength));
+    shortened.append(u'.');
+    return shortened;
 }
 
-Json buildHubLiveQueueBody(const std::optional<Json> &liveQueueCache)
+Json buildHubLiveQueueBody(const Json *liveQueueCache)
 {
     Json current = Json::array();
     Json waiting = Json::array();
@@ -145,7 +171,10 @@ Json buildHubLiveQueueBody(const std::optional<Json> &liveQueueCache)
     return body;
 }
 
-LanQueueHub::LanQueueHub(QueueHubEndpoints endpoints) : m_endpoints(std::move(endpoints)) {}
+LanQueueHub::LanQueueHub(QueueHubEndpoints endpoints, HubServerLimits limits)
+    : m_endpoints(std::move(endpoints)), m_limits(limits)
+{
+}
 
 LanQueueHub::~LanQueueHub()
 {
@@ -155,25 +184,17 @@ LanQueueHub::~LanQueueHub()
 void LanQueueHub::setLiveQueueCacheReader(LiveQueueCacheReader reader)
 {
     m_readLiveQueueCache = std::move(reader);
+    m_servedRevision.reset();
 }
 
 void LanQueueHub::startQueueHub()
 {
     if (m_isRunning)
         return;
-    auto server = std::make_unique<QHttpServer>();
-    auto listener = std::make_unique<QTcpServer>();
-    listener->setListenBacklogSize(listenBacklog);
-    if (!listener->listen(m_endpoints.bindAddress, m_endpoints.httpPort))
+    auto server = std::make_unique<HubHttpServer>(
+        [this](const HubHttpRequest &request) { return handleQueueHubRequest(request); }, m_limits);
+    if (!server->listen(m_endpoints.bindAddress, m_endpoints.httpPort, listenBacklog))
         return;
-    m_listener = listener.get();
-    server->bind(listener.release());
-    const auto handle = [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-        handleQueueHubRequest(request, std::move(responder));
-    };
-    server->route(QString::fromLatin1(queuehub::liveQueuePath), handle);
-    server->route(QString::fromLatin1(queuehub::liveQueuePath) + u'/', handle);
-    server->setMissingHandler(handle);
     m_hubServer = std::move(server);
     m_isRunning = true;
 
@@ -187,9 +208,7 @@ void LanQueueHub::startQueueHub()
 
 void LanQueueHub::stopQueueHub()
 {
-    if (m_listener)
-        m_listener->close();
-    m_listener = nullptr;
+    // Open connections are closed at once with the server.
     m_hubServer.reset();
     if (m_discoverySocket)
         m_discoverySocket->close();
@@ -199,7 +218,7 @@ void LanQueueHub::stopQueueHub()
 
 quint16 LanQueueHub::httpPort() const
 {
-    return m_listener ? m_listener->serverPort() : 0;
+    return m_hubServer ? m_hubServer->serverPort() : 0;
 }
 
 quint16 LanQueueHub::discoveryPort() const
@@ -219,23 +238,24 @@ void LanQueueHub::answerHubDiscovery()
     }
 }
 
-void LanQueueHub::handleQueueHubRequest(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+HubHttpReply LanQueueHub::handleQueueHubRequest(const HubHttpRequest &request)
 {
-    using Status = QHttpServerResponder::StatusCode;
-    if (request.method() == QHttpServerRequest::Method::Options) {
-        writeHubReply(responder, {}, Status::Ok);
-        return;
-    }
-    const QString path = request.url().path();
-    const QString liveQueue = QString::fromLatin1(queuehub::liveQueuePath);
-    if (path != liveQueue && path != liveQueue + u'/') {
-        writeHubReply(responder, errorBody("Not found"), Status::NotFound);
-        return;
+    if (request.method == "OPTIONS")
+        return {200, {}};
+    static const QByteArray liveQueue(queuehub::liveQueuePath);
+    static const QByteArray liveQueueSlash = liveQueue + '/';
+    if (request.path != liveQueue && request.path != liveQueueSlash) {
+        static const QByteArray notFound = hubErrorBody("Not found");
+        return {404, notFound};
     }
     try {
-        const std::optional<Json> cache = m_readLiveQueueCache ? m_readLiveQueueCache() : std::nullopt;
-        writeHubReply(responder, QByteArray::fromStdString(buildHubLiveQueueBody(cache).dump()), Status::Ok);
+        const LiveQueueCacheView cache = m_readLiveQueueCache ? m_readLiveQueueCache() : LiveQueueCacheView{};
+        if (m_servedRevision != cache.revision) {
+            m_servedBody = QByteArray::fromStdString(buildHubLiveQueueBody(cache.value.get()).dump());
+            m_servedRevision = cache.revision;
+        }
+        return {200, m_servedBody};
     } catch (const std::exception &failure) {
-        writeHubReply(responder, errorBody(failure.what()), Status::InternalServerError);
+        return {500, hubErrorBody(failure.what())};
     }
 }

@@ -4,6 +4,8 @@
 // connection can still show the chair queue. It never contacts the backend.
 #pragma once
 
+#include "hub_http_server.h"
+#include "live_queue_cache.h"
 #include "net/box_store.h"
 #include "queue_hub_wire.h"
 
@@ -14,10 +16,6 @@
 #include <memory>
 #include <optional>
 
-class QHttpServer;
-class QHttpServerRequest;
-class QHttpServerResponder;
-class QTcpServer;
 class QUdpSocket;
 
 // Where the hub listens; tests use loopback and ephemeral ports (0).
@@ -32,10 +30,10 @@ class LanQueueHub : public QObject
 {
     Q_OBJECT
 public:
-    // Reads `live_queue_cache` of the cache box: none when nothing is cached.
-    using LiveQueueCacheReader = std::function<std::optional<Json>()>;
+    // Reads `live_queue_cache` of the cache box, behind its revision.
+    using LiveQueueCacheReader = std::function<LiveQueueCacheView()>;
 
-    explicit LanQueueHub(QueueHubEndpoints endpoints = {});
+    explicit LanQueueHub(QueueHubEndpoints endpoints = {}, HubServerLimits limits = {});
     ~LanQueueHub() override;
 
     void setLiveQueueCacheReader(LiveQueueCacheReader reader);
@@ -55,22 +53,27 @@ public:
 
 private:
     void answerHubDiscovery();
-    void handleQueueHubRequest(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    HubHttpReply handleQueueHubRequest(const HubHttpRequest &request);
 
     QueueHubEndpoints m_endpoints;
+    HubServerLimits m_limits;
     LiveQueueCacheReader m_readLiveQueueCache;
-    std::unique_ptr<QHttpServer> m_hubServer;
-    QTcpServer *m_listener = nullptr;  // owned by m_hubServer
+    // The live-queue body built for one revision of the cache, served as it
+    // is until the revision changes.
+    std::optional<quint64> m_servedRevision;
+    QByteArray m_servedBody;
+    std::unique_ptr<HubHttpServer> m_hubServer;
     std::unique_ptr<QUdpSocket> m_discoverySocket;
     bool m_isRunning = false;
 };
 
 // A served row keeps only what a front desk needs to show the queue: names
-// shortened, phones masked, every other identifying key left out. The row must
-// be an object (std::invalid_argument otherwise); the cached row is untouched.
+// shortened, phones masked, every other identifying key left out, and no
+// value other than a number, a text, a boolean or null. The row must be an
+// object (std::invalid_argument otherwise); the cached row is untouched.
 Json anonymizeQueueEntry(const Json &row);
 // "Ahmed Ali Saleh" gives "Ahmed S."; none or "" gives "مريض".
 QString shortenPatientName(const std::optional<QString> &name);
-// The 200 body for the cached live queue (none: nothing cached yet). Rows that
+// The 200 body for the cached live queue (null: nothing cached yet). Rows that
 // are not objects are left out of the lists and of `total`.
-Json buildHubLiveQueueBody(const std::optional<Json> &liveQueueCache);
+Json buildHubLiveQueueBody(const Json *liveQueueCache);

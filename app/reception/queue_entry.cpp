@@ -1,21 +1,171 @@
 #include "queue_entry.h"
 
 #include "net/json_read.h"
+#include "queue_row_fields.h"
 
+#include <QString>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 
 namespace {
 
-// A queue number or id is the text form of its value read as an integer: an
-// optional sign, then decimal digits or "0x" and hexadecimal digits, blanks
-// around it allowed. "12.0", "abc" or "" is no integer.
-std::optional<int> queueIntegerOf(const Json &object, JsonKeys keys)
+// In the order of RowKey and CardKey.
+constexpr std::array<std::string_view, std::size_t(RowKey::count)> rowKeyNames{
+    "patient", "patient_id", "patient_name", "full_name", "gender", "patient_phone", "phone", "allergies",
+    "chronic_conditions", "appointment_id", "id", "queue_number", "doctor_name", "dentist_name", "time_slot",
+    "time", "status", "is_vip", "is_vip_queue"};
+constexpr std::array<std::string_view, std::size_t(CardKey::count)> cardKeyNames{
+    "patient_id", "id", "full_name", "gender", "phone", "phone_number", "date_of_birth", "age", "allergies",
+    "chronic_conditions", "special_notes", "national_id", "address", "governorate"};
+
+template <typename Key, std::size_t size>
+std::optional<Key> keyOf(const std::array<std::string_view, size> &names, std::string_view key)
 {
-    const auto text = textOf(object, keys);
-    if (!text)
+    for (std::size_t i = 0; i < size; ++i)
+        if (names[i] == key)
+            return Key(i);
+    return std::nullopt;
+}
+
+// The first of `keys` that is present (not absent, not null), or nullptr.
+template <typename Key>
+const QueueFieldValue *firstPresent(const QueueFields<Key> &fields, std::initializer_list<Key> keys)
+{
+    for (const Key key : keys)
+        if (fields[key].kind != QueueFieldValue::Kind::missing)
+            return &fields[key];
+    return nullptr;
+}
+
+// The text form of a value: a string as it is, a number or a boolean as JSON
+// writes it (12, 12.5, 12.0, true), a list or object as compact JSON.
+QString textFormOf(const QueueFieldValue &value)
+{
+    switch (value.kind) {
+    case QueueFieldValue::Kind::text:
+        return QString::fromUtf8(value.text.data(), qsizetype(value.text.size()));
+    case QueueFieldValue::Kind::integer:
+        return QString::number(value.integer);
+    case QueueFieldValue::Kind::boolean:
+        return value.boolean ? QStringLiteral("true") : QStringLiteral("false");
+    case QueueFieldValue::Kind::formatted:
+        return QString::fromStdString(value.formatted);
+    case QueueFieldValue::Kind::missing:
+        break;
+    }
+    return QString();
+}
+
+template <typename Key>
+std::optional<QString> textOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys)
+{
+    if (const QueueFieldValue *value = firstPresent(fields, keys))
+        return textFormOf(*value);
+    return std::nullopt;
+}
+
+template <typename Key>
+QString textOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys, const QString &fallback)
+{
+    if (const QueueFieldValue *value = firstPresent(fields, keys))
+        return textFormOf(*value);
+    return fallback;
+}
+
+
+template <typename Key>
+std::optional<int> queueIntegerOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys)
+{
+    const QueueFieldValue *value = firstPresent(fields, keys);
+    if (!value)
         return std::nullopt;
-    const QString trimmed = text->trimmed();
+    // An integer's text form is its decimal digits: no need to write them out.
+    if (value->kind == QueueFieldValue::Kind::integer) {
+        if (value->integer < std::numeric_limits<int>::min() || value->integer > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return int(value->integer);
+    }
+    return readQueueInteger(textFormOf(*value));
+}
+
+bool isJsonTrue(const QueueFieldValue &value)
+{
+    return value.kind == QueueFieldValue::Kind::boolean && value.boolean;
+}
+
+// A row without a `patient` object carries its patient in its own keys.
+PatientSummary flatPatientSummaryOf(const QueueFields<RowKey> &row)
+{
+    PatientSummary card;
+    card.patientId = textOf(row, {RowKey::patientId, RowKey::patient}, card.patientId);
+    card.fullName = textOf(row, {RowKey::patientName, RowKey::fullName}, card.fullName);
+    card.gender = textOf(row, {RowKey::gender}, card.gender);
+    card.phone = textOf(row, {RowKey::patientPhone, RowKey::phone}, card.phone);
+    card.allergies = textOf(row, {RowKey::allergies}, card.allergies);
+    card.chronicConditions = textOf(row, {RowKey::chronicConditions}, card.chronicConditions);
+    return card;
+}
+
+// One value of a decoded tree into its slot.
+void takeTreeValue(const Json &value, QueueFieldValue &slot)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+        slot.setMissing();
+        break;
+    case Json::value_t::string:
+        slot.setText(value.get_ref<const std::string &>());
+        break;
+    case Json::value_t::boolean:
+        slot.setBoolean(value.get<bool>());
+        break;
+    case Json::value_t::number_integer:
+        slot.setInteger(value.get<std::int64_t>());
+        break;
+    case Json::value_t::number_unsigned:
+        if (value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            slot.setInteger(std::int64_t(value.get<std::uint64_t>()));
+        else
+            slot.setFormatted(value.dump());
+        break;
+    default:
+        slot.setFormatted(compactJson(value).toStdString());
+        break;
+    }
+}
+
+void takeTreeCard(const Json &patient, QueueFields<CardKey> &card)
+{
+    card.clear();
+    for (const auto &[key, value] : patient.items())
+        if (const auto slot = cardKeyOf(key))
+            takeTreeValue(value, card[*slot]);
+}
+
+void takeTreeRow(const Json &row, QueueRowFields &fields)
+{
+    fields.clear();
+    if (!row.is_object())
+        return;
+    for (const auto &[key, value] : row.items()) {
+        const auto slot = rowKeyOf(key);
+        if (!slot)
+            continue;
+        if (*slot == RowKey::patient && value.is_object()) {
+            fields.hasPatientObject = true;
+            takeTreeCard(value, fields.card);
+            continue;
+        }
+        takeTreeValue(value, fields.row[*slot]);
+    }
+}
+
+} // namespace
+
+std::optional<int> readQueueInteger(const QString &text)
+{
+    const QString trimmed = text.trimmed();
     qsizetype at = 0;
     bool negative = false;
     if (at < trimmed.size() && (trimmed[at] == u'+' || trimmed[at] == u'-'))
@@ -43,62 +193,70 @@ std::optional<int> queueIntegerOf(const Json &object, JsonKeys keys)
     return int(value);
 }
 
-} // namespace
+std::optional<RowKey> rowKeyOf(std::string_view key)
+{
+    return keyOf<RowKey>(rowKeyNames, key);
+}
+
+std::optional<CardKey> cardKeyOf(std::string_view key)
+{
+    return keyOf<CardKey>(cardKeyNames, key);
+}
+
+PatientSummary patientSummaryOf(const QueueFields<CardKey> &patient)
+{
+    PatientSummary card;
+    card.patientId = textOf(patient, {CardKey::patientId, CardKey::id}, card.patientId);
+    card.fullName = textOf(patient, {CardKey::fullName}, card.fullName);
+    card.gender = textOf(patient, {CardKey::gender}, card.gender);
+    card.phone = textOf(patient, {CardKey::phone, CardKey::phoneNumber}, card.phone);
+    card.dateOfBirth = textOf(patient, {CardKey::dateOfBirth});
+    card.age = queueIntegerOf(patient, {CardKey::age});
+    card.allergies = textOf(patient, {CardKey::allergies}, card.allergies);
+    card.chronicConditions = textOf(patient, {CardKey::chronicConditions}, card.chronicConditions);
+    card.specialNotes = textOf(patient, {CardKey::specialNotes}, card.specialNotes);
+    card.nationalId = textOf(patient, {CardKey::nationalId});
+    card.address = textOf(patient, {CardKey::address});
+    card.governorate = textOf(patient, {CardKey::governorate});
+    return card;
+}
+
+LiveQueueEntry liveQueueEntryOf(const QueueRowFields &fields)
+{
+    const QueueFields<RowKey> &row = fields.row;
+    LiveQueueEntry entry;
+    entry.patientCard = fields.hasPatientObject ? patientSummaryOf(fields.card) : flatPatientSummaryOf(row);
+    entry.appointmentId = queueIntegerOf(row, {RowKey::appointmentId, RowKey::id}).value_or(entry.appointmentId);
+    entry.queueNumber = queueIntegerOf(row, {RowKey::queueNumber}).value_or(entry.queueNumber);
+    entry.doctorName = textOf(row, {RowKey::doctorName, RowKey::dentistName}, entry.doctorName);
+    entry.timeSlot = textOf(row, {RowKey::timeSlot, RowKey::time}, entry.timeSlot);
+    entry.queueStatus = textOf(row, {RowKey::status}, entry.queueStatus);
+    entry.isVip = isJsonTrue(row[RowKey::isVip]) || isJsonTrue(row[RowKey::isVipQueue]);
+    return entry;
+}
+
+Json liveQueueTotalOf(const Json *found, const LiveQueueResult &result)
+{
+    if (found && !found->is_null())
+        return *found;
+    if (result.source == LiveQueueSource::backend)
+        return result.waiting.size() + result.current.size();
+    return 0;
+}
 
 PatientSummary readPatientSummary(const Json &patient)
 {
-    PatientSummary card;
-    card.patientId = textOf(patient, {"patient_id", "id"}, card.patientId);
-    card.fullName = textOf(patient, {"full_name"}, card.fullName);
-    card.gender = textOf(patient, {"gender"}, card.gender);
-    card.phone = textOf(patient, {"phone", "phone_number"}, card.phone);
-    card.dateOfBirth = textOf(patient, {"date_of_birth"});
-    card.age = queueIntegerOf(patient, {"age"});
-    card.allergies = textOf(patient, {"allergies"}, card.allergies);
-    card.chronicConditions = textOf(patient, {"chronic_conditions"}, card.chronicConditions);
-    card.specialNotes = textOf(patient, {"special_notes"}, card.specialNotes);
-    card.nationalId = textOf(patient, {"national_id"});
-    card.address = textOf(patient, {"address"});
-    card.governorate = textOf(patient, {"governorate"});
-    return card;
+    QueueFields<CardKey> card;
+    if (patient.is_object())
+        takeTreeCard(patient, card);
+    return patientSummaryOf(card);
 }
-
-namespace {
-
-// A row without a `patient` object carries its patient in its own keys.
-PatientSummary readFlatPatientSummary(const Json &row)
-{
-    PatientSummary card;
-    card.patientId = textOf(row, {"patient_id", "patient"}, card.patientId);
-    card.fullName = textOf(row, {"patient_name", "full_name"}, card.fullName);
-    card.gender = textOf(row, {"gender"}, card.gender);
-    card.phone = textOf(row, {"patient_phone", "phone"}, card.phone);
-    card.allergies = textOf(row, {"allergies"}, card.allergies);
-    card.chronicConditions = textOf(row, {"chronic_conditions"}, card.chronicConditions);
-    return card;
-}
-
-bool isJsonTrue(const Json &row, const char *key)
-{
-    const auto it = row.find(key);
-    return it != row.end() && it->is_boolean() && it->get<bool>();
-}
-
-} // namespace
 
 LiveQueueEntry readLiveQueueEntry(const Json &row)
 {
-    LiveQueueEntry entry;
-    const auto patient = row.is_object() ? row.find("patient") : row.end();
-    entry.patientCard = patient != row.end() && patient->is_object() ? readPatientSummary(*patient)
-                                                                     : readFlatPatientSummary(row);
-    entry.appointmentId = queueIntegerOf(row, {"appointment_id", "id"}).value_or(entry.appointmentId);
-    entry.queueNumber = queueIntegerOf(row, {"queue_number"}).value_or(entry.queueNumber);
-    entry.doctorName = textOf(row, {"doctor_name", "dentist_name"}, entry.doctorName);
-    entry.timeSlot = textOf(row, {"time_slot", "time"}, entry.timeSlot);
-    entry.queueStatus = textOf(row, {"status"}, entry.queueStatus);
-    entry.isVip = row.is_object() && (isJsonTrue(row, "is_vip") || isJsonTrue(row, "is_vip_queue"));
-    return entry;
+    QueueRowFields fields;
+    takeTreeRow(row, fields);
+    return liveQueueEntryOf(fields);
 }
 
 QList<LiveQueueEntry> parseQueueEntries(const Json &value)
@@ -107,10 +265,12 @@ QList<LiveQueueEntry> parseQueueEntries(const Json &value)
     if (!value.is_array())
         return entries;
     entries.reserve(qsizetype(value.size()));
+    QueueRowFields fields;
     for (const Json &row : value) {
         if (!row.is_object())
             throw std::invalid_argument("a queue row is not an object");
-        entries.append(readLiveQueueEntry(row));
+        takeTreeRow(row, fields);
+        entries.append(liveQueueEntryOf(fields));
     }
     return entries;
 }
@@ -123,11 +283,7 @@ LiveQueueResult readLiveQueueResult(const Json &data, LiveQueueSource source)
     result.source = source;
     result.current = parseQueueEntries(data.value("current", Json()));
     result.waiting = parseQueueEntries(data.value("waiting", Json()));
-    if (const Json *total = firstPresent(data, {"total"}))
-        result.total = *total;
-    else if (source == LiveQueueSource::backend)
-        result.total = result.waiting.size() + result.current.size();
-    else
-        result.total = 0;
+    const auto total = data.find("total");
+    result.total = liveQueueTotalOf(total != data.end() ? &*total : nullptr, result);
     return result;
 }

@@ -1,7 +1,9 @@
 // The records of the live chair queue: one row (`LiveQueueEntry`) with its
 // patient card (`PatientSummary`), read leniently from the backend's reply,
 // from another front desk's hub or from the cached copy, all by the same
-// rules; and the live-queue result that the front desk shows.
+// rules; and the live-queue result that the front desk shows. The readers
+// below take a decoded tree (the hub's reply, the cached copy); the backend's
+// reply is read from its text (live_queue_reply.h).
 #pragma once
 
 #include "net/box_store.h"
@@ -76,6 +78,10 @@ public:
     bool operator==(const LiveQueueEntry &) const = default;
 };
 
+// A queue number or id written as text: an optional sign, then decimal
+// digits or "0x" and hexadecimal digits, blanks around it allowed. "12.0",
+// "abc" or "" is no integer, nor is a value beyond int.
+std::optional<int> readQueueInteger(const QString &text);
 // The patient card from a row's `patient` object.
 PatientSummary readPatientSummary(const Json &patient);
 // One row: the card from its `patient` object, or from the row's own keys

@@ -116,11 +116,30 @@ QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, qu
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
     LaterPtr<QNetworkReply> reply(client->sendCustomRequest(request, "GET"));
+    // The reply is taken in as it arrives, so that Qt buffers little of it
+    // and a reply past the size limit is dropped before it is all in.
+    reply->setReadBufferSize(64 * 1024);
+    QByteArray bytes;
+    QTimer wholeLimit;  // also the context of the handlers below: they end with this read
+    wholeLimit.setSingleShot(true);
+    QObject::connect(&wholeLimit, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &wholeLimit, [&] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > hubReplyMaxBytes)
+            reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &wholeLimit, [&] {
+        bytes += reply->readAll();
+        if (bytes.size() > hubReplyMaxBytes) {
+            bytes.clear();
+            reply->abort();
+        }
+    });
+    wholeLimit.start(hubReadWholeLimit);
     co_await reply.get();
     if (reply->error() != QNetworkReply::NoError
         || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         co_return std::nullopt;
-    const QByteArray bytes = reply->readAll();
+    bytes += reply->readAll();
     const Json body = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (!body.is_object() || body.value("status", Json()) != "success")
         co_return std::nullopt;

@@ -26,12 +26,18 @@ struct HubDiscoveryOptions
 
 inline constexpr std::chrono::milliseconds hubDiscoveryWait{3000};
 inline constexpr std::chrono::milliseconds hubReadLimit{2000};
+// A hub that keeps sending, however slowly, is cut off after this long or
+// this many bytes: an offline reload ends within a few seconds whatever the
+// other machine does.
+inline constexpr std::chrono::milliseconds hubReadWholeLimit{4000};
+inline constexpr qint64 hubReplyMaxBytes = 4 * 1024 * 1024;
 
 // The IPv4 address of the first other hub that answers within 3 seconds, as
 // dotted text; none otherwise. Never fails.
 QCoro::Task<std::optional<QString>> discoverQueueHub(HubDiscoveryOptions options = {});
 
 // GET http://<address>:<port>/api/queue/live with 2 s to connect and 2 s
-// between bytes. The queue when the hub answers 200 with `status` "success"
-// and a readable `data` object (a missing `total` is 0); none otherwise.
+// between bytes, 4 s and 4 MB in all. The queue when the hub answers 200 with
+// `status` "success" and a readable `data` object (a missing `total` is 0);
+// none otherwise.
 QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, quint16 port = queuehub::httpPort);

@@ -1,9 +1,13 @@
-// The front desk on its UI thread: (1) parsing a live-queue reply of 2,000
-// rows and building the state from it (the JSON text decoded, the rows read,
-// the state copied), which must fit in one frame (16 ms); the cache write
-// that follows an unfiltered load is timed apart (a durable SQLite write);
-// (2) refreshFrontDesk (live queue, dashboard, tasks and shift together)
-// against the fake backend on loopback, the backend sharing the event loop.
+// The front desk on its UI thread: (1) reading a live-queue reply of 2,000
+// rows straight from its text and building the state from it, as
+// loadLiveQueue does, which must fit in half a frame (8 ms); printed next to
+// its floor, simdjson's own parse of the same text into its tape with no rows
+// built, and the tree decode the rows were once read through; the cache
+// write that follows an unfiltered load is timed apart (a durable SQLite
+// write). (2) refreshFrontDesk (live queue, dashboard, tasks and shift
+// together) against the fake backend on loopback, the backend sharing the
+// event loop, next to its floor: the bare GET of the same reply through the
+// same client. Floors and figures come from the same run, rounds interleaved.
 //   bench_front_desk [rounds=50]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <simdjson.h>
 
 #include "fake_backend.h"
 #include "fake_plugins.h"
@@ -20,6 +26,7 @@
 #include "reception/front_desk_notifier.h"
 #include "reception/front_desk_repository.h"
 #include "reception/lan_queue_hub.h"
+#include "reception/live_queue_reply.h"
 #include "core/app_scope.h"
 #include "task_outcome.h"
 
@@ -66,24 +73,36 @@ int main(int argc, char **argv)
 
     // (1) Parse and state build, as loadLiveQueue does it with the reply.
     std::vector<double> build;
-    std::vector<double> decode;
     std::vector<double> rows;
+    std::vector<double> floor;
+    std::vector<double> treeDecode;
     std::vector<double> cacheWrite;
     QTemporaryDir folder;
     BoxStore boxes(folder.path());
     Box &cache = boxes.openBox(QStringLiteral("orvane_cache_box"));
     FrontDeskState state;
+    simdjson::dom::parser tapeParser;
+    const simdjson::padded_string padded(reply.constData(), size_t(reply.size()));
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const Json body = Json::parse(reply.begin(), reply.end());
-        decode.push_back(millisecondsOf(clock));
-        LiveQueueResult result = readLiveQueueResult(body.at("data"), LiveQueueSource::backend);
-        rows.push_back(millisecondsOf(clock) - decode.back());
+        auto read = readLiveQueueReply(reply);
+        rows.push_back(millisecondsOf(clock));
+        LiveQueueResult &result = read->result;
         state = copyFrontDeskState(state, {.waiting = std::move(result.waiting),
                                            .inChair = std::move(result.current),
                                            .totalToday = result.total.get<int>()});
         build.push_back(millisecondsOf(clock));
+
+        clock.restart();
+        const simdjson::dom::element tape = tapeParser.parse(padded);
+        floor.push_back(millisecondsOf(clock));
+        if (tape["data"]["current"].get_array().size() != size_t(state.inChair.size()))
+            return 1;
+
+        clock.restart();
+        const Json body = Json::parse(reply.begin(), reply.end());
+        treeDecode.push_back(millisecondsOf(clock));
         clock.restart();
         cache.put(QStringLiteral("live_queue_cache"), body.at("data"));
         cacheWrite.push_back(millisecondsOf(clock));
@@ -93,8 +112,11 @@ int main(int argc, char **argv)
     std::printf("2,000-row live queue (%lld kB of JSON), %d rounds\n", qlonglong(reply.size() / 1024), rounds);
     std::printf("  parse + state build: median %.2f ms, p95 %.2f ms, max %.2f ms (%zu waiting, %zu in a chair)\n",
                 parse.median, parse.p95, parse.max, size_t(state.waiting.size()), size_t(state.inChair.size()));
-    std::printf("    of which JSON decode: median %.2f ms; reading the rows: median %.2f ms\n", figures(decode).median,
-                figures(rows).median);
+    std::printf("    of which reading the rows from the text: median %.2f ms\n", figures(rows).median);
+    std::printf("  floor, simdjson's parse of the text into its tape, no rows: median %.2f ms\n",
+                figures(floor).median);
+    std::printf("  baseline, the tree decode the rows were once read through: median %.2f ms\n",
+                figures(treeDecode).median);
     std::printf("  live_queue_cache write: median %.2f ms, p95 %.2f ms, max %.2f ms\n", write.median, write.p95,
                 write.max);
 
@@ -119,17 +141,29 @@ int main(int argc, char **argv)
     scope.install(std::make_shared<LanQueueHub>(QueueHubEndpoints{QHostAddress(QHostAddress::LocalHost), 0, 0}));
     auto desk = frontDeskProvider();
     settle(desk->refreshFrontDeskTask());
+    auto bareRead = []() -> QCoro::Task<qsizetype> {
+        ApiRequest request{.path = QStringLiteral("api/queue/live/"), .replyForm = ReplyForm::text};
+        const ApiResponse response = co_await apiClientProvider().send(std::move(request));
+        co_return response.text.size();
+    };
     std::vector<double> refresh;
+    std::vector<double> bare;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer clock;
         clock.start();
         settle(desk->refreshFrontDeskTask());
         refresh.push_back(millisecondsOf(clock));
+        clock.restart();
+        if (settle(bareRead()).value.value_or(0) != reply.size())
+            return 1;
+        bare.push_back(millisecondsOf(clock));
     }
     const Figures whole = figures(refresh);
     std::printf("refreshFrontDesk against the fake backend (same event loop), %d rounds\n", rounds);
     std::printf("  median %.2f ms, p95 %.2f ms, max %.2f ms; %zu rows shown\n", whole.median, whole.p95, whole.max,
                 size_t(desk->state().waiting.size() + desk->state().inChair.size()));
+    std::printf("  floor, the bare GET of the same reply through the same client: median %.2f ms\n",
+                figures(bare).median);
     desk.reset();
     scope.clear();
     return 0;

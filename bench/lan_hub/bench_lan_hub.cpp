@@ -1,27 +1,46 @@
-// Loads the LAN queue hub on loopback: the hub runs on a thread of its own
-// (as on a front desk, where its event loop is not shared with the polling
-// desks), and N clients each open a connection, GET /api/queue/live and read
-// the whole reply, again and again, for the given time. Prints requests per
-// second, latency percentiles, failed requests and the resident memory before
-// and after.
-//   bench_lan_hub [clients=20] [seconds=10]
-#include <QCoreApplication>
+// The LAN queue hub as the program runs it: on the thread that runs the UI,
+// started by the front desk's first load and fed by the desk's own cache
+// reader over a real cache box, with its limits in force. Polling desks, on
+// threads of their own so that one thread of clients does not set the pace,
+// each open a connection, GET /api/queue/live, read the whole reply and
+// close, again and again. The same load then runs against a
+// bare QHttpServer serving the same bytes on the same thread: the floor this
+// machine reaches. Rounds alternate between the two. Prints requests per
+// second, p50 and p99 of each round, the medians and their ratio, the UI
+// thread's processor time per request, the load average and the resident
+// memory.
+//   bench_lan_hub [clients=20] [seconds=5] [rounds=3] [client threads=2]
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "fake_backend.h"
+#include "fake_plugins.h"
+#include "net/api_client.h"
+#include "net/cache_box_access.h"
+#include "net/sync_queue_manager.h"
+#include "reception/front_desk_notifier.h"
 #include "reception/lan_queue_hub.h"
+#include "core/app_scope.h"
+#include "task_outcome.h"
 
 namespace {
+
 // A busy day: 8 in a chair, 32 waiting, each with a full patient card.
-Json busyDayCache()
+QByteArray busyDayReply()
 {
     Json current = Json::array();
     Json waiting = Json::array();
@@ -33,18 +52,30 @@ Json busyDayCache()
                                  {"national_id", "01-998877"}, {"address", "شارع حدة"}, {"age", 30 + i % 40}}}};
         (i < 8 ? current : waiting).push_back(std::move(row));
     }
-    return {{"current", current}, {"waiting", waiting}, {"total", 40}};
+    return compactJson({{"status", "success"}, {"data", {{"current", current}, {"waiting", waiting}, {"total", 40}}}});
+}
+
+QByteArray procLine(const char *file, const QByteArray &prefix)
+{
+    QFile status(QString::fromLatin1(file));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    return {};
 }
 
 long residentKilobytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
+    return procLine("/proc/self/status", "VmRSS:").split(' ').first().toLong();
+}
+
+double threadProcessorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> values, double fraction)
@@ -55,12 +86,18 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
 }
 
+double median(std::vector<double> values)
+{
+    return percentile(std::move(values), 0.5);
+}
+
 // One polling desk: a new connection per request, as a desk's reader makes.
 class PollingDesk : public QObject
 {
 public:
-    PollingDesk(quint16 port, std::vector<double> &latencies, int &failures, const bool &running)
-        : m_port(port), m_latencies(latencies), m_failures(failures), m_running(running)
+    PollingDesk(quint16 port, const QByteArray &expected, std::vector<double> &latencies, int &failures,
+                const bool &running)
+        : m_port(port), m_expected(expected), m_latencies(latencies), m_failures(failures), m_running(running)
     {
     }
 
@@ -82,7 +119,7 @@ public:
         });
         connect(m_socket.get(), &QTcpSocket::readyRead, this, [this] {
             m_reply += m_socket->readAll();
-            if (isWhole(m_reply))
+            if (m_reply.endsWith(m_expected))
                 finish();
         });
         connect(m_socket.get(), &QTcpSocket::disconnected, this, [this] { finish(); });
@@ -95,21 +132,6 @@ public:
     }
 
 private:
-    // The status line, the headers and as many body bytes as Content-Length says.
-    static bool isWhole(const QByteArray &reply)
-    {
-        const qsizetype headEnd = reply.indexOf("\r\n\r\n");
-        if (headEnd < 0)
-            return false;
-        const QByteArray head = reply.left(headEnd).toLower();
-        const qsizetype at = head.indexOf("content-length:");
-        if (at < 0)
-            return false;
-        const qsizetype lineEnd = head.indexOf("\r\n", at);
-        const qsizetype length = head.mid(at + 15, lineEnd < 0 ? -1 : lineEnd - at - 15).trimmed().toLongLong();
-        return reply.size() - headEnd - 4 >= length;
-    }
-
     void finish()
     {
         if (!m_socket)
@@ -119,8 +141,7 @@ private:
         socket->disconnect(this);
         if (socket->isOpen())
             m_reply += socket->readAll();
-        const bool complete = m_reply.startsWith("HTTP/1.1 200") && isWhole(m_reply) && m_reply.contains("\"total\":40");
-        if (complete)
+        if (m_reply.startsWith("HTTP/1.1 200") && m_reply.endsWith(m_expected))
             m_latencies.push_back(double(m_clock.nsecsElapsed()) / 1e6);
         else
             ++m_failures;
@@ -130,6 +151,7 @@ private:
     }
 
     quint16 m_port;
+    QByteArray m_expected;
     std::vector<double> &m_latencies;
     int &m_failures;
     const bool &m_running;
@@ -138,19 +160,24 @@ private:
     QElapsedTimer m_clock;
 };
 
-struct Round {
+struct Round
+{
     std::vector<double> latencies;
     int failures = 0;
     double seconds = 0;
+    double uiProcessorMs = 0;  // of the thread serving
+
+    double perSecond() const { return double(latencies.size()) / seconds; }
 };
 
-Round load(quint16 port, int clients, int milliseconds)
+// Runs on the desks' thread.
+Round poll(quint16 port, const QByteArray &expected, int clients, int milliseconds)
 {
     Round round;
     bool running = true;
     std::vector<std::unique_ptr<PollingDesk>> desks;
     for (int i = 0; i < clients; ++i)
-        desks.push_back(std::make_unique<PollingDesk>(port, round.latencies, round.failures, running));
+        desks.push_back(std::make_unique<PollingDesk>(port, expected, round.latencies, round.failures, running));
     for (auto &desk : desks)
         desk->next();
     // Requests still open when the time is up get half a second to end.
@@ -161,46 +188,165 @@ Round load(quint16 port, int clients, int milliseconds)
     round.seconds = double(milliseconds) / 1000.0;
     return round;
 }
+
+// Loads the server on `port` from the desks' threads while this thread (the
+// UI thread) keeps serving; the clients are shared out among the threads.
+Round load(const std::vector<std::unique_ptr<QObject>> &desksContexts, quint16 port, const QByteArray &expected,
+           int clients, int milliseconds)
+{
+    std::vector<Round> parts(desksContexts.size());
+    int running = int(parts.size());
+    QEventLoop serving;
+    const double processorBefore = threadProcessorMs();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int share = clients / int(parts.size()) + (int(i) < clients % int(parts.size()) ? 1 : 0);
+        QMetaObject::invokeMethod(desksContexts[i].get(), [&, i, share] {
+            parts[i] = poll(port, expected, share, milliseconds);
+            QMetaObject::invokeMethod(&serving, [&] {
+                if (--running == 0)
+                    serving.quit();
+            });
+        });
+    }
+    serving.exec();
+    Round round;
+    round.uiProcessorMs = threadProcessorMs() - processorBefore;
+    round.seconds = double(milliseconds) / 1000.0;
+    for (const Round &part : parts) {
+        round.latencies.insert(round.latencies.end(), part.latencies.begin(), part.latencies.end());
+        round.failures += part.failures;
+    }
+    return round;
 }
+
+void printRound(const char *name, const Round &round)
+{
+    std::printf("  %-12s %7.0f requests/s  p50 %5.2f ms  p99 %5.2f ms  max %6.2f ms  %3d failed  UI thread %4.0f us/request\n",
+                name, round.perSecond(), percentile(round.latencies, 0.5), percentile(round.latencies, 0.99),
+                percentile(round.latencies, 1.0), round.failures,
+                round.latencies.empty() ? 0.0 : 1000.0 * round.uiProcessorMs / double(round.latencies.size()));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int clients = args.size() > 1 ? args[1].toInt() : 20;
-    const int seconds = args.size() > 2 ? args[2].toInt() : 10;
+    const int seconds = args.size() > 2 ? args[2].toInt() : 5;
+    const int rounds = args.size() > 3 ? args[3].toInt() : 3;
+    const int clientThreads = std::max(1, args.size() > 4 ? args[4].toInt() : 2);
 
-    QThread hubThread;
-    auto *hub = new LanQueueHub(QueueHubEndpoints{QHostAddress(QHostAddress::LocalHost), 0, 0});
-    const Json cache = busyDayCache();
-    hub->setLiveQueueCacheReader([cache] { return std::optional<Json>(cache); });
-    hub->moveToThread(&hubThread);
-    hubThread.start();
-    QMetaObject::invokeMethod(hub, [hub] { hub->startQueueHub(); }, Qt::BlockingQueuedConnection);
-    const quint16 port = hub->httpPort();
-    if (!port) {
-        std::fprintf(stderr, "the hub did not start\n");
+    // The front desk as the program builds it, its first load served by the
+    // fake backend: the load starts the hub and writes the cache box.
+    FakePlugins plugins = installFakePlugins();
+    FakeBackend backend;
+    if (!backend.start())
+        return 1;
+    backend.on("GET", QStringLiteral("/api/queue/live/"), ScriptedReply::json(200, busyDayReply()));
+    backend.on("GET", QStringLiteral("/api/reception/dashboard/"),
+               ScriptedReply::json(200, R"({"status":"success","data":{"waiting":32,"in_chair":8}})"));
+    backend.on("GET", QStringLiteral("/api/queue/tasks/"), ScriptedReply::json(200, R"({"data":[]})"));
+    backend.on("GET", QStringLiteral("/api/catalog/doctors/"), ScriptedReply::json(200, R"({"status":"success","data":[]})"));
+    backend.on("GET", QStringLiteral("/api/hospital/cashier/shifts/"),
+               ScriptedReply::json(200, R"({"status":"success","data":{"id":3,"cashier_name":"Sara"}})"));
+    QTemporaryDir folder;
+    BoxStore boxes(folder.path());
+    Box &cache = boxes.openBox(QStringLiteral("orvane_cache_box"));
+    Box &queueBox = boxes.openBox(QStringLiteral("sync_queue_box"));
+    AppScope &scope = AppScope::instance();
+    scope.get<CacheBoxAccess>().setCacheBox(&cache);
+    scope.install(std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), {}, {}}));
+    scope.install(std::make_shared<SyncQueueManager>(apiClientProvider(),
+                                                     [&queueBox]() -> QCoro::Task<Box *> { co_return &queueBox; }));
+    scope.install(std::make_shared<LanQueueHub>(QueueHubEndpoints{QHostAddress(QHostAddress::LocalHost), 0, 0}));
+    auto desk = frontDeskProvider();
+    settle(desk->initFrontDeskTask());
+    LanQueueHub &hub = scope.get<LanQueueHub>();
+    if (!hub.isRunning() || !cache.containsKey(QStringLiteral("live_queue_cache"))) {
+        std::fprintf(stderr, "the front desk did not start its hub or cache its queue\n");
         return 1;
     }
 
-    // A short warm-up, so that the memory compared is that of a running hub.
-    load(port, clients, 1000);
-    const long before = residentKilobytes();
-    const Round round = load(port, clients, seconds * 1000);
-    const long after = residentKilobytes();
+    // The body the hub serves, for the bare server to serve the same bytes.
+    QByteArray body;
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, hub.httpPort());
+        QEventLoop wait;
+        QObject::connect(&socket, &QTcpSocket::connected, &socket,
+                         [&] { socket.write("GET /api/queue/live HTTP/1.1\r\nConnection: close\r\n\r\n"); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, &wait, &QEventLoop::quit);
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        wait.exec();
+        const QByteArray reply = socket.readAll();
+        body = reply.mid(reply.indexOf("\r\n\r\n") + 4);
+    }
+    QHttpServer bare;
+    bare.route(QString::fromLatin1(queuehub::liveQueuePath), [body](const QHttpServerRequest &) {
+        QHttpServerResponse response(QByteArrayLiteral("application/json; charset=utf-8"), body);
+        response.addHeader("Access-Control-Allow-Origin", "*");
+        response.addHeader("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+        return response;
+    });
+    auto *bareListener = new QTcpServer;
+    bareListener->setListenBacklogSize(1024);
+    if (!bareListener->listen(QHostAddress::LocalHost, 0))
+        return 1;
+    bare.bind(bareListener);
 
-    std::printf("LAN queue hub, %d clients for %d s on loopback (40-row queue, new connection per request)\n",
-                clients, seconds);
-    std::printf("  requests: %zu ok, %d failed; %.0f requests/s\n", round.latencies.size(), round.failures,
-                double(round.latencies.size()) / round.seconds);
-    std::printf("  latency ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", percentile(round.latencies, 0.5),
-                percentile(round.latencies, 0.9), percentile(round.latencies, 0.99),
-                percentile(round.latencies, 1.0));
+    std::vector<std::unique_ptr<QThread>> desksThreads;
+    std::vector<std::unique_ptr<QObject>> desksContexts;
+    for (int i = 0; i < clientThreads; ++i) {
+        desksThreads.push_back(std::make_unique<QThread>());
+        desksContexts.push_back(std::make_unique<QObject>());
+        desksContexts.back()->moveToThread(desksThreads.back().get());
+        desksThreads.back()->start();
+    }
+
+    std::printf("LAN queue hub on the UI thread, fed by the front desk's cache reader over a real box, against a bare "
+                "QHttpServer with the same %lld-byte body\n",
+                qlonglong(body.size()));
+    std::printf("  %d polling desks (a new connection per request) on %d client thread(s), %d rounds of %d s each\n",
+                clients, clientThreads, rounds, seconds);
+    std::printf("  load average at start: %s\n", procLine("/proc/loadavg", "").constData());
+
+    // A short warm-up of both, so that the memory compared is that of a running hub.
+    load(desksContexts, hub.httpPort(), body, clients, 1000);
+    load(desksContexts, bareListener->serverPort(), body, clients, 1000);
+    const long before = residentKilobytes();
+    std::vector<double> hubRates, bareRates, hubP99, bareP99, hubP50, bareP50;
+    int failures = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const Round ours = load(desksContexts, hub.httpPort(), body, clients, seconds * 1000);
+        const Round floor = load(desksContexts, bareListener->serverPort(), body, clients, seconds * 1000);
+        printRound("hub", ours);
+        printRound("bare server", floor);
+        hubRates.push_back(ours.perSecond());
+        bareRates.push_back(floor.perSecond());
+        hubP50.push_back(percentile(ours.latencies, 0.5));
+        bareP50.push_back(percentile(floor.latencies, 0.5));
+        hubP99.push_back(percentile(ours.latencies, 0.99));
+        bareP99.push_back(percentile(floor.latencies, 0.99));
+        failures += ours.failures + floor.failures;
+    }
+    const long after = residentKilobytes();
+    std::printf("  medians: hub %.0f requests/s, p50 %.2f ms, p99 %.2f ms; bare %.0f requests/s, p50 %.2f ms, p99 %.2f "
+                "ms; hub/bare %.2f\n",
+                median(hubRates), median(hubP50), median(hubP99), median(bareRates), median(bareP50), median(bareP99),
+                median(hubRates) / median(bareRates));
+    std::printf("  load average at end: %s\n", procLine("/proc/loadavg", "").constData());
     std::printf("  resident memory: %ld kB after warm-up, %ld kB at the end (%+ld kB)\n", before, after,
                 after - before);
 
-    QMetaObject::invokeMethod(hub, [hub] { delete hub; }, Qt::BlockingQueuedConnection);
-    hubThread.quit();
-    hubThread.wait();
-    return round.failures == 0 ? 0 : 2;
+    for (auto &thread : desksThreads) {
+        thread->quit();
+        thread->wait();
+    }
+    desk.reset();
+    scope.clear();
+    return failures == 0 ? 0 : 2;
 }

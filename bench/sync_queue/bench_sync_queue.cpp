@@ -1,6 +1,9 @@
 // Measures the offline write queue: the latency of enqueueSyncTask (the
 // durable box write included) and the time one pass needs to replay 10,000
-// stored tasks to the fake backend on loopback.
+// stored tasks to the fake backend on loopback. Each is printed next to its
+// floor, measured in the same run: the durable box write of the same task
+// alone, and the same number of POSTs sent one after another through the
+// same client with no queue.
 //   bench_sync_queue [enqueues] [stored tasks]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +21,16 @@
 
 namespace {
 const QString checkInPath = QStringLiteral("api/check-in-patient-ajax/5/");
+
+SyncTask checkInTask(int appointmentId)
+{
+    SyncTask task;
+    task.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    task.url = checkInPath;
+    task.payload = {{"appointment_id", appointmentId}, {"is_paid", false}};
+    task.createdAt = appointmentId;
+    return task;
+}
 
 double percentile(std::vector<double> values, double fraction)
 {
@@ -61,15 +74,25 @@ int main(int argc, char **argv)
     std::printf("enqueue (%d, durable write included): median %.3f ms, p95 %.3f ms, max %.3f ms\n", enqueues,
                 percentile(latencies, 0.5), percentile(latencies, 0.95), percentile(latencies, 1.0));
 
+    // Floor: the durable write of the same task, nothing else.
+    box.clear();
+    std::vector<double> writes;
+    writes.reserve(size_t(enqueues));
+    for (int i = 0; i < enqueues; ++i) {
+        const SyncTask task = checkInTask(i);
+        QElapsedTimer timer;
+        timer.start();
+        box.put(task.id, task.toStored());
+        writes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("  floor, the box write alone: median %.3f ms, p95 %.3f ms, max %.3f ms\n", percentile(writes, 0.5),
+                percentile(writes, 0.95), percentile(writes, 1.0));
+
     box.clear();
     std::vector<std::pair<QString, Json>> tasks;
     tasks.reserve(size_t(stored));
     for (int i = 0; i < stored; ++i) {
-        SyncTask task;
-        task.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        task.url = checkInPath;
-        task.payload = {{"appointment_id", i}, {"is_paid", false}};
-        task.createdAt = i;
+        const SyncTask task = checkInTask(i);
         tasks.emplace_back(task.id, task.toStored());
     }
     box.putAll(tasks);
@@ -81,5 +104,26 @@ int main(int argc, char **argv)
     const double seconds = double(replay.nsecsElapsed()) / 1e9;
     std::printf("replay of %d stored tasks: %.2f s (%.0f tasks/s), %lld requests, %d left\n", stored, seconds,
                 double(stored) / seconds, qint64(backend.requests().size()), box.size());
-    return box.isEmpty() ? 0 : 1;
+    const bool replayed = box.isEmpty();
+
+    // Floor: the same POSTs one after another through the same client.
+    backend.clearRequests();
+    auto postAll = [&]() -> QCoro::Task<int> {
+        int succeeded = 0;
+        for (const auto &[id, record] : tasks) {
+            try {
+                co_await client.post(checkInPath, record.at("payload"));
+                ++succeeded;
+            } catch (const ApiError &) {
+            }
+        }
+        co_return succeeded;
+    };
+    QElapsedTimer posts;
+    posts.start();
+    const int posted = QCoro::waitFor(postAll());
+    const double postSeconds = double(posts.nsecsElapsed()) / 1e9;
+    std::printf("  floor, %d POSTs in a row through the client, no queue: %.2f s (%.0f requests/s), %d succeeded\n",
+                stored, postSeconds, double(stored) / postSeconds, posted);
+    return replayed ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // Times the dental chart and prints it (no pass or fail): a recognised tap
-// (after the double-tap wait) until the frame showing the repainted tooth,
-// and a full repaint of all 52 teeth at zoom 1.25, once with looks already
-// painted and once at a size whose looks are all new.
+// (after the double-tap wait) until the frame showing the repainted tooth is
+// on screen, and a full repaint of all 52 teeth at zoom 1.25, once with looks
+// already painted and once at a size whose looks are all new. Each prints the
+// time until the frame is on screen next to the frame's own work, and next to
+// the floor measured in the same run: one rectangle's colour changed in a
+// window of the same size under the same GL.
 //
 //   bench_dental_chart                         the timings
 //   bench_dental_chart --grab chart.png [--english] [--sheet]
@@ -9,6 +12,7 @@
 //                                              the quick-control sheet of 26)
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -127,7 +131,8 @@ FrameTimes timeFrame(QQuickView &view, Start start)
     return {shown, (rendered - synchronising) / 1e6};
 }
 
-void report(const char *what, const std::vector<FrameTimes> &times)
+// The median time until the frame is on screen.
+double report(const char *what, const std::vector<FrameTimes> &times, double floorShown = 0)
 {
     std::vector<double> shown, work;
     for (const auto &t : times) {
@@ -135,9 +140,35 @@ void report(const char *what, const std::vector<FrameTimes> &times)
         work.push_back(t.frameWork);
     }
     std::printf("%s: on screen after %.2f ms (median; max %.2f), of which the frame's own work %.2f ms "
-                "(median; max %.2f)\n",
+                "(median; max %.2f)",
                 what, median(shown), *std::max_element(shown.begin(), shown.end()), median(work),
                 *std::max_element(work.begin(), work.end()));
+    if (floorShown > 0)
+        std::printf("; %.1f times the floor", median(shown) / floorShown);
+    std::printf("\n");
+    return median(shown);
+}
+
+// One rectangle's colour changed, 21 times, in a window of the chart's size.
+std::vector<FrameTimes> floorFrames(QSize size)
+{
+    QQuickView view;
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick\nRectangle { color: \"white\"\n"
+                      "    Rectangle { objectName: \"mark\"; width: 48; height: 48; color: \"red\" } }",
+                      QUrl());
+    view.setContent(QUrl(), &component, component.create());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(size);
+    view.show();
+    QTest::qWait(500);
+    QQuickItem *mark = itemNamed(view.rootObject(), QStringLiteral("mark"));
+    std::vector<FrameTimes> frames;
+    for (int i = 0; i < 21; ++i) {
+        frames.push_back(timeFrame(view, [&] { mark->setProperty("color", i % 2 ? "red" : "blue"); }));
+        QTest::qWait(30);
+    }
+    return frames;
 }
 }
 
@@ -208,9 +239,15 @@ int main(int argc, char **argv)
         QTest::qWait(30);
     }
 
+    // The floor, alone on the screen as the chart was.
+    const QSize size = view.size();
+    view.hide();
+    const std::vector<FrameTimes> floor = floorFrames(size);
+
     std::printf("teeth painted: %lld\n", static_cast<long long>(painters.size()));
-    report("recognised tap to repainted tooth", taps);
-    report("full repaint of all teeth at zoom 1.25", repaints);
-    report("full repaint at a size not painted before (about 1.25)", fresh);
+    const double floorShown = report("floor, one rectangle's colour changed in a window of the same size", floor);
+    report("recognised tap to repainted tooth", taps, floorShown);
+    report("full repaint of all teeth at zoom 1.25", repaints, floorShown);
+    report("full repaint at a size not painted before (about 1.25)", fresh, floorShown);
     return 0;
 }

@@ -2,16 +2,21 @@
 // leaves out, its routes and headers, how it stands bad datagrams, malformed
 // HTTP and many clients at once, discovery, and the desk's read of a hub.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 #include <qcoro/qcorotask.h>
 
 #include "fake_backend.h"
+#include "net/api_client.h"
+#include "net/sync_queue_manager.h"
+#include "reception/front_desk_repository.h"
 #include "reception/lan_queue_hub.h"
 #include "reception/queue_hub_client.h"
 
@@ -94,6 +99,97 @@ HttpAnswer exchange(quint16 port, const QByteArray &method, const QByteArray &ta
     return answer;
 }
 
+// What a peer gets back for `bytes` sent on one connection: everything the
+// hub sent, and whether it closed the connection. The exchange ends when
+// the hub closes or has been silent for `quietMs`.
+struct Conversation
+{
+    QByteArray received;
+    bool closedByHub = false;
+};
+
+Conversation converse(quint16 port, const QByteArray &bytes, int quietMs = 300)
+{
+    QTcpSocket socket;
+    Conversation conversation;
+    QElapsedTimer quiet;
+    QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] { socket.write(bytes); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] {
+        conversation.received += socket.readAll();
+        quiet.restart();
+    });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &socket, [&] { conversation.closedByHub = true; });
+    quiet.start();
+    socket.connectToHost(loopback, port);
+    (void)QTest::qWaitFor([&] { return conversation.closedByHub || quiet.elapsed() > quietMs; }, 5000);
+    conversation.received += socket.readAll();
+    // Closing the socket on the way out is not the hub's doing.
+    socket.disconnect();
+    return conversation;
+}
+
+// The statuses of the replies in `raw`, in order, each framed by its
+// Content-Length (replies to HEAD have no body).
+QList<int> statusesOf(QByteArray raw, bool bodiless)
+{
+    QList<int> statuses;
+    while (raw.startsWith("HTTP/1.1 ")) {
+        const qsizetype headEnd = raw.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            break;
+        HttpAnswer answer;
+        answer.head = raw.left(headEnd);
+        statuses << raw.mid(9, 3).toInt();
+        raw.remove(0, headEnd + 4 + (bodiless ? 0 : answer.header("Content-Length").toLongLong()));
+    }
+    if (!raw.isEmpty())
+        statuses << -1;
+    return statuses;
+}
+
+// A hub that answers a read with `head`, then sends `chunk` every
+// `intervalMs` without end, keeping at most 1 MB unsent.
+class StreamingHub : public QTcpServer
+{
+public:
+    StreamingHub(QByteArray head, QByteArray chunk, int intervalMs)
+        : m_head(std::move(head)), m_chunk(std::move(chunk)), m_intervalMs(intervalMs)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                socket->readAll();
+                if (socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write(m_head);
+                auto *pump = new QTimer(socket);
+                connect(pump, &QTimer::timeout, socket, [this, socket] {
+                    if (socket->bytesToWrite() < 1024 * 1024)
+                        socket->write(m_chunk);
+                });
+                pump->start(m_intervalMs);
+            });
+        });
+    }
+
+private:
+    QByteArray m_head;
+    QByteArray m_chunk;
+    int m_intervalMs;
+};
+
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
 } // namespace
 
 class TestLanQueueHub : public QObject
@@ -102,11 +198,18 @@ class TestLanQueueHub : public QObject
 
     std::unique_ptr<LanQueueHub> m_hub;
     std::optional<Json> m_cache;
+    quint64 m_cacheReads = 0;
+
+    // A new revision on every read: each request is built from m_cache.
+    LiveQueueCacheView viewOfTheCache()
+    {
+        return {++m_cacheReads, m_cache ? std::make_shared<const Json>(*m_cache) : nullptr};
+    }
 
     LanQueueHub &startHub()
     {
         m_hub = std::make_unique<LanQueueHub>(QueueHubEndpoints{QHostAddress(QHostAddress::AnyIPv4), 0, 0});
-        m_hub->setLiveQueueCacheReader([this] { return m_cache; });
+        m_hub->setLiveQueueCacheReader([this] { return viewOfTheCache(); });
         m_hub->startQueueHub();
         return *m_hub;
     }
@@ -166,8 +269,27 @@ private slots:
                  "phone": "MASKED", "full_name": "Sara A.", "queue_number": 3, "doctor_name": "D",
                  "dentist_name": "E", "time_slot": "9", "time": "10", "id": 8, "patient_id": 42, "is_vip": true,
                  "is_vip_queue": false, "gender": "F", "allergies": "a", "chronic_conditions": "c"})");
-        QTest::newRow("patient id as text") << QByteArray(R"({"patient": "P-42"})")
-                                            << QByteArray(R"({"patient": "P-42"})");
+        QTest::newRow("patient id as text") << QByteArray(R"({"patient": " 42 "})")
+                                            << QByteArray(R"({"patient": " 42 "})");
+        QTest::newRow("patient text that is no integer: a name")
+            << QByteArray(R"({"patient": "Ahmed Ali Saleh"})") << QByteArray(R"({"patient": "Ahmed S."})");
+        QTest::newRow("patient text of one word") << QByteArray(R"({"patient": "P-42"})")
+                                                  << QByteArray(R"({"patient": "P-42"})");
+        QTest::newRow("patient real number") << QByteArray(R"({"patient": 42.5})")
+                                             << QByteArray(R"({"patient": 42.5})");
+        QTest::newRow("patient boolean") << QByteArray(R"({"patient": true})") << QByteArray("{}");
+        QTest::newRow("names as a list and an object")
+            << QByteArray(R"({"patient_name": ["Ahmed", "Ali Saleh"], "full_name": {"first": "Ahmed"},
+                 "patient": {"full_name": ["Ahmed Ali Saleh"], "name": {"last": "Saleh"}}})")
+            << QByteArray(R"({"patient": {"full_name": "مريض", "phone": "MASKED"}})");
+        QTest::newRow("lists and objects under served keys")
+            << QByteArray(R"({"allergies": {"name": "Ahmed Ali", "phone": "777", "id": 5}, "id": [1, 2],
+                 "status": {"text": "waiting"}, "doctor_name": "D",
+                 "patient": {"id": {"national": "NID-1"}, "chronic_conditions": ["Ahmed: asthma"], "gender": "M"}})")
+            << QByteArray(R"({"doctor_name": "D", "patient": {"gender": "M", "full_name": "مريض", "phone": "MASKED"}})");
+        QTest::newRow("phones of any kind masked")
+            << QByteArray(R"({"phone": ["777", "733"], "mobile": {"n": "711"}, "patient_phone": 967711})")
+            << QByteArray(R"({"phone": "MASKED", "mobile": "MASKED", "patient_phone": "MASKED"})");
         QTest::newRow("null patient, null name") << QByteArray(R"({"patient": null, "patient_name": null})")
                                                  << QByteArray(R"({"patient": null, "patient_name": null})");
         QTest::newRow("patient neither object nor id")
@@ -252,13 +374,95 @@ private slots:
         QVERIFY(answer.json()["data"] == Json::parse(R"({"current": [], "waiting": [], "total": 0})"));
     }
 
+    void buildsTheBodyOncePerRevision()
+    {
+        quint64 revision = 1;
+        m_hub->setLiveQueueCacheReader([&] { return LiveQueueCacheView{revision, std::make_shared<const Json>(*m_cache)}; });
+        const QByteArray first = exchange(m_hub->httpPort(), "GET", "/api/queue/live").body;
+        QVERIFY(first.contains("Ahmed S."));
+        // The same revision is served as it was built, whatever the value says.
+        m_cache = Json::parse(R"({"waiting": [{"status": "waiting", "patient": {"full_name": "Sara Ali"}}]})");
+        QCOMPARE(exchange(m_hub->httpPort(), "GET", "/api/queue/live").body, first);
+        ++revision;
+        const QByteArray second = exchange(m_hub->httpPort(), "GET", "/api/queue/live").body;
+        QVERIFY(second.contains("Sara A."));
+        QVERIFY(!second.contains("Ahmed"));
+    }
+
+    void keepsTheCachedQueueInMemoryBehindARevision()
+    {
+        QTemporaryDir folder;
+        BoxStore boxes(folder.path());
+        Box *box = &boxes.openBox(QStringLiteral("orvane_cache_box"));
+        LiveQueueCacheCopy copy([&box] { return box; }, QStringLiteral("live_queue_cache"));
+        const Json first = Json::parse(R"({"current": [], "waiting": [{"id": 1}]})");
+        const Json second = Json::parse(R"({"current": [], "waiting": [{"id": 2}]})");
+
+        const LiveQueueCacheView empty = copy.view();
+        QVERIFY(!empty.value);
+        box->put(QStringLiteral("live_queue_cache"), first);
+        copy.stored();
+        const LiveQueueCacheView stored = copy.view();
+        QVERIFY(stored.revision != empty.revision);
+        QVERIFY(stored.value && *stored.value == first);
+
+        // Read once per change: a value put behind its back is not read again.
+        box->put(QStringLiteral("live_queue_cache"), second);
+        QCOMPARE(copy.view().revision, stored.revision);
+        QVERIFY(*copy.view().value == first);
+        copy.stored();
+        QVERIFY(*copy.view().value == second);
+
+        // The sign-out empties the box: nothing is served from memory after it.
+        const quint64 beforeClear = copy.view().revision;
+        box->clear();
+        const LiveQueueCacheView cleared = copy.view();
+        QVERIFY(!cleared.value);
+        QVERIFY(cleared.revision != beforeClear);
+        box->put(QStringLiteral("live_queue_cache"), first);
+        copy.stored();
+        QVERIFY(copy.view().value);
+        box = nullptr;
+        QVERIFY(!copy.view().value);
+    }
+
+    // The desk's own loads, through the repository and the real box, are what
+    // the hub serves: each new load, and nothing once the box is emptied.
+    void servesEachQueueTheDeskLoads()
+    {
+        QTemporaryDir folder;
+        BoxStore boxes(folder.path());
+        Box &cache = boxes.openBox(QStringLiteral("orvane_cache_box"));
+        Box &queue = boxes.openBox(QStringLiteral("sync_queue_box"));
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        ApiClient client(ApiClientConfig{backend.baseUrl().toString(), {}, {}});
+        SyncQueueManager syncQueue(client, [&queue]() -> QCoro::Task<Box *> { co_return &queue; });
+        FrontDeskRepository repository(
+            client, syncQueue,
+            {[&cache] { return &cache; }, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }, 0});
+        m_hub->setLiveQueueCacheReader([&] { return repository.liveQueueCacheView(); });
+        const auto load = [&](const char *name) {
+            const Json row = {{"id", 1}, {"status", "waiting"}, {"patient", {{"full_name", name}}}};
+            const QByteArray reply = compactJson(
+                {{"status", "success"}, {"data", {{"current", Json::array()}, {"waiting", Json::array({row})}}}});
+            backend.on("GET", QStringLiteral("/api/queue/live/"), ScriptedReply::json(200, reply));
+            QCoro::waitFor(repository.fetchLiveQueue(std::nullopt));
+            return exchange(m_hub->httpPort(), "GET", "/api/queue/live").json()["data"];
+        };
+        QVERIFY(load("Ahmed Ali Saleh")["waiting"][0]["patient"]["full_name"] == Json("Ahmed S."));
+        QVERIFY(load("Sara Mohammed Ali")["waiting"][0]["patient"]["full_name"] == Json("Sara A."));
+        cache.clear();
+        QVERIFY(exchange(m_hub->httpPort(), "GET", "/api/queue/live").json()["data"]["total"] == Json(0));
+    }
+
     void answersAFailedReadWith500AndKeepsServing()
     {
         bool fail = true;
-        m_hub->setLiveQueueCacheReader([&]() -> std::optional<Json> {
+        m_hub->setLiveQueueCacheReader([&]() -> LiveQueueCacheView {
             if (fail)
                 throw std::runtime_error("cache box unreadable");
-            return std::nullopt;
+            return {};
         });
         const HttpAnswer failed = exchange(m_hub->httpPort(), "GET", "/api/queue/live");
         QCOMPARE(failed.status, 500);
@@ -348,6 +552,141 @@ private slots:
         QTest::newRow("huge header") << QByteArray("GET /api/queue/live HTTP/1.1\r\nX-Big: ")
                                             + QByteArray(200 * 1024, 'a') + "\r\n\r\n";
         QTest::newRow("slow client") << QByteArray();
+    }
+
+    void speaksHttp11_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<bool>("closed");
+
+        const QByteArray get = "GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n";
+        QTest::newRow("two pipelined, kept open") << get + get << QList<int>{200, 200} << false;
+        QTest::newRow("404, then 200 on one connection")
+            << "GET /x HTTP/1.1\r\nHost: hub\r\n\r\n" + get << QList<int>{404, 200} << false;
+        QTest::newRow("Connection: close")
+            << QByteArray("GET /api/queue/live HTTP/1.1\r\nConnection: close\r\n\r\n") + get << QList<int>{200}
+            << true;
+        QTest::newRow("HTTP/1.0") << QByteArray("GET /api/queue/live HTTP/1.0\r\n\r\n") << QList<int>{200} << true;
+        QTest::newRow("HTTP/1.0, keep-alive")
+            << QByteArray("GET /api/queue/live HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n") << QList<int>{200}
+            << false;
+        QTest::newRow("small body: answered, unread, closed")
+            << "POST /api/queue/live/ HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello" + get << QList<int>{200} << true;
+        QTest::newRow("chunked body: answered, unread, closed")
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
+            << QList<int>{200} << true;
+        QTest::newRow("body past the limit")
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: 16385\r\n\r\n") << QList<int>{413}
+            << true;
+        QTest::newRow("length and chunked")
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n")
+            << QList<int>{400} << true;
+        QTest::newRow("two lengths")
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n")
+            << QList<int>{400} << true;
+        QTest::newRow("length not a number")
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: -5\r\n\r\n") << QList<int>{400} << true;
+        QTest::newRow("HTTP/2.0") << QByteArray("GET /api/queue/live HTTP/2.0\r\n\r\n") << QList<int>{400} << true;
+        QTest::newRow("no version") << QByteArray("GET /api/queue/live\r\n\r\n") << QList<int>{400} << true;
+        QTest::newRow("folded header")
+            << QByteArray("GET /api/queue/live HTTP/1.1\r\nX-A: 1\r\n  2\r\n\r\n") << QList<int>{400} << true;
+        QTest::newRow("blank before the colon")
+            << QByteArray("GET /api/queue/live HTTP/1.1\r\nContent-Length : 5\r\n\r\n") << QList<int>{400} << true;
+        QByteArray manyLines = "GET /api/queue/live HTTP/1.1\r\n";
+        for (int i = 0; i < 65; ++i)
+            manyLines += "X-" + QByteArray::number(i) + ": 1\r\n";
+        QTest::newRow("65 header lines") << manyLines + "\r\n" << QList<int>{431} << true;
+        QTest::newRow("head past 8 KB")
+            << "GET /api/queue/live HTTP/1.1\r\nX-Big: " + QByteArray(8 * 1024, 'a') + "\r\n\r\n" << QList<int>{431}
+            << true;
+        QTest::newRow("absolute target")
+            << QByteArray("GET http://hub:4040/api/queue/live?x=1 HTTP/1.1\r\n\r\n") << QList<int>{200} << false;
+        QTest::newRow("percent-encoded path")
+            << QByteArray("GET /api/queue/%6Cive HTTP/1.1\r\n\r\n") << QList<int>{200} << false;
+        QTest::newRow("a blank line before, bare line feeds")
+            << QByteArray("\r\nGET /api/queue/live HTTP/1.1\nHost: hub\n\n") << QList<int>{200} << false;
+        QTest::newRow("only blank lines") << QByteArray("\r\n\r\n\r\n") << QList<int>{400} << true;
+        QTest::newRow("HEAD: no body") << QByteArray("HEAD /api/queue/live HTTP/1.1\r\n\r\n") << QList<int>{200}
+                                       << false;
+    }
+
+    void speaksHttp11()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QList<int>, statuses);
+        QFETCH(bool, closed);
+        const Conversation conversation = converse(m_hub->httpPort(), request);
+        QCOMPARE(statusesOf(conversation.received, request.startsWith("HEAD")), statuses);
+        QCOMPARE(conversation.closedByHub, closed);
+        QCOMPARE(conversation.received.contains("\r\nConnection: close\r\n"), closed);
+        if (statuses.first() != 200)
+            QVERIFY(conversation.received.contains("\r\nAccess-Control-Allow-Origin: *\r\n"));
+    }
+
+    void dropsConnectionsPastTheRequestTimeOut_data()
+    {
+        QTest::addColumn<QByteArray>("served");  // requests answered before the wait
+        QTest::addColumn<int>("dripMs");         // 0: sends nothing more
+        QTest::newRow("idle from the start") << QByteArray() << 0;
+        QTest::newRow("idle after a reply") << QByteArray("GET /api/queue/live HTTP/1.1\r\n\r\n") << 0;
+        QTest::newRow("a head dripping a byte every 50 ms") << QByteArray() << 50;
+    }
+
+    void dropsConnectionsPastTheRequestTimeOut()
+    {
+        QFETCH(QByteArray, served);
+        QFETCH(int, dripMs);
+        HubServerLimits limits;
+        limits.requestTimeout = std::chrono::milliseconds(400);
+        LanQueueHub hub(QueueHubEndpoints{loopback, 0, 0}, limits);
+        hub.startQueueHub();
+        QTcpSocket peer;
+        peer.connectToHost(loopback, hub.httpPort());
+        QVERIFY(peer.waitForConnected(5000));
+        peer.write(served);
+        QTimer drip;
+        connect(&drip, &QTimer::timeout, &peer, [&] { peer.write("X"); });
+        if (dripMs > 0) {
+            peer.write("GET /api/queue/live HTTP/1.1\r\nX-Slow: ");
+            drip.start(dripMs);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QAbstractSocket::UnconnectedState, 3000);
+        QVERIFY(clock.elapsed() >= 350);
+        QCOMPARE(statusesOf(peer.readAll(), false), served.isEmpty() ? QList<int>{} : QList<int>{200});
+    }
+
+    void dropsTheOldestIdleConnectionFirst()
+    {
+        HubServerLimits limits;
+        limits.maxConnections = 3;
+        LanQueueHub hub(QueueHubEndpoints{loopback, 0, 0}, limits);
+        hub.startQueueHub();
+        const auto open = [&](const QByteArray &sent) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->connectToHost(loopback, hub.httpPort());
+            socket->waitForConnected(5000);
+            socket->write(sent);
+            QTest::qWait(50);
+            return socket;
+        };
+        const auto isOpen = [](const std::unique_ptr<QTcpSocket> &socket) {
+            return socket->state() == QAbstractSocket::ConnectedState;
+        };
+        auto oldestIdle = open({});
+        auto halfSent = open("GET /api/queue/live HTTP/1.1\r\n");
+        auto idle = open({});
+        auto newer = open({});
+        QTRY_VERIFY(!isOpen(oldestIdle));
+        QVERIFY(isOpen(halfSent) && isOpen(idle) && isOpen(newer));
+        // The next one drops the other idle one before the older half-sent one.
+        auto newest = open({});
+        QTRY_VERIFY(!isOpen(idle));
+        QVERIFY(isOpen(halfSent) && isOpen(newer) && isOpen(newest));
+        QCOMPARE(exchange(hub.httpPort(), "GET", "/api/queue/live").status, 200);
+        QVERIFY(isOpen(halfSent));
     }
 
     void standsMalformedAndSlowClients()
@@ -583,6 +922,42 @@ private slots:
         QVERIFY(!result.has_value());
         // The transfer limit runs on a coarse timer, which may fire up to 5 % early.
         QVERIFY(clock.elapsed() >= hubReadLimit.count() * 95 / 100);
+    }
+
+    void cutsOffAHubPastItsLimits_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<int>("atLeastMs");
+        const QByteArray megabyte(64 * 1024, ' ');
+        // Each byte comes well within the 2 s between bytes.
+        QTest::newRow("dripping a byte every 200 ms")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{") << QByteArray(" ") << 200
+            << int(hubReadWholeLimit.count() * 95 / 100);
+        QTest::newRow("announcing 256 MB") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 268435456\r\n\r\n")
+                                           << megabyte << 0 << 0;
+        QTest::newRow("sending without a length")
+            << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{") << megabyte << 0 << 0;
+    }
+
+    void cutsOffAHubPastItsLimits()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, chunk);
+        QFETCH(int, intervalMs);
+        QFETCH(int, atLeastMs);
+        StreamingHub hub(head, chunk, intervalMs);
+        QVERIFY(hub.listen(loopback, 0));
+        const qint64 startKb = residentKilobytes();
+        QElapsedTimer clock;
+        clock.start();
+        auto result = QCoro::waitFor(readHubLiveQueue("127.0.0.1", hub.serverPort()));
+        QVERIFY(!result.has_value());
+        QVERIFY2(clock.elapsed() >= atLeastMs && clock.elapsed() < hubReadWholeLimit.count() + 1000,
+                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(residentKilobytes() - startKb < 10 * 1024,
+                 qPrintable(QStringLiteral("%1 kB more").arg(residentKilobytes() - startKb)));
     }
 };
 

@@ -1,8 +1,10 @@
 // Queue rows and patient cards: every source is read by the same lenient
 // rules, odd values fall back to the display defaults, and a list with a
-// row that is not an object is refused as a whole.
+// row that is not an object is refused as a whole. The backend's reply is
+// read from its text and must give the rows the decoded tree gives.
 #include <QTest>
 
+#include "reception/live_queue_reply.h"
 #include "reception/queue_entry.h"
 
 namespace {
@@ -191,6 +193,117 @@ private slots:
                                  readLiveQueueResult(parsed(R"({"waiting": [1]})"), LiveQueueSource::cache));
         const LiveQueueResult result = readLiveQueueResult(parsed(R"({"current": "x"})"), LiveQueueSource::cache);
         QVERIFY(result.current.isEmpty());
+    }
+
+    // Every odd value a row can carry, read once from the text and once from
+    // the tree: the two must agree field by field.
+    void textReaderGivesTheTreeRows_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        const QByteArray rows = R"([
+            {"patient": 42, "patient_name": "Sara Ali", "patient_phone": null, "phone": 777, "gender": false},
+            {"patient": {"id": 7.0, "patient_id": null, "full_name": ["a", {"b": 1}], "phone": null,
+                         "phone_number": 1e2, "age": " 0x22 ", "date_of_birth": {"y": 1990, "m": "\u0645"},
+                         "national_id": -0, "address": 18446744073709551615, "governorate": 1.5,
+                         "special_notes": "line\nbreak\t\/ \u00e9 \ud83e\uddb7", "allergies": "", "unknown": [1, 2]},
+             "patient_name": "ignored", "queue_number": "7", "appointment_id": "-12", "status": "with_doctor"},
+            {"queue_number": 7.0, "appointment_id": 9999999999, "id": 3, "doctor_name": null,
+             "dentist_name": "د. هدى", "time": "10:30", "is_vip": "true", "is_vip_queue": true},
+            {"queue_number": -2147483648, "appointment_id": 2147483648, "time_slot": 930, "is_vip": 1},
+            {"queue_number": 18446744073709551616, "id": -9223372036854775809, "status": true, "age": 30},
+            {"patient": {"age": 34.0}, "queue_number": "", "id": "0X1f", "is_vip": true, "is_vip_queue": "x"},
+            {"patient": {"age": 9999999999}, "patient": null, "patient_id": "P-1", "full_name": "Flat",
+             "chronic_conditions": {"a": [true, null]}, "allergies": "بنسلين"},
+            {"queue\u005fnumber": 5, "patient_id": "", "doctor_name": "", "status": "", "check_in_time": "08:55"},
+            {}
+        ])";
+        QTest::newRow("status first") << QByteArray(R"({"status": "success", "data": {"current": )" + rows
+                                                    + R"(, "waiting": [{"id": 1}], "total": 12, "kpi": {}}})");
+        QTest::newRow("status last, lists swapped")
+            << QByteArray(R"({"message": "ok", "data": {"total": null, "waiting": )" + rows
+                          + R"(, "current": [{"id": 2}]}, "status": "success"})");
+        QTest::newRow("total a text")
+            << QByteArray(R"({"data": {"current": [], "total": " 12 "}, "status": "success"})");
+        QTest::newRow("total a real, lists absent") << QByteArray(R"({"status": "success", "data": {"total": 3.0}})");
+        QTest::newRow("total a list, lists not lists")
+            << QByteArray(R"({"status": "success", "data": {"current": {"id": 1}, "waiting": "x", "total": [1]}})");
+    }
+
+    void textReaderGivesTheTreeRows()
+    {
+        QFETCH(QByteArray, reply);
+        const Json tree = Json::parse(reply.constData());
+        const LiveQueueResult expected = readLiveQueueResult(tree.at("data"), LiveQueueSource::backend);
+        const auto read = readLiveQueueReply(reply);
+        QVERIFY(read);
+        QCOMPARE(read->result.source, LiveQueueSource::backend);
+        QCOMPARE(read->result.current.size(), expected.current.size());
+        QCOMPARE(read->result.waiting.size(), expected.waiting.size());
+        for (qsizetype i = 0; i < expected.current.size(); ++i)
+            compareEntries(read->result.current[i], expected.current[i]);
+        for (qsizetype i = 0; i < expected.waiting.size(); ++i)
+            compareEntries(read->result.waiting[i], expected.waiting[i]);
+        QCOMPARE(QByteArray::fromStdString(read->result.total.dump()),
+                 QByteArray::fromStdString(expected.total.dump()));
+        // `data` is handed on as sent, for the cached copy.
+        QVERIFY(Json::parse(read->data.constData()) == tree.at("data"));
+    }
+
+    void textReaderTakesOnlySuccess_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("outcome");  // 0: no rows, 1: rows, 2: refused
+        QTest::newRow("status error") << QByteArray(R"({"status": "error", "data": {"current": [{"id": 1}]}})") << 0;
+        QTest::newRow("no status") << QByteArray(R"({"data": {"current": [{"id": 1}]}})") << 0;
+        QTest::newRow("status null after success") << QByteArray(R"({"status": "success", "data": {}, "status": null})")
+                                                   << 0;
+        QTest::newRow("body a list") << QByteArray(R"([{"status": "success"}])") << 0;
+        QTest::newRow("body a text") << QByteArray(R"("success")") << 0;
+        QTest::newRow("empty data") << QByteArray(R"({"status": "success", "data": {}})") << 1;
+        QTest::newRow("no data") << QByteArray(R"({"status": "success"})") << 2;
+        QTest::newRow("data null") << QByteArray(R"({"status": "success", "data": null})") << 2;
+        QTest::newRow("data a list") << QByteArray(R"({"status": "success", "data": []})") << 2;
+        QTest::newRow("a row not an object")
+            << QByteArray(R"({"status": "success", "data": {"current": [{"id": 1}], "waiting": [null]}})") << 2;
+        QTest::newRow("not JSON") << QByteArray("<html>502</html>") << 2;
+        QTest::newRow("cut short") << QByteArray(R"({"status": "success", "data": {"current": [{"id": 1})") << 2;
+        QTest::newRow("broken row value")
+            << QByteArray(R"({"status": "success", "data": {"current": [{"queue_number": nul}]}})") << 2;
+        QTest::newRow("a second document") << QByteArray(R"({"status": "success", "data": {}} {"status": 1})") << 2;
+        QTest::newRow("empty") << QByteArray() << 2;
+    }
+
+    void textReaderTakesOnlySuccess()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, outcome);
+        if (outcome == 2) {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, readLiveQueueReply(reply));
+            return;
+        }
+        const auto read = readLiveQueueReply(reply);
+        QCOMPARE(bool(read), outcome == 1);
+    }
+
+private:
+    static void compareEntries(const LiveQueueEntry &actual, const LiveQueueEntry &expected)
+    {
+        QCOMPARE(actual.patientCard.patientId, expected.patientCard.patientId);
+        QCOMPARE(actual.patientCard.fullName, expected.patientCard.fullName);
+        QCOMPARE(actual.patientCard.phone, expected.patientCard.phone);
+        QCOMPARE(actual.patientCard.dateOfBirth, expected.patientCard.dateOfBirth);
+        QCOMPARE(actual.patientCard.age, expected.patientCard.age);
+        QCOMPARE(actual.patientCard.nationalId, expected.patientCard.nationalId);
+        QCOMPARE(actual.patientCard.address, expected.patientCard.address);
+        QCOMPARE(actual.patientCard.governorate, expected.patientCard.governorate);
+        QCOMPARE(actual.patientCard.specialNotes, expected.patientCard.specialNotes);
+        QCOMPARE(actual.patientCard, expected.patientCard);
+        QCOMPARE(actual.queueNumber, expected.queueNumber);
+        QCOMPARE(actual.appointmentId, expected.appointmentId);
+        QCOMPARE(actual.doctorName, expected.doctorName);
+        QCOMPARE(actual.timeSlot, expected.timeSlot);
+        QCOMPARE(actual.queueStatus, expected.queueStatus);
+        QCOMPARE(actual.isVip, expected.isVip);
     }
 };
 

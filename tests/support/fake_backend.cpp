@@ -4,6 +4,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
@@ -55,12 +56,72 @@ QString RecordedRequest::queryValue(const QString &name) const
     return {};
 }
 
+namespace {
+// Accepts connections under the limits current at accept time. The guard is
+// connected before the HTTP server's own reader, so it sees each chunk first.
+class GuardedTcpServer : public QTcpServer
+{
+public:
+    GuardedTcpServer(std::function<std::pair<qint64, int>()> limits, QObject *parent)
+        : QTcpServer(parent), m_limits(std::move(limits))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        const auto [maxRequestBytes, idleMs] = m_limits();
+        if (idleMs > 0) {
+            auto *idle = new QTimer(socket);
+            idle->setSingleShot(true);
+            idle->setInterval(idleMs);
+            connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
+            connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
+            connect(socket, &QTcpSocket::bytesWritten, idle, qOverload<>(&QTimer::start));
+            idle->start();
+        }
+        if (maxRequestBytes > 0) {
+            // Bytes of the request being read; a reply ends the request.
+            auto received = std::make_shared<qint64>(0);
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, received, maxRequestBytes] {
+                *received += socket->bytesAvailable();
+                if (*received > maxRequestBytes)
+                    socket->abort();
+            });
+            connect(socket, &QTcpSocket::bytesWritten, socket, [received](qint64) { *received = 0; });
+        }
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        addPendingConnection(socket);
+    }
+
+private:
+    std::function<std::pair<qint64, int>()> m_limits;
+};
+}
+
 FakeBackend::FakeBackend(QObject *parent) : QAbstractHttpServer(parent) {}
 
-bool FakeBackend::start()
+bool FakeBackend::start(quint16 port)
 {
-    m_port = listen(QHostAddress::LocalHost, 0);
-    return m_port != 0;
+    auto *server = new GuardedTcpServer([this] { return std::pair{m_maxRequestBytes, m_idleMs}; }, this);
+    if (!server->listen(QHostAddress::LocalHost, port)) {
+        delete server;
+        return false;
+    }
+    bind(server);
+    m_port = server->serverPort();
+    return true;
+}
+
+void FakeBackend::setConnectionLimits(qint64 maxRequestBytes, int idleMs)
+{
+    m_maxRequestBytes = maxRequestBytes;
+    m_idleMs = idleMs;
 }
 
 QUrl FakeBackend::baseUrl() const
@@ -84,6 +145,11 @@ void FakeBackend::handle(const QByteArray &method, const QString &path,
     m_handlers[{method, path}] = std::move(handler);
 }
 
+void FakeBackend::handleOthers(std::function<ScriptedReply(const RecordedRequest &)> handler)
+{
+    m_others = std::move(handler);
+}
+
 QList<RecordedRequest> FakeBackend::requestsTo(const QString &path) const
 {
     QList<RecordedRequest> matching;
@@ -105,6 +171,8 @@ ScriptedReply FakeBackend::replyFor(const RecordedRequest &request)
         return it->second(request);
     if (auto it = m_replies.find(key); it != m_replies.end())
         return it->second;
+    if (m_others)
+        return m_others(request);
     return ScriptedReply::json(404, R"({"detail":"no scripted reply"})");
 }
 
@@ -116,7 +184,8 @@ bool FakeBackend::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
     recorded.rawQuery = request.url().query(QUrl::FullyEncoded).toUtf8();
     recorded.headers = request.headers();
     recorded.body = request.body();
-    m_requests.append(recorded);
+    if (m_recording)
+        m_requests.append(recorded);
     emit requestReceived(recorded);
 
     const ScriptedReply reply = replyFor(recorded);

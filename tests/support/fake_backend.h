@@ -1,6 +1,8 @@
-// A scripted HTTP backend on 127.0.0.1 with an ephemeral port. Each test
-// scripts the replies it needs per method and path and then asserts on the
-// recorded requests.
+// A scripted HTTP backend on 127.0.0.1, on an ephemeral port or a given one.
+// Each test scripts the replies it needs per method and path and then asserts
+// on the recorded requests. The development stand-in of the service
+// (tools/demo-service) serves through it too, with a fallback that answers
+// every request and with connection limits against misbehaving peers.
 #pragma once
 
 #include <QAbstractHttpServer>
@@ -48,8 +50,13 @@ class FakeBackend : public QAbstractHttpServer
 public:
     explicit FakeBackend(QObject *parent = nullptr);
 
-    // Listens on 127.0.0.1 with a free port; false when that fails.
-    bool start();
+    // Listens on 127.0.0.1, on `port` or on a free one for 0; false when
+    // that fails (the port is taken).
+    bool start(quint16 port = 0);
+    // Limits applied to each connection accepted after the call: a request
+    // larger than `maxRequestBytes` and a connection silent for `idleMs`
+    // are cut off. 0 leaves a limit off (the default).
+    void setConnectionLimits(qint64 maxRequestBytes, int idleMs);
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port>/"
     QUrl baseUrl() const;
@@ -62,6 +69,11 @@ public:
     // Computes the reply from the request (for replies that depend on it).
     void handle(const QByteArray &method, const QString &path,
                 std::function<ScriptedReply(const RecordedRequest &)> handler);
+    // Answers every request that nothing above scripts (instead of a 404).
+    void handleOthers(std::function<ScriptedReply(const RecordedRequest &)> handler);
+    // Whether requests are kept for requests(); on by default. A server that
+    // runs for long turns it off so that its memory stays bounded.
+    void setRecording(bool on) { m_recording = on; }
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
@@ -82,6 +94,10 @@ private:
     std::map<Key, ScriptedReply> m_replies;
     std::map<Key, std::deque<ScriptedReply>> m_onceReplies;
     std::map<Key, std::function<ScriptedReply(const RecordedRequest &)>> m_handlers;
+    std::function<ScriptedReply(const RecordedRequest &)> m_others;
     QList<RecordedRequest> m_requests;
+    bool m_recording = true;
     quint16 m_port = 0;
+    qint64 m_maxRequestBytes = 0;
+    int m_idleMs = 0;
 };

@@ -1,0 +1,642 @@
+#include "demo_service.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMessageAuthenticationCode>
+#include <QRegularExpression>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+const QStringList clinicianRoles{QStringLiteral("DENTIST"), QStringLiteral("SURGEON"), QStringLiteral("DOCTOR")};
+const QStringList surfaces{QStringLiteral("O"), QStringLiteral("M"), QStringLiteral("D"), QStringLiteral("B"),
+                            QStringLiteral("L")};
+// What the writes may add while the service runs, so that its memory stays
+// bounded whoever sends them.
+constexpr qsizetype maxAppointments = 2000;
+constexpr qsizetype maxUsers = 500;
+const QString fullRefusal = QStringLiteral("The demo service holds as much as it keeps; restart it");
+const QStringList queueStatuses{QStringLiteral("scheduled"), QStringLiteral("waiting"), QStringLiteral("with_doctor"),
+                                QStringLiteral("completed")};
+
+QJsonValue readFixture(const QString &folder, const QString &name)
+{
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("%1: cannot be read").arg(file.fileName()).toStdString());
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw std::runtime_error(QStringLiteral("%1: %2 at offset %3")
+                                     .arg(file.fileName(), error.errorString())
+                                     .arg(error.offset)
+                                     .toStdString());
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+QJsonArray fixtureArray(const QString &folder, const QString &name)
+{
+    const QJsonValue value = readFixture(folder, name);
+    if (!value.isArray())
+        throw std::runtime_error((name + QStringLiteral(": a list is expected")).toStdString());
+    return value.toArray();
+}
+
+QJsonObject fixtureObject(const QString &folder, const QString &name)
+{
+    const QJsonValue value = readFixture(folder, name);
+    if (!value.isObject())
+        throw std::runtime_error((name + QStringLiteral(": an object is expected")).toStdString());
+    return value.toObject();
+}
+
+ScriptedReply replyWith(int status, const QJsonObject &body)
+{
+    return ScriptedReply::json(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+ScriptedReply success(const QJsonValue &data, int status = 200, const QString &message = {})
+{
+    QJsonObject body{{"status", "success"}, {"data", data}};
+    if (!message.isEmpty())
+        body.insert("message", message);
+    return replyWith(status, body);
+}
+
+ScriptedReply failure(int status, const QString &message)
+{
+    return replyWith(status, {{"status", "error"}, {"message", message}});
+}
+
+bool equalInConstantTime(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+QByteArray hmac(const QByteArray &key, const QByteArray &text)
+{
+    return QMessageAuthenticationCode::hash(text, key, QCryptographicHash::Sha256).toHex();
+}
+
+bool isMultipart(const RecordedRequest &request)
+{
+    return request.header("Content-Type").startsWith("multipart/form-data");
+}
+
+// The text fields of a multipart form; file parts are skipped.
+QHash<QString, QString> formFields(const RecordedRequest &request)
+{
+    QHash<QString, QString> fields;
+    const QByteArray type = request.header("Content-Type");
+    const qsizetype at = type.indexOf("boundary=");
+    if (at < 0)
+        return fields;
+    QByteArray boundary = type.mid(at + 9).split(';').first().trimmed();
+    if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() >= 2)
+        boundary = boundary.mid(1, boundary.size() - 2);
+    if (boundary.isEmpty())
+        return fields;
+    static const QRegularExpression nameAttribute(QStringLiteral("name=\"([^\"]*)\""));
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype from = request.body.indexOf(delimiter);
+    while (from >= 0) {
+        const qsizetype start = from + delimiter.size();
+        const qsizetype next = request.body.indexOf(delimiter, start);
+        if (next < 0)
+            break;
+        const QByteArray part = request.body.mid(start, next - start);
+        const qsizetype split = part.indexOf("\r\n\r\n");
+        if (split >= 0) {
+            const QString head = QString::fromUtf8(part.left(split));
+            QByteArray value = part.mid(split + 4);
+            if (value.endsWith("\r\n"))
+                value.chop(2);
+            const auto name = nameAttribute.match(head);
+            if (name.hasMatch() && !head.contains(QStringLiteral("filename=")))
+                fields.insert(name.captured(1), QString::fromUtf8(value));
+        }
+        from = next;
+    }
+    return fields;
+}
+
+std::optional<int> queryInt(const RecordedRequest &request, const QString &name)
+{
+    bool ok = false;
+    const int value = request.queryValue(name).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int intOf(const QJsonValue &value)
+{
+    return value.isString() ? value.toString().toInt() : value.toInt();
+}
+}
+
+QStringList DemoService::fixtureFiles()
+{
+    return {QStringLiteral("users.json"),         QStringLiteral("doctors.json"),
+            QStringLiteral("patients.json"),      QStringLiteral("appointments.json"),
+            QStringLiteral("queue_tasks.json"),   QStringLiteral("cashier_shift.json"),
+            QStringLiteral("formulary.json"),     QStringLiteral("odontogram.json")};
+}
+
+DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
+    : m_signingKey(std::move(signingKey)),
+      m_tokenKey(hmac(m_signingKey, "demo-service session tokens")),
+      m_now(now ? std::move(now) : [] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    const QJsonObject users = fixtureObject(folder, QStringLiteral("users.json"));
+    const QString password = users.value("password").toString();
+    if (password.isEmpty())
+        throw std::runtime_error("users.json: no password");
+    for (const QJsonValue &entry : users.value("users").toArray()) {
+        const QString username = entry.toObject().value("username").toString();
+        if (username.isEmpty())
+            throw std::runtime_error("users.json: a user without a username");
+        m_users.insert(username, {password, entry.toObject().value("profile").toObject()});
+    }
+    m_doctors = fixtureArray(folder, QStringLiteral("doctors.json"));
+    m_patients = fixtureArray(folder, QStringLiteral("patients.json"));
+    for (const QJsonValue &appointment : fixtureArray(folder, QStringLiteral("appointments.json")))
+        m_appointments.append(appointment.toObject());
+    m_tasks = fixtureArray(folder, QStringLiteral("queue_tasks.json"));
+    m_shift = readFixture(folder, QStringLiteral("cashier_shift.json"));
+    m_formulary = fixtureObject(folder, QStringLiteral("formulary.json"));
+    const QJsonObject charts = fixtureObject(folder, QStringLiteral("odontogram.json"));
+    for (auto it = charts.begin(); it != charts.end(); ++it)
+        m_odontograms.insert(it.key().toInt(), it.value().toArray());
+}
+
+bool DemoService::signatureHolds(const RecordedRequest &request) const
+{
+    const QByteArray timestamp = request.header("X-Timestamp");
+    const QByteArray given = request.header("X-Request-Signature");
+    if (timestamp.isEmpty() || given.isEmpty())
+        return false;
+    const QByteArray signedBody = isMultipart(request) ? QByteArray() : request.body;
+    return equalInConstantTime(hmac(m_signingKey, timestamp + '.' + signedBody), given);
+}
+
+QString DemoService::issueToken(const QString &kind, const QString &username) const
+{
+    const QByteArray head = kind.toUtf8() + '.'
+                            + username.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+                            + '.' + QByteArray::number(m_now());
+    return QString::fromLatin1(head + '.' + hmac(m_tokenKey, head));
+}
+
+std::optional<QString> DemoService::tokenUser(const QString &kind, const QByteArray &token) const
+{
+    const QList<QByteArray> parts = token.split('.');
+    if (parts.size() != 4 || parts[0] != kind.toUtf8())
+        return std::nullopt;
+    const QByteArray head = parts[0] + '.' + parts[1] + '.' + parts[2];
+    if (!equalInConstantTime(hmac(m_tokenKey, head), parts[3]))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 issued = parts[2].toLongLong(&ok);
+    const qint64 lifetime = kind == u"access" ? accessLifetimeMs : refreshLifetimeMs;
+    if (!ok || m_now() - issued > lifetime)
+        return std::nullopt;
+    const QString username = QString::fromUtf8(
+        QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    if (!m_users.contains(username))
+        return std::nullopt;
+    return username;
+}
+
+DemoService::User *DemoService::findUser(const QString &login)
+{
+    const QString wanted = login.trimmed();
+    for (auto it = m_users.begin(); it != m_users.end(); ++it)
+        if (it.key().compare(wanted, Qt::CaseInsensitive) == 0
+            || (!wanted.isEmpty() && it->profile.value("phone_number").toString() == wanted))
+            return &*it;
+    return nullptr;
+}
+
+ScriptedReply DemoService::answer(const RecordedRequest &request)
+{
+    const bool writes = request.method != "GET" && request.method != "HEAD" && request.method != "OPTIONS";
+    QString path = request.path;
+    while (path.startsWith(u'/'))
+        path.remove(0, 1);
+    // The program refreshes its token through a bare client that signs nothing.
+    if (writes && path != u"api/token/refresh/" && !signatureHolds(request))
+        return failure(403, QStringLiteral("Invalid request signature"));
+    return route(request, path);
+}
+
+ScriptedReply DemoService::route(const RecordedRequest &request, const QString &path)
+{
+    QJsonObject body;
+    if (!request.body.isEmpty() && !isMultipart(request)) {
+        const QJsonDocument document = QJsonDocument::fromJson(request.body);
+        if (!document.isObject())
+            return failure(400, QStringLiteral("The body is not a JSON object"));
+        body = document.object();
+    }
+    if (request.method == "POST" && path == u"api/token/")
+        return signIn(body);
+    if (request.method == "POST" && path == u"api/token/refresh/")
+        return refresh(body);
+    if (request.method == "POST" && path == u"api/auth/register/")
+        return registerAccount(body);
+
+    const QByteArray authorization = request.header("Authorization");
+    const auto username = authorization.startsWith("Bearer ")
+                              ? tokenUser(QStringLiteral("access"), authorization.mid(7))
+                              : std::nullopt;
+    if (!username)
+        return failure(401, QStringLiteral("Authentication credentials were not provided or have expired"));
+    return authenticated(request, path, body, m_users[*username]);
+}
+
+ScriptedReply DemoService::authenticated(const RecordedRequest &request, const QString &path,
+                                         const QJsonObject &body, User &user)
+{
+    static const QRegularExpression withId(QStringLiteral("^(.*/)(\\d+)(/.*)$"));
+    const auto match = withId.match(path);
+    const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
+    const int id = match.hasMatch() ? match.captured(2).toInt() : 0;
+    const Call call{request, body, user, id};
+
+    // Each endpoint: method, path (a number in it written "#") and answer.
+    using Answer = ScriptedReply (*)(DemoService &, const Call &);
+    static const struct {
+        const char *method;
+        const char16_t *pattern;
+        Answer answer;
+    } endpoints[] = {
+        {"GET", u"api/profile/", [](DemoService &, const Call &c) { return success(c.user.profile); }},
+        {"PATCH", u"api/profile/",
+         [](DemoService &s, const Call &c) { return s.updateProfile(c.request, c.body, c.user); }},
+        {"GET", u"api/doctor/appointments/today/", [](DemoService &s, const Call &c) { return s.doctorDay(c.user); }},
+        {"GET", u"api/queue/live/", [](DemoService &s, const Call &c) { return s.liveQueue(c.request); }},
+        {"GET", u"api/reception/dashboard/",
+         [](DemoService &s, const Call &c) { return s.receptionDashboard(c.request); }},
+        {"GET", u"api/queue/tasks/", [](DemoService &s, const Call &) { return success(s.m_tasks); }},
+        {"POST", u"api/queue/tasks/#/resolve/", [](DemoService &s, const Call &c) { return s.resolveTask(c.id); }},
+        {"GET", u"api/catalog/doctors/", [](DemoService &s, const Call &) { return success(s.m_doctors); }},
+        {"GET", u"api/patients/search/", [](DemoService &s, const Call &c) { return s.patientSearch(c.request); }},
+        {"GET", u"api/hospital/cashier/shifts/", [](DemoService &s, const Call &) { return success(s.m_shift); }},
+        {"GET", u"api/catalog/essential-formulary/",
+         [](DemoService &s, const Call &) { return success(s.m_formulary); }},
+        {"GET", u"api/dental/workspace/#/odontogram/",
+         [](DemoService &s, const Call &c) { return success(s.m_odontograms.value(c.id)); }},
+        {"POST", u"api/dental/workspace/#/odontogram/",
+         [](DemoService &s, const Call &c) { return s.saveSurface(c.id, c.body); }},
+        {"POST", u"api/check-in-patient-ajax/#/",
+         [](DemoService &s, const Call &c) { return s.checkIn(c.id, c.request.body.isEmpty()); }},
+        {"POST", u"api/appointments/#/status/",
+         [](DemoService &s, const Call &c) { return s.setStatus(c.id, c.body, !c.request.body.isEmpty()); }},
+        {"POST", u"api/appointments/", [](DemoService &s, const Call &c) { return s.addAppointment(c.body, c.user); }},
+        {"POST", u"dental/ajax/quick-create-dentist/",
+         [](DemoService &s, const Call &c) { return s.createDentist(c.body); }},
+        {"POST", u"api/doctor/receptionists/quick-create/",
+         [](DemoService &s, const Call &c) { return s.createReceptionist(c.request); }},
+        {"POST", u"api/hospital/emergency/code-blue/",
+         [](DemoService &, const Call &c) {
+             return success(QJsonObject{{"location", c.body.value("location")}}, 200,
+                            QStringLiteral("تم إطلاق نداء الطوارئ إلى جميع الطواقم"));
+         }},
+    };
+    bool known = false;
+    for (const auto &endpoint : endpoints) {
+        if (pattern != QStringView(endpoint.pattern))
+            continue;
+        known = true;
+        if (request.method == endpoint.method)
+            return endpoint.answer(*this, call);
+    }
+    return known ? failure(405, QStringLiteral("Method not allowed")) : failure(404, QStringLiteral("Not found"));
+}
+
+ScriptedReply DemoService::signIn(const QJsonObject &body)
+{
+    User *user = findUser(body.value("username").toString());
+    if (!user || body.value("password").toString() != user->password)
+        return failure(401, QStringLiteral("بيانات الدخول غير صحيحة"));
+    const QString username = user->profile.value("username").toString();
+    return success(QJsonObject{{"access", issueToken(QStringLiteral("access"), username)},
+                               {"refresh", issueToken(QStringLiteral("refresh"), username)},
+                               {"user_profile", user->profile}});
+}
+
+ScriptedReply DemoService::refresh(const QJsonObject &body) const
+{
+    const auto username = tokenUser(QStringLiteral("refresh"), body.value("refresh").toString().toUtf8());
+    if (!username)
+        return replyWith(401, {{"detail", "Token is invalid or expired"}, {"code", "token_not_valid"}});
+    return replyWith(200, {{"access", issueToken(QStringLiteral("access"), *username)}});
+}
+
+QJsonObject DemoService::newUser(const QString &username, const QString &password, QJsonObject profile)
+{
+    profile.insert("id", QString::number(++m_nextId));
+    profile.insert("username", username);
+    m_users.insert(username, {password, profile});
+    return profile;
+}
+
+ScriptedReply DemoService::registerAccount(const QJsonObject &body)
+{
+    const QString phone = body.value("phone").toString().trimmed();
+    const QString password = body.value("password").toString();
+    if (phone.isEmpty() || password.isEmpty())
+        return failure(400, QStringLiteral("رقم الهاتف وكلمة المرور مطلوبان"));
+    if (findUser(phone))
+        return failure(400, QStringLiteral("رقم الهاتف مسجل مسبقاً"));
+    if (m_users.size() >= maxUsers)
+        return failure(507, fullRefusal);
+    const QJsonObject profile = newUser(phone, password,
+                                        {{"full_name", body.value("first_name")},
+                                         {"phone_number", phone},
+                                         {"email", body.value("email")},
+                                         {"role", body.value("role").toString().toUpper()},
+                                         {"clinic_name", body.value("organization_name")},
+                                         {"specialization", body.value("specialization")}});
+    return success(QJsonObject{{"access", issueToken(QStringLiteral("access"), phone)},
+                               {"refresh", issueToken(QStringLiteral("refresh"), phone)},
+                               {"user_profile", profile}},
+                   201);
+}
+
+ScriptedReply DemoService::updateProfile(const RecordedRequest &request, const QJsonObject &body, User &user)
+{
+    if (!isMultipart(request)) {
+        if (!body.contains("new_password"))
+            return failure(400, QStringLiteral("لا يوجد ما يُحدَّث"));
+        if (body.value("old_password").toString() != user.password)
+            return failure(400, QStringLiteral("كلمة المرور الحالية غير صحيحة"));
+        user.password = body.value("new_password").toString();
+        return success(user.profile, 200, QStringLiteral("تم تغيير كلمة المرور"));
+    }
+    const QHash<QString, QString> fields = formFields(request);
+    const std::pair<const char *, const char *> keys[] = {{"first_name", "full_name"},
+                                                          {"email", "email"},
+                                                          {"phone_number", "phone_number"},
+                                                          {"bio", "bio"},
+                                                          {"specialization", "specialization"},
+                                                          {"clinic_name", "clinic_name"}};
+    for (const auto &[field, key] : keys)
+        if (fields.contains(QLatin1String(field)))
+            user.profile.insert(QLatin1String(key), fields.value(QLatin1String(field)));
+    return success(user.profile);
+}
+
+QJsonObject DemoService::appointmentOut(const QJsonObject &appointment) const
+{
+    QJsonObject out = appointment;
+    out.insert("appointment_id", appointment.value("id"));
+    if (!appointment.contains("patient")) {
+        const int patientId = intOf(appointment.value("patient_id"));
+        for (const QJsonValue &patient : m_patients)
+            if (intOf(patient.toObject().value("id")) == patientId)
+                out.insert("patient", patient);
+    }
+    const int doctorId = intOf(appointment.value("doctor_id"));
+    for (const QJsonValue &doctor : m_doctors)
+        if (intOf(doctor.toObject().value("id")) == doctorId)
+            out.insert("doctor_name", doctor.toObject().value("full_name"));
+    return out;
+}
+
+QJsonArray DemoService::appointmentsFor(std::optional<int> doctorId) const
+{
+    QList<QJsonObject> chosen;
+    for (const QJsonObject &appointment : m_appointments)
+        if (!doctorId || intOf(appointment.value("doctor_id")) == *doctorId)
+            chosen.append(appointment);
+    std::stable_sort(chosen.begin(), chosen.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("queue_number").toInt() < b.value("queue_number").toInt();
+    });
+    QJsonArray out;
+    for (const QJsonObject &appointment : chosen)
+        out.append(appointmentOut(appointment));
+    return out;
+}
+
+QJsonObject *DemoService::findAppointment(int id)
+{
+    for (QJsonObject &appointment : m_appointments)
+        if (intOf(appointment.value("id")) == id)
+            return &appointment;
+    return nullptr;
+}
+
+ScriptedReply DemoService::doctorDay(const User &user) const
+{
+    const bool clinician = clinicianRoles.contains(user.profile.value("role").toString().toUpper());
+    const QJsonArray day = appointmentsFor(clinician ? std::optional<int>(intOf(user.profile.value("id")))
+                                                     : std::nullopt);
+    // The doctor's queue holds the patients who arrived: a booking joins it
+    // when the front desk checks the patient in.
+    QJsonArray open, completed;
+    double revenue = 0;
+    for (const QJsonValue &appointment : day) {
+        const QString status = appointment.toObject().value("status").toString();
+        if (status == u"completed") {
+            completed.append(appointment);
+            revenue += appointment.toObject().value("fee").toDouble();
+        } else if (status != u"scheduled") {
+            open.append(appointment);
+        }
+    }
+    const QJsonObject kpis{{"total_for_day", day.size()},
+                           {"completed_count", completed.size()},
+                           {"pending_count", open.size()},
+                           {"total_revenue", revenue}};
+    return success(QJsonObject{{"kpis", kpis}, {"appointments", open}, {"day_completed_appts", completed}});
+}
+
+ScriptedReply DemoService::liveQueue(const RecordedRequest &request) const
+{
+    const QJsonArray day = appointmentsFor(queryInt(request, QStringLiteral("doctor_id")));
+    QJsonArray current, waiting;
+    for (const QJsonValue &appointment : day) {
+        const QString status = appointment.toObject().value("status").toString();
+        if (status == u"with_doctor")
+            current.append(appointment);
+        else if (status == u"waiting" || status == u"scheduled")
+            waiting.append(appointment);
+    }
+    return success(QJsonObject{{"current", current}, {"waiting", waiting}, {"total", day.size()}});
+}
+
+ScriptedReply DemoService::receptionDashboard(const RecordedRequest &request) const
+{
+    QHash<QString, int> counts;
+    double revenue = 0;
+    for (const QJsonValue &appointment : appointmentsFor(queryInt(request, QStringLiteral("doctor_id")))) {
+        const QJsonObject object = appointment.toObject();
+        ++counts[object.value("status").toString()];
+        if (object.value("is_paid").toBool())
+            revenue += object.value("fee").toDouble();
+    }
+    return success(QJsonObject{{"scheduled_count", counts.value("scheduled")},
+                               {"waiting_count", counts.value("waiting")},
+                               {"in_chair_count", counts.value("with_doctor")},
+                               {"completed_count", counts.value("completed")},
+                               {"collected_today", revenue}});
+}
+
+ScriptedReply DemoService::patientSearch(const RecordedRequest &request) const
+{
+    const QString wanted = request.queryValue(QStringLiteral("q")).trimmed();
+    QJsonArray found;
+    for (const QJsonValue &patient : m_patients) {
+        const QJsonObject object = patient.toObject();
+        if (wanted.isEmpty() || object.value("full_name").toString().contains(wanted, Qt::CaseInsensitive)
+            || object.value("phone").toString().contains(wanted))
+            found.append(object);
+    }
+    return success(QJsonObject{{"results", found}, {"count", found.size()}});
+}
+
+ScriptedReply DemoService::checkIn(int appointmentId, bool paid)
+{
+    QJsonObject *appointment = findAppointment(appointmentId);
+    if (!appointment)
+        return failure(404, QStringLiteral("الموعد غير موجود"));
+    if (appointment->value("status").toString() == u"scheduled")
+        appointment->insert("status", "waiting");
+    if (paid)
+        appointment->insert("is_paid", true);
+    return success(appointmentOut(*appointment), 200, QStringLiteral("تم تسجيل وصول المريض"));
+}
+
+ScriptedReply DemoService::setStatus(int appointmentId, const QJsonObject &body, bool hasBody)
+{
+    QJsonObject *appointment = findAppointment(appointmentId);
+    if (!appointment)
+        return failure(404, QStringLiteral("الموعد غير موجود"));
+    if (!hasBody) {
+        // A status post without a body is the front desk's VIP fast-track.
+        appointment->insert("is_vip", true);
+        if (appointment->value("status").toString() == u"scheduled")
+            appointment->insert("status", "waiting");
+    } else {
+        const QString status = body.value("status").toString();
+        if (!queueStatuses.contains(status))
+            return failure(400, QStringLiteral("حالة غير معروفة"));
+        appointment->insert("status", status);
+    }
+    return success(appointmentOut(*appointment), 200, QStringLiteral("تم تحديث حالة الموعد"));
+}
+
+ScriptedReply DemoService::addAppointment(const QJsonObject &body, const User &user)
+{
+    if (m_appointments.size() >= maxAppointments)
+        return failure(507, fullRefusal);
+    const bool clinician = clinicianRoles.contains(user.profile.value("role").toString().toUpper());
+    const QJsonValue firstDoctor = m_doctors.isEmpty() ? QJsonValue(0) : m_doctors.first().toObject().value("id");
+    const int doctorId = intOf(clinician ? user.profile.value("id") : firstDoctor);
+    int lastNumber = 0;
+    for (const QJsonObject &appointment : m_appointments)
+        lastNumber = std::max(lastNumber, appointment.value("queue_number").toInt());
+    QJsonObject appointment{{"id", ++m_nextId},
+                            {"queue_number", lastNumber + 1},
+                            {"doctor_id", doctorId},
+                            {"time_slot", body.value("time")},
+                            {"status", queueStatuses.contains(body.value("status").toString())
+                                           ? body.value("status").toString()
+                                           : QStringLiteral("scheduled")},
+                            {"chief_complaint", body.value("chief_complaint")},
+                            {"fee", 0},
+                            {"is_vip", false}};
+    const int patientId = intOf(body.value("patient_id"));
+    bool registered = false;
+    for (const QJsonValue &patient : m_patients)
+        registered |= intOf(patient.toObject().value("id")) == patientId;
+    if (registered)
+        appointment.insert("patient_id", patientId);
+    else
+        appointment.insert("patient", QJsonObject{{"id", body.value("patient_id")},
+                                                  {"full_name", body.value("patient_name")},
+                                                  {"phone", body.value("patient_phone")}});
+    m_appointments.append(appointment);
+    return success(appointmentOut(appointment), 201, QStringLiteral("تمت إضافة المريض إلى الطابور"));
+}
+
+ScriptedReply DemoService::resolveTask(int taskId)
+{
+    for (qsizetype i = 0; i < m_tasks.size(); ++i)
+        if (intOf(m_tasks.at(i).toObject().value("id")) == taskId) {
+            m_tasks.removeAt(i);
+            return success(QJsonObject{{"id", taskId}}, 200, QStringLiteral("تم تحصيل الفاتورة"));
+        }
+    return failure(404, QStringLiteral("المهمة غير موجودة"));
+}
+
+ScriptedReply DemoService::saveSurface(int recordId, const QJsonObject &body)
+{
+    const int tooth = intOf(body.value("tooth_number_fdi"));
+    const QString surface = body.value("surface").toString().toUpper();
+    // FDI numbers: quadrant 1-8, then position 1-8.
+    if (tooth / 10 < 1 || tooth / 10 > 8 || tooth % 10 < 1 || tooth % 10 > 8 || !surfaces.contains(surface))
+        return failure(400, QStringLiteral("رقم السن أو السطح غير صحيح"));
+    QJsonArray &chart = m_odontograms[recordId];
+    const QJsonObject record{{"tooth_number_fdi", tooth}, {"surface", surface},
+                             {"clinical_state", body.value("clinical_state")}};
+    for (qsizetype i = 0; i < chart.size(); ++i) {
+        const QJsonObject held = chart.at(i).toObject();
+        if (intOf(held.value("tooth_number_fdi")) == tooth && held.value("surface").toString() == surface) {
+            chart.replace(i, record);
+            return success(record);
+        }
+    }
+    chart.append(record);
+    return success(record);
+}
+
+ScriptedReply DemoService::createDentist(const QJsonObject &body)
+{
+    const QString phone = body.value("phone").toString().trimmed();
+    if (phone.isEmpty() || body.value("full_name").toString().trimmed().isEmpty())
+        return failure(400, QStringLiteral("الاسم ورقم الهاتف مطلوبان"));
+    if (findUser(phone))
+        return failure(400, QStringLiteral("رقم الهاتف مسجل مسبقاً"));
+    if (m_users.size() >= maxUsers)
+        return failure(507, fullRefusal);
+    const QJsonObject profile = newUser(phone, body.value("password").toString(),
+                                        {{"full_name", body.value("full_name")},
+                                         {"phone_number", phone},
+                                         {"role", "DENTIST"},
+                                         {"specialization", body.value("specialization")}});
+    m_doctors.append(QJsonObject{{"id", profile.value("id").toString().toInt()},
+                                 {"full_name", body.value("full_name")},
+                                 {"specialization", body.value("specialization")},
+                                 {"consultation_fee", body.value("consultation_fee")},
+                                 {"default_doctor_percent", body.value("default_doctor_percent")}});
+    return success(profile, 201, QStringLiteral("تم إنشاء حساب الطبيب"));
+}
+
+ScriptedReply DemoService::createReceptionist(const RecordedRequest &request)
+{
+    const QHash<QString, QString> fields = formFields(request);
+    const QString username = fields.value(QStringLiteral("username")).trimmed();
+    const QString password = fields.value(QStringLiteral("password"));
+    if (username.isEmpty() || password.isEmpty())
+        return failure(400, QStringLiteral("اسم المستخدم وكلمة المرور مطلوبان"));
+    if (findUser(username))
+        return failure(400, QStringLiteral("اسم المستخدم مستخدم مسبقاً"));
+    if (m_users.size() >= maxUsers)
+        return failure(507, fullRefusal);
+    const QString fullName =
+        (fields.value(QStringLiteral("first_name")) + u' ' + fields.value(QStringLiteral("last_name"))).trimmed();
+    const QJsonObject profile =
+        newUser(username, password,
+                {{"full_name", fullName}, {"phone_number", fields.value(QStringLiteral("phone_number"))},
+                 {"role", "RECEPTIONIST"}});
+    return success(profile, 201, QStringLiteral("تم إنشاء حساب موظف الاستقبال"));
+}

@@ -1,0 +1,102 @@
+// The development stand-in of the service: answers the requests the program
+// sends from the fixture files of one folder, the way the service would. It
+// checks each signed request's signature and each bearer token, and keeps the
+// writes in memory for as long as it runs (a check-in moves the row in the
+// live queue and in the doctor's day). Tokens are signed by the stand-in
+// itself, so a stored session outlives a restart of the stand-in.
+//
+// A screen that calls an endpoint not served yet adds its row to the table of
+// authenticated() and its data to a fixture file (a new file also goes into
+// fixtureFiles(), which the tests check).
+//
+//   DemoService service(fixtureFolder, signingKey);   // throws on a bad fixture
+//   backend.handleOthers([&](const RecordedRequest &r) { return service.answer(r); });
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "fake_backend.h"
+
+class DemoService
+{
+public:
+    // The fixture files, all of them read at start.
+    static QStringList fixtureFiles();
+
+    // Reads the fixtures of `folder`; throws std::runtime_error naming the
+    // file that is missing or not the JSON expected. Requests are signed with
+    // `signingKey`; `now` gives the time in ms since the epoch (tests move it).
+    DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now = {});
+
+    ScriptedReply answer(const RecordedRequest &request);
+
+    // How long an access token and a refresh token are accepted.
+    static constexpr qint64 accessLifetimeMs = 30LL * 60 * 1000;
+    static constexpr qint64 refreshLifetimeMs = 7LL * 24 * 60 * 60 * 1000;
+
+private:
+    struct User {
+        QString password;
+        QJsonObject profile;
+    };
+
+    // One authenticated request: what the endpoints' answers read.
+    struct Call {
+        const RecordedRequest &request;
+        const QJsonObject &body;
+        User &user;
+        int id;  // the number in the path, 0 when it has none
+    };
+
+    bool signatureHolds(const RecordedRequest &request) const;
+    QString issueToken(const QString &kind, const QString &username) const;
+    // The user a token of `kind` names, when it is ours and not expired.
+    std::optional<QString> tokenUser(const QString &kind, const QByteArray &token) const;
+    User *findUser(const QString &login);
+
+    ScriptedReply route(const RecordedRequest &request, const QString &path);
+    ScriptedReply authenticated(const RecordedRequest &request, const QString &path, const QJsonObject &body,
+                                User &user);
+
+    ScriptedReply signIn(const QJsonObject &body);
+    ScriptedReply refresh(const QJsonObject &body) const;
+    ScriptedReply registerAccount(const QJsonObject &body);
+    ScriptedReply updateProfile(const RecordedRequest &request, const QJsonObject &body, User &user);
+    ScriptedReply doctorDay(const User &user) const;
+    ScriptedReply liveQueue(const RecordedRequest &request) const;
+    ScriptedReply receptionDashboard(const RecordedRequest &request) const;
+    ScriptedReply patientSearch(const RecordedRequest &request) const;
+    ScriptedReply checkIn(int appointmentId, bool paid);
+    ScriptedReply setStatus(int appointmentId, const QJsonObject &body, bool hasBody);
+    ScriptedReply addAppointment(const QJsonObject &body, const User &user);
+    ScriptedReply resolveTask(int taskId);
+    ScriptedReply saveSurface(int recordId, const QJsonObject &body);
+    ScriptedReply createDentist(const QJsonObject &body);
+    ScriptedReply createReceptionist(const RecordedRequest &request);
+
+    // An appointment as the service sends it: its patient and doctor joined in.
+    QJsonObject appointmentOut(const QJsonObject &appointment) const;
+    QJsonArray appointmentsFor(std::optional<int> doctorId) const;
+    QJsonObject *findAppointment(int id);
+    QJsonObject newUser(const QString &username, const QString &password, QJsonObject profile);
+
+    QByteArray m_signingKey;
+    QByteArray m_tokenKey;
+    std::function<qint64()> m_now;
+    QHash<QString, User> m_users;  // by user name
+    QJsonArray m_doctors;
+    QJsonArray m_patients;
+    QList<QJsonObject> m_appointments;
+    QJsonArray m_tasks;
+    QJsonValue m_shift;
+    QJsonObject m_formulary;
+    QHash<int, QJsonArray> m_odontograms;  // by clinical record
+    int m_nextId = 9000;
+};
