@@ -7,14 +7,16 @@ import app
 // The front desk's frame for a notifier: the app bar with Live TV and
 // refresh, the three tabs (queue board, lookup, till) and the row menu's
 // actions. It keeps no queue data of its own: the board is a model fed from
-// the notifier's state. The notifier, the launchers, the links and the router
-// are properties so that tests can hand in fakes.
+// the notifier's state. The notifier, the launchers, the links, the
+// point-of-sale launcher and the router are properties so that tests can
+// hand in fakes.
 Page {
     id: view
     required property var desk
     property int initialTab: 0
     property var launchers: ReceptionLaunchers
     property var actions: FrontDeskActions
+    property var pos: OperationsLaunchers
     property var router: AppRouter
 
     readonly property bool arabic: AppLocale.isArabic
@@ -24,6 +26,7 @@ Page {
     // waits: a reload with waiting rows (a doctor filter, say) keeps the tabs.
     readonly property bool showsSpinner: boardModel.state.isLoading && boardModel.waitingCount === 0
     property bool started: false
+    property bool tillShown: initialTab === 2
 
     objectName: "frontDeskView"
     background: Rectangle { color: AppTheme.pageBackground }
@@ -71,7 +74,7 @@ Page {
         switch (key) {
         case "fast_checkin_collect": view.desk.fastCheckInAndCollect(id); break
         case "pre_pos":
-            view.actions.showPosBookingSheet({ id: card.patientId, patient_id: card.patientId,
+            view.pos.showPosBookingSheet({ id: card.patientId, patient_id: card.patientId,
                                                full_name: card.fullName, phone: card.phone })
             break
         case "toggle_vip": view.desk.vipFastTrack(id); break
@@ -120,6 +123,7 @@ Page {
             objectName: "tabs"
             Layout.fillWidth: true
             currentIndex: view.initialTab
+            onCurrentIndexChanged: if (currentIndex === 2) view.tillShown = true
             Material.accent: Brand.accentColor
             background: Rectangle { color: Brand.darkColor }
 
@@ -172,17 +176,14 @@ Page {
             frontDesk: view
         }
 
-        // The cashier till arrives with its own tab.
-        Item {
+        // The till is built when its tab is first shown.
+        Loader {
             objectName: "tillTab"
-            AppText {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 520)
-                horizontalAlignment: Text.AlignHCenter
-                textStyle: AppTheme.bodyLarge
-                color: AppTheme.mutedText
-                text: view.arabic ? "يتوفر الصندوق والورديات في إصدار قادم."
-                                  : "The cashier till arrives in a coming version."
+            active: view.tillShown
+            sourceComponent: CashierTillTab {
+                desk: view.desk
+                state: view.desk.state
+                isArabic: view.arabic
             }
         }
     }

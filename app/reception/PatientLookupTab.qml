@@ -122,7 +122,7 @@ Item {
                     Accessible.name: text + " " + card.title
                     leftPadding: mirrored ? 16 : 42
                     rightPadding: mirrored ? 42 : 16
-                    onClicked: tab.frontDesk.actions.showPosBookingSheet(card.modelData)
+                    onClicked: tab.frontDesk.pos.showPosBookingSheet(card.modelData)
                     MaterialIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         x: parent.mirrored ? parent.width - width - 14 : 14

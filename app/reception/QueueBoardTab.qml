@@ -29,7 +29,7 @@ Item {
             return
         refreshing = true
         const done = () => { tab.refreshing = false }
-        desk.refreshFrontDesk().then(done, done)
+        desk.refreshFrontDesk().then(done)
     }
 
     function rowActivated(row, key) {

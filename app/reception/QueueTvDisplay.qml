@@ -39,7 +39,7 @@ Rectangle {
             return
         reloading = true
         const done = () => { tv.reloading = false }
-        tv.desk.refreshFrontDesk().then(done, done)
+        tv.desk.refreshFrontDesk().then(done)
     }
 
     Connections {

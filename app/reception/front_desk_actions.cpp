@@ -4,7 +4,6 @@
 #include "net/build_environment.h"
 #include "net/client_links.h"
 #include "reception_launchers.h"
-#include "ui/feature_pending.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
 
@@ -31,10 +30,4 @@ void FrontDeskActions::printMedicalReport(const QVariant &appointmentId) const
     const bool arabic = AppScope::instance().get<LocaleNotifier>().isArabic();
     AppScope::instance().get<SnackBar>().showError(arabic ? QStringLiteral("تعذر فتح الرابط")
                                                           : QStringLiteral("Could not open the link"));
-}
-
-QCoro::QmlTask FrontDeskActions::showPosBookingSheet(const QVariantMap &) const
-{
-    return showFeaturePending(Overlays::Kind::Sheet, true, QStringLiteral("حجز ودفع مسبق (POS)"),
-                              QStringLiteral("Point-of-sale booking"));
 }

@@ -1,6 +1,6 @@
-// What the front desk screen opens outside its own dialogs: the printed
+// What the front desk screen opens outside the application: the printed
 // medical report of an appointment, handed to the operating system's
-// browser, and the point-of-sale booking sheet. QML: `FrontDeskActions`.
+// browser. QML: `FrontDeskActions`.
 //
 //   FrontDeskActions.printMedicalReport(row.appointmentId)
 #pragma once
@@ -8,10 +8,7 @@
 #include <QObject>
 #include <QUrl>
 #include <QVariant>
-#include <QVariantMap>
 #include <QtQml/qqml.h>
-
-#include <QCoro/QCoroQmlTask>
 
 class AppScope;
 
@@ -31,6 +28,4 @@ public:
     // whole number opens nothing; a link the rule refuses (not http or https)
     // or that no handler takes shows the red "could not open" snack bar.
     Q_INVOKABLE void printMedicalReport(const QVariant &appointmentId) const;
-    // `patient` goes to the sheet unchanged.
-    Q_INVOKABLE QCoro::QmlTask showPosBookingSheet(const QVariantMap &patient) const;
 };

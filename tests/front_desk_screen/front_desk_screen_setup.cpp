@@ -53,6 +53,7 @@ public:
         return urls;
     }
     Q_INVOKABLE void clearLaunched() { m_plugins.urlLauncher->launched.clear(); }
+    Q_INVOKABLE void setLaunchResult(bool opens) { m_plugins.urlLauncher->result = opens; }
     Q_INVOKABLE QString baseUrl() const { return resolveBaseUrl(); }
 
     FakePlugins m_plugins;

@@ -48,7 +48,7 @@ Item {
             desk.state = fixtures.state(fields || {})
             fakes = createTemporaryObject(launchersComponent, root)
             view = createTemporaryObject(viewComponent, root, { desk: desk, launchers: fakes, actions: fakes,
-                                                               router: fakes, initialTab: initialTab || 0,
+                                                               pos: fakes, router: fakes, initialTab: initialTab || 0,
                                                                width: root.width, height: root.height })
             waitForRendering(view)
             return view
@@ -69,8 +69,13 @@ Item {
             return [ { tag: "queue", tab: 0 }, { tag: "till", tab: 2 } ]
         }
         function test_opensOnItsTabAndLoadsOnce(data) {
+            // The till takes only the real notifier: the fake is refused there.
+            if (data.tab === 2)
+                ignoreWarning(/Unable to assign FakeDesk_QMLTYPE_[0-9]+ to FrontDeskNotifier/)
             open({}, data.tab)
             compare(view.currentTab, data.tab)
+            // The till is built once its tab shows.
+            compare(findChild(view, "tillTab").item !== null, data.tab === 2)
             tryVerify(() => desk.count("initFrontDesk") === 1)
             wait(50)
             compare(desk.count("initFrontDesk"), 1)
@@ -196,8 +201,9 @@ Item {
         }
         function openMenuOf(id) {
             const item = boardRow(id)
-            mouseClick(item.menuButton)
             const menu = findChild(view, "rowMenu")
+            tryCompare(menu, "visible", false)
+            mouseClick(item.menuButton)
             tryCompare(menu, "opened", true)
             return menu
         }
@@ -243,6 +249,13 @@ Item {
             mouseClick(menuItem(openMenuOf(33), "print_a4"))
             compare(fixtures.launched(), [fixtures.baseUrl() + "clinic/print/medical-report/33/"])
             compare(SnackBar.showing, false)
+            // No browser took it: the receptionist is told.
+            fixtures.setLaunchResult(false)
+            mouseClick(menuItem(openMenuOf(33), "print_a4"))
+            fixtures.setLaunchResult(true)
+            tryCompare(SnackBar, "showing", true)
+            compare(SnackBar.text, "تعذر فتح الرابط")
+            SnackBar.dismiss()
         }
 
         function test_rowWritesWaitWhileTheRowIsBusy() {
