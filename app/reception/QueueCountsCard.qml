@@ -12,14 +12,14 @@ Rectangle {
     readonly property bool arabic: AppLocale.isArabic
 
     objectName: "countsCard"
-    implicitHeight: counts.implicitHeight + 32
+    implicitHeight: counts.implicitHeight + 24
     radius: 16
     color: Brand.darkColor
 
     RowLayout {
         id: counts
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: 12
         spacing: 8
 
         Repeater {
@@ -41,13 +41,13 @@ Rectangle {
                     Layout.alignment: Qt.AlignHCenter
                     text: parent.valueText
                     color: modelData.colour
-                    font.pointSize: AppTheme.pointSize(30)
+                    font.pointSize: AppTheme.pointSize(28)
                     font.weight: Font.Black
                 }
                 Text {
                     id: label
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: parent.width
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
                     text: card.arabic ? modelData.ar : modelData.en
                     color: Qt.rgba(1, 1, 1, 0.8)
                     font.pointSize: AppTheme.pointSize(13)

@@ -90,23 +90,30 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
 
-            RowLayout {
+            // The name takes what the VIP tag leaves, the tag stays beside it.
+            Item {
                 Layout.fillWidth: true
-                spacing: 8
+                implicitHeight: nameText.implicitHeight
                 Text {
+                    id: nameText
                     objectName: "patientName"
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - (vipTag.visible ? vipTag.width + 8 : 0))
                     text: row.fullName
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     horizontalAlignment: Text.AlignLeft
                     color: AppTheme.textColor
-                    font.pointSize: AppTheme.pointSize(16)
+                    font.pointSize: AppTheme.pointSize(17)
                     font.weight: Font.Bold
                 }
                 Rectangle {
+                    id: vipTag
                     objectName: "vipTag"
+                    anchors.left: nameText.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: nameText.verticalCenter
                     visible: row.isVip
                     implicitWidth: vipText.implicitWidth + 12
                     implicitHeight: vipText.implicitHeight + 4
@@ -122,7 +129,6 @@ Rectangle {
                         font.weight: Font.Black
                     }
                 }
-                Item { Layout.fillWidth: true }
             }
 
             Text {
@@ -132,8 +138,8 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 horizontalAlignment: Text.AlignLeft
-                color: AppTheme.mutedText
-                font.pointSize: AppTheme.pointSize(13.5)
+                color: "#475569"
+                font.pointSize: AppTheme.pointSize(14)
             }
 
             Text {

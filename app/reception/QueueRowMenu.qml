@@ -37,8 +37,12 @@ Menu {
             objectName: "menu_" + key
             text: modelData.label
             Accessible.name: text
-            enabled: key === "quick_edit" ? !menu.fromHub : !(menu.rowBusy && menu.writes.indexOf(key) >= 0)
-            font.pointSize: AppTheme.pointSize(13.5)
+            enabled: !menu ? false : key === "quick_edit" ? !menu.fromHub
+                                                          : !(menu.rowBusy && menu.writes.indexOf(key) >= 0)
+            font.pointSize: AppTheme.pointSize(14)
+            // A popup sits in the window's overlay, outside the mirrored tree.
+            LayoutMirroring.enabled: AppLocale.isArabic
+            LayoutMirroring.childrenInherit: true
             onTriggered: if (menu.entry) menu.frontDesk.runRowAction(key, menu.entry)
         }
     }
