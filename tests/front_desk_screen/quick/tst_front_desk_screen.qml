@@ -178,10 +178,13 @@ Item {
             compare([0, 1, 2, 3].map(i => findChild(chips, "chip" + i).text), ["د. Lina", "د. Omar", "د. No id", "د. Odd"])
             compare([0, 1, 2, 3].map(i => findChild(chips, "chip" + i).doctorId), [12, 7, 0, 0])
 
-            mouseClick(findChild(chips, "chip1"))
+            const chip = findChild(chips, "chip1")
+            mouseClick(chip)
             compare(desk.last("selectDoctorFilter"), [7])
             desk.state = fixtures.state({ waiting: rows(1, 1), doctorList: doctors, selectedDoctorId: 7 })
-            verify(findChild(chips, "chip1").checked)
+            // The reload keeps the chips (and the focus on them).
+            compare(findChild(chips, "chip1"), chip)
+            verify(chip.checked)
             verify(!findChild(chips, "chipAll").checked)
             // Tapping the selected chip shows every doctor again, as does "All Doctors".
             mouseClick(findChild(chips, "chip1"))
@@ -410,6 +413,10 @@ Item {
             compare(findChild(findChild(results, "result0"), "resultSubtitle").text, "771234567 • A-77")
             // "No ID" has one text for both languages.
             compare(findChild(findChild(results, "result1"), "resultSubtitle").text, " • No ID")
+            // A queue reload keeps the result cards as they are.
+            const card = findChild(results, "result1")
+            desk.state = fixtures.state({ waiting: rows(2, 1), searchResults: found })
+            compare(findChild(results, "result1"), card)
             const book = findChild(findChild(results, "result1"), "bookPosButton")
             compare(book.text, data.book)
             mouseClick(book)
