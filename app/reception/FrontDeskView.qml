@@ -196,6 +196,7 @@ Page {
     // Opens the row menu of the board's row `row` under `anchor`.
     function openRowMenu(row, anchor) {
         rowMenu.entry = boardModel.entryAt(row)
+        rowMenu.returnFocus = view.Window.activeFocusItem
         rowMenu.popup(anchor, 0, anchor.height)
     }
 }

@@ -95,6 +95,8 @@ Item {
         ScrollBar.vertical: ScrollBar {}
 
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+        // The row chosen by the keyboard scrolls into view.
+        onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
         onDragEnded: if (tab.pulled >= tab.pullDistance) tab.pullToRefresh()
 
         Keys.onReturnPressed: tab.rowActivated(currentIndex, "checkIn")

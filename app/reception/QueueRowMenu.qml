@@ -10,6 +10,9 @@ Menu {
     id: menu
     required property var frontDesk
     property var entry: null
+    // Where the keyboard was when the menu opened: it goes back there when
+    // the menu closes, unless the chosen entry opened a dialog or sheet.
+    property Item returnFocus: null
     readonly property bool rowBusy: entry !== null
                                     && frontDesk.board.busyAppointments.indexOf(entry.appointmentId) >= 0
     readonly property bool fromHub: frontDesk.board.state.queueFromHub
@@ -17,6 +20,11 @@ Menu {
 
     objectName: "rowMenu"
     width: 340
+    onClosed: {
+        if (returnFocus && Overlays.openCount === 0)
+            returnFocus.forceActiveFocus()
+        returnFocus = null
+    }
 
     Repeater {
         model: [

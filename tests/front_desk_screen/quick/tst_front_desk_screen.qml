@@ -370,7 +370,7 @@ Item {
         }
 
         function test_keyboardReachesTheRowsAndTheLookup() {
-            open({ waiting: [row(70, 1, "scheduled"), row(71, 2, "scheduled")] })
+            open({ waiting: rows(40, 70) })
             const list = findChild(view, "queueList")
             list.forceActiveFocus()
             compare(list.currentIndex, 0)
@@ -385,6 +385,12 @@ Item {
             compare(menu.entry.appointmentId, 71)
             menu.close()
             tryCompare(menu, "visible", false)
+            // A row further down scrolls into view as the keyboard reaches it.
+            for (let i = 0; i < 25; ++i)
+                keyClick(Qt.Key_Down)
+            compare(list.currentIndex, 26)
+            const current = list.currentItem
+            verify(current.y >= list.contentY && current.y + current.height <= list.contentY + list.height)
 
             // The lookup tab: Tab from the tab bar reaches its field.
             const tabs = findChild(view, "tabs")
