@@ -3,4 +3,5 @@
 include_directories("${CMAKE_CURRENT_LIST_DIR}")
 list(APPEND APP_SOURCES
     core/app_scope.h core/app_scope.cpp
+    core/leased_family.h
 )

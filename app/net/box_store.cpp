@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <simdjson.h>
 #include <sqlite3.h>
 
 namespace {
@@ -102,12 +103,17 @@ struct Box::Db {
 
     void putOne(const QString &key, const Json &value) const
     {
+        putText(key, QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace)));
+    }
+
+    void putText(const QString &key, const QString &text) const
+    {
         Statement put(*this,
                       "INSERT INTO entries(key, value) VALUES(?1, ?2) "
                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                       BoxError::Kind::write);
         put.bind(1, key);
-        put.bind(2, QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace)));
+        put.bind(2, text);
         put.step(BoxError::Kind::write);
     }
 
@@ -174,6 +180,15 @@ bool Box::isEmpty() const
 void Box::put(const QString &key, const Json &value)
 {
     m_db->putOne(key, value);
+}
+
+void Box::putJsonText(const QString &key, const QByteArray &jsonText)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element checked;
+    if (parser.parse(jsonText.constData(), std::size_t(jsonText.size())).get(checked) != simdjson::SUCCESS)
+        throw BoxError(BoxError::Kind::write, QStringLiteral("%1: the value to store is not JSON").arg(key));
+    m_db->putText(key, QString::fromUtf8(jsonText));
 }
 
 void Box::putAll(const std::vector<std::pair<QString, Json>> &entries)

@@ -46,6 +46,11 @@ public:
     bool isEmpty() const;
 
     void put(const QString &key, const Json &value);
+    // Stores `jsonText`, one JSON value as received, under `key` as it is,
+    // without building a tree of it (a 700 KB reply is kept in about a
+    // millisecond). Text that is not one JSON value is refused with a
+    // BoxError and the stored value stays.
+    void putJsonText(const QString &key, const QByteArray &jsonText);
     // One transaction: all or nothing.
     void putAll(const std::vector<std::pair<QString, Json>> &entries);
     // Appends under a new integer key (one above the highest ever given) and

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import app
 
-// A date picker of one month at a time that offers only the days from
+// The one date picker of the front desk's follow-up sheet and the slot
+// booking: one month at a time, offering only the days from
 // `firstDay` to `lastDay` (day keys: year * 10000 + month * 100 + day).
 // `picked(year, month, day)` reports a confirmed day (month from 1);
 // cancelling reports nothing. The arrow keys move the chosen day.

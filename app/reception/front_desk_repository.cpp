@@ -1,5 +1,6 @@
 #include "front_desk_repository.h"
 
+#include <QTimer>
 #include <QUuid>
 #include "live_queue_reply.h"
 
@@ -84,6 +85,12 @@ FrontDeskRepository::FrontDeskRepository(ApiClient &client, SyncQueueManager &sy
 {
 }
 
+FrontDeskRepository::~FrontDeskRepository()
+{
+    // A queue still waiting for its write is not lost with the repository.
+    writePendingLiveQueue();
+}
+
 bool FrontDeskRepository::isDeviceOnline() const
 {
     const auto *connectivity = PluginRegistry::instance().get<NetworkConnectivity>();
@@ -105,10 +112,8 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
             if (auto read = readLiveQueueReply(reply.text)) {
                 fresh = std::move(read->result);
                 // A filtered reply is one doctor's queue, not the desk's.
-                if (!doctorId) {
-                    writeCache(liveQueueCacheKey, Json::parse(read->data.cbegin(), read->data.cend()));
-                    m_liveQueueCopy.stored();
-                }
+                if (!doctorId)
+                    cacheLiveQueueLater(std::move(read->data));
             }
         } catch (const std::exception &) {
             fresh.reset();
@@ -127,8 +132,10 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
     co_return empty;
 }
 
-std::optional<LiveQueueResult> FrontDeskRepository::readCachedLiveQueue() const
+std::optional<LiveQueueResult> FrontDeskRepository::readCachedLiveQueue()
 {
+    // A queue not yet written is the newest copy.
+    writePendingLiveQueue();
     const auto cached = readLiveQueueCache();
     if (!cached || !cached->is_object())
         return std::nullopt;
@@ -141,6 +148,34 @@ std::optional<Json> FrontDeskRepository::readLiveQueueCache() const
     if (!box)
         return std::nullopt;
     return box->get(QString::fromLatin1(liveQueueCacheKey));
+}
+
+void FrontDeskRepository::cacheLiveQueueLater(QByteArray data)
+{
+    // The reply's own bytes, written once the caller has shown the rows: the
+    // write (and its flush to disk) stays off the path that updates the
+    // screen. Replies that come faster than that are written once, the last.
+    const bool planned = m_pendingLiveQueue.has_value();
+    m_pendingLiveQueue = std::move(data);
+    if (!planned)
+        QTimer::singleShot(0, &m_cacheWrites, [this] { writePendingLiveQueue(); });
+}
+
+void FrontDeskRepository::writePendingLiveQueue()
+{
+    if (!m_pendingLiveQueue)
+        return;
+    const QByteArray data = std::move(*m_pendingLiveQueue);
+    m_pendingLiveQueue.reset();
+    Box *box = m_seams.cacheBox ? m_seams.cacheBox() : nullptr;
+    if (!box)
+        return;
+    try {
+        box->putJsonText(QString::fromLatin1(liveQueueCacheKey), data);
+    } catch (const BoxError &) {
+        return;  // the older copy stays
+    }
+    m_liveQueueCopy.stored();
 }
 
 void FrontDeskRepository::writeCache(const char *key, const Json &value) const

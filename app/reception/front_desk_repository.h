@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -51,6 +52,7 @@ public:
     // start-up's cache box and the real broadcast discovery.
     explicit FrontDeskRepository(AppScope &scope);
     FrontDeskRepository(ApiClient &client, SyncQueueManager &syncQueue, Seams seams);
+    ~FrontDeskRepository();
 
     // False only when the system reports no connection at all.
     bool isDeviceOnline() const;
@@ -81,19 +83,30 @@ public:
     // `live_queue_cache` as stored; none when nothing is cached.
     std::optional<Json> readLiveQueueCache() const;
     // The same, read from the box once per change: what the LAN hub serves.
-    LiveQueueCacheView liveQueueCacheView() { return m_liveQueueCopy.view(); }
+    LiveQueueCacheView liveQueueCacheView()
+    {
+        writePendingLiveQueue();
+        return m_liveQueueCopy.view();
+    }
 
 private:
     // The write goes to the backend, or to the offline queue without a
     // connection or when the service cannot be reached; none when queued.
     QCoro::Task<std::optional<ApiResponse>> postOrQueue(QString path, Json body);
-    std::optional<LiveQueueResult> readCachedLiveQueue() const;
+    std::optional<LiveQueueResult> readCachedLiveQueue();
     void writeCache(const char *key, const Json &value) const;
+    // Stores the unfiltered queue's `data` as received, after the event loop
+    // has run the caller's update.
+    void cacheLiveQueueLater(QByteArray data);
+    void writePendingLiveQueue();
 
     ApiClient &m_client;
     SyncQueueManager &m_syncQueue;
     Seams m_seams;
     LiveQueueCacheCopy m_liveQueueCopy;
+    std::optional<QByteArray> m_pendingLiveQueue;
+    // Context of the planned cache write (the destructor writes what is left).
+    QObject m_cacheWrites;
 };
 
 // The process-wide repository, created on first use.

@@ -38,6 +38,22 @@ private slots:
         QVERIFY(box.isEmpty());
     }
 
+    // A reply's own text is kept as sent (reals stay reals); text that is
+    // not one JSON value is refused and the stored value stays.
+    void jsonTextIsStoredAsSentOrRefused()
+    {
+        QTemporaryDir dir;
+        BoxStore store(dir.path());
+        Box &box = store.openBox("orvane_cache_box");
+        box.putJsonText("live_queue_cache", R"({"current":[{"id":7,"fee":12.0,"name":"سارة"}],"waiting":[]})");
+        const Json kept = box.get("live_queue_cache").value();
+        QVERIFY(kept["current"][0]["fee"].is_number_float());
+        QCOMPARE(kept["current"][0]["name"].get<std::string>(), std::string("سارة"));
+        for (const QByteArray bad : {QByteArray(R"({"current":[)"), QByteArray("{} {}"), QByteArray()})
+            QVERIFY_THROWS_EXCEPTION(BoxError, box.putJsonText("live_queue_cache", bad));
+        QVERIFY(box.get("live_queue_cache").value() == kept);
+    }
+
     void addGivesIncreasingKeysNeverReused()
     {
         QTemporaryDir dir;

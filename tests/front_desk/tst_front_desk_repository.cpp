@@ -153,6 +153,8 @@ private slots:
         QVERIFY(result.total.is_number_integer());
         QTEST(result.total.get<int>(), "total");
 
+        // The cache is written once the caller's update has run.
+        QCoreApplication::processEvents();
         QFETCH(QByteArray, cacheAfter);
         const auto stored = env.cache->get(QStringLiteral("live_queue_cache"));
         if (cacheAfter.isEmpty())

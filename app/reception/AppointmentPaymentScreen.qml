@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// Route /payment/:appointmentId: how the patient pays the consultation fee,
+// posted as a payment notice for the centre to check. Arabic in every
+// language.
+Rectangle {
+    id: screen
+    color: AppTheme.pageBackground
+    property var appointmentId: 1
+    property string doctorName: "الطبيب المعالج"
+    property real fee: 5000
+
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    AppointmentPaymentController {
+        id: controller
+        objectName: "controller"
+        appointmentId: screen.appointmentId
+        doctorName: screen.doctorName
+        fee: screen.fee
+        onSubmitted: AppRouter.pop()
+    }
+
+    function submit() {
+        if (!controller.isSubmitting)
+            controller.submit(transferField.text, senderNameField.text, senderPhoneField.text)
+    }
+
+    Component.onCompleted: channelBox.forceActiveFocus()
+
+    AppBar {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        // "#" and the number are isolated left to right, so "#" stays before it.
+        title: "سداد رسوم الموعد " + "\u2066#" + screen.appointmentId + "\u2069"
+        showBack: AppRouter.canPop
+        onBack: AppRouter.pop()
+    }
+
+    Flickable {
+        id: scroller
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: column.implicitHeight + 48
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            width: Math.min(640, scroller.width - 32)
+            x: (scroller.width - width) / 2
+            y: 24
+            spacing: 14
+
+            BookingCard {
+                gap: 6
+                AppText {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "المبلغ المستحق للسداد"
+                    color: AppTheme.mutedText
+                }
+                AppText {
+                    objectName: "amountText"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: controller.feeText
+                    font.family: "DejaVu Sans Mono"
+                    font.pointSize: AppTheme.pointSize(26)
+                    font.weight: Font.Bold
+                    color: Brand.primaryColor
+                }
+                AppText {
+                    objectName: "doctorLine"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "الطبيب: " + screen.doctorName
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                AppText {
+                    text: "قناة أو حساب السداد *"
+                    textStyle: AppTheme.bodySmall
+                }
+                ComboBox {
+                    id: channelBox
+                    objectName: "channelBox"
+                    Layout.fillWidth: true
+                    model: controller.channels
+                    textRole: "label"
+                    valueRole: "key"
+                    Accessible.name: "قناة أو حساب السداد"
+                    Component.onCompleted: currentIndex = indexOfValue(controller.paymentChannel)
+                    onActivated: controller.paymentChannel = currentValue
+                    FocusRing { controlRadius: 4 }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                visible: controller.isRemote
+                spacing: 12
+                AppTextField {
+                    id: transferField
+                    objectName: "transferField"
+                    Layout.fillWidth: true
+                    label: "رقم الحوالة / الإشعار البنكي *"
+                    onAccepted: screen.submit()
+                }
+                AppTextField {
+                    id: senderNameField
+                    objectName: "senderNameField"
+                    Layout.fillWidth: true
+                    label: "اسم المودع / المرسل"
+                    onAccepted: screen.submit()
+                }
+                AppTextField {
+                    id: senderPhoneField
+                    objectName: "senderPhoneField"
+                    Layout.fillWidth: true
+                    label: "رقم هاتف المرسل / المحفظة"
+                    inputMethodHints: Qt.ImhDialableCharactersOnly
+                    onAccepted: screen.submit()
+                }
+                OutlineButton {
+                    id: receiptButton
+                    objectName: "receiptButton"
+                    Layout.fillWidth: true
+                    text: controller.receiptName !== "" ? controller.receiptName : "إرفاق صورة سند التحويل *"
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Item { Layout.fillWidth: true }
+                        MaterialIcon { name: "receipt_long"; size: 20; color: AppTheme.primary }
+                        Text {
+                            Layout.maximumWidth: receiptButton.availableWidth - 40
+                            text: receiptButton.text
+                            font: receiptButton.font
+                            color: AppTheme.outlinedButtonText.color
+                            elide: Text.ElideMiddle
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    onClicked: controller.pickReceiptImage(receiptButton)
+                }
+            }
+
+            SheetSaveButton {
+                objectName: "submitButton"
+                Layout.fillWidth: true
+                text: "تأكيد وإرسال السند"
+                busy: controller.isSubmitting
+                onClicked: screen.submit()
+            }
+        }
+    }
+}

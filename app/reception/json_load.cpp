@@ -1,0 +1,67 @@
+#include "json_load.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "net/api_client.h"
+#include "net/error_messages.h"
+
+JsonLoad::JsonLoad(QString path, Reader reader, QString defaultError, QObject *parent)
+    : QObject(parent), m_path(std::move(path)), m_reader(std::move(reader)), m_defaultError(std::move(defaultError))
+{
+}
+
+void JsonLoad::start()
+{
+    m_startPending = false;
+    m_phase = Phase::loading;
+    m_errorText.clear();
+    emit changed();
+    [[maybe_unused]] auto running = load(++m_generation);
+}
+
+void JsonLoad::drop()
+{
+    ++m_generation;
+    m_startPending = false;
+    m_phase = Phase::idle;
+    m_value = nullptr;
+    m_errorText.clear();
+    emit changed();
+}
+
+void JsonLoad::ensureLoaded()
+{
+    if (m_phase != Phase::idle || m_startPending)
+        return;
+    m_startPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_startPending)
+            start();
+    });
+}
+
+QCoro::Task<void> JsonLoad::load(quint64 generation)
+{
+    const QPointer<JsonLoad> alive(this);
+    std::optional<Json> value;
+    QString error;
+    try {
+        const ApiResponse reply = co_await apiClientProvider().get(m_path);
+        value = m_reader(reply.body);
+        if (!value)
+            error = textOf(reply.body, {"message"}, m_defaultError);
+    } catch (...) {
+        error = mapErrorToMessage(std::current_exception());
+    }
+    if (!alive || generation != m_generation)
+        co_return;
+    if (value) {
+        m_phase = Phase::loaded;
+        m_value = std::move(*value);
+    } else {
+        m_phase = Phase::failed;
+        m_errorText = error;
+    }
+    emit changed();
+}

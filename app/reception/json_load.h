@@ -1,0 +1,69 @@
+// One GET whose reply becomes a value or an error, for the booking side's
+// providers (free times, the dentist directory, a doctor's profile, the
+// patient's appointments). The reader turns a reply body into the value, or
+// gives none for a reply that does not count; such a reply fails with the
+// body's `message` or the load's default text, a request failure with
+// mapErrorToMessage. Only the latest load's reply is applied: a reload, or a
+// drop at a change of user, makes an older reply stale.
+//
+//   JsonLoad times(path, readAvailableSlots, QStringLiteral("..."));
+//   times.start();   // isLoading until the reply; then value() or errorText()
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqml.h>
+#include <functional>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "net/json_read.h"
+
+class JsonLoad : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool failed READ failed NOTIFY changed)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    // Arabic: the screens that show these errors show them in Arabic only.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+public:
+    using Reader = std::function<std::optional<Json>(const Json &body)>;
+
+    JsonLoad(QString path, Reader reader, QString defaultError, QObject *parent = nullptr);
+
+    // Loading from the first use until a reply was read, also before start().
+    bool isLoading() const { return m_phase == Phase::idle || m_phase == Phase::loading; }
+    bool failed() const { return m_phase == Phase::failed; }
+    bool loaded() const { return m_phase == Phase::loaded; }
+    QString errorText() const { return m_errorText; }
+    // The value of the last load that counted (null before one).
+    const Json &value() const { return m_value; }
+
+    // Sends the request (again); the watchers see the new outcome when it arrives.
+    Q_INVOKABLE void start();
+    // Forgets the value; the next ensureLoaded() starts a new load.
+    void drop();
+    // Starts a load when none ran since the last drop, outside the caller's
+    // stack (a QML binding may be reading).
+    void ensureLoaded();
+
+signals:
+    void changed();
+
+private:
+    enum class Phase { idle, loading, loaded, failed };
+
+    QCoro::Task<void> load(quint64 generation);
+
+    QString m_path;
+    Reader m_reader;
+    QString m_defaultError;
+    Phase m_phase = Phase::idle;
+    bool m_startPending = false;
+    Json m_value;
+    QString m_errorText;
+    quint64 m_generation = 0;
+};
