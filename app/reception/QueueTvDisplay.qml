@@ -47,6 +47,7 @@ Rectangle {
         enabled: !tv.started
         function onFrameSwapped() {
             tv.started = true
+            tv.forceActiveFocus()
             tv.reload()
             ticker.start()
         }
@@ -70,8 +71,8 @@ Rectangle {
         frontIsA = !frontIsA
     }
 
+    // Escape goes back to the front desk that pushed the display.
     Keys.onEscapePressed: if (tv.router.canPop) tv.router.pop()
-    focus: true
 
     ColumnLayout {
         anchors.fill: parent

@@ -46,6 +46,9 @@ Item {
             tryVerify(() => desk.count("refreshFrontDesk") >= 4, 2000)
             // It shares the front desk's state and never loads it as the desk does.
             compare(desk.count("initFrontDesk"), 0)
+            // Escape goes back to the front desk under it.
+            keyClick(Qt.Key_Escape)
+            compare(tv.router.count("pop"), 1)
         }
 
         function test_aTickIsSkippedWhileTheReloadRuns() {
