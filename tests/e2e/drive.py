@@ -31,7 +31,9 @@ SIGN_IN_TITLE = "تسجيل الدخول السريري 🩺"
 WRONG_CREDENTIALS = "بيانات الدخول غير صحيحة"
 HOME_QUEUE_TITLE = "طابور كراسي الأسنان اليوم (مرضى العيادة)"
 FRONT_DESK_ENTRY = "طابور كراسي الأسنان"
-FRONT_DESK_PLACEHOLDER = "reception_queue"
+# The front desk's first tab and its day count, as the screen names them.
+FRONT_DESK_TAB = "طابور كراسي اليوم"
+FRONT_DESK_TOTAL = "إجمالي اليوم: "
 # The front desk's place among a receptionist's sidebar entries (after home).
 RECEPTION_FRONT_DESK_INDEX = 1
 # Two of the dentist's patients of the day in the fixtures: one in the chair,
@@ -329,17 +331,16 @@ def reception_front_desk(run):
     if not entry:
         run.screenshot("failure.png")
         raise Failure("no sidebar entry for the front desk")
-    requests_before = len(run.service_log())
     run.click(entry)
 
-    # The route shows the front desk screen, which loads the live queue, or
-    # the placeholder of a screen not built yet, which names the route.
+    # The route shows the front desk screen with its queue board: the live
+    # queue when the machine reports a connection, else the rows of a hub or
+    # of the cache (the run's own network namespace has only loopback).
     def arrived():
         texts = run.texts(app)
         if HOME_QUEUE_TITLE in texts:
             return False
-        loaded = any("GET /api/queue/live/ 200" in line for line in run.service_log()[requests_before:])
-        return FRONT_DESK_PLACEHOLDER in texts or loaded
+        return FRONT_DESK_TAB in texts and any(text.startswith(FRONT_DESK_TOTAL) for text in texts)
 
     if not poll(arrived, 20):
         run.screenshot("failure.png")

@@ -4,19 +4,14 @@
 //
 //   home_shots <width> <height> <ar|en> <out.png> [bottom]
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QTest>
 
 #include "fake_backend.h"
 #include "fake_plugins.h"
-#include "net/api_client.h"
-#include "shell/app_router.h"
+#include "root_app_shot.h"
 #include "core/app_scope.h"
-#include "ui/locale_notifier.h"
 
 int main(int argc, char **argv)
 {
@@ -24,13 +19,9 @@ int main(int argc, char **argv)
     if (argc != 5 && argc != 6)
         return 2;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    FakePlugins fakes = installFakePlugins();
-    fakes.secureStorage->values.insert(QStringLiteral("orvane_access_token"), QStringLiteral("shot"));
-
     FakeBackend backend;
-    if (!backend.start())
+    if (!RootAppShot::signIn(backend, "DENTIST"))
         return 1;
-    backend.on("GET", "/api/profile/", ScriptedReply::json(200, R"({"status":"success","data":{"id":"3","full_name":"سارة الأحمد","role":"DENTIST"}})"));
     backend.on("GET", "/api/doctor/appointments/today/", ScriptedReply::json(200, R"({"status":"success","data":{
       "kpis":{"total_for_day":14,"completed_count":5,"pending_count":"6","total_revenue":"182500"},
       "appointments":[
@@ -46,38 +37,21 @@ int main(int argc, char **argv)
         {"id":12,"full_name":"محمد عبدالله الحكيمي","phone":"+967777123456","allergies":"Penicillin"},
         {"id":13,"full_name":"Fatima Al-Sayed"},
         {"full_name":"مريض بلا رقم"}]})"));
-    AppScope::instance().install(
-        std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
 
-    QQuickWindow window;
-    window.resize(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt());
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
-    engine.setBaseUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_DATA_DIR "/")));
-    QQmlComponent component(&engine);
-    component.setData("import app\nRootApp {}\n", QUrl());
-    auto *root = qobject_cast<QQuickItem *>(component.create());
-    if (!root) {
-        qWarning().noquote() << component.errorString();
+    RootAppShot shot;
+    if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()))
         return 1;
-    }
-    root->setParentItem(window.contentItem());
-    window.show();
-    // Qt 6.4 builds the QML router itself (AppRouter can be built without
-    // the scope), so /home is opened on the instance the window draws.
-    QTest::qWait(2500);
-    auto *router = engine.singletonInstance<AppRouter *>(qmlTypeId("app", 1, 0, "AppRouter"));
+    QQuickItem *root = shot.root;
+    AppRouter *router = shot.router();
     if (!router)
         return 1;
     router->go(QStringLiteral("/home"));
-    if (QString::fromLatin1(argv[3]) == u"en")
-        if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app", 1, 0, "AppLocale")))
-            locale->toggleLocale();
+    shot.setArabic(QString::fromLatin1(argv[3]) != u"en");
     QTest::qWait(3000);
     if (argc == 6)
         if (auto *page = root->findChild<QQuickItem *>(QStringLiteral("homePage"))) {
             page->setProperty("contentY", std::max(0.0, page->property("contentHeight").toReal() - page->height()));
             QTest::qWait(500);
         }
-    return window.grabWindow().save(QString::fromLocal8Bit(argv[4])) ? 0 : 1;
+    return shot.save(QString::fromLocal8Bit(argv[4])) ? 0 : 1;
 }

@@ -4,20 +4,15 @@
 //
 //   row_dialog_shots <width> <height> <ar|en> <walkin|vitals|edit|insurance|followup[:tab]> <out.png>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QTest>
 
 #include "fake_backend.h"
 #include "fake_plugins.h"
-#include "net/api_client.h"
+#include "root_app_shot.h"
 #include "reception/reception_launchers.h"
-#include "shell/app_router.h"
 #include "core/app_scope.h"
-#include "ui/locale_notifier.h"
 
 int main(int argc, char **argv)
 {
@@ -25,37 +20,19 @@ int main(int argc, char **argv)
     if (argc != 6)
         return 2;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    FakePlugins fakes = installFakePlugins();
-    fakes.secureStorage->values.insert(QStringLiteral("orvane_access_token"), QStringLiteral("shot"));
     FakeBackend backend;
-    if (!backend.start())
+    if (!RootAppShot::signIn(backend, "RECEPTIONIST"))
         return 1;
-    backend.on("GET", "/api/profile/", ScriptedReply::json(200, R"({"status":"success","data":{"id":"3","full_name":"سارة الأحمد","role":"RECEPTIONIST"}})"));
     backend.on("GET", "/api/reception/insurance/verify/12/", ScriptedReply::json(200, R"({"status":"success","data":{
         "company_name":"الشركة اليمنية للتأمين","policy_number":"POL-2291","coverage_percentage":80,"expiry_date":"2027-06-30"}})"));
-    AppScope::instance().install(
-        std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
 
-    QQuickWindow window;
-    window.resize(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt());
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
-    engine.setBaseUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_DATA_DIR "/")));
-    QQmlComponent component(&engine);
-    component.setData("import app\nRootApp {}\n", QUrl());
-    auto *root = qobject_cast<QQuickItem *>(component.create());
-    if (!root) {
-        qWarning().noquote() << component.errorString();
+    RootAppShot shot;
+    if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()))
         return 1;
-    }
-    root->setParentItem(window.contentItem());
-    window.show();
-    QTest::qWait(2500);
-    if (auto *router = engine.singletonInstance<AppRouter *>(qmlTypeId("app", 1, 0, "AppRouter")))
+    QQuickItem *root = shot.root;
+    if (AppRouter *router = shot.router())
         router->go(QStringLiteral("/home"));
-    if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app", 1, 0, "AppLocale")))
-        if (locale->isArabic() != (QString::fromLatin1(argv[3]) == u"ar"))
-            locale->toggleLocale();
+    shot.setArabic(QString::fromLatin1(argv[3]) == u"ar");
     QTest::qWait(1500);
 
     const QString which = QString::fromLatin1(argv[4]);
@@ -87,5 +64,5 @@ int main(int argc, char **argv)
                 QMetaObject::invokeMethod(picker, "show", Q_ARG(QVariant, 16), Q_ARG(QVariant, 0));
         QTest::qWait(600);
     }
-    return window.grabWindow().save(QString::fromLocal8Bit(argv[5])) ? 0 : 1;
+    return shot.save(QString::fromLocal8Bit(argv[5])) ? 0 : 1;
 }

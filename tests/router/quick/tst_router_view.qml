@@ -65,7 +65,7 @@ Item {
             const first = topPage().item
             AppRouter.go("/reception/tv")
             verify(!topPage().shell)
-            compare(topScreen().routeName, "reception_tv")
+            verify(findChild(topScreen(), "queueTvDisplay") !== null)
             AppRouter.go("/reception/pos")
             verify(topPage().shell)
             verify(topPage().item !== first)

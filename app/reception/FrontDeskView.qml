@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import app
+
+// The front desk's frame for a notifier: the app bar with Live TV and
+// refresh, the three tabs (queue board, lookup, till) and the row menu's
+// actions. It keeps no queue data of its own: the board is a model fed from
+// the notifier's state. The notifier, the launchers, the links, the
+// point-of-sale launcher and the router are properties so that tests can
+// hand in fakes.
+Page {
+    id: view
+    required property var desk
+    property int initialTab: 0
+    property var launchers: ReceptionLaunchers
+    property var actions: FrontDeskActions
+    property var pos: OperationsLaunchers
+    property var router: AppRouter
+
+    readonly property bool arabic: AppLocale.isArabic
+    readonly property alias board: boardModel
+    readonly property alias currentTab: tabs.currentIndex
+    // The progress indicator stands for all three tabs only while nothing
+    // waits: a reload with waiting rows (a doctor filter, say) keeps the tabs.
+    readonly property bool showsSpinner: boardModel.state.isLoading && boardModel.waitingCount === 0
+    property bool started: false
+    property bool tillShown: initialTab === 2
+
+    objectName: "frontDeskView"
+    background: Rectangle { color: AppTheme.pageBackground }
+
+    QueueBoardModel {
+        id: boardModel
+        state: view.desk.state
+        busyAppointments: view.desk.busyAppointments
+    }
+
+    // The front desk loads once, after its first frame.
+    Connections {
+        target: view.Window.window
+        enabled: !view.started
+        function onFrameSwapped() {
+            view.started = true
+            view.desk.initFrontDesk()
+        }
+    }
+
+    function refresh() {
+        return view.desk.refreshFrontDesk()
+    }
+
+    function openLiveTv() {
+        view.router.push("/reception/tv")
+    }
+
+    function openWalkIn() {
+        view.launchers.showQuickAddPatientDialog(() => view.desk.refreshFrontDesk())
+    }
+
+    // Today's local date as yyyy-MM-dd, in Western digits.
+    function todayText() {
+        const now = new Date()
+        const two = n => (n < 10 ? "0" : "") + n
+        return now.getFullYear() + "-" + two(now.getMonth() + 1) + "-" + two(now.getDate())
+    }
+
+    // One key of the row menu for the row `entry` (a LiveQueueEntry). None
+    // shows a message: the board changes with the reload after a write.
+    function runRowAction(key, entry) {
+        const id = entry.appointmentId
+        const card = entry.patientCard
+        switch (key) {
+        case "fast_checkin_collect": view.desk.fastCheckInAndCollect(id); break
+        case "pre_pos":
+            view.pos.showPosBookingSheet({ id: card.patientId, patient_id: card.patientId,
+                                               full_name: card.fullName, phone: card.phone })
+            break
+        case "toggle_vip": view.desk.vipFastTrack(id); break
+        case "vitals": view.launchers.showTriageVitalsSheet(id, card.fullName); break
+        case "follow_up":
+            view.launchers.showAppointmentFollowUpSheet(todayText(), id, entry.timeSlot, entry.doctorName,
+                                                        card.fullName)
+            break
+        case "quick_edit":
+            view.launchers.showPatientQuickEditSheet({ full_name: card.fullName, phone: card.phone,
+                                                       allergies: card.allergies, gender: card.gender },
+                                                     card.patientId)
+            break
+        case "insurance": view.launchers.showInsuranceCheckDialog(card.patientId); break
+        case "print_a4": view.actions.printMedicalReport(id); break
+        case "call_in": view.desk.setAppointmentStatus(id, "with_doctor"); break
+        case "complete": view.desk.setAppointmentStatus(id, "completed"); break
+        }
+    }
+
+    header: ColumnLayout {
+        spacing: 0
+
+        AppBar {
+            Layout.fillWidth: true
+            background: Rectangle { color: Brand.darkColor }
+            titleItem: BrandedTitle {
+                title: view.arabic ? "مكتب الاستقبال وطابور كراسي الأسنان" : "Dental Front Desk & Queue"
+            }
+            ShellBarButton {
+                objectName: "liveTvButton"
+                iconName: "tv"
+                tip: view.arabic ? "شاشة العرض المباشرة (Live TV)" : "Launch Live TV"
+                onClicked: view.openLiveTv()
+            }
+            ShellBarButton {
+                objectName: "refreshButton"
+                iconName: "refresh"
+                tip: view.arabic ? "تحديث البيانات" : "Refresh"
+                onClicked: view.refresh()
+            }
+        }
+
+        TabBar {
+            id: tabs
+            objectName: "tabs"
+            Layout.fillWidth: true
+            currentIndex: view.initialTab
+            onCurrentIndexChanged: if (currentIndex === 2) view.tillShown = true
+            Material.accent: Brand.accentColor
+            background: Rectangle { color: Brand.darkColor }
+
+            Repeater {
+                model: view.arabic ? ["طابور كراسي اليوم", "البحث والحجز الفوري", "الصندوق والورديات"]
+                                   : ["Operatory Queue", "Book & Register", "POS & Cashier Till"]
+                TabButton {
+                    required property string modelData
+                    required property int index
+                    objectName: "tab" + index
+                    text: modelData
+                    Accessible.name: modelData
+                    font.pointSize: AppTheme.pointSize(13.5)
+                    font.weight: Font.Bold
+                    font.capitalization: Font.MixedCase
+                    contentItem: Text {
+                        text: parent.text
+                        font: parent.font
+                        color: parent.checked ? "#FFFFFF" : Qt.rgba(1, 1, 1, 0.7)
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
+                    FocusRing { border.color: "#FFFFFF"; outset: -3 }
+                }
+            }
+        }
+    }
+
+    LoadingSpinner {
+        objectName: "loadingSpinner"
+        anchors.centerIn: parent
+        visible: view.showsSpinner
+    }
+
+    StackLayout {
+        objectName: "tabPages"
+        anchors.fill: parent
+        visible: !view.showsSpinner
+        currentIndex: tabs.currentIndex
+
+        QueueBoardTab {
+            board: boardModel
+            desk: view.desk
+            frontDesk: view
+        }
+
+        PatientLookupTab {
+            desk: view.desk
+            frontDesk: view
+        }
+
+        // The till is built when its tab is first shown.
+        Loader {
+            objectName: "tillTab"
+            active: view.tillShown
+            sourceComponent: CashierTillTab {
+                desk: view.desk
+                state: view.desk.state
+                isArabic: view.arabic
+            }
+        }
+    }
+
+    QueueRowMenu {
+        id: rowMenu
+        frontDesk: view
+    }
+
+    // Opens the row menu of the board's row `row` under `anchor`.
+    function openRowMenu(row, anchor) {
+        rowMenu.entry = boardModel.entryAt(row)
+        rowMenu.returnFocus = view.Window.activeFocusItem
+        rowMenu.popup(anchor, 0, anchor.height)
+    }
+}

@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The patient quick lookup: the field (every change searches, the clear
+// button empties it and clears the results) and one card per result with
+// "Book & POS", which opens the point-of-sale booking sheet with the result.
+Item {
+    id: tab
+    required property var desk
+    required property var frontDesk
+    readonly property bool arabic: AppLocale.isArabic
+
+    objectName: "lookupTab"
+
+    function textOf(value) {
+        return value === undefined || value === null ? "" : String(value)
+    }
+    function subtitleOf(result) {
+        const id = result.national_id === undefined || result.national_id === null ? "No ID" : String(result.national_id)
+        return textOf(result.phone) + " • " + id
+    }
+
+    ListView {
+        id: results
+        objectName: "lookupResults"
+        anchors.fill: parent
+        topMargin: 16
+        bottomMargin: 24
+        leftMargin: 16
+        rightMargin: 16
+        spacing: 10
+        clip: true
+        model: tab.desk ? tab.desk.state.searchResults : []
+        ScrollBar.vertical: ScrollBar {}
+
+        header: ColumnLayout {
+            width: results.width - results.leftMargin - results.rightMargin
+            spacing: 12
+            AppText {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 2
+                textStyle: AppTheme.headlineMedium
+                text: tab.arabic ? "البحث السريع عن ملف مريض:" : "Patient Quick Lookup:"
+            }
+            AppTextField {
+                id: lookupField
+                objectName: "lookupField"
+                Layout.fillWidth: true
+                Layout.bottomMargin: 12
+                hint: tab.arabic ? "ابحث بالاسم، الهاتف، أو رقم الهوية..." : "Search by name, phone or ID..."
+                startPadding: 46
+                endPadding: text.length > 0 ? 46 : 14
+                onTextChanged: tab.desk.searchPatients(text)
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenterOffset: 3
+                    x: lookupField.mirroredLayout ? parent.width - width - 14 : 14
+                    name: "search"
+                    size: 22
+                    color: AppTheme.mutedText
+                }
+                ToolButton {
+                    objectName: "clearButton"
+                    visible: lookupField.text.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenterOffset: 3
+                    x: lookupField.mirroredLayout ? 4 : parent.width - width - 4
+                    implicitWidth: 40
+                    implicitHeight: 40
+                    text: tab.arabic ? "مسح البحث" : "Clear search"
+                    Accessible.name: text
+                    contentItem: MaterialIcon { name: "clear"; size: 20; color: AppTheme.mutedText }
+                    FocusRing {}
+                    onClicked: lookupField.clear()
+                }
+            }
+        }
+
+        delegate: AppCard {
+            id: card
+            required property var modelData
+            required property int index
+            objectName: "result" + index
+            readonly property string title: tab.textOf(modelData.full_name)
+            readonly property string subtitle: tab.subtitleOf(modelData)
+            width: results.width - results.leftMargin - results.rightMargin
+            padding: 12
+            Accessible.role: Accessible.ListItem
+            Accessible.name: title + ", " + subtitle
+
+            RowLayout {
+                anchors.fill: parent
+                spacing: 12
+                MaterialIcon { name: "person"; size: 28; color: AppTheme.primary }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Text {
+                        Layout.fillWidth: true
+                        text: card.title
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        color: AppTheme.textColor
+                        font.pointSize: AppTheme.pointSize(15)
+                        font.weight: Font.Bold
+                    }
+                    Text {
+                        objectName: "resultSubtitle"
+                        Layout.fillWidth: true
+                        text: card.subtitle
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        color: AppTheme.mutedText
+                        font.pointSize: AppTheme.pointSize(13)
+                    }
+                }
+                PrimaryButton {
+                    objectName: "bookPosButton"
+                    text: tab.arabic ? "حجز و POS" : "Book & POS"
+                    Accessible.name: text + " " + card.title
+                    leftPadding: mirrored ? 16 : 42
+                    rightPadding: mirrored ? 42 : 16
+                    onClicked: tab.frontDesk.pos.showPosBookingSheet(card.modelData)
+                    MaterialIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: parent.mirrored ? parent.width - width - 14 : 14
+                        name: "point_of_sale"
+                        size: 20
+                        color: "#FFFFFF"
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,224 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// One row of the queue board: the badge, the patient's name (cut with an
+// ellipsis, so the buttons stay on the row) with the VIP tag, the doctor and
+// time, the allergies, then Check In or the status tag and the menu button.
+// In the chair: green; otherwise VIP: amber; else a thin grey outline and a
+// blue badge. Its buttons are disabled while a write on the row runs.
+Rectangle {
+    id: row
+    required property int index
+    required property int queueNumber
+    required property int appointmentId
+    required property string fullName
+    required property string doctorName
+    required property string timeSlot
+    required property string queueStatus
+    required property bool isVip
+    required property string allergies
+    required property bool busy
+    property bool current: false
+    readonly property bool arabic: AppLocale.isArabic
+
+    signal checkIn(int appointmentId)
+    signal menuRequested(int row, Item anchor)
+
+    readonly property string emphasis: queueStatus === "with_doctor" ? "inChair" : isVip ? "vip" : "plain"
+    readonly property color emphasisColor: emphasis === "inChair" ? "#16A34A"
+                                           : emphasis === "vip" ? "#F59E0B" : "#0284C7"
+    readonly property color outlineColor: emphasis === "plain" ? "#CBD5E1" : emphasisColor
+    readonly property real outlineWidth: emphasis === "plain" ? 1 : 2.5
+    readonly property string badgeText: "#" + (queueNumber >= 1 ? queueNumber : appointmentId)
+    readonly property bool showsCheckIn: queueStatus === "scheduled"
+    readonly property string statusTagText: queueStatus === "with_doctor"
+                                            ? (arabic ? "في الكرسي" : "In Chair")
+                                            : (arabic ? "بالانتظار" : "Waiting")
+    readonly property alias menuButton: menuButton
+    readonly property alias checkInButton: checkInButton
+
+    objectName: "queueRow_" + appointmentId
+    implicitHeight: Math.max(76, content.implicitHeight + 24)
+    radius: 14
+    color: "#FFFFFF"
+    border.width: outlineWidth
+    border.color: outlineColor
+    Accessible.role: Accessible.ListItem
+    Accessible.name: badgeText + " " + fullName + (isVip ? " VIP" : "") + ", " + doctorName + ", " + timeSlot
+                     + ", " + (showsCheckIn ? checkInButton.text : statusTagText)
+
+    // The keyboard's current row.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -4
+        radius: row.radius + 4
+        color: "transparent"
+        border.width: 2
+        border.color: AppTheme.primary
+        visible: row.current
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 6
+        spacing: 12
+
+        Rectangle {
+            objectName: "badge"
+            readonly property color fill: row.emphasisColor
+            Layout.alignment: Qt.AlignVCenter
+            implicitWidth: Math.max(48, badgeLabel.implicitWidth + 14)
+            implicitHeight: 48
+            radius: 24
+            color: fill
+            Text {
+                id: badgeLabel
+                anchors.centerIn: parent
+                text: row.badgeText
+                color: "#FFFFFF"
+                font.pointSize: AppTheme.pointSize(15)
+                font.weight: Font.Black
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+
+            // The name takes what the VIP tag leaves, the tag stays beside it.
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: nameText.implicitHeight
+                Text {
+                    id: nameText
+                    objectName: "patientName"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - (vipTag.visible ? vipTag.width + 8 : 0))
+                    text: row.fullName
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                    color: AppTheme.textColor
+                    font.pointSize: AppTheme.pointSize(17)
+                    font.weight: Font.Bold
+                }
+                Rectangle {
+                    id: vipTag
+                    objectName: "vipTag"
+                    anchors.left: nameText.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: nameText.verticalCenter
+                    visible: row.isVip
+                    implicitWidth: vipText.implicitWidth + 12
+                    implicitHeight: vipText.implicitHeight + 4
+                    radius: 6
+                    color: "#FEF3C7"
+                    border.color: "#F59E0B"
+                    Text {
+                        id: vipText
+                        anchors.centerIn: parent
+                        text: "VIP"
+                        color: "#B45309"
+                        font.pointSize: AppTheme.pointSize(11)
+                        font.weight: Font.Black
+                    }
+                }
+            }
+
+            Text {
+                objectName: "subtitle"
+                Layout.fillWidth: true
+                text: "د. " + row.doctorName + " • " + row.timeSlot
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
+                color: "#475569"
+                font.pointSize: AppTheme.pointSize(14)
+            }
+
+            Text {
+                objectName: "allergiesLine"
+                Layout.fillWidth: true
+                visible: row.allergies.length > 0
+                text: "⚠️ " + row.allergies
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
+                color: "#DC2626"
+                font.pointSize: AppTheme.pointSize(13)
+                font.weight: Font.Bold
+            }
+        }
+
+        Button {
+            id: checkInButton
+            objectName: "checkInButton"
+            visible: row.showsCheckIn
+            enabled: !row.busy
+            focusPolicy: Qt.NoFocus
+            Layout.alignment: Qt.AlignVCenter
+            text: row.arabic ? "وصول" : "Check In"
+            Accessible.name: text + " " + row.fullName
+            leftPadding: 14
+            rightPadding: 14
+            topInset: 0
+            bottomInset: 0
+            implicitHeight: 40
+            font.pointSize: AppTheme.pointSize(13.5)
+            font.weight: Font.Bold
+            font.capitalization: Font.MixedCase
+            contentItem: RowLayout {
+                spacing: 6
+                MaterialIcon { name: "login"; size: 18; color: "#FFFFFF"; mirror: row.LayoutMirroring.enabled }
+                Text {
+                    text: checkInButton.text
+                    font: checkInButton.font
+                    color: "#FFFFFF"
+                }
+            }
+            background: Rectangle {
+                radius: 10
+                color: checkInButton.enabled ? (checkInButton.down ? "#15803D" : "#16A34A") : "#86EFAC"
+            }
+            onClicked: row.checkIn(row.appointmentId)
+        }
+
+        Rectangle {
+            objectName: "statusTag"
+            readonly property string text: row.statusTagText
+            visible: !row.showsCheckIn
+            Layout.alignment: Qt.AlignVCenter
+            implicitWidth: statusText.implicitWidth + 20
+            implicitHeight: 32
+            radius: 8
+            color: row.queueStatus === "with_doctor" ? "#DCFCE7" : "#FEF3C7"
+            Text {
+                id: statusText
+                anchors.centerIn: parent
+                text: row.statusTagText
+                color: row.queueStatus === "with_doctor" ? "#15803D" : "#B45309"
+                font.pointSize: AppTheme.pointSize(13)
+                font.weight: Font.Bold
+            }
+        }
+
+        ToolButton {
+            id: menuButton
+            objectName: "menuButton"
+            Layout.alignment: Qt.AlignVCenter
+            implicitWidth: 44
+            implicitHeight: 44
+            focusPolicy: Qt.NoFocus
+            text: row.arabic ? "إجراءات المريض" : "Patient actions"
+            Accessible.name: text + " " + row.fullName
+            contentItem: MaterialIcon { name: "more_vert"; size: 24; color: AppTheme.mutedText }
+            onClicked: row.menuRequested(row.index, menuButton)
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// The row menu of the queue board: ten keys, each running its action on the
+// row `entry` (a LiveQueueEntry). The four writes are disabled while a write
+// on the row runs; the quick edit while the rows came from another desk's
+// hub (their names are shortened and their phones masked).
+Menu {
+    id: menu
+    required property var frontDesk
+    property var entry: null
+    // Where the keyboard was when the menu opened: it goes back there when
+    // the menu closes, unless the chosen entry opened a dialog or sheet.
+    property Item returnFocus: null
+    readonly property bool rowBusy: entry !== null
+                                    && frontDesk.board.busyAppointments.indexOf(entry.appointmentId) >= 0
+    readonly property bool fromHub: frontDesk.board.state.queueFromHub
+    readonly property var writes: ["fast_checkin_collect", "toggle_vip", "call_in", "complete"]
+
+    objectName: "rowMenu"
+    width: 340
+    onClosed: {
+        if (returnFocus && Overlays.openCount === 0)
+            returnFocus.forceActiveFocus()
+        returnFocus = null
+    }
+
+    Repeater {
+        model: [
+            { key: "fast_checkin_collect", label: "⚡ تأكيد الدخول وتحصيل الكشفية" },
+            { key: "pre_pos", label: "💳 حجز ودفع مسبق (POS)" },
+            { key: "toggle_vip", label: "⭐ تقديم طارئ / VIP Fast-Track" },
+            { key: "vitals", label: "🩺 فحص وتسجيل المؤشرات الحيوية" },
+            { key: "follow_up", label: "📞 متابعة / تأجيل / واتساب" },
+            { key: "quick_edit", label: "✏️ تعديل بيانات المريض" },
+            { key: "insurance", label: "🛡️ التحقق من التأمين" },
+            { key: "print_a4", label: "🖨️ طباعة التقرير الطبي A4" },
+            { key: "call_in", label: "🚪 إدخال لكرسي الأسنان" },
+            { key: "complete", label: "✅ إنهاء الجلسة" }
+        ]
+        MenuItem {
+            required property var modelData
+            readonly property string key: modelData.key
+            objectName: "menu_" + key
+            text: modelData.label
+            Accessible.name: text
+            enabled: !menu ? false : key === "quick_edit" ? !menu.fromHub
+                                                          : !(menu.rowBusy && menu.writes.indexOf(key) >= 0)
+            font.pointSize: AppTheme.pointSize(14)
+            // A popup sits in the window's overlay, outside the mirrored tree.
+            LayoutMirroring.enabled: AppLocale.isArabic
+            LayoutMirroring.childrenInherit: true
+            onTriggered: if (menu.entry) menu.frontDesk.runRowAction(key, menu.entry)
+        }
+    }
+}

@@ -1,0 +1,282 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The waiting-room display for a notifier: the patient now in the chair,
+// the waiting list with the estimated waits, the clock and the notice band.
+// Arabic only and right to left whatever the application's language. It
+// reloads the front desk after its first frame and then every
+// `refreshInterval` ms; a tick that finds the previous reload still running
+// is skipped, so reloads never pile up behind a slow service. It never runs
+// the front desk's first load: opened alone it starts no hub.
+Rectangle {
+    id: tv
+    required property var desk
+    property int refreshInterval: 10000
+    property var now: () => new Date()
+    property var router: AppRouter
+    property bool reloading: false
+    property bool started: false
+    readonly property alias ticker: ticker
+    readonly property alias waitingBoard: waitingBoard
+    readonly property Item servingCard: frontIsA ? slotA : slotB
+    property bool frontIsA: true
+
+    objectName: "queueTvDisplay"
+    color: "#0B1426"
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    QueueBoardModel {
+        id: waitingBoard
+        includeInChair: false
+        state: tv.desk.state
+    }
+
+    function reload() {
+        if (reloading)
+            return
+        reloading = true
+        const done = () => { tv.reloading = false }
+        tv.desk.refreshFrontDesk().then(done)
+    }
+
+    Connections {
+        target: tv.Window.window
+        enabled: !tv.started
+        function onFrameSwapped() {
+            tv.started = true
+            tv.forceActiveFocus()
+            tv.reload()
+            ticker.start()
+        }
+    }
+
+    Timer {
+        id: ticker
+        interval: tv.refreshInterval
+        repeat: true
+        onTriggered: tv.reload()
+    }
+
+    // The now-serving card cross-fades when the patient in the chair changes.
+    readonly property var serving: waitingBoard.firstInChair
+    readonly property string servingKey: serving
+        ? [serving.appointmentId, serving.queueNumber, serving.patientCard.fullName, serving.doctorName].join("|")
+        : ""
+    onServingKeyChanged: {
+        const back = frontIsA ? slotB : slotA
+        back.entry = serving
+        frontIsA = !frontIsA
+    }
+
+    // Escape goes back to the front desk that pushed the display.
+    Keys.onEscapePressed: if (tv.router.canPop) tv.router.pop()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The app bar in the edition's dark colour, the clock at its end.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 76
+            color: Brand.darkColor
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                spacing: 14
+
+                ToolButton {
+                    objectName: "tvBackButton"
+                    visible: tv.router.canPop
+                    implicitWidth: 48
+                    implicitHeight: 48
+                    text: "رجوع"
+                    Accessible.name: text
+                    contentItem: Item { AppIcon { anchors.centerIn: parent; name: "back"; color: "#FFFFFF" } }
+                    FocusRing { border.color: "#FFFFFF" }
+                    onClicked: tv.router.pop()
+                }
+                Item {
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    Image {
+                        id: editionIcon
+                        anchors.fill: parent
+                        source: Brand.assetUrl("assets/logos/icon.png")
+                        sourceSize.width: 32
+                        sourceSize.height: 32
+                        fillMode: Image.PreserveAspectFit
+                    }
+                    AppIcon {
+                        anchors.fill: parent
+                        visible: editionIcon.status === Image.Error
+                        name: "healthAndSafety"
+                        color: "#FFFFFF"
+                    }
+                }
+                Text {
+                    objectName: "tvTitle"
+                    Layout.fillWidth: true
+                    text: "شاشة العرض السريرية المباشرة — " + Brand.nameAr
+                    color: "#FFFFFF"
+                    font.pixelSize: 28
+                    font.weight: Font.Bold
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                TvDisplayClock {
+                    id: clock
+                    now: tv.now
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 28
+            spacing: 28
+
+            // Now serving: two fifths of the width.
+            ColumnLayout {
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: 2
+                spacing: 18
+
+                Text {
+                    text: "يتلقى الرعاية السريرية الآن"
+                    color: "#E2E8F0"
+                    font.pixelSize: 30
+                    font.weight: Font.Bold
+                    horizontalAlignment: Text.AlignLeft
+                    Layout.fillWidth: true
+                }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    TvNowServingCard {
+                        id: slotA
+                        objectName: "servingSlotA"
+                        anchors.fill: parent
+                        opacity: tv.frontIsA ? 1 : 0
+                        Behavior on opacity { NumberAnimation { duration: 600 } }
+                        Component.onCompleted: entry = tv.serving
+                    }
+                    TvNowServingCard {
+                        id: slotB
+                        objectName: "servingSlotB"
+                        anchors.fill: parent
+                        opacity: tv.frontIsA ? 0 : 1
+                        Behavior on opacity { NumberAnimation { duration: 600 } }
+                    }
+                }
+            }
+
+            // The waiting list: three fifths.
+            Rectangle {
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: 3
+                radius: 24
+                color: Qt.rgba(1, 1, 1, 0.04)
+                border.color: Qt.rgba(1, 1, 1, 0.1)
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    spacing: 16
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 16
+                        Text {
+                            Layout.fillWidth: true
+                            text: "قائمة انتظار كراسي الأسنان"
+                            color: "#FFFFFF"
+                            font.pixelSize: 30
+                            font.weight: Font.Bold
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                        Rectangle {
+                            implicitWidth: waitingTag.implicitWidth + 28
+                            implicitHeight: waitingTag.implicitHeight + 12
+                            radius: 12
+                            color: "#0284C7"
+                            Text {
+                                id: waitingTag
+                                objectName: "waitingTag"
+                                anchors.centerIn: parent
+                                text: "المنتظرون: " + waitingBoard.waitingCount
+                                color: "#FFFFFF"
+                                font.pixelSize: 22
+                                font.weight: Font.Bold
+                            }
+                        }
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 1
+                        color: Qt.rgba(1, 1, 1, 0.15)
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+
+                        Text {
+                            objectName: "noWaitingText"
+                            anchors.centerIn: parent
+                            visible: waitingList.count === 0
+                            text: "لا يوجد مرضى في قائمة الانتظار حالياً."
+                            color: "#94A3B8"
+                            font.pixelSize: 26
+                        }
+
+                        ListView {
+                            id: waitingList
+                            objectName: "tvWaitingList"
+                            anchors.fill: parent
+                            clip: true
+                            spacing: 12
+                            model: waitingBoard
+                            boundsBehavior: Flickable.StopAtBounds
+                            delegate: TvWaitingCard { width: waitingList.width }
+                        }
+                    }
+                }
+            }
+        }
+
+        // The notice band.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 64
+            color: "#0369A1"
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 28
+                anchors.rightMargin: 28
+                spacing: 14
+                MaterialIcon { name: "campaign"; size: 32; color: "#FFFFFF" }
+                Text {
+                    objectName: "noticeText"
+                    Layout.fillWidth: true
+                    text: "يرجى تجهيز بطاقة الهوية أو رقم الحجز عند النداء. نتمنى لكم ابتسامة صحية ومشرقة دائمًا — "
+                          + Brand.makerLine
+                    color: "#FFFFFF"
+                    font.pixelSize: 24
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+        }
+    }
+}

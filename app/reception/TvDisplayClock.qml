@@ -1,0 +1,38 @@
+import QtQuick
+import app
+
+// The TV's clock: the local time as HH:mm:ss (00 to 23, two digits each),
+// set when shown and every second while shown, in large green monospace
+// figures. `now` and `interval` are there for tests to drive.
+Text {
+    id: clock
+    property var now: () => new Date()
+    property int interval: 1000
+    property string timeText: ""
+
+    function update() {
+        const time = now()
+        const two = n => (n < 10 ? "0" : "") + n
+        timeText = two(time.getHours()) + ":" + two(time.getMinutes()) + ":" + two(time.getSeconds())
+    }
+
+    objectName: "tvClock"
+    text: timeText
+    color: "#34D399"
+    font.family: "monospace"
+    font.pixelSize: 30
+    font.weight: Font.Black
+    font.letterSpacing: 4
+    Accessible.role: Accessible.Clock
+    Accessible.name: timeText
+
+    onVisibleChanged: if (visible) update()
+    Component.onCompleted: if (visible) update()
+
+    Timer {
+        interval: clock.interval
+        repeat: true
+        running: clock.visible
+        onTriggered: clock.update()
+    }
+}

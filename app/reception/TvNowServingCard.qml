@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Layouts
+import app
+
+// The TV's now-serving card for `entry` (a LiveQueueEntry): the queue
+// number in very large green figures, the name and the doctor's tag; the
+// idle card when `entry` is none.
+Rectangle {
+    id: card
+    property var entry: null
+    readonly property bool idle: !entry
+    readonly property string numberText: entry ? "#" + entry.queueNumber : ""
+    readonly property string nameText: entry ? entry.patientCard.fullName : ""
+    readonly property string doctorText: entry ? "العيادة: د. " + entry.doctorName : ""
+
+    radius: 28
+    color: idle ? Qt.rgba(1, 1, 1, 0.04) : Qt.rgba(16 / 255, 185 / 255, 129 / 255, 0.1)
+    border.width: 2
+    border.color: idle ? Qt.rgba(1, 1, 1, 0.12) : "#10B981"
+    Accessible.role: Accessible.StaticText
+    Accessible.name: idle ? "كرسي الأسنان جاهز" : numberText + " " + nameText + " " + doctorText
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        visible: !card.idle
+        spacing: 16
+        Text {
+            objectName: "servingNumber"
+            Layout.alignment: Qt.AlignHCenter
+            text: card.numberText
+            color: "#34D399"
+            font.pixelSize: 150
+            font.weight: Font.Black
+        }
+        Text {
+            objectName: "servingName"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: card.nameText
+            color: "#FFFFFF"
+            font.pixelSize: 52
+            font.weight: Font.Bold
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width
+            implicitWidth: doctorTag.implicitWidth + 36
+            implicitHeight: doctorTag.implicitHeight + 16
+            radius: 14
+            color: Qt.rgba(1, 1, 1, 0.1)
+            Text {
+                id: doctorTag
+                objectName: "servingDoctor"
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.Layout.maximumWidth - 36)
+                text: card.doctorText
+                color: "#E2E8F0"
+                font.pixelSize: 28
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "idleCard"
+        anchors.centerIn: parent
+        width: parent.width - 48
+        visible: card.idle
+        spacing: 14
+        MaterialIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "chair"
+            size: 120
+            color: "#64748B"
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: "كرسي الأسنان جاهز"
+            color: "#FFFFFF"
+            font.pixelSize: 44
+            font.weight: Font.Bold
+            wrapMode: Text.Wrap
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: "بانتظار نداء المريض التالي..."
+            color: "#94A3B8"
+            font.pixelSize: 28
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Layouts
+import app
+
+// One waiting patient on the TV: the queue number in a circle, the name,
+// the estimated wait (the next patient is told to get ready; each later one
+// waits 15 minutes more than the one before) and the booked time. The next
+// patient's card stands out in light blue.
+Rectangle {
+    id: card
+    required property int index
+    required property int queueNumber
+    required property string fullName
+    required property string timeSlot
+    readonly property bool next: index === 0
+    readonly property string waitText: next ? "تجهّز! دورك هو القادم فور خروج المريض الحالي."
+                                            : "الوقت التقديري المتوقع: ~" + index * 15 + " دقيقة"
+
+    objectName: "tvWaiting" + index
+    implicitHeight: Math.max(104, content.implicitHeight + 28)
+    radius: 18
+    color: next ? Qt.rgba(56 / 255, 189 / 255, 248 / 255, 0.16) : Qt.rgba(1, 1, 1, 0.04)
+    border.width: next ? 2 : 1
+    border.color: next ? "#7DD3FC" : Qt.rgba(1, 1, 1, 0.08)
+    Accessible.role: Accessible.ListItem
+    Accessible.name: queueNumber + " " + fullName + " " + waitText + " " + timeSlot
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        spacing: 20
+
+        Rectangle {
+            implicitWidth: 68
+            implicitHeight: 68
+            radius: 34
+            color: card.next ? "#7DD3FC" : Qt.rgba(1, 1, 1, 0.1)
+            Text {
+                anchors.centerIn: parent
+                text: String(card.queueNumber)
+                color: card.next ? "#0B1426" : "#FFFFFF"
+                font.pixelSize: 30
+                font.weight: Font.Black
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            Text {
+                Layout.fillWidth: true
+                text: card.fullName
+                color: "#FFFFFF"
+                font.pixelSize: 32
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+            Text {
+                objectName: "waitText"
+                Layout.fillWidth: true
+                text: card.waitText
+                color: card.next ? "#7DD3FC" : "#94A3B8"
+                font.pixelSize: 22
+                font.weight: card.next ? Font.Bold : Font.Normal
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
+        Text {
+            text: card.timeSlot
+            color: "#E2E8F0"
+            font.family: "monospace"
+            font.pixelSize: 28
+            font.weight: Font.Bold
+        }
+    }
+}

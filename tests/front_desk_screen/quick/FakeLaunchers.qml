@@ -1,0 +1,29 @@
+import QtQuick
+import app
+
+// The reception launchers, the front desk's own actions and the router,
+// recording each call; the print link goes on to the real action, so the
+// URL launcher sees it.
+QtObject {
+    property var calls: []
+    function record(name, args) { calls = calls.concat([{ name: name, args: args }]) }
+    function last(name) {
+        const found = calls.filter(c => c.name === name)
+        return found.length ? found[found.length - 1].args : undefined
+    }
+    function count(name) { return calls.filter(c => c.name === name).length }
+
+    function showQuickAddPatientDialog(onCreated) { record("showQuickAddPatientDialog", [onCreated]) }
+    function showTriageVitalsSheet(id, name) { record("showTriageVitalsSheet", [id, name]) }
+    function showPatientQuickEditSheet(values, patientId) { record("showPatientQuickEditSheet", [values, patientId]) }
+    function showInsuranceCheckDialog(patientId) { record("showInsuranceCheckDialog", [patientId]) }
+    function showAppointmentFollowUpSheet(date, id, time, doctor, name) {
+        record("showAppointmentFollowUpSheet", [date, id, time, doctor, name])
+    }
+    function showPosBookingSheet(patient) { record("showPosBookingSheet", [patient]) }
+    function printMedicalReport(id) { record("printMedicalReport", [id]); FrontDeskActions.printMedicalReport(id) }
+
+    property bool canPop: true
+    function push(location) { record("push", [location]) }
+    function pop() { record("pop", []); return true }
+}

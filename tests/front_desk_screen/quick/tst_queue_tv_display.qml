@@ -1,0 +1,130 @@
+import QtQuick
+import QtTest
+import app
+
+// The waiting-room TV against a fake notifier, with its reload interval and
+// its clock driven by the test.
+Item {
+    id: root
+    width: 1920
+    height: 1080
+
+    Component { id: deskComponent; FakeDesk {} }
+    Component { id: routerComponent; FakeLaunchers {} }
+    Component { id: tvComponent; QueueTvDisplay {} }
+
+    function row(id, number, name, status) {
+        return { id: id, queue_number: number, status: status || "waiting", doctor_name: "Sami", time_slot: "11:15",
+                 patient: { id: 900 + id, full_name: name } }
+    }
+
+    TestCase {
+        name: "QueueTvDisplay"
+        when: windowShown
+
+        property var desk
+        property var tv
+
+        function open(fields, properties, holdRefresh) {
+            desk = createTemporaryObject(deskComponent, root)
+            desk.holdRefresh = holdRefresh === true
+            desk.state = fixtures.state(fields || {})
+            const router = createTemporaryObject(routerComponent, root)
+            tv = createTemporaryObject(tvComponent, root, Object.assign({ desk: desk, router: router, width: root.width,
+                                                                          height: root.height }, properties || {}))
+            waitForRendering(tv)
+            return tv
+        }
+        function cleanup() {
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
+        }
+
+        function test_reloadsAfterTheFirstFrameAndOnEveryTick() {
+            open({}, { refreshInterval: 40 })
+            tryVerify(() => desk.count("refreshFrontDesk") >= 1)
+            tryVerify(() => desk.count("refreshFrontDesk") >= 4, 2000)
+            // It shares the front desk's state and never loads it as the desk does.
+            compare(desk.count("initFrontDesk"), 0)
+            // Escape goes back to the front desk under it.
+            keyClick(Qt.Key_Escape)
+            compare(tv.router.count("pop"), 1)
+        }
+
+        function test_aTickIsSkippedWhileTheReloadRuns() {
+            open({}, { refreshInterval: 30 }, true)
+            tryVerify(() => desk.count("refreshFrontDesk") === 1)
+            wait(200)
+            compare(desk.count("refreshFrontDesk"), 1)
+            desk.releaseRefreshes()
+            tryVerify(() => desk.count("refreshFrontDesk") === 2)
+        }
+
+        function test_timersStopWhenItCloses() {
+            open({}, { refreshInterval: 20 })
+            tryVerify(() => desk.count("refreshFrontDesk") >= 2)
+            tv.destroy()
+            wait(0)
+            const after = desk.count("refreshFrontDesk")
+            wait(150)
+            compare(desk.count("refreshFrontDesk"), after)
+        }
+
+        function test_clockText_data() {
+            return [
+                { tag: "morning", time: new Date(2026, 11, 16, 9, 5, 7), text: "09:05:07" },
+                { tag: "midnight", time: new Date(2026, 11, 16, 0, 0, 0), text: "00:00:00" },
+                { tag: "late", time: new Date(2026, 11, 16, 23, 59, 59), text: "23:59:59" }
+            ]
+        }
+        function test_clockText(data) {
+            let now = data.time
+            open({}, { now: () => now })
+            const clock = findChild(tv, "tvClock")
+            compare(clock.text, data.text)
+            now = new Date(now.getTime() + 1000)
+            clock.interval = 20
+            tryVerify(() => clock.text !== data.text)
+        }
+
+        function test_waitTexts() {
+            open({ waiting: [row(1, 4, "Amal"), row(2, 5, "Basma"), row(3, 0, "Dina")] })
+            const list = findChild(tv, "tvWaitingList")
+            tryCompare(list, "count", 3)
+            compare(findChild(list.itemAtIndex(0), "waitText").text, "تجهّز! دورك هو القادم فور خروج المريض الحالي.")
+            compare(findChild(list.itemAtIndex(1), "waitText").text, "الوقت التقديري المتوقع: ~15 دقيقة")
+            compare(findChild(list.itemAtIndex(2), "waitText").text, "الوقت التقديري المتوقع: ~30 دقيقة")
+            verify(list.itemAtIndex(0).next)
+            verify(!list.itemAtIndex(1).next)
+            compare(findChild(tv, "waitingTag").text, "المنتظرون: 3")
+            verify(!findChild(tv, "noWaitingText").visible)
+        }
+
+        function test_nowServing() {
+            open({})
+            verify(tv.servingCard.idle)
+            verify(findChild(tv, "noWaitingText").visible)
+            // Two in the chair: the first is shown; number 0 stays 0.
+            desk.state = fixtures.state({ inChair: [row(7, 0, "Rana", "with_doctor"), row(8, 3, "Sara", "with_doctor")] })
+            const card = tv.servingCard
+            verify(!card.idle)
+            compare(card.numberText, "#0")
+            compare(card.nameText, "Rana")
+            compare(card.doctorText, "العيادة: د. Sami")
+            tryCompare(card, "opacity", 1, 2000)
+            desk.state = fixtures.state({})
+            verify(tv.servingCard.idle)
+            tryCompare(card, "opacity", 0, 2000)
+        }
+
+        function test_arabicAndRightToLeftInEnglish() {
+            AppLocale.toggleLocale()
+            verify(!AppLocale.isArabic)
+            open({ waiting: [row(1, 1, "Amal")] })
+            verify(tv.LayoutMirroring.enabled)
+            verify(findChild(tv, "tvWaiting0").LayoutMirroring.enabled)
+            compare(findChild(tv, "noticeText").text.indexOf("يرجى تجهيز بطاقة الهوية"), 0)
+            compare(findChild(tv, "tvTitle").text.indexOf("شاشة العرض السريرية المباشرة — "), 0)
+        }
+    }
+}
