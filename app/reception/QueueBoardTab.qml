@@ -94,9 +94,18 @@ Item {
         Accessible.name: tab.arabic ? "طابور كراسي اليوم" : "Operatory Queue"
         ScrollBar.vertical: ScrollBar {}
 
+        // The header whole, with the list's top margin above it.
+        function showTop() { contentY = originY - topMargin }
+
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
-        // The row chosen by the keyboard scrolls into view.
-        onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+        // The row chosen by the keyboard scrolls into view; the first row with
+        // the counts and doctor chips above it.
+        onCurrentIndexChanged: {
+            if (currentIndex === 0)
+                showTop()
+            else if (currentIndex > 0)
+                positionViewAtIndex(currentIndex, ListView.Contain)
+        }
         onDragEnded: if (tab.pulled >= tab.pullDistance) tab.pullToRefresh()
 
         Keys.onReturnPressed: tab.rowActivated(currentIndex, "checkIn")
@@ -113,6 +122,11 @@ Item {
             width: list.width - list.leftMargin - list.rightMargin
             spacing: 12
             bottomPadding: 12
+            // The list keeps its first row in place when the header grows (the
+            // doctor chips arrive after the rows): while the header is still in
+            // sight, show it whole again instead of letting it slide up.
+            onHeightChanged: if (!list.moving && list.contentY - list.originY < height)
+                                 list.showTop()
 
             QueueCountsCard {
                 width: parent.width
