@@ -178,7 +178,7 @@ Pane {
             Layout.fillWidth: true
             spacing: 4
             PlanIconButton {
-                objectName: "sharePlan"
+                objectName: "sharePlanOnWhatsApp"
                 visible: planCard.card.canShare
                 iconName: "chat"
                 iconColor: planCard.green
@@ -186,7 +186,7 @@ Pane {
                 onClicked: planCard.shareRequested()
             }
             PlanIconButton {
-                objectName: "printPlan"
+                objectName: "printTreatmentPlan"
                 visible: planCard.card.canPrint
                 iconName: "print"
                 tip: planCard.isArabic ? "طباعة تقرير الخطة" : "Print PDF"

@@ -89,6 +89,12 @@ Rectangle {
                         currentIndex: plans.patientOptions.findIndex(option => option.id === plans.shownId)
                         Accessible.name: screen.isArabic ? "المريض المستهدف" : "Target Patient"
                         onActivated: plans.pickPatient(currentValue)
+                        // The style's read-only text inside shows the choice: it carries the name too.
+                        Binding {
+                            target: patientBox.contentItem.Accessible
+                            property: "name"
+                            value: patientBox.Accessible.name
+                        }
                         FocusRing {}
                     }
                 }
@@ -158,8 +164,8 @@ Rectangle {
                     isArabic: screen.isArabic
                     objectName: "planCard_" + index
                     onToggleRequested: (phaseId, completed) => plans.togglePhase(phaseId, completed)
-                    onPrintRequested: plans.printPlan(index)
-                    onShareRequested: plans.sharePlan(index)
+                    onPrintRequested: plans.printTreatmentPlan(index)
+                    onShareRequested: plans.sharePlanOnWhatsApp(index)
                     onSignRequested: screen.openConsentSignaturePad(plans.signTarget(index), plans.shownId)
                 }
             }

@@ -178,7 +178,7 @@ QCoro::Task<bool> ConsentSignatureController::sealConsentSignature()
         co_return false;
     }
     const QPointer<ConsentSignatureController> alive(this);
-    const bool signedPlan = co_await treatmentPlanActions().signPlan(m_patientId, m_planReference, png);
+    const bool signedPlan = co_await treatmentPlanActionsProvider().signPlan(m_patientId, m_planReference, png);
     if (!alive)
         co_return signedPlan;
     if (signedPlan) {
@@ -186,7 +186,7 @@ QCoro::Task<bool> ConsentSignatureController::sealConsentSignature()
         emit closeRequested();
     } else {
         setBusy(false);
-        snackBar.showError(treatmentPlanActions().errorText());
+        snackBar.showError(treatmentPlanActionsProvider().errorText());
     }
     co_return signedPlan;
 }

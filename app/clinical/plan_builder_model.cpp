@@ -175,10 +175,19 @@ double PlanBuilderController::subtotal() const
     return planSubtotal(costs);
 }
 
+double PlanBuilderController::planDiscountPercent() const
+{
+    return typedAmount(m_discountText).value_or(0);
+}
+
+double PlanBuilderController::planInsuranceCoverage() const
+{
+    return typedAmount(m_insuranceText).value_or(0);
+}
+
 double PlanBuilderController::netShare() const
 {
-    return planNetPatientCost(subtotal(), typedAmount(m_discountText).value_or(0),
-                              typedAmount(m_insuranceText).value_or(0));
+    return planNetPatientCost(subtotal(), planDiscountPercent(), planInsuranceCoverage());
 }
 
 void PlanBuilderController::addPlanPhase()
@@ -230,9 +239,8 @@ QCoro::Task<bool> PlanBuilderController::save()
     for (const auto &row : m_phases.rows())
         rows.append({row.name, typedAmount(row.costText).value_or(0)});
     const QPointer<PlanBuilderController> alive(this);
-    const bool saved = co_await treatmentPlanActions().createPlan(
-        m_patientId, rows, m_tier, m_title.trimmed(), typedAmount(m_discountText).value_or(0),
-        typedAmount(m_insuranceText).value_or(0), subtotal());
+    const bool saved = co_await treatmentPlanActionsProvider().createPlan(
+        m_patientId, rows, m_tier, m_title.trimmed(), planDiscountPercent(), planInsuranceCoverage(), subtotal());
     if (!alive)
         co_return saved;
     SnackBar &snackBar = AppScope::instance().get<SnackBar>();
@@ -243,7 +251,7 @@ QCoro::Task<bool> PlanBuilderController::save()
         emit closeRequested();
     } else {
         setBusy(false);
-        snackBar.showError(treatmentPlanActions().errorText());
+        snackBar.showError(treatmentPlanActionsProvider().errorText());
     }
     co_return saved;
 }

@@ -94,6 +94,9 @@ public:
     QString insuranceError() const;
     bool amountsValid() const;
     double subtotal() const;
+    // The typed discount and insurance; 0 while the text is not a number.
+    double planDiscountPercent() const;
+    double planInsuranceCoverage() const;
     double netShare() const;
     bool busy() const { return m_busy; }
 

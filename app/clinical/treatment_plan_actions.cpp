@@ -161,7 +161,7 @@ QCoro::Task<bool> TreatmentPlanActionsNotifier::signPlan(qint64 patientId, QStri
     co_return settleWrite(patientId, refusal);
 }
 
-TreatmentPlanActionsNotifier &treatmentPlanActions()
+TreatmentPlanActionsNotifier &treatmentPlanActionsProvider()
 {
     return AppScope::instance().get<TreatmentPlanActionsNotifier>();
 }

@@ -4,7 +4,7 @@
 // its body says the call failed (`status` "error", "fail" or "failed").
 //
 //   JsonLoad *plans = treatmentPlansProvider().plansOf(patientId);   // value(): the reply body
-//   bool saved = co_await treatmentPlanActions().createPlan(...);
+//   bool saved = co_await treatmentPlanActionsProvider().createPlan(...);
 #pragma once
 
 #include <QByteArray>
@@ -74,7 +74,7 @@ private:
     bool m_loading = false;
     QString m_errorText;
 };
-TreatmentPlanActionsNotifier &treatmentPlanActions();
+TreatmentPlanActionsNotifier &treatmentPlanActionsProvider();
 
 // The upload's file name: "sig_", the milliseconds since the epoch, ".png".
 QString signatureFileName(qint64 msecsSinceEpoch);

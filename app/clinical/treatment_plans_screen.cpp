@@ -24,6 +24,11 @@ void PlanTierFilter::setTier(const QString &tier)
     emit tierChanged();
 }
 
+PlanTierFilter &planTierFilterProvider()
+{
+    return AppScope::instance().get<PlanTierFilter>();
+}
+
 QList<TreatmentPlan> plansOfTier(const QList<TreatmentPlan> &plans, const QString &filter)
 {
     if (filter == u"all")
@@ -124,7 +129,7 @@ TreatmentPlansController::TreatmentPlansController(QObject *parent) : QObject(pa
             watchShownPatient();
         emit changed();
     });
-    connect(&AppScope::instance().get<PlanTierFilter>(), &PlanTierFilter::tierChanged, this,
+    connect(&planTierFilterProvider(), &PlanTierFilter::tierChanged, this,
             &TreatmentPlansController::changed);
 }
 
@@ -167,12 +172,14 @@ ShownPatient TreatmentPlansController::shown() const
 
 QVariantList TreatmentPlansController::patientOptions() const
 {
+    // "#" and the id are isolated left to right, so "#" stays before the
+    // number beside an Arabic name.
     QVariantList options;
     const PatientNameIndex names = patientIndex();
     for (const auto &[id, name] : names.entries())
         options.append(QVariantMap{{QStringLiteral("id"), id},
                                    {QStringLiteral("label"),
-                                    name + QStringLiteral(" (#") + QString::number(id) + QLatin1Char(')')}});
+                                    name + QStringLiteral(" (\u2066#") + QString::number(id) + QStringLiteral("\u2069)")}});
     return options;
 }
 
@@ -192,7 +199,7 @@ QList<TreatmentPlan> TreatmentPlansController::shownPlans() const
     if (!m_load || !m_load->loaded())
         return {};
     return plansOfTier(readTreatmentPlans(m_load->value()).value_or(QList<TreatmentPlan>()),
-                       AppScope::instance().get<PlanTierFilter>().tier());
+                       planTierFilterProvider().tier());
 }
 
 QVariantList TreatmentPlansController::cards() const
@@ -224,7 +231,7 @@ void TreatmentPlansController::togglePhase(qint64 phaseId, bool completed)
     const QPointer<TreatmentPlansController> alive(this);
     auto toggle = [](QPointer<TreatmentPlansController> alive, bool completed, qint64 patientId,
                      qint64 phaseId) -> QCoro::Task<void> {
-        co_await treatmentPlanActions().togglePhase(completed, patientId, phaseId);
+        co_await treatmentPlanActionsProvider().togglePhase(completed, patientId, phaseId);
         if (!alive)
             co_return;
         alive->m_pendingToggles.remove(phaseId);
@@ -233,7 +240,7 @@ void TreatmentPlansController::togglePhase(qint64 phaseId, bool completed)
     [[maybe_unused]] auto running = toggle(alive, completed, shown().id, phaseId);
 }
 
-void TreatmentPlansController::printPlan(int cardIndex)
+void TreatmentPlansController::printTreatmentPlan(int cardIndex)
 {
     const QList<TreatmentPlan> plans = shownPlans();
     if (cardIndex < 0 || cardIndex >= plans.size() || !plans.at(cardIndex).hasId)
@@ -260,7 +267,7 @@ std::optional<QUrl> TreatmentPlansController::shareUrl(int cardIndex) const
     return whatsAppChatUrl(whatsAppRecipient(phone), *message);
 }
 
-void TreatmentPlansController::sharePlan(int cardIndex)
+void TreatmentPlansController::sharePlanOnWhatsApp(int cardIndex)
 {
     if (const std::optional<QUrl> url = shareUrl(cardIndex))
         launchClientLink(*url);

@@ -42,6 +42,7 @@ signals:
 private:
     QString m_tier = QStringLiteral("all");
 };
+PlanTierFilter &planTierFilterProvider();
 
 // The plans whose tier is `filter` (every plan for "all"), in list order.
 QList<TreatmentPlan> plansOfTier(const QList<TreatmentPlan> &plans, const QString &filter);
@@ -99,8 +100,8 @@ public:
     // Toggles the phase of the shown patient's plan; its button is disabled
     // while the request runs.
     Q_INVOKABLE void togglePhase(qint64 phaseId, bool completed);
-    Q_INVOKABLE void printPlan(int cardIndex);
-    Q_INVOKABLE void sharePlan(int cardIndex);
+    Q_INVOKABLE void printTreatmentPlan(int cardIndex);
+    Q_INVOKABLE void sharePlanOnWhatsApp(int cardIndex);
     // { title, reference } of a card, for the signature pad.
     Q_INVOKABLE QVariantMap signTarget(int cardIndex) const;
 

@@ -2,7 +2,10 @@
 // sent, what reloads), the builder's sums and rows, the plans screen's
 // patient and filter rules, and the signature pad from drawn strokes to the
 // uploaded image.
+#include <QAccessible>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -97,6 +100,33 @@ struct RequestLineServer {
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()); }
 };
 
+// The item named `name` below `item` in the visual tree (Repeater rows are
+// not QObject children of their view).
+QQuickItem *itemNamed(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// The shown controls a screen reader can act on that carry no name.
+void collectNameless(QAccessibleInterface *node, QStringList &nameless)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    static const QList<QAccessible::Role> acting{QAccessible::Button, QAccessible::CheckBox, QAccessible::ComboBox,
+                                                 QAccessible::EditableText, QAccessible::ListItem};
+    if (acting.contains(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
+        nameless.append(node->object() ? node->object()->objectName() + QLatin1Char('/')
+                                             + QString::fromLatin1(node->object()->metaObject()->className())
+                                       : QStringLiteral("?"));
+    for (int i = 0; i < node->childCount(); ++i)
+        collectNameless(node->child(i), nameless);
+}
+
 bool isWhite(QRgb pixel)
 {
     return qRed(pixel) > 245 && qGreen(pixel) > 245 && qBlue(pixel) > 245;
@@ -155,12 +185,12 @@ private slots:
         JsonLoad *plans = treatmentPlansProvider().plansOf(7);
         QVERIFY(runUntil([&] { return plans->loaded(); }));
         const bool ok = action == u"create"
-                            ? finish(treatmentPlanActions().createPlan(7, {{QStringLiteral("قلع"), 100}}, QStringLiteral("ideal"),
+                            ? finish(treatmentPlanActionsProvider().createPlan(7, {{QStringLiteral("قلع"), 100}}, QStringLiteral("ideal"),
                                                                        QStringLiteral("t"), 0, 0, 100))
-                            : finish(treatmentPlanActions().signPlan(7, QStringLiteral("TP-7"), QByteArray("\x89PNG")));
+                            : finish(treatmentPlanActionsProvider().signPlan(7, QStringLiteral("TP-7"), QByteArray("\x89PNG")));
         QCOMPARE(ok, accepted);
-        QTEST(treatmentPlanActions().errorText(), "errorText");
-        QVERIFY(!treatmentPlanActions().isLoading());
+        QTEST(treatmentPlanActionsProvider().errorText(), "errorText");
+        QVERIFY(!treatmentPlanActionsProvider().isLoading());
         if (accepted)
             QVERIFY(runUntil([&] { return planLoads(env) == 2; }));
         QTest::qWait(50);
@@ -172,7 +202,7 @@ private slots:
         RequestLineServer peer;
         QVERIFY(peer.start());
         env.useBaseUrl(peer.baseUrl());
-        QVERIFY(finish(treatmentPlanActions().signPlan(7, QStringLiteral("TP/7"), QByteArray("PNG"))));
+        QVERIFY(finish(treatmentPlanActionsProvider().signPlan(7, QStringLiteral("TP/7"), QByteArray("PNG"))));
         QCOMPARE(peer.requestLine, QByteArray("POST /api/dental/treatment-plans/TP%2F7/sign/ HTTP/1.1"));
     }
 
@@ -180,7 +210,7 @@ private slots:
     {
         env.backend->handleOthers([](const RecordedRequest &) { return ScriptedReply::json(200, "{}"); });
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        QVERIFY(finish(treatmentPlanActions().signPlan(7, QStringLiteral("TP-7"), QByteArray("PNGBYTES"))));
+        QVERIFY(finish(treatmentPlanActionsProvider().signPlan(7, QStringLiteral("TP-7"), QByteArray("PNGBYTES"))));
         const qint64 after = QDateTime::currentMSecsSinceEpoch();
         const RecordedRequest sent = env.backend->requests().constLast();
         QCOMPARE(sent.method, QByteArray("POST"));
@@ -319,8 +349,8 @@ private slots:
         env.on("POST", "/api/dental/treatment-plans/phases/42/toggle/", 200, R"({"status":"error"})");
         JsonLoad *plans = treatmentPlansProvider().plansOf(7);
         QVERIFY(runUntil([&] { return plans->loaded(); }));
-        QVERIFY(!finish(treatmentPlanActions().togglePhase(true, 7, 42)));
-        QVERIFY(finish(treatmentPlanActions().togglePhase(true, 7, 41)));
+        QVERIFY(!finish(treatmentPlanActionsProvider().togglePhase(true, 7, 42)));
+        QVERIFY(finish(treatmentPlanActionsProvider().togglePhase(true, 7, 41)));
         QCOMPARE(env.backend->requestsTo(QStringLiteral("/api/dental/treatment-plans/phases/41/toggle/")).constLast().body,
                  QByteArray(R"({"is_completed":true})"));
         QVERIFY(runUntil([&] { return planLoads(env) == 2; }));
@@ -370,7 +400,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("أ/ علي 🌹")));
         QVERIFY(text.endsWith(productionWebAddress() + QStringLiteral("patient/plans/TP-91")));
 
-        screen.printPlan(0);
+        screen.printTreatmentPlan(0);
         QCOMPARE(env.fakes.urlLauncher->launched.constLast().toString(),
                  productionWebAddress() + QStringLiteral("dental/print/treatment-plan/91/"));
     }
@@ -383,18 +413,18 @@ private slots:
             first.setPatientId(7);
             first.componentComplete();
             QVERIFY(runUntil([&] { return first.cards().size() == 2; }));
-            AppScope::instance().get<PlanTierFilter>().setTier(QStringLiteral("phased"));
+            planTierFilterProvider().setTier(QStringLiteral("phased"));
             QVERIFY(first.cards().isEmpty());
         }
         TreatmentPlansController second;
         second.setPatientId(7);
         second.componentComplete();
-        QCOMPARE(AppScope::instance().get<PlanTierFilter>().tier(), QStringLiteral("phased"));
+        QCOMPARE(planTierFilterProvider().tier(), QStringLiteral("phased"));
         QVERIFY(second.load()->loaded());
         QVERIFY(second.cards().isEmpty());
-        AppScope::instance().get<PlanTierFilter>().setTier(QStringLiteral("alternative"));
+        planTierFilterProvider().setTier(QStringLiteral("alternative"));
         QCOMPARE(second.cards().size(), 1);
-        AppScope::instance().get<PlanTierFilter>().setTier(QStringLiteral("all"));
+        planTierFilterProvider().setTier(QStringLiteral("all"));
     }
 
     void cardFigures()
@@ -421,6 +451,39 @@ private slots:
         QVERIFY(phases.at(0).toMap().value("canToggle").toBool());
         QVERIFY(!phases.at(1).toMap().value("canToggle").toBool());
         QCOMPARE(draft.value("progressText").toString(), QStringLiteral("50%"));
+    }
+
+    void everyControlIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::newRow("screen") << QByteArray("TreatmentPlansScreen { anchors.fill: parent; patientId: 7 }");
+        QTest::newRow("builder") << QByteArray("TreatmentPlanCreateDialog { patientName: \"سارة\" }");
+        QTest::newRow("pad") << QByteArray("ConsentSignaturePad { planTitle: \"خطة\"; planReference: \"TP-7\" }");
+    }
+    void everyControlIsNamed()
+    {
+        QFETCH(QByteArray, item);
+        env.on("GET", "/api/patients/search/", 200, R"({"status":"success","data":[{"id":7,"full_name":"سارة"}]})");
+        env.on("GET", plansOf7, 200, R"([{"id":1,"plan_id":"P-1","phases":[{"id":5,"phase_name":"قلع"}]},{"id":2,"status":"accepted"}])");
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
+        QQuickWindow window;
+        window.resize(1200, 900);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport app\nItem { anchors.fill: parent\n" + item + "\n}\n", QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (item.startsWith("TreatmentPlansScreen"))
+            QVERIFY(runUntil([&] { return itemNamed(root.get(), QStringLiteral("togglePhase_5")) != nullptr; }));
+        QAccessible::setActive(true);
+        QTest::qWait(50);
+        QStringList nameless;
+        collectNameless(QAccessible::queryAccessibleInterface(&window), nameless);
+        QAccessible::setActive(false);
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
     }
 
     void drawnStrokesMakeThePng()
