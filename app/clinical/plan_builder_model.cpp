@@ -78,6 +78,12 @@ void PlanPhaseRowsModel::remove(int row)
     emit countChanged();
 }
 
+void PlanPhaseRowsModel::refreshCostErrors()
+{
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {CostErrorRole});
+}
+
 void PlanPhaseRowsModel::setName(int row, const QString &name)
 {
     if (row < 0 || row >= m_rows.size() || m_rows[row].name == name)
@@ -102,8 +108,11 @@ PlanBuilderController::PlanBuilderController(QObject *parent) : QObject(parent)
     m_phases.append({QStringLiteral("المرحلة 4: التيجان والجسور الزيركونية النهائية والتسليم"), QStringLiteral("120000")});
     connect(&m_phases, &PlanPhaseRowsModel::countChanged, this, &PlanBuilderController::formChanged);
     connect(&m_phases, &QAbstractItemModel::dataChanged, this, &PlanBuilderController::formChanged);
-    connect(&localeProvider(), &LocaleNotifier::localeChanged, this,
-            &PlanBuilderController::formChanged);
+    // The field messages follow the language.
+    connect(&localeProvider(), &LocaleNotifier::localeChanged, this, [this] {
+        m_phases.refreshCostErrors();
+        emit formChanged();
+    });
 }
 
 QString PlanBuilderController::notANumberText()

@@ -50,6 +50,7 @@ public:
     void remove(int row);
     void setName(int row, const QString &name);
     void setCostText(int row, const QString &text);
+    void refreshCostErrors();
 
 signals:
     void countChanged();
