@@ -265,6 +265,40 @@ private slots:
         QCOMPARE(demo->answer(request("GET", "/api/profile/", {}, fresh)).status, 200);
     }
 
+    void plansAreCreatedToggledAndSigned()
+    {
+        auto demo = service();
+        const QString dentist = signIn(*demo, QStringLiteral("dentist"));
+        const auto plans = [&] {
+            return bodyOf(demo->answer(request("GET", "/api/dental/patient/103/treatment-plans/", {}, dentist)))
+                .value("data")
+                .toArray();
+        };
+        QVERIFY(plans().isEmpty());
+        const ScriptedReply created = demo->answer(request(
+            "POST", "/api/dental/patient/103/treatment-plans/",
+            R"({"title":"خطة","plan_tier":"ideal","total_estimated_cost":100.0,"discount_percentage":10.0,)"
+            R"("insurance_estimated_coverage":0.0,"status":"draft","phases":[{"phase_name":"قلع","estimated_cost":100.0}]})",
+            dentist));
+        QCOMPARE(created.status, 201);
+        const QJsonObject plan = plans().at(0).toObject();
+        QCOMPARE(plan.value("net_patient_cost").toDouble(), 90.0);
+        const int phaseId = plan.value("phases").toArray().at(0).toObject().value("id").toInt();
+        QCOMPARE(demo->answer(request("POST", QStringLiteral("/api/dental/treatment-plans/phases/%1/toggle/").arg(phaseId),
+                                      R"({"is_completed":true})", dentist))
+                     .status,
+                 200);
+        QVERIFY(plans().at(0).toObject().value("phases").toArray().at(0).toObject().value("is_completed").toBool());
+
+        const QString signPath = QStringLiteral("/api/dental/treatment-plans/%1/sign/").arg(plan.value("plan_id").toString());
+        RecordedRequest sign = request("POST", signPath, {}, dentist);
+        sign.headers[0] = {"Content-Type", "multipart/form-data; boundary=b"};
+        sign.body = "--b\r\nContent-Disposition: form-data; name=\"signature_image\"; filename=\"sig_1.png\"\r\n\r\nPNG\r\n--b--\r\n";
+        QCOMPARE(demo->answer(sign).status, 200);
+        QCOMPARE(plans().at(0).toObject().value("status").toString(), QStringLiteral("accepted"));
+        QCOMPARE(demo->answer(request("POST", signPath, "{}", dentist)).status, 400);
+    }
+
     void writesMoveTheRowsOfTheDay()
     {
         auto demo = service();

@@ -18,6 +18,8 @@ const QStringList surfaces{QStringLiteral("O"), QStringLiteral("M"), QStringLite
 // bounded whoever sends them.
 constexpr qsizetype maxAppointments = 2000;
 constexpr qsizetype maxUsers = 500;
+constexpr qsizetype maxPlans = 500;
+constexpr qsizetype maxPhasesPerPlan = 40;
 const QString fullRefusal = QStringLiteral("The demo service holds as much as it keeps; restart it");
 const QStringList queueStatuses{QStringLiteral("scheduled"), QStringLiteral("waiting"), QStringLiteral("with_doctor"),
                                 QStringLiteral("completed")};
@@ -146,7 +148,8 @@ QStringList DemoService::fixtureFiles()
     return {QStringLiteral("users.json"),         QStringLiteral("doctors.json"),
             QStringLiteral("patients.json"),      QStringLiteral("appointments.json"),
             QStringLiteral("queue_tasks.json"),   QStringLiteral("cashier_shift.json"),
-            QStringLiteral("formulary.json"),     QStringLiteral("odontogram.json")};
+            QStringLiteral("formulary.json"),     QStringLiteral("odontogram.json"),
+            QStringLiteral("treatment_plans.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -174,6 +177,9 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
     const QJsonObject charts = fixtureObject(folder, QStringLiteral("odontogram.json"));
     for (auto it = charts.begin(); it != charts.end(); ++it)
         m_odontograms.insert(it.key().toInt(), it.value().toArray());
+    const QJsonObject plans = fixtureObject(folder, QStringLiteral("treatment_plans.json"));
+    for (auto it = plans.begin(); it != plans.end(); ++it)
+        m_plans.insert(it.key().toInt(), it.value().toArray());
 }
 
 bool DemoService::signatureHolds(const RecordedRequest &request) const
@@ -264,6 +270,11 @@ ScriptedReply DemoService::route(const RecordedRequest &request, const QString &
 ScriptedReply DemoService::authenticated(const RecordedRequest &request, const QString &path,
                                          const QJsonObject &body, User &user)
 {
+    // A plan is signed under its text reference, not a number.
+    static const QRegularExpression signing(QStringLiteral("^api/dental/treatment-plans/([^/]+)/sign/$"));
+    if (const auto sign = signing.match(path); sign.hasMatch())
+        return request.method == "POST" ? signPlan(sign.captured(1), request)
+                                        : failure(405, QStringLiteral("Method not allowed"));
     static const QRegularExpression withId(QStringLiteral("^(.*/)(\\d+)(/.*)$"));
     const auto match = withId.match(path);
     const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
@@ -295,6 +306,12 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return success(s.m_odontograms.value(c.id)); }},
         {"POST", u"api/dental/workspace/#/odontogram/",
          [](DemoService &s, const Call &c) { return s.saveSurface(c.id, c.body); }},
+        {"GET", u"api/dental/patient/#/treatment-plans/",
+         [](DemoService &s, const Call &c) { return success(s.m_plans.value(c.id)); }},
+        {"POST", u"api/dental/patient/#/treatment-plans/",
+         [](DemoService &s, const Call &c) { return s.createPlan(c.id, c.body, c.user); }},
+        {"POST", u"api/dental/treatment-plans/phases/#/toggle/",
+         [](DemoService &s, const Call &c) { return s.togglePhase(c.id, c.body); }},
         {"POST", u"api/check-in-patient-ajax/#/",
          [](DemoService &s, const Call &c) { return s.checkIn(c.id, c.request.body.isEmpty()); }},
         {"POST", u"api/appointments/#/status/",
@@ -639,4 +656,82 @@ ScriptedReply DemoService::createReceptionist(const RecordedRequest &request)
                 {{"full_name", fullName}, {"phone_number", fields.value(QStringLiteral("phone_number"))},
                  {"role", "RECEPTIONIST"}});
     return success(profile, 201, QStringLiteral("تم إنشاء حساب موظف الاستقبال"));
+}
+
+ScriptedReply DemoService::createPlan(int patientId, const QJsonObject &body, const User &user)
+{
+    qsizetype held = 0;
+    for (const QJsonArray &plans : std::as_const(m_plans))
+        held += plans.size();
+    if (held >= maxPlans)
+        return failure(507, fullRefusal);
+    const QJsonArray phasesIn = body.value("phases").toArray();
+    if (body.value("title").toString().trimmed().isEmpty() || phasesIn.isEmpty()
+        || phasesIn.size() > maxPhasesPerPlan)
+        return failure(400, QStringLiteral("عنوان الخطة ومراحلها مطلوبة"));
+    const int id = ++m_nextId;
+    QJsonArray phases;
+    for (const QJsonValue &phase : phasesIn)
+        phases.append(QJsonObject{{"id", ++m_nextId},
+                                  {"phase_order", phases.size() + 1},
+                                  {"phase_name", phase.toObject().value("phase_name")},
+                                  {"estimated_cost", phase.toObject().value("estimated_cost")},
+                                  {"is_completed", false}});
+    const double total = body.value("total_estimated_cost").toDouble();
+    const double discount = body.value("discount_percentage").toDouble();
+    const double insurance = body.value("insurance_estimated_coverage").toDouble();
+    const QJsonObject plan{{"id", id},
+                           {"plan_id", QStringLiteral("TP-2026-%1").arg(id)},
+                           {"title", body.value("title")},
+                           {"plan_tier", body.value("plan_tier")},
+                           {"status", "draft"},
+                           {"dentist_name", user.profile.value("full_name")},
+                           {"total_estimated_cost", total},
+                           {"discount_percentage", discount},
+                           {"insurance_estimated_coverage", insurance},
+                           {"net_patient_cost", std::max(0.0, total * (1 - discount / 100) - insurance)},
+                           {"patient_signature_url", QJsonValue::Null},
+                           {"phases", phases}};
+    m_plans[patientId].append(plan);
+    return success(plan, 201, QStringLiteral("تم حفظ الخطة"));
+}
+
+ScriptedReply DemoService::togglePhase(int phaseId, const QJsonObject &body)
+{
+    if (!body.value("is_completed").isBool())
+        return failure(400, QStringLiteral("is_completed مطلوب"));
+    for (QJsonArray &plans : m_plans)
+        for (qsizetype p = 0; p < plans.size(); ++p) {
+            QJsonObject plan = plans.at(p).toObject();
+            QJsonArray phases = plan.value("phases").toArray();
+            for (qsizetype i = 0; i < phases.size(); ++i) {
+                QJsonObject phase = phases.at(i).toObject();
+                if (phase.value("id").toInt() != phaseId)
+                    continue;
+                phase.insert("is_completed", body.value("is_completed"));
+                phases.replace(i, phase);
+                plan.insert("phases", phases);
+                plans.replace(p, plan);
+                return success(phase);
+            }
+        }
+    return failure(404, QStringLiteral("المرحلة غير موجودة"));
+}
+
+ScriptedReply DemoService::signPlan(const QString &reference, const RecordedRequest &request)
+{
+    if (!isMultipart(request) || !request.body.contains("name=\"signature_image\"; filename="))
+        return failure(400, QStringLiteral("صورة التوقيع مطلوبة"));
+    for (QJsonArray &plans : m_plans)
+        for (qsizetype p = 0; p < plans.size(); ++p) {
+            QJsonObject plan = plans.at(p).toObject();
+            if (plan.value("plan_id").toString() != reference)
+                continue;
+            plan.insert("status", "accepted");
+            // The image itself is not kept: the stand-in's memory stays bounded.
+            plan.insert("patient_signature_url", QStringLiteral("/media/signatures/%1.png").arg(reference));
+            plans.replace(p, plan);
+            return success(plan, 200, QStringLiteral("تم اعتماد التوقيع"));
+        }
+    return failure(404, QStringLiteral("الخطة غير موجودة"));
 }

@@ -80,6 +80,9 @@ private:
     ScriptedReply saveSurface(int recordId, const QJsonObject &body);
     ScriptedReply createDentist(const QJsonObject &body);
     ScriptedReply createReceptionist(const RecordedRequest &request);
+    ScriptedReply createPlan(int patientId, const QJsonObject &body, const User &user);
+    ScriptedReply togglePhase(int phaseId, const QJsonObject &body);
+    ScriptedReply signPlan(const QString &reference, const RecordedRequest &request);
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -98,5 +101,6 @@ private:
     QJsonValue m_shift;
     QJsonObject m_formulary;
     QHash<int, QJsonArray> m_odontograms;  // by clinical record
+    QHash<int, QJsonArray> m_plans;        // treatment plans by patient
     int m_nextId = 9000;
 };

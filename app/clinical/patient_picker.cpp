@@ -1,0 +1,47 @@
+#include "patient_picker.h"
+
+const std::pair<qint64, QString> *PatientNameIndex::find(qint64 id) const
+{
+    for (const auto &entry : m_entries)
+        if (entry.first == id)
+            return &entry;
+    return nullptr;
+}
+
+std::optional<QString> PatientNameIndex::nameOf(qint64 id) const
+{
+    if (const auto *entry = find(id))
+        return entry->second;
+    return std::nullopt;
+}
+
+void PatientNameIndex::insert(qint64 id, const QString &name)
+{
+    for (auto &entry : m_entries)
+        if (entry.first == id) {
+            entry.second = name;
+            return;
+        }
+    m_entries.emplace_back(id, name);
+}
+
+void indexPatientNames(const QList<Json> &patients, PatientNameIndex &names)
+{
+    for (const Json &patient : patients) {
+        const Json *idValue = firstPresent(patient, {"id", "patient_id"});
+        if (!idValue)
+            continue;
+        bool ok = false;
+        const qint64 id = jsonText(*idValue).toLongLong(&ok, 10);
+        if (!ok)
+            continue;
+        names.insert(id, textOf(patient, {"full_name", "name"}, QStringLiteral("مريض #") + QString::number(id)));
+    }
+}
+
+void selectPickedPatient(qint64 chosenId, const PatientNameIndex &names, qint64 &selectedId,
+                         std::optional<QString> &selectedName)
+{
+    selectedId = chosenId;
+    selectedName = names.nameOf(chosenId);
+}
