@@ -38,7 +38,7 @@ AppDialog {
         objectName: "relationCombo"
         Layout.fillWidth: true
         label: dialog.isArabic ? "صلة القرابة *" : "Relationship *"
-        icon: "group"
+        icon: "personAdd"
         value: dialog.relation
         model: [
             { value: "child", label: dialog.isArabic ? "ابن / ابنة (Child)" : "Child" },
@@ -57,7 +57,7 @@ AppDialog {
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
             label: dialog.isArabic ? "الجنس" : "Gender"
-            icon: "wc"
+            icon: "person"
             value: dialog.gender
             model: [
                 { value: "M", label: dialog.isArabic ? "ذكر" : "Male" },

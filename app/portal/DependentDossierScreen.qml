@@ -61,7 +61,7 @@ Rectangle {
             PortalEntryCard {
                 objectName: "headerCard"
                 Layout.fillWidth: true
-                icon: "person"
+                symbol: "person"
                 background: Rectangle { radius: AppTheme.cardRadius; color: "#EFF6FF"; border.color: "#BFDBFE" }
                 title: screen.dependentName
                 line: "ID: #" + screen.dependentId
@@ -79,7 +79,7 @@ Rectangle {
                     required property var modelData
                     objectName: "prescriptionCard"
                     Layout.fillWidth: true
-                    icon: "medication"
+                    symbol: "medication"
                     title: modelData.title
                     line: modelData.line
                 }
@@ -103,7 +103,7 @@ Rectangle {
                     required property var modelData
                     objectName: "visitCard"
                     Layout.fillWidth: true
-                    icon: "event"
+                    symbol: "event"
                     title: modelData.title
                     line: modelData.line
                 }
@@ -129,7 +129,7 @@ Rectangle {
                     required property var modelData
                     objectName: "labCard"
                     Layout.fillWidth: true
-                    icon: "science"
+                    symbol: "science"
                     title: modelData.title
                     line: modelData.line
                 }
@@ -140,7 +140,7 @@ Rectangle {
                     required property var modelData
                     objectName: "radiologyCard"
                     Layout.fillWidth: true
-                    icon: "settings_overscan"
+                    symbol: "settings_overscan"
                     title: modelData.title
                     line: modelData.line
                 }

@@ -80,7 +80,7 @@ Rectangle {
                         AppText { text: "فصيلة الدم المعتمدة"; color: "#FECACA" }
                         AppText {
                             objectName: "bloodGroup"
-                            text: screen.card.bloodGroup || ""
+                            text: "\u2066" + (screen.card.bloodGroup || "") + "\u2069"
                             color: "#FFFFFF"
                             font.family: "DejaVu Sans Mono"
                             font.weight: Font.Bold

@@ -77,7 +77,7 @@ Rectangle {
                 required property var modelData
                 objectName: "dependentCard"
                 width: ListView.view.width
-                icon: "person"
+                symbol: "person"
                 title: modelData.name
                 line: (screen.isArabic ? "صلة القرابة:" : "Relation:") + " " + modelData.relation
                 tappable: modelData.location.length > 0
@@ -87,7 +87,7 @@ Rectangle {
 
         PortalFab {
             objectName: "addDependentButton"
-            icon: "person_add"
+            symbol: "person_add"
             text: screen.isArabic ? "إضافة فرد للعائلة" : "Add Dependent"
             onClicked: PortalLaunchers.showAddDependentDialog()
         }

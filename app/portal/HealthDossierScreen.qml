@@ -62,7 +62,7 @@ Rectangle {
                 objectName: "emergencyCard"
                 Layout.fillWidth: true
                 tappable: true
-                icon: "emergency"
+                symbol: "emergency"
                 tint: "#DC2626"
                 background: Rectangle {
                     radius: AppTheme.cardRadius
@@ -87,7 +87,7 @@ Rectangle {
                     required property var modelData
                     objectName: "prescriptionCard"
                     Layout.fillWidth: true
-                    icon: "medication"
+                    symbol: "medication"
                     title: modelData.title
                     line: modelData.line
                 }
@@ -111,7 +111,7 @@ Rectangle {
                     required property var modelData
                     objectName: "labCard"
                     Layout.fillWidth: true
-                    icon: "science"
+                    symbol: "science"
                     title: modelData.title
                     line: modelData.line
                     linkIcon: modelData.link ? "picture_as_pdf" : ""
@@ -125,7 +125,7 @@ Rectangle {
                     required property var modelData
                     objectName: "radiologyCard"
                     Layout.fillWidth: true
-                    icon: "settings_overscan"
+                    symbol: "settings_overscan"
                     title: modelData.title
                     line: modelData.line
                     linkIcon: modelData.link ? "open_in_new" : ""

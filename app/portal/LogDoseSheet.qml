@@ -52,7 +52,7 @@ Pane {
             objectName: "statusCombo"
             Layout.fillWidth: true
             label: sheet.isArabic ? "حالة الجرعة *" : "Dose Status *"
-            icon: "check_circle"
+            icon: "checkCircle"
             value: sheet.status
             model: [
                 { value: "taken", label: sheet.isArabic ? "تم التناول بنجاح (Taken)" : "Taken on time" },

@@ -40,7 +40,7 @@ Pane {
             objectName: "typeCombo"
             Layout.fillWidth: true
             label: sheet.isArabic ? "نوع القياس الحيوي *" : "Vital Parameter *"
-            icon: "monitor_heart"
+            icon: "medical"
             value: controller.vitalType
             model: [
                 { value: "blood_pressure", label: sheet.isArabic ? "ضغط الدم (Blood Pressure)" : "Blood Pressure" },

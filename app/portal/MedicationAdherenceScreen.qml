@@ -77,7 +77,7 @@ Rectangle {
                     skipped: { icon: "cancel", colour: "#DC2626" },
                     delayed: { icon: "schedule", colour: "#D97706" }
                 })[modelData.state]
-                icon: look.icon
+                symbol: look.icon
                 tint: look.colour
                 title: modelData.title
                 line: modelData.timeLine

@@ -9,7 +9,7 @@ import app
 // Space press it).
 AbstractButton {
     id: entry
-    property string icon
+    property string symbol
     property color tint: Brand.primaryColor
     property string title
     property string line
@@ -45,7 +45,7 @@ AbstractButton {
             color: Qt.rgba(entry.tint.r, entry.tint.g, entry.tint.b, 0.12)
             MaterialIcon {
                 anchors.centerIn: parent
-                name: entry.icon
+                name: entry.symbol
                 color: entry.tint
             }
         }
@@ -57,7 +57,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: entry.title
                 font.weight: Font.Bold
-                font.family: entry.monospaceTitle ? "DejaVu Sans Mono" : font.family
+                font.family: entry.monospaceTitle ? "DejaVu Sans Mono" : Qt.application.font.family
                 wrapMode: Text.Wrap
             }
             AppText {

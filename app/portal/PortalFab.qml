@@ -8,7 +8,7 @@ import app
 // an icon and a label.
 RoundButton {
     id: fab
-    property string icon: "add"
+    property string symbol: "add"
     anchors.bottom: parent.bottom
     anchors.right: parent.right
     anchors.margins: 20
@@ -21,7 +21,7 @@ RoundButton {
     FocusRing { controlRadius: 26 }
     contentItem: RowLayout {
         spacing: 8
-        MaterialIcon { name: fab.icon; color: "#FFFFFF"; size: 22 }
+        MaterialIcon { name: fab.symbol; color: "#FFFFFF"; size: 22 }
         Text {
             text: fab.text
             color: "#FFFFFF"

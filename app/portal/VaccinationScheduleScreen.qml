@@ -40,7 +40,7 @@ Rectangle {
                 required property var modelData
                 objectName: "vaccineCard"
                 width: ListView.view.width
-                icon: modelData.completed ? "verified" : "schedule"
+                symbol: modelData.completed ? "verified" : "schedule"
                 tint: modelData.completed ? "#16A34A" : "#D97706"
                 title: modelData.title
                 line: modelData.line

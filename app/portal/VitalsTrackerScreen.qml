@@ -48,7 +48,7 @@ Rectangle {
                 required property var modelData
                 objectName: "readingCard"
                 width: ListView.view.width
-                icon: modelData.icon
+                symbol: modelData.icon
                 tint: modelData.colour
                 monospaceTitle: true
                 title: modelData.valueLine
