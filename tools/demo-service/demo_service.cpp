@@ -149,7 +149,7 @@ QStringList DemoService::fixtureFiles()
             QStringLiteral("patients.json"),      QStringLiteral("appointments.json"),
             QStringLiteral("queue_tasks.json"),   QStringLiteral("cashier_shift.json"),
             QStringLiteral("formulary.json"),     QStringLiteral("odontogram.json"),
-            QStringLiteral("treatment_plans.json")};
+            QStringLiteral("treatment_plans.json"), QStringLiteral("patient_area.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -180,6 +180,7 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
     const QJsonObject plans = fixtureObject(folder, QStringLiteral("treatment_plans.json"));
     for (auto it = plans.begin(); it != plans.end(); ++it)
         m_plans.insert(it.key().toInt(), it.value().toArray());
+    m_patientArea = fixtureObject(folder, QStringLiteral("patient_area.json"));
 }
 
 bool DemoService::signatureHolds(const RecordedRequest &request) const
@@ -321,6 +322,31 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.createDentist(c.body); }},
         {"POST", u"api/doctor/receptionists/quick-create/",
          [](DemoService &s, const Call &c) { return s.createReceptionist(c.request); }},
+        {"GET", u"api/patient/my-health-record/",
+         [](DemoService &s, const Call &c) { return s.patientArea(c.user, QStringLiteral("my-health-record")); }},
+        {"GET", u"api/patient/emergency-id/",
+         [](DemoService &s, const Call &c) { return s.patientArea(c.user, QStringLiteral("emergency-id")); }},
+        {"GET", u"api/patient/family/",
+         [](DemoService &s, const Call &c) { return s.patientArea(c.user, QStringLiteral("family")); }},
+        {"POST", u"api/patient/family/",
+         [](DemoService &s, const Call &c) {
+             return s.addToPatientArea(c.user, QStringLiteral("family"),
+                                       {{"relation_type", c.body.value("relation_type")},
+                                        {"dependent_patient", QJsonObject{{"full_name", c.body.value("full_name")},
+                                                                          {"patient_id", s.m_nextId + 1}}}});
+         }},
+        {"GET", u"api/patient/family/#/dossier/",
+         [](DemoService &s, const Call &c) { return s.dependentDossier(c.user, c.id); }},
+        {"GET", u"api/patient/vitals/",
+         [](DemoService &s, const Call &c) { return s.patientArea(c.user, QStringLiteral("vitals")); }},
+        {"POST", u"api/patient/vitals/",
+         [](DemoService &s, const Call &c) { return s.addToPatientArea(c.user, QStringLiteral("vitals"), c.body); }},
+        {"GET", u"api/patient/adherence/",
+         [](DemoService &s, const Call &c) { return s.patientArea(c.user, QStringLiteral("adherence")); }},
+        {"POST", u"api/patient/adherence/",
+         [](DemoService &s, const Call &c) { return s.addToPatientArea(c.user, QStringLiteral("adherence"), c.body); }},
+        {"GET", u"api/patient/vaccinations/",
+         [](DemoService &s, const Call &c) { return s.patientArea(c.user, QStringLiteral("vaccinations")); }},
         {"POST", u"api/hospital/emergency/code-blue/",
          [](DemoService &, const Call &c) {
              return success(QJsonObject{{"location", c.body.value("location")}}, 200,
@@ -336,6 +362,40 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
             return endpoint.answer(*this, call);
     }
     return known ? failure(405, QStringLiteral("Method not allowed")) : failure(404, QStringLiteral("Not found"));
+}
+
+ScriptedReply DemoService::patientArea(const User &user, const QString &key) const
+{
+    const QJsonValue value = m_patientArea.value(user.profile.value("id").toString()).toObject().value(key);
+    const bool record = key == u"my-health-record" || key == u"emergency-id";
+    if (value.isUndefined())
+        return record ? success(QJsonObject()) : success(QJsonArray());
+    return success(value);
+}
+
+ScriptedReply DemoService::dependentDossier(const User &user, int dependentId) const
+{
+    const QJsonObject dossiers =
+        m_patientArea.value(user.profile.value("id").toString()).toObject().value("family-dossiers").toObject();
+    // A dependant added during the run has an empty file.
+    return success(dossiers.value(QString::number(dependentId)).toObject());
+}
+
+ScriptedReply DemoService::addToPatientArea(const User &user, const QString &key, QJsonObject entry)
+{
+    const QString userId = user.profile.value("id").toString();
+    const QString now = QDateTime::fromMSecsSinceEpoch(m_now(), Qt::UTC).toString(Qt::ISODate);
+    entry.insert("id", ++m_nextId);
+    if (key == u"vitals")
+        entry.insert("recorded_at", now);
+    if (key == u"adherence")
+        entry.insert("scheduled_time", now);
+    QJsonObject area = m_patientArea.value(userId).toObject();
+    QJsonArray list = area.value(key).toArray();
+    list.append(entry);
+    area.insert(key, list);
+    m_patientArea.insert(userId, area);
+    return success(entry, 201);
 }
 
 ScriptedReply DemoService::signIn(const QJsonObject &body)

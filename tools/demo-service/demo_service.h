@@ -83,6 +83,12 @@ private:
     ScriptedReply createPlan(int patientId, const QJsonObject &body, const User &user);
     ScriptedReply togglePhase(int phaseId, const QJsonObject &body);
     ScriptedReply signPlan(const QString &reference, const RecordedRequest &request);
+    // The patient's own pages: `key` of the signed-in user's part of
+    // patient_area.json (an empty list, or an empty record, when absent).
+    ScriptedReply patientArea(const User &user, const QString &key) const;
+    ScriptedReply dependentDossier(const User &user, int dependentId) const;
+    // A new dependant, vitals reading or dose, kept for this run.
+    ScriptedReply addToPatientArea(const User &user, const QString &key, QJsonObject entry);
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -102,5 +108,6 @@ private:
     QJsonObject m_formulary;
     QHash<int, QJsonArray> m_odontograms;  // by clinical record
     QHash<int, QJsonArray> m_plans;        // treatment plans by patient
+    QJsonObject m_patientArea;              // by user id
     int m_nextId = 9000;
 };

@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// Route /dossier: the signed-in patient's own dossier. The emergency card
+// link, the prescriptions, the laboratory results and the radiology
+// reports; report and image links go to the operating system (http and
+// https only). Refresh reloads the record and keeps the page meanwhile.
+Rectangle {
+    id: screen
+    color: AppTheme.pageBackground
+    readonly property bool isArabic: AppLocale.isArabic
+    readonly property var sections: MyHealthRecord.view || ({})
+
+    AppBar {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        background: Rectangle { color: Brand.darkColor }
+        titleItem: BrandedTitle { title: screen.isArabic ? "الملف الطبي الموحد" : "Unified Health Dossier" }
+        ToolButton {
+            objectName: "refreshButton"
+            implicitWidth: 48
+            implicitHeight: 48
+            Accessible.name: screen.isArabic ? "تحديث" : "Refresh"
+            ToolTip.text: Accessible.name
+            ToolTip.visible: hovered || visualFocus
+            enabled: !MyHealthRecord.isLoading
+            FocusRing {}
+            contentItem: Item { MaterialIcon { anchors.centerIn: parent; name: "refresh"; color: "#FFFFFF" } }
+            onClicked: MyHealthRecord.start()
+        }
+    }
+
+    PortalLoadState {
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        load: MyHealthRecord
+        arabicError: true
+    }
+
+    ScrollView {
+        id: page
+        objectName: "dossierPage"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: MyHealthRecord.shown
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: page.availableWidth - 32
+            x: 16
+            spacing: 10
+
+            Item { implicitHeight: 6 }
+            PortalEntryCard {
+                objectName: "emergencyCard"
+                Layout.fillWidth: true
+                tappable: true
+                symbol: "emergency"
+                tint: "#DC2626"
+                background: Rectangle {
+                    radius: AppTheme.cardRadius
+                    color: "#FEF2F2"
+                    border.color: "#FECACA"
+                    FocusRing { control: parent.parent; controlRadius: AppTheme.cardRadius; visible: parent.parent.visualFocus }
+                }
+                title: screen.isArabic ? "بطاقة الطوارئ وفصيلة الدم (ICE)" : "Emergency Medical ID"
+                line: screen.isArabic ? "فصيلة الدم، الحساسيات وجهات الاتصال" : "Blood type, severe allergies and ICE contacts"
+                onClicked: AppRouter.push("/emergency-id")
+            }
+
+            AppText {
+                Layout.topMargin: 8
+                text: screen.isArabic ? "الوصفات والروشتات الطبية المسجلة:" : "Prescriptions Archive:"
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+            }
+            Repeater {
+                model: screen.sections.prescriptions || []
+                PortalEntryCard {
+                    required property var modelData
+                    objectName: "prescriptionCard"
+                    Layout.fillWidth: true
+                    symbol: "medication"
+                    title: modelData.title
+                    line: modelData.line
+                }
+            }
+            AppText {
+                objectName: "noPrescriptions"
+                visible: (screen.sections.prescriptions || []).length === 0
+                text: "لا توجد وصفات مسجلة"
+                color: AppTheme.mutedText
+            }
+
+            AppText {
+                Layout.topMargin: 8
+                text: screen.isArabic ? "الفحوصات المخبرية والأشعة السنية:" : "Diagnostics & Imaging:"
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+            }
+            Repeater {
+                model: screen.sections.labResults || []
+                PortalEntryCard {
+                    required property var modelData
+                    objectName: "labCard"
+                    Layout.fillWidth: true
+                    symbol: "science"
+                    title: modelData.title
+                    line: modelData.line
+                    linkIcon: modelData.link ? "picture_as_pdf" : ""
+                    linkName: screen.isArabic ? "فتح التقرير" : "Open report"
+                    onLinkClicked: PortalLaunchers.openServiceLink(modelData.link)
+                }
+            }
+            Repeater {
+                model: screen.sections.radiologyReports || []
+                PortalEntryCard {
+                    required property var modelData
+                    objectName: "radiologyCard"
+                    Layout.fillWidth: true
+                    symbol: "settings_overscan"
+                    title: modelData.title
+                    line: modelData.line
+                    linkIcon: modelData.link ? "open_in_new" : ""
+                    linkName: screen.isArabic ? "فتح الصورة" : "Open image"
+                    onLinkClicked: PortalLaunchers.openServiceLink(modelData.link)
+                }
+            }
+            AppText {
+                objectName: "noDiagnostics"
+                visible: (screen.sections.labResults || []).length === 0
+                         && (screen.sections.radiologyReports || []).length === 0
+                text: "لا توجد فحوصات أو أشعة مسجلة"
+                color: AppTheme.mutedText
+            }
+            Item { implicitHeight: 16 }
+        }
+    }
+}

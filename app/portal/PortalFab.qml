@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import app
+
+// The floating action button of a patient page, at the bottom end corner:
+// an icon and a label.
+RoundButton {
+    id: fab
+    property string symbol: "add"
+    anchors.bottom: parent.bottom
+    anchors.right: parent.right
+    anchors.margins: 20
+    implicitHeight: 52
+    radius: 26
+    padding: 18
+    Material.background: Brand.primaryColor
+    Material.foreground: "#FFFFFF"
+    Accessible.name: text
+    FocusRing { controlRadius: 26 }
+    contentItem: RowLayout {
+        spacing: 8
+        MaterialIcon { name: fab.symbol; color: "#FFFFFF"; size: 22 }
+        Text {
+            text: fab.text
+            color: "#FFFFFF"
+            font.weight: Font.Bold
+            font.pointSize: AppTheme.pointSize(13)
+        }
+    }
+}

@@ -1,0 +1,251 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import app
+
+// The patient's pages as a patient meets them, against the fake backend:
+// what each page shows for each kind of reply (the error state with a retry
+// for a failure, never sample values), the Arabic-only texts in English, the
+// family cards' routes, and the forms' bodies, field errors and busy buttons.
+Item {
+    id: root
+    width: 1366
+    height: 768
+
+    OverlayHost { id: host }
+
+    // The content of the topmost dialog or sheet.
+    function shown() {
+        const ids = Object.keys(host.openPopups)
+        return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
+    }
+
+    Component { id: dossierScreen; HealthDossierScreen { anchors.fill: parent } }
+    Component { id: emergencyScreen; EmergencyIdScreen { anchors.fill: parent } }
+    Component { id: vaultScreen; FamilyVaultScreen { anchors.fill: parent } }
+    Component { id: dependentScreen; DependentDossierScreen { anchors.fill: parent } }
+    Component { id: vitalsScreen; VitalsTrackerScreen { anchors.fill: parent } }
+    Component { id: dosesScreen; MedicationAdherenceScreen { anchors.fill: parent } }
+    Component { id: vaccinesScreen; VaccinationScheduleScreen { anchors.fill: parent } }
+
+    TestCase {
+        name: "PatientScreens"
+        when: windowShown
+
+        // A sign-out forgets every page's data, so each test starts with a first load.
+        function init() {
+            AuthNotifier.signOut()
+            tryVerify(() => !MyHealthRecord.shown && !FamilyDependents.shown)
+            AppRouter.go("/home")
+        }
+
+        function cleanup() {
+            backend.clear()
+            while (Overlays.openCount > 0)
+                Overlays.closeCurrentRoute()
+            while (SnackBar.showing)
+                SnackBar.dismiss()
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
+        }
+
+        // Scripts the reply, opens the page and reloads its provider.
+        function open(component, provider, path, status, body) {
+            backend.reply("GET", path, status, body)
+            const screen = createTemporaryObject(component, root)
+            provider.start()
+            tryVerify(() => !provider.isLoading)
+            wait(0)
+            return screen
+        }
+
+        function visibleTexts(item) {
+            let texts = []
+            if (item.visible === false)
+                return texts
+            if (item.text !== undefined && typeof item.text === "string" && item.text.length > 0)
+                texts.push(item.text)
+            for (let i = 0; i < item.children.length; ++i)
+                texts = texts.concat(visibleTexts(item.children[i]))
+            if (item.contentItem && item.contentItem !== item && item.contentItem.children)
+                for (let j = 0; j < item.contentItem.children.length; ++j)
+                    texts = texts.concat(visibleTexts(item.contentItem.children[j]))
+            return texts
+        }
+
+        function test_replyTable_data() {
+            const failures = [
+                { tag: "server error", status: 503, body: "{}" },
+                { tag: "error envelope", status: 200, body: '{"status":"error","message":"مرفوض"}' },
+                { tag: "no status", status: 200, body: '{"data":[]}' },
+                { tag: "wrong type", status: 200, body: '{"status":"success","data":"oops"}' }
+            ]
+            const pages = [
+                { name: "dossier", component: dossierScreen, provider: MyHealthRecord, path: "/api/patient/my-health-record/",
+                  empty: '{"status":"success","data":{}}', emptyShows: "لا توجد فحوصات أو أشعة مسجلة" },
+                { name: "emergency", component: emergencyScreen, provider: EmergencyId, path: "/api/patient/emergency-id/",
+                  empty: '{"status":"success","data":{}}', emptyShows: "—" },
+                { name: "vault", component: vaultScreen, provider: FamilyDependents, path: "/api/patient/family/",
+                  empty: '{"status":"success","data":[]}', emptyShows: "لم تتم إضافة أفراد عائلة بعد" },
+                { name: "vitals", component: vitalsScreen, provider: VitalsLog, path: "/api/patient/vitals/",
+                  empty: '{"status":"success","data":null}', emptyShows: "لا توجد قراءات حيوية مسجلة" },
+                { name: "doses", component: dosesScreen, provider: AdherenceLog, path: "/api/patient/adherence/",
+                  empty: '{"status":"success","data":[]}', emptyShows: "لا توجد جرعات أدوية مسجلة حالياً" },
+                { name: "vaccines", component: vaccinesScreen, provider: Vaccinations, path: "/api/patient/vaccinations/",
+                  empty: '{"status":"success","data":[]}', emptyShows: "" }
+            ]
+            let rows = []
+            for (const page of pages) {
+                rows.push({ tag: page.name + ": empty success", page: page, status: 200, body: page.empty, failed: false })
+                for (const failure of failures)
+                    rows.push({ tag: page.name + ": " + failure.tag, page: page, status: failure.status,
+                                body: failure.body, failed: true })
+            }
+            return rows
+        }
+        function test_replyTable(data) {
+            const screen = open(data.page.component, data.page.provider, data.page.path, data.status, data.body)
+            compare(data.page.provider.failed, data.failed)
+            const error = findChild(screen, "loadError")
+            compare(error !== null && error.visible, data.failed)
+            verify(findChild(screen, "retryButton").visible === data.failed)
+            const texts = visibleTexts(screen)
+            if (data.failed) {
+                // Nothing built in stands in for the patient's data.
+                verify(texts.indexOf("O+") < 0)
+                verify(!texts.some(t => t.indexOf("حساسية بنسلين") >= 0 || t.indexOf("OPV") >= 0))
+            } else if (data.page.emptyShows) {
+                verify(texts.indexOf(data.page.emptyShows) >= 0, texts.join(" | "))
+            } else {
+                compare(findChild(screen, "vaccineCard"), null)
+            }
+        }
+
+        function test_retryAfterAFailureShowsTheRecord() {
+            const screen = open(emergencyScreen, EmergencyId, "/api/patient/emergency-id/", 503, "{}")
+            verify(findChild(screen, "retryButton").visible)
+            backend.reply("GET", "/api/patient/emergency-id/", 200,
+                          '{"status":"success","data":{"blood_group":"AB-","emergency_contact_phone":"777 1"}}')
+            mouseClick(findChild(screen, "retryButton"))
+            tryVerify(() => findChild(screen, "emergencyPage").visible)
+            compare(findChild(screen, "bloodGroup").text, "\u2066AB-\u2069")
+            verify(findChild(screen, "callContactButton").visible)
+        }
+
+        function test_arabicOnlyTextsStayArabicInEnglish() {
+            AppLocale.toggleLocale()
+            const screen = open(dossierScreen, MyHealthRecord, "/api/patient/my-health-record/", 200,
+                                '{"status":"success","data":{"prescriptions":[{}],"lab_results":[{"result_value":5.4}]}}')
+            const texts = visibleTexts(screen)
+            verify(texts.indexOf("دواء") >= 0, texts.join(" | "))
+            verify(texts.indexOf("تحليل مخبري") >= 0)
+            verify(texts.indexOf("النتيجة: 5.4") >= 0)
+            verify(texts.indexOf("Prescriptions Archive:") >= 0)
+            compare(findChild(screen, "linkButton").visible, false)
+            const card = open(emergencyScreen, EmergencyId, "/api/patient/emergency-id/", 200, '{"status":"success","data":{}}')
+            const cardTexts = visibleTexts(card)
+            verify(cardTexts.indexOf("الحساسيات المفرطة والدوائية") >= 0)
+            compare(findChild(card, "call195Button").Accessible.name, "Call 195")
+            verify(!findChild(card, "callContactButton").visible)
+        }
+
+        function test_familyCardsOpenTheirOwnDossier() {
+            const screen = open(vaultScreen, FamilyDependents, "/api/patient/family/", 200,
+                '{"status":"success","data":[{"relation_type_display":"ابن","dependent_patient":{"full_name":"سالم علي","patient_id":"4/1"}},{"full_name":"بلا رقم"}]}')
+            tryCompare(findChild(screen, "dependentList"), "count", 2)
+            const cards = Array.from(findChild(screen, "dependentList").contentItem.children).filter(c => c.objectName === "dependentCard")
+            const withoutId = cards.find(c => c.title === "بلا رقم")
+            verify(!withoutId.tappable)
+            compare(withoutId.focusPolicy, Qt.NoFocus)
+            const card = cards.find(c => c.title === "سالم علي")
+            card.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryCompare(AppRouter, "routeName", "dependent_dossier")
+            const pages = AppRouter.pages
+            const entries = pages[pages.length - 1].entries
+            const args = entries[entries.length - 1].arguments
+            compare(args.dependentId, "4/1")
+            compare(args.dependentName, "سالم علي")
+        }
+
+        function test_dependentDossierLoadsItsOwnPath() {
+            backend.reply("GET", "/api/patient/family/41/dossier/", 200,
+                          '{"status":"success","data":{"lab_results":[{"service_name":"CBC"}]}}')
+            const screen = createTemporaryObject(dependentScreen, root, { dependentId: "41", dependentName: "سالم علي" })
+            tryVerify(() => findChild(screen, "dependentPage").visible)
+            compare(backend.count("GET", "/api/patient/family/41/dossier/"), 1)
+            verify(findChild(screen, "diagnosticsHeading").visible)
+            verify(findChild(screen, "noVisits").visible)
+            compare(findChild(screen, "headerCard").line, "ID: #41")
+        }
+
+        function test_addDependentSendsTextsOnceAndNothingForABlankName() {
+            backend.reply("GET", "/api/patient/family/", 200, '{"status":"success","data":[]}')
+            backend.reply("POST", "/api/patient/family/", 201, '{"id":9}', 200)
+            PortalLaunchers.showAddDependentDialog()
+            tryVerify(() => shown() !== null)
+            const content = shown()
+            wait(0)
+            const name = findChild(content, "nameField")
+            const save = findChild(content, "saveButton")
+            name.text = "   "
+            mouseClick(save)
+            wait(50)
+            compare(backend.count("POST", "/api/patient/family/"), 0)
+            name.text = " ريم خالد "
+            findChild(content, "ageField").text = "٧"
+            mouseClick(save)
+            verify(!save.enabled)
+            mouseClick(save)
+            tryVerify(() => backend.count("POST", "/api/patient/family/") === 1)
+            compare(backend.lastBody("/api/patient/family/"),
+                    '{"full_name":"ريم خالد","relation_type":"child","gender":"M","age":"7"}')
+            tryCompare(Overlays, "openCount", 0)
+            compare(backend.count("POST", "/api/patient/family/"), 1)
+            tryCompare(SnackBar, "text", "تم إضافة فرد العائلة بنجاح")
+        }
+
+        function test_vitalSheetRefusesLettersWithAFieldError() {
+            backend.reply("POST", "/api/patient/vitals/", 201, '{}')
+            PortalLaunchers.showLogVitalSheet()
+            tryVerify(() => shown() !== null)
+            const content = shown()
+            wait(0)
+            const first = findChild(content, "firstField")
+            const second = findChild(content, "secondField")
+            compare(first.text, "120")
+            compare(second.text, "80")
+            second.forceActiveFocus()
+            second.selectAll()
+            keyClick(Qt.Key_A)
+            mouseClick(findChild(content, "saveButton"))
+            wait(50)
+            compare(backend.count("POST", "/api/patient/vitals/"), 0)
+            compare(second.errorText, "أدخل رقماً صحيحاً")
+            verify(Overlays.openCount > 0)
+        }
+
+        function test_doseSheetConfirmedUnchanged() {
+            backend.reply("POST", "/api/patient/adherence/", 201, '{}', 200)
+            PortalLaunchers.showLogDoseSheet()
+            tryVerify(() => shown() !== null)
+            wait(0)
+            mouseClick(findChild(shown(), "saveButton"))
+            tryVerify(() => backend.count("POST", "/api/patient/adherence/") === 1)
+            compare(backend.lastBody("/api/patient/adherence/"),
+                    '{"medication_name":"Amoxicillin 1g","status":"taken","notes":""}')
+            tryCompare(Overlays, "openCount", 0)
+        }
+
+        function test_passportAsksToSignInWhenSignedOut() {
+            verify(!AuthNotifier.state.isAuthenticated)
+            PortalLaunchers.showHealthPassportSheet()
+            tryVerify(() => shown() !== null)
+            const content = shown()
+            compare(findChild(content, "passportName").text, "المستخدم السريري")
+            verify(!findChild(content, "qrBox").visible)
+            mouseClick(findChild(content, "closePassport"))
+            tryCompare(Overlays, "openCount", 0)
+        }
+    }
+}
