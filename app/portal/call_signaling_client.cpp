@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_scope.h"
-#include "net/build_environment.h"
+#include "net/api_client.h"
 #include "net/session_token_holder.h"
 #include "net/url_paths.h"
 #include "plugin_registry.h"
@@ -57,7 +57,9 @@ QString CallSignalingClient::stateName(WebRtcPeerConnection::State state)
     return {};
 }
 
-void CallSignalingClient::connectSignaling() { connectSignaling(resolveBaseUrl()); }
+// The shared client's base address: resolveBaseUrl() in the program, the
+// fake backend under test.
+void CallSignalingClient::connectSignaling() { connectSignaling(apiClientProvider().baseUrl()); }
 
 void CallSignalingClient::connectSignaling(const QString &baseUrl)
 {

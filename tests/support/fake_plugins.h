@@ -126,6 +126,7 @@ class FakeWebRtc : public WebRtc
 {
     Q_OBJECT
     Q_PROPERTY(QObject *lastConnection READ lastConnection)
+    Q_PROPERTY(int created MEMBER created)
 public:
     bool available = true;
     // Connections made and not yet destroyed, the newest last.
