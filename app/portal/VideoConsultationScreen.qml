@@ -56,6 +56,7 @@ Rectangle {
 
     ToolBar {
         id: bar
+        implicitHeight: 56
         anchors.left: parent.left
         anchors.right: parent.right
         background: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }

@@ -187,11 +187,18 @@ public:
         auto *quickItem = qobject_cast<QQuickItem *>(m_item.data());
         if (!quickItem || !quickItem->window())
             return;
+        QQuickWindow *window = quickItem->window();
+        // The sink takes its GL context from the window's scene graph.
+        if (!window->isSceneGraphInitialized()) {
+            connect(window, &QQuickWindow::sceneGraphInitialized, this, &GstVideoOutput::startWhenReady,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            return;
+        }
         m_started = true;
         GstElement *valve = GST_ELEMENT(gst_object_ref(m_valve));
         GstElement *elements[] = {GST_ELEMENT(gst_object_ref(m_upload)), GST_ELEMENT(gst_object_ref(m_convert)),
                                   GST_ELEMENT(gst_object_ref(m_sink))};
-        quickItem->window()->scheduleRenderJob(QRunnable::create([valve, elements] {
+        window->scheduleRenderJob(QRunnable::create([valve, elements] {
                                                    for (GstElement *e : elements) {
                                                        gst_element_set_locked_state(e, FALSE);
                                                        gst_element_sync_state_with_parent(e);
@@ -201,7 +208,7 @@ public:
                                                    gst_object_unref(valve);
                                                }),
                                                QQuickWindow::BeforeSynchronizingStage);
-        quickItem->window()->update();
+        window->update();
     }
 
 signals:
@@ -622,10 +629,18 @@ WebRtcMediaFactory testMediaFactory(std::function<GstElement *(bool remote)> vid
 {
     WebRtcMediaFactory factory;
     factory.videoSource = [] {
-        GstElement *bin = gst_parse_bin_from_description(
-            "videotestsrc is-live=true ! video/x-raw,width=640,height=480,framerate=30/1", TRUE, nullptr);
-        if (!bin)
-            throw std::runtime_error("missing GStreamer element videotestsrc");
+        GstElement *bin = gst_bin_new(nullptr);
+        GstElement *source = liveTestSource("videotestsrc");
+        GstElement *filter = make("capsfilter");
+        GstCaps *caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, 640, "height", G_TYPE_INT, 480,
+                                            "framerate", GST_TYPE_FRACTION, 30, 1, nullptr);
+        g_object_set(filter, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+        gst_bin_add_many(GST_BIN(bin), source, filter, nullptr);
+        gst_element_link(source, filter);
+        GstPad *pad = gst_element_get_static_pad(filter, "src");
+        gst_element_add_pad(bin, gst_ghost_pad_new("src", pad));
+        gst_object_unref(pad);
         return bin;
     };
     factory.audioSource = [] {
