@@ -6,12 +6,14 @@
 #include <gst/webrtc/webrtc.h>
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRunnable>
 #include <QUrl>
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -176,6 +178,7 @@ public:
         gst_element_link_many(from, m_valve, m_upload, m_convert, m_sink, nullptr);
         gst_element_sync_state_with_parent(m_valve);
     }
+public slots:
     // On the Qt thread, after attach.
     void startWhenReady()
     {
@@ -188,10 +191,12 @@ public:
         if (!quickItem || !quickItem->window())
             return;
         QQuickWindow *window = quickItem->window();
-        // The sink takes its GL context from the window's scene graph.
-        if (!window->isSceneGraphInitialized()) {
-            connect(window, &QQuickWindow::sceneGraphInitialized, this, &GstVideoOutput::startWhenReady,
+        // The sink takes its GL context from the item, which has one once the
+        // window's scene graph initialised it.
+        if (quickItem->property("itemInitialized").toBool() == false) {
+            connect(quickItem, SIGNAL(itemInitializedChanged()), this, SLOT(startWhenReady()),
                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            window->update();
             return;
         }
         m_started = true;
@@ -291,7 +296,10 @@ public:
             gst_element_link_many(tee, sendQueue, encoder, payloader, nullptr);
             gst_element_link_many(tee, previewQueue, previewConvert, nullptr);
             linkToWebRtc(payloader, "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
-            m_localOutput = new GstVideoOutput(m_factory.videoSink(false), this);
+            // The preview is drawn as it is captured, not on the call's clock.
+            GstElement *previewSink = m_factory.videoSink(false);
+            g_object_set(previewSink, "sync", FALSE, nullptr);
+            m_localOutput = new GstVideoOutput(previewSink, this);
             m_localOutput->attach(m_pipeline, previewConvert);
             for (GstElement *e : {source, convert, m_cameraGate, tee, sendQueue, encoder, payloader, previewQueue,
                                   previewConvert})
@@ -312,7 +320,19 @@ public:
             for (GstElement *e : {source, convert, resample, m_microphoneGate, encoder, payloader})
                 gst_element_sync_state_with_parent(e);
         }
-        co_return;
+        // The media is there once its first caps reached webrtcbin: only then
+        // do its transceivers know their kind, so that an offer of the other
+        // side is matched to them rather than given new receive-only ones.
+        QPointer<GstPeerConnection> self(this);
+        for (int waited = 0; waited < 2000 && !m_closed; waited += 10) {
+            const bool ready = std::all_of(m_mediaPads.cbegin(), m_mediaPads.cend(),
+                                           [](GstPad *pad) { return gst_pad_has_current_caps(pad); });
+            if (ready)
+                break;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+            if (!self)
+                co_return;
+        }
     }
 
     QCoro::Task<QString> createOffer() override { co_return co_await describe("create-offer", "offer"); }
@@ -383,6 +403,9 @@ public:
             gst_bin_remove(GST_BIN(m_pipeline), child);
         }
         m_cameraGate = m_microphoneGate = nullptr;
+        for (GstPad *pad : std::as_const(m_mediaPads))
+            gst_object_unref(pad);
+        m_mediaPads.clear();
         emit stateChanged(State::closed);
         emit promiseReplied(0, {}, QStringLiteral("connection closed"));
     }
@@ -485,16 +508,16 @@ private:
         gst_bin_add(GST_BIN(m_pipeline), filter);
         gst_element_link(payloader, filter);
         GstPad *sink = gst_element_request_pad_simple(m_webrtc, "sink_%u");
+        m_mediaPads << sink;
         GstPad *src = gst_element_get_static_pad(filter, "src");
         gst_pad_link(src, sink);
         GstWebRTCRTPTransceiver *transceiver = nullptr;
         g_object_get(sink, "transceiver", &transceiver, nullptr);
         if (transceiver) {
-            g_object_set(transceiver, "codec-preferences", rtpCaps, nullptr);
+            g_object_set(transceiver, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
             gst_object_unref(transceiver);
         }
         gst_object_unref(src);
-        gst_object_unref(sink);
         gst_caps_unref(rtpCaps);
         gst_element_sync_state_with_parent(filter);
     }
@@ -602,6 +625,8 @@ private:
     GstVideoOutput *m_remoteOutput = nullptr;
     QStringList m_localMids;
     QStringList m_remoteMids;
+    // webrtcbin's sink pads of the local media, held until close.
+    QList<GstPad *> m_mediaPads;
     QStringList m_missing;
     quint64 m_lastPromise = 0;
     bool m_closed = false;
