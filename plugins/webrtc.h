@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include <QCoro/QCoroTask>
@@ -29,6 +30,9 @@ public:
     virtual void setMicrophoneEnabled(bool enabled) = 0;
     virtual void setCameraEnabled(bool enabled) = 0;
     virtual void close() = 0;
+    // "camera" and "microphone" when addLocalMedia found no such device and
+    // sends a test picture or tone in its place.
+    virtual QStringList missingDevices() const { return {}; }
     // An object the UI draws video through (a sink item); null without video.
     virtual QObject *localVideo() const = 0;
     virtual QObject *remoteVideo() const = 0;

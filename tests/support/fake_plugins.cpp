@@ -60,6 +60,66 @@ QCoro::Task<std::optional<QString>> FakeAudioRecorder::stop()
     co_return path;
 }
 
+QCoro::Task<void> FakePeerConnection::addLocalMedia(bool audio, bool video)
+{
+    calls << QStringLiteral("media %1 %2").arg(audio).arg(video);
+    co_return;
+}
+
+QCoro::Task<QString> FakePeerConnection::createOffer()
+{
+    calls << QStringLiteral("createOffer");
+    co_return QStringLiteral("offer-%1").arg(calls.size());
+}
+
+QCoro::Task<QString> FakePeerConnection::createAnswer()
+{
+    calls << QStringLiteral("createAnswer");
+    co_return QStringLiteral("answer-%1").arg(calls.size());
+}
+
+QCoro::Task<void> FakePeerConnection::setLocalDescription(QString type, QString sdp)
+{
+    calls << QStringLiteral("local %1 %2").arg(type, sdp);
+    co_return;
+}
+
+QCoro::Task<void> FakePeerConnection::setRemoteDescription(QString type, QString sdp)
+{
+    calls << QStringLiteral("remote %1 %2").arg(type, sdp);
+    if (sdp == QLatin1String("reject"))
+        throw std::runtime_error("refused");
+    co_return;
+}
+
+void FakePeerConnection::addIceCandidate(const QString &sdpMid, int sdpMLineIndex, const QString &candidate)
+{
+    calls << QStringLiteral("candidate %1 %2 %3")
+                 .arg(sdpMid.isNull() ? QStringLiteral("null") : sdpMid)
+                 .arg(sdpMLineIndex)
+                 .arg(candidate);
+}
+
+void FakePeerConnection::close()
+{
+    calls << QStringLiteral("close");
+    closed = true;
+}
+
+std::unique_ptr<WebRtcPeerConnection> FakeWebRtc::createPeerConnection(const QJsonArray &)
+{
+    auto connection = std::make_unique<FakePeerConnection>();
+    connections.removeAll(nullptr);
+    connections << connection.get();
+    ++created;
+    return connection;
+}
+
+QStringList FakeWebRtc::lastCalls() const
+{
+    return connections.isEmpty() || !connections.last() ? QStringList() : connections.last()->calls;
+}
+
 FakePlugins installFakePlugins()
 {
     auto &registry = PluginRegistry::instance();

@@ -12,6 +12,8 @@
 #include "permissions.h"
 #include "secure_storage.h"
 #include "url_launcher.h"
+#include <QPointer>
+
 #include "webrtc.h"
 
 class FakeSecureStorage : public SecureStorage
@@ -93,12 +95,47 @@ public:
     bool isPlaying() const override { return false; }
 };
 
-class FakeWebRtc : public WebRtc
+// Records every call made on it; offers and answers are "offer-N" and
+// "answer-N"; a description "reject" is refused.
+class FakePeerConnection : public WebRtcPeerConnection
 {
     Q_OBJECT
 public:
-    bool isAvailable() const override { return false; }
-    std::unique_ptr<WebRtcPeerConnection> createPeerConnection(const QJsonArray &) override { return nullptr; }
+    QStringList calls;
+    bool closed = false;
+    QCoro::Task<void> addLocalMedia(bool audio, bool video) override;
+    QCoro::Task<QString> createOffer() override;
+    QCoro::Task<QString> createAnswer() override;
+    QCoro::Task<void> setLocalDescription(QString type, QString sdp) override;
+    QCoro::Task<void> setRemoteDescription(QString type, QString sdp) override;
+    void addIceCandidate(const QString &sdpMid, int sdpMLineIndex, const QString &candidate) override;
+    void setMicrophoneEnabled(bool enabled) override { calls << QStringLiteral("mic %1").arg(enabled); }
+    void setCameraEnabled(bool enabled) override { calls << QStringLiteral("camera %1").arg(enabled); }
+    void close() override;
+    QObject *localVideo() const override { return nullptr; }
+    QObject *remoteVideo() const override { return nullptr; }
+    Q_INVOKABLE void reportState(int state) { emit stateChanged(State(state)); }
+    Q_INVOKABLE void reportTrack(const QString &kind) { emit remoteTrackAdded(kind); }
+    Q_INVOKABLE void findCandidate(const QString &mid, int line, const QString &candidate)
+    {
+        emit iceCandidate(mid, line, candidate);
+    }
+};
+
+class FakeWebRtc : public WebRtc
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *lastConnection READ lastConnection)
+    Q_PROPERTY(int created MEMBER created)
+public:
+    bool available = true;
+    // Connections made and not yet destroyed, the newest last.
+    QList<QPointer<FakePeerConnection>> connections;
+    int created = 0;
+    bool isAvailable() const override { return available; }
+    std::unique_ptr<WebRtcPeerConnection> createPeerConnection(const QJsonArray &) override;
+    QObject *lastConnection() const { return connections.isEmpty() ? nullptr : connections.last().data(); }
+    Q_INVOKABLE QStringList lastCalls() const;
 };
 
 struct FakePlugins {

@@ -1,0 +1,130 @@
+// Figures of one loopback call through the client and the GStreamer engine,
+// test sources at 640x480 on both sides: configuration to connected and to
+// the first remote frame (median of 10), the process's CPU while one call
+// runs, and resident memory after 20 calls set up and hung up.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <algorithm>
+#include <sys/resource.h>
+
+#include "answering_peer.h"
+#include "core/app_scope.h"
+#include "net/session_token_holder.h"
+#include "plugin_registry.h"
+#include "portal/call_signaling_client.h"
+
+namespace {
+double residentMb()
+{
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+double median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+struct Call {
+    CountingMedia clientMedia;
+    CountingMedia peerMedia;
+    std::unique_ptr<AnsweringPeer> other;
+    std::unique_ptr<CallSignalingClient> client;
+    qint64 connectedMs = -1;
+    qint64 firstFrameMs = -1;
+
+    bool run(GstWebRtc &engine, int holdMs)
+    {
+        engine.setMediaFactory(clientMedia.factory());
+        other = std::make_unique<AnsweringPeer>(peerMedia.factory(), false);
+        client = std::make_unique<CallSignalingClient>("bench");
+        bool connected = false;
+        QObject::connect(client.get(), &CallSignalingClient::statusReported, [&](const QString &s) {
+            connected = connected || s == "RTCPeerConnectionStateConnected";
+        });
+        client->connectSignaling(other->baseUrl());
+        if (!QTest::qWaitFor([&] { return bool(other->socket); }, 5000)) {
+            qWarning("no signalling connection");
+            return false;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        other->configure();
+        if (!QTest::qWaitFor([&] { return connected; }, 10000)) {
+            qWarning("not connected");
+            return false;
+        }
+        connectedMs = clock.elapsed();
+        if (!QTest::qWaitFor([&] { return clientMedia.remote.frames > 0; }, 10000)) {
+            qWarning("no remote frame: the answering side sent %d preview frames", peerMedia.local.frames.load());
+            return false;
+        }
+        firstFrameMs = clock.elapsed();
+        QTest::qWait(holdMs);
+        client->hangUpCall();
+        client.reset();
+        other.reset();
+        return true;
+    }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    auto owned = std::make_unique<GstWebRtc>();
+    if (!owned->isAvailable()) {
+        qWarning("GStreamer's webrtcbin is not installed");
+        return 1;
+    }
+    GstWebRtc &engine = *owned;
+    engine.setLocalAddresses({"127.0.0.1"});
+    PluginRegistry::instance().add(QString::fromLatin1(WebRtc::registrarName), std::move(owned));
+    AppScope::instance().get<SessionTokenHolder>().setToken(QStringLiteral("bench"));
+
+    QList<qint64> connected, firstFrame;
+    double afterFirst = 0;
+    int failed = 0;
+    for (int i = 0; i < 20; ++i) {
+        Call call;
+        if (!call.run(engine, i == 0 ? 0 : 100)) {
+            qWarning("call %d did not carry video", i);
+            ++failed;
+            continue;
+        }
+        if (connected.size() < 10) {
+            connected << call.connectedMs;
+            firstFrame << call.firstFrameMs;
+        }
+        if (i == 0)
+            afterFirst = residentMb();
+    }
+    const double afterTwenty = residentMb();
+    qInfo("%d of 20 calls without remote video", failed);
+    qInfo("configuration to connected: median %.0f ms of 10 (target under 1000)", median(connected));
+    qInfo("configuration to first remote frame: median %.0f ms of 10 (target under 1000)", median(firstFrame));
+    qInfo("resident memory after 1 call %.1f MB, after 20 calls %.1f MB: growth %.1f MB (target under 5)", afterFirst,
+          afterTwenty, afterTwenty - afterFirst);
+
+    Call running;
+    const double cpuStart = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    if (!running.run(engine, 5000))
+        return 1;
+    qInfo("CPU of one call (both peers in this process, 640x480 test sources): %.0f %% of one core",
+          100.0 * (cpuSeconds() - cpuStart) / (wall.elapsed() / 1000.0));
+    return 0;
+}

@@ -1,0 +1,731 @@
+#include "gst_webrtc.h"
+
+#define GST_USE_UNSTABLE_API
+#include <gst/gst.h>
+#include <gst/sdp/sdp.h>
+#include <gst/webrtc/webrtc.h>
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QJsonObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRunnable>
+#include <QUrl>
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+bool gstReady()
+{
+    static const bool ready = [] {
+        if (!gst_init_check(nullptr, nullptr, nullptr))
+            return false;
+        for (const char *name : {"webrtcbin", "vp8enc", "vp8dec", "opusenc", "opusdec", "rtpvp8pay", "rtpopuspay",
+                                 "videoconvert", "audioconvert", "audioresample", "decodebin"}) {
+            GstElementFactory *factory = gst_element_factory_find(name);
+            if (!factory)
+                return false;
+            gst_object_unref(factory);
+        }
+        return true;
+    }();
+    return ready;
+}
+
+GstElement *make(const char *factory)
+{
+    GstElement *element = gst_element_factory_make(factory, nullptr);
+    if (!element)
+        throw std::runtime_error(std::string("missing GStreamer element ") + factory);
+    return element;
+}
+
+bool hasDevice(const char *deviceClass)
+{
+    GstDeviceMonitor *monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, deviceClass, nullptr);
+    bool found = false;
+    if (gst_device_monitor_start(monitor)) {
+        GList *devices = gst_device_monitor_get_devices(monitor);
+        found = devices != nullptr;
+        g_list_free_full(devices, gst_object_unref);
+        gst_device_monitor_stop(monitor);
+    }
+    gst_object_unref(monitor);
+    return found;
+}
+
+GstElement *liveTestSource(const char *factory)
+{
+    GstElement *source = make(factory);
+    g_object_set(source, "is-live", TRUE, nullptr);
+    return source;
+}
+
+WebRtcMediaFactory deviceMediaFactory()
+{
+    WebRtcMediaFactory factory;
+    factory.videoSource = [] {
+        return hasDevice("Video/Source") ? make("autovideosrc") : liveTestSource("videotestsrc");
+    };
+    factory.audioSource = [] {
+        return hasDevice("Audio/Source") ? make("autoaudiosrc") : liveTestSource("audiotestsrc");
+    };
+    factory.videoSink = [](bool) { return make("qml6glsink"); };
+    factory.audioSink = [] { return make("autoaudiosink"); };
+    factory.missingDevices = [] {
+        QStringList missing;
+        if (!hasDevice("Video/Source"))
+            missing << QStringLiteral("camera");
+        if (!hasDevice("Audio/Source"))
+            missing << QStringLiteral("microphone");
+        return missing;
+    };
+    return factory;
+}
+
+QString sdpText(const GstSDPMessage *sdp)
+{
+    gchar *text = gst_sdp_message_as_text(sdp);
+    QString result = QString::fromUtf8(text);
+    g_free(text);
+    return result;
+}
+
+QStringList mediaIds(const GstSDPMessage *sdp)
+{
+    QStringList mids;
+    for (guint i = 0; i < gst_sdp_message_medias_len(sdp); ++i) {
+        const char *mid = gst_sdp_media_get_attribute_val(gst_sdp_message_get_media(sdp, i), "mid");
+        mids << (mid ? QString::fromUtf8(mid) : QString());
+    }
+    return mids;
+}
+
+WebRtcPeerConnection::State stateOf(GstWebRTCPeerConnectionState state)
+{
+    using S = WebRtcPeerConnection::State;
+    switch (state) {
+    case GST_WEBRTC_PEER_CONNECTION_STATE_NEW: return S::idle;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTING: return S::connecting;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED: return S::connected;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_DISCONNECTED: return S::disconnected;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_FAILED: return S::failed;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CLOSED: return S::closed;
+    }
+    return S::failed;
+}
+
+class GstPeerConnection;
+
+// The streaming threads' way to the connection: they post to its thread
+// while it lives; the connection clears `owner` before it goes.
+struct Bridge {
+    std::mutex mutex;
+    GstPeerConnection *owner = nullptr;
+    template<typename F>
+    void post(F f);
+};
+
+// Where one video stream is drawn. For qml6glsink the sink waits, locked in
+// NULL and behind a closed valve, until the room gives it its QML item; it
+// is started from a render job of the item's window, as the sink requires.
+class GstVideoOutput : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *item READ item WRITE setItem NOTIFY itemChanged)
+public:
+    GstVideoOutput(GstElement *sink, QObject *parent) : QObject(parent), m_sink(GST_ELEMENT(gst_object_ref_sink(sink)))
+    {
+        m_needsItem = g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "widget") != nullptr;
+    }
+    ~GstVideoOutput() override { gst_object_unref(m_sink); }
+
+    QObject *item() const { return m_item; }
+    void setItem(QObject *item)
+    {
+        if (m_item == item)
+            return;
+        m_item = item;
+        if (m_needsItem)
+            g_object_set(m_sink, "widget", static_cast<gpointer>(item), nullptr);
+        emit itemChanged();
+        startWhenReady();
+    }
+
+    // Adds the sink (and for GL its upload) to the pipeline and links `from`
+    // to it; called on a streaming thread when the stream appears.
+    void attach(GstElement *pipeline, GstElement *from)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_needsItem) {
+            gst_bin_add(GST_BIN(pipeline), m_sink);
+            gst_element_link(from, m_sink);
+            gst_element_sync_state_with_parent(m_sink);
+            return;
+        }
+        m_valve = make("valve");
+        g_object_set(m_valve, "drop", TRUE, nullptr);
+        m_upload = make("glupload");
+        m_convert = make("glcolorconvert");
+        gst_bin_add_many(GST_BIN(pipeline), m_valve, m_upload, m_convert, m_sink, nullptr);
+        for (GstElement *e : {m_upload, m_convert, m_sink})
+            gst_element_set_locked_state(e, TRUE);
+        gst_element_link_many(from, m_valve, m_upload, m_convert, m_sink, nullptr);
+        gst_element_sync_state_with_parent(m_valve);
+    }
+public slots:
+    // On the Qt thread, after attach.
+    void startWhenReady()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_valve || m_started)
+                return;
+        }
+        auto *quickItem = qobject_cast<QQuickItem *>(m_item.data());
+        if (!quickItem || !quickItem->window())
+            return;
+        QQuickWindow *window = quickItem->window();
+        // The sink takes its GL context from the item, which has one once the
+        // window's scene graph initialised it.
+        if (quickItem->property("itemInitialized").toBool() == false) {
+            connect(quickItem, SIGNAL(itemInitializedChanged()), this, SLOT(startWhenReady()),
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            window->update();
+            return;
+        }
+        m_started = true;
+        GstElement *valve = GST_ELEMENT(gst_object_ref(m_valve));
+        GstElement *elements[] = {GST_ELEMENT(gst_object_ref(m_upload)), GST_ELEMENT(gst_object_ref(m_convert)),
+                                  GST_ELEMENT(gst_object_ref(m_sink))};
+        window->scheduleRenderJob(QRunnable::create([valve, elements] {
+                                                   for (GstElement *e : elements) {
+                                                       gst_element_set_locked_state(e, FALSE);
+                                                       gst_element_sync_state_with_parent(e);
+                                                       gst_object_unref(e);
+                                                   }
+                                                   g_object_set(valve, "drop", FALSE, nullptr);
+                                                   gst_object_unref(valve);
+                                               }),
+                                               QQuickWindow::BeforeSynchronizingStage);
+        window->update();
+    }
+
+signals:
+    void itemChanged();
+
+private:
+    GstElement *m_sink;
+    bool m_needsItem = false;
+    QPointer<QObject> m_item;
+    std::mutex m_mutex;
+    GstElement *m_valve = nullptr;
+    GstElement *m_upload = nullptr;
+    GstElement *m_convert = nullptr;
+    bool m_started = false;
+};
+
+class GstPeerConnection : public WebRtcPeerConnection
+{
+    Q_OBJECT
+public:
+    GstPeerConnection(const WebRtcMediaFactory &factory, const GstWebRtc::IceUris &ice,
+                      const QStringList &localAddresses)
+        : m_factory(factory), m_bridge(std::make_shared<Bridge>())
+    {
+        m_bridge->owner = this;
+        m_pipeline = gst_pipeline_new(nullptr);
+        m_webrtc = make("webrtcbin");
+        g_object_set(m_webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
+        if (!ice.stunServer.isEmpty())
+            g_object_set(m_webrtc, "stun-server", ice.stunServer.toUtf8().constData(), nullptr);
+        for (const QString &turn : ice.turnServers) {
+            gboolean added = FALSE;
+            g_signal_emit_by_name(m_webrtc, "add-turn-server", turn.toUtf8().constData(), &added);
+        }
+        if (!localAddresses.isEmpty()) {
+            GstWebRTCICE *agent = nullptr;
+            g_object_get(m_webrtc, "ice-agent", &agent, nullptr);
+            for (const QString &address : localAddresses) {
+                gboolean added = FALSE;
+                g_signal_emit_by_name(agent, "add-local-ip-address", address.toUtf8().constData(), &added);
+            }
+            gst_object_unref(agent);
+        }
+        gst_bin_add(GST_BIN(m_pipeline), m_webrtc);
+        Bridge *bridge = m_bridge.get();
+        g_signal_connect(m_webrtc, "on-ice-candidate", G_CALLBACK(onIceCandidate), bridge);
+        g_signal_connect(m_webrtc, "notify::connection-state", G_CALLBACK(onConnectionState), bridge);
+        g_signal_connect(m_webrtc, "pad-added", G_CALLBACK(onIncomingPad), bridge);
+        m_remoteOutput = new GstVideoOutput(m_factory.videoSink(true), this);
+        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+    }
+    ~GstPeerConnection() override
+    {
+        close();
+        gst_object_unref(m_pipeline);
+    }
+
+    GstElement *pipeline() const { return m_pipeline; }
+
+    QCoro::Task<void> addLocalMedia(bool audio, bool video) override
+    {
+        if (m_closed)
+            throw std::runtime_error("connection closed");
+        if (m_factory.missingDevices)
+            m_missing = m_factory.missingDevices();
+        if (video) {
+            GstElement *source = m_factory.videoSource();
+            GstElement *convert = make("videoconvert");
+            m_cameraGate = make("videobalance");
+            GstElement *tee = make("tee");
+            GstElement *sendQueue = make("queue");
+            GstElement *encoder = make("vp8enc");
+            g_object_set(encoder, "deadline", G_GINT64_CONSTANT(1), "keyframe-max-dist", 60, nullptr);
+            GstElement *payloader = make("rtpvp8pay");
+            GstElement *previewQueue = make("queue");
+            GstElement *previewConvert = make("videoconvert");
+            gst_bin_add_many(GST_BIN(m_pipeline), source, convert, m_cameraGate, tee, sendQueue, encoder, payloader,
+                             previewQueue, previewConvert, nullptr);
+            gst_element_link_many(source, convert, m_cameraGate, tee, nullptr);
+            gst_element_link_many(tee, sendQueue, encoder, payloader, nullptr);
+            gst_element_link_many(tee, previewQueue, previewConvert, nullptr);
+            linkToWebRtc(payloader, "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
+            // The preview is drawn as it is captured, not on the call's clock.
+            GstElement *previewSink = m_factory.videoSink(false);
+            g_object_set(previewSink, "sync", FALSE, nullptr);
+            m_localOutput = new GstVideoOutput(previewSink, this);
+            m_localOutput->attach(m_pipeline, previewConvert);
+            for (GstElement *e : {source, convert, m_cameraGate, tee, sendQueue, encoder, payloader, previewQueue,
+                                  previewConvert})
+                gst_element_sync_state_with_parent(e);
+            m_localOutput->startWhenReady();
+        }
+        if (audio) {
+            GstElement *source = m_factory.audioSource();
+            GstElement *convert = make("audioconvert");
+            GstElement *resample = make("audioresample");
+            m_microphoneGate = make("volume");
+            GstElement *encoder = make("opusenc");
+            GstElement *payloader = make("rtpopuspay");
+            gst_bin_add_many(GST_BIN(m_pipeline), source, convert, resample, m_microphoneGate, encoder, payloader,
+                             nullptr);
+            gst_element_link_many(source, convert, resample, m_microphoneGate, encoder, payloader, nullptr);
+            linkToWebRtc(payloader, "application/x-rtp,media=audio,encoding-name=OPUS,payload=97,clock-rate=48000");
+            for (GstElement *e : {source, convert, resample, m_microphoneGate, encoder, payloader})
+                gst_element_sync_state_with_parent(e);
+        }
+        // The media is there once its first caps reached webrtcbin: only then
+        // do its transceivers know their kind, so that an offer of the other
+        // side is matched to them rather than given new receive-only ones.
+        QPointer<GstPeerConnection> self(this);
+        for (int waited = 0; waited < 2000 && !m_closed; waited += 10) {
+            const bool ready = std::all_of(m_mediaPads.cbegin(), m_mediaPads.cend(),
+                                           [](GstPad *pad) { return gst_pad_has_current_caps(pad); });
+            if (ready)
+                break;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+            if (!self)
+                co_return;
+        }
+    }
+
+    QCoro::Task<QString> createOffer() override { co_return co_await describe("create-offer", "offer"); }
+    QCoro::Task<QString> createAnswer() override { co_return co_await describe("create-answer", "answer"); }
+
+    QCoro::Task<void> setLocalDescription(QString type, QString sdp) override
+    {
+        GstSDPMessage *message = parse(sdp);
+        m_localMids = mediaIds(message);
+        co_await describe("set-local-description", nullptr, description(type, message));
+    }
+    QCoro::Task<void> setRemoteDescription(QString type, QString sdp) override
+    {
+        GstSDPMessage *message = parse(sdp);
+        m_remoteMids = mediaIds(message);
+        co_await describe("set-remote-description", nullptr, description(type, message));
+    }
+
+    void addIceCandidate(const QString &sdpMid, int sdpMLineIndex, const QString &candidate) override
+    {
+        if (m_closed || candidate.isEmpty())
+            return;
+        int line = sdpMLineIndex;
+        if (line < 0)
+            line = int(m_remoteMids.indexOf(sdpMid));
+        if (line < 0)
+            return;
+        g_signal_emit_by_name(m_webrtc, "add-ice-candidate", guint(line), candidate.toUtf8().constData());
+    }
+
+    void setMicrophoneEnabled(bool enabled) override
+    {
+        if (m_microphoneGate)
+            g_object_set(m_microphoneGate, "mute", !enabled, nullptr);
+    }
+    void setCameraEnabled(bool enabled) override
+    {
+        // A disabled camera sends black frames, as a disabled track does.
+        if (m_cameraGate)
+            g_object_set(m_cameraGate, "brightness", enabled ? 0.0 : -1.0, "contrast", enabled ? 1.0 : 0.0,
+                         "saturation", enabled ? 1.0 : 0.0, nullptr);
+    }
+    QStringList missingDevices() const override { return m_missing; }
+
+    void close() override
+    {
+        if (m_closed)
+            return;
+        m_closed = true;
+        {
+            std::lock_guard lock(m_bridge->mutex);
+            m_bridge->owner = nullptr;
+        }
+        gst_element_set_state(m_pipeline, GST_STATE_NULL);
+        g_signal_handlers_disconnect_by_data(m_webrtc, m_bridge.get());
+        // Sinks and pads that decodebin made are released with the pipeline.
+        GstIterator *it = gst_bin_iterate_elements(GST_BIN(m_pipeline));
+        GValue value = G_VALUE_INIT;
+        QList<GstElement *> children;
+        while (gst_iterator_next(it, &value) == GST_ITERATOR_OK) {
+            children << GST_ELEMENT(g_value_get_object(&value));
+            g_value_reset(&value);
+        }
+        g_value_unset(&value);
+        gst_iterator_free(it);
+        for (GstElement *child : children) {
+            g_signal_handlers_disconnect_by_data(child, m_bridge.get());
+            gst_bin_remove(GST_BIN(m_pipeline), child);
+        }
+        m_cameraGate = m_microphoneGate = nullptr;
+        for (GstPad *pad : std::as_const(m_mediaPads))
+            gst_object_unref(pad);
+        m_mediaPads.clear();
+        emit stateChanged(State::closed);
+        emit promiseReplied(0, {}, QStringLiteral("connection closed"));
+    }
+
+    QObject *localVideo() const override { return m_localOutput; }
+    QObject *remoteVideo() const override { return m_remoteOutput; }
+
+signals:
+    void promiseReplied(quint64 id, const QString &sdp, const QString &error);
+
+private:
+    struct PromiseContext {
+        std::shared_ptr<Bridge> bridge;
+        quint64 id;
+        const char *field;
+    };
+
+    static GstWebRTCSessionDescription *description(const QString &type, GstSDPMessage *message)
+    {
+        return gst_webrtc_session_description_new(
+            type == QLatin1String("offer") ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, message);
+    }
+    static GstSDPMessage *parse(const QString &sdp)
+    {
+        GstSDPMessage *message = nullptr;
+        if (gst_sdp_message_new_from_text(sdp.toUtf8().constData(), &message) != GST_SDP_OK
+            || gst_sdp_message_medias_len(message) == 0) {
+            if (message)
+                gst_sdp_message_free(message);
+            throw std::runtime_error("unreadable session description");
+        }
+        return message;
+    }
+
+    // Emits one of webrtcbin's promise signals and waits on the Qt thread for
+    // its reply: the session description under `field`, or nothing.
+    QCoro::Task<QString> describe(const char *signal, const char *field,
+                                  GstWebRTCSessionDescription *desc = nullptr)
+    {
+        if (m_closed) {
+            if (desc)
+                gst_webrtc_session_description_free(desc);
+            throw std::runtime_error("connection closed");
+        }
+        const quint64 id = ++m_lastPromise;
+        auto *context = new PromiseContext{m_bridge, id, field};
+        GstPromise *promise = gst_promise_new_with_change_func(
+            onPromise, context, [](gpointer data) { delete static_cast<PromiseContext *>(data); });
+        if (desc) {
+            g_signal_emit_by_name(m_webrtc, signal, desc, promise);
+            gst_webrtc_session_description_free(desc);
+        } else {
+            g_signal_emit_by_name(m_webrtc, signal, nullptr, promise);
+        }
+        for (;;) {
+            const auto [replyId, sdp, error] = co_await qCoro(this, &GstPeerConnection::promiseReplied);
+            if (replyId != id && replyId != 0)
+                continue;
+            if (!error.isEmpty())
+                throw std::runtime_error(error.toStdString());
+            co_return sdp;
+        }
+    }
+
+    static void onPromise(GstPromise *promise, gpointer data)
+    {
+        auto *context = static_cast<PromiseContext *>(data);
+        QString sdp, error;
+        if (gst_promise_wait(promise) != GST_PROMISE_RESULT_REPLIED) {
+            error = QStringLiteral("no reply");
+        } else if (const GstStructure *reply = gst_promise_get_reply(promise)) {
+            if (gst_structure_has_field(reply, "error")) {
+                GError *gerror = nullptr;
+                gst_structure_get(reply, "error", G_TYPE_ERROR, &gerror, nullptr);
+                error = gerror ? QString::fromUtf8(gerror->message) : QStringLiteral("refused");
+                g_clear_error(&gerror);
+            } else if (context->field) {
+                GstWebRTCSessionDescription *desc = nullptr;
+                gst_structure_get(reply, context->field, GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr);
+                if (desc) {
+                    sdp = sdpText(desc->sdp);
+                    gst_webrtc_session_description_free(desc);
+                } else {
+                    error = QStringLiteral("no session description");
+                }
+            }
+        } else if (context->field) {
+            error = QStringLiteral("no session description");
+        }
+        const quint64 id = context->id;
+        context->bridge->post([id, sdp, error](GstPeerConnection *self) { emit self->promiseReplied(id, sdp, error); });
+        gst_promise_unref(promise);
+    }
+
+    void linkToWebRtc(GstElement *payloader, const char *caps)
+    {
+        GstCaps *rtpCaps = gst_caps_from_string(caps);
+        GstElement *filter = make("capsfilter");
+        g_object_set(filter, "caps", rtpCaps, nullptr);
+        gst_bin_add(GST_BIN(m_pipeline), filter);
+        gst_element_link(payloader, filter);
+        GstPad *sink = gst_element_request_pad_simple(m_webrtc, "sink_%u");
+        m_mediaPads << sink;
+        GstPad *src = gst_element_get_static_pad(filter, "src");
+        gst_pad_link(src, sink);
+        GstWebRTCRTPTransceiver *transceiver = nullptr;
+        g_object_get(sink, "transceiver", &transceiver, nullptr);
+        if (transceiver) {
+            g_object_set(transceiver, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
+            gst_object_unref(transceiver);
+        }
+        gst_object_unref(src);
+        gst_caps_unref(rtpCaps);
+        gst_element_sync_state_with_parent(filter);
+    }
+
+    static void onIceCandidate(GstElement *, guint line, gchar *candidate, gpointer data)
+    {
+        const QString text = QString::fromUtf8(candidate);
+        static_cast<Bridge *>(data)->post([line, text](GstPeerConnection *self) {
+            emit self->iceCandidate(self->m_localMids.value(int(line)), int(line), text);
+        });
+    }
+    static void onConnectionState(GstElement *webrtc, GParamSpec *, gpointer data)
+    {
+        GstWebRTCPeerConnectionState state;
+        g_object_get(webrtc, "connection-state", &state, nullptr);
+        static_cast<Bridge *>(data)->post([state](GstPeerConnection *self) {
+            if (!self->m_closed)
+                emit self->stateChanged(stateOf(state));
+        });
+    }
+    // A stream of the other side: decoded, then drawn or played.
+    static void onIncomingPad(GstElement *webrtc, GstPad *pad, gpointer data)
+    {
+        if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
+            return;
+        GstElement *pipeline = GST_ELEMENT(gst_element_get_parent(webrtc));
+        if (!pipeline)
+            return;
+        GstElement *decoder = gst_element_factory_make("decodebin", nullptr);
+        g_signal_connect(decoder, "pad-added", G_CALLBACK(onDecodedPad), data);
+        gst_bin_add(GST_BIN(pipeline), decoder);
+        gst_element_sync_state_with_parent(decoder);
+        GstPad *sink = gst_element_get_static_pad(decoder, "sink");
+        gst_pad_link(pad, sink);
+        gst_object_unref(sink);
+        gst_object_unref(pipeline);
+    }
+    static void onDecodedPad(GstElement *decoder, GstPad *pad, gpointer data)
+    {
+        GstCaps *caps = gst_pad_get_current_caps(pad);
+        if (!caps)
+            caps = gst_pad_query_caps(pad, nullptr);
+        const QString name = QString::fromUtf8(gst_structure_get_name(gst_caps_get_structure(caps, 0)));
+        gst_caps_unref(caps);
+        auto *bridge = static_cast<Bridge *>(data);
+        GstElement *pipeline = GST_ELEMENT(gst_element_get_parent(decoder));
+        if (!pipeline)
+            return;
+        const bool video = name.startsWith(QLatin1String("video/"));
+        GstElement *first = nullptr;
+        if (video) {
+            GstElement *queue = gst_element_factory_make("queue", nullptr);
+            GstElement *convert = gst_element_factory_make("videoconvert", nullptr);
+            gst_bin_add_many(GST_BIN(pipeline), queue, convert, nullptr);
+            gst_element_link(queue, convert);
+            std::unique_lock lock(bridge->mutex);
+            if (bridge->owner)
+                bridge->owner->m_remoteOutput->attach(pipeline, convert);
+            lock.unlock();
+            gst_element_sync_state_with_parent(queue);
+            gst_element_sync_state_with_parent(convert);
+            first = queue;
+        } else if (name.startsWith(QLatin1String("audio/"))) {
+            GstElement *queue = gst_element_factory_make("queue", nullptr);
+            GstElement *convert = gst_element_factory_make("audioconvert", nullptr);
+            GstElement *resample = gst_element_factory_make("audioresample", nullptr);
+            GstElement *sink = nullptr;
+            {
+                std::lock_guard lock(bridge->mutex);
+                if (bridge->owner)
+                    sink = bridge->owner->m_factory.audioSink();
+            }
+            if (!sink) {
+                gst_object_unref(pipeline);
+                return;
+            }
+            gst_bin_add_many(GST_BIN(pipeline), queue, convert, resample, sink, nullptr);
+            gst_element_link_many(queue, convert, resample, sink, nullptr);
+            for (GstElement *e : {queue, convert, resample, sink})
+                gst_element_sync_state_with_parent(e);
+            first = queue;
+        }
+        if (first) {
+            GstPad *sink = gst_element_get_static_pad(first, "sink");
+            gst_pad_link(pad, sink);
+            gst_object_unref(sink);
+            const QString kind = video ? QStringLiteral("video") : QStringLiteral("audio");
+            bridge->post([kind](GstPeerConnection *self) {
+                if (kind == QLatin1String("video"))
+                    self->m_remoteOutput->startWhenReady();
+                emit self->remoteTrackAdded(kind);
+            });
+        }
+        gst_object_unref(pipeline);
+    }
+
+    friend struct Bridge;
+    WebRtcMediaFactory m_factory;
+    std::shared_ptr<Bridge> m_bridge;
+    GstElement *m_pipeline = nullptr;
+    GstElement *m_webrtc = nullptr;
+    GstElement *m_cameraGate = nullptr;
+    GstElement *m_microphoneGate = nullptr;
+    GstVideoOutput *m_localOutput = nullptr;
+    GstVideoOutput *m_remoteOutput = nullptr;
+    QStringList m_localMids;
+    QStringList m_remoteMids;
+    // webrtcbin's sink pads of the local media, held until close.
+    QList<GstPad *> m_mediaPads;
+    QStringList m_missing;
+    quint64 m_lastPromise = 0;
+    bool m_closed = false;
+};
+
+template<typename F>
+void Bridge::post(F f)
+{
+    std::lock_guard lock(mutex);
+    if (!owner)
+        return;
+    GstPeerConnection *target = owner;
+    QMetaObject::invokeMethod(target, [target, f = std::move(f)] { f(target); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+GstElement *webRtcPipeline(WebRtcPeerConnection *connection)
+{
+    auto *gst = dynamic_cast<GstPeerConnection *>(connection);
+    return gst ? gst->pipeline() : nullptr;
+}
+
+WebRtcMediaFactory testMediaFactory(std::function<GstElement *(bool remote)> videoSink)
+{
+    WebRtcMediaFactory factory;
+    factory.videoSource = [] {
+        GstElement *bin = gst_bin_new(nullptr);
+        GstElement *source = liveTestSource("videotestsrc");
+        GstElement *filter = make("capsfilter");
+        GstCaps *caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, 640, "height", G_TYPE_INT, 480,
+                                            "framerate", GST_TYPE_FRACTION, 30, 1, nullptr);
+        g_object_set(filter, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+        gst_bin_add_many(GST_BIN(bin), source, filter, nullptr);
+        gst_element_link(source, filter);
+        GstPad *pad = gst_element_get_static_pad(filter, "src");
+        gst_element_add_pad(bin, gst_ghost_pad_new("src", pad));
+        gst_object_unref(pad);
+        return bin;
+    };
+    factory.audioSource = [] {
+        GstElement *source = liveTestSource("audiotestsrc");
+        g_object_set(source, "wave", 8 /* silence */, nullptr);
+        return source;
+    };
+    factory.videoSink = std::move(videoSink);
+    factory.audioSink = [] {
+        GstElement *sink = make("fakesink");
+        g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
+        return sink;
+    };
+    return factory;
+}
+
+GstWebRtc::GstWebRtc(QObject *parent) : WebRtc(parent), m_factory(deviceMediaFactory()) {}
+
+bool GstWebRtc::isAvailable() const { return gstReady(); }
+
+std::unique_ptr<WebRtcPeerConnection> GstWebRtc::createPeerConnection(const QJsonArray &iceServers)
+{
+    if (!isAvailable())
+        return nullptr;
+    return std::make_unique<GstPeerConnection>(m_factory, iceUris(iceServers), m_localAddresses);
+}
+
+GstWebRtc::IceUris GstWebRtc::iceUris(const QJsonArray &iceServers)
+{
+    IceUris uris;
+    const auto encode = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    for (const QJsonValue &entry : iceServers) {
+        const QJsonObject server = entry.toObject();
+        QStringList urls;
+        if (server.value(QLatin1String("urls")).isArray()) {
+            for (const QJsonValue &url : server.value(QLatin1String("urls")).toArray())
+                urls << url.toString();
+        } else {
+            urls << server.value(QLatin1String("urls")).toString(server.value(QLatin1String("url")).toString());
+        }
+        const QString user = server.value(QLatin1String("username")).toString();
+        const QString credential = server.value(QLatin1String("credential")).toString();
+        for (const QString &url : urls) {
+            const qsizetype colon = url.indexOf(QLatin1Char(':'));
+            if (colon <= 0)
+                continue;
+            const QString scheme = url.left(colon).toLower();
+            QString rest = url.mid(colon + 1);
+            if (rest.startsWith(QLatin1String("//")))
+                rest = rest.mid(2);
+            if (scheme == QLatin1String("stun") || scheme == QLatin1String("stuns")) {
+                if (uris.stunServer.isEmpty())
+                    uris.stunServer = QStringLiteral("stun://") + rest.section(QLatin1Char('?'), 0, 0);
+            } else if (scheme == QLatin1String("turn") || scheme == QLatin1String("turns")) {
+                uris.turnServers << scheme + QStringLiteral("://") + encode(user) + QLatin1Char(':')
+                        + encode(credential) + QLatin1Char('@') + rest;
+            }
+        }
+    }
+    return uris;
+}
+
+#include "gst_webrtc.moc"

@@ -1,0 +1,78 @@
+// A whole call with no fake inside the engine: a local websocket server
+// hands the client its configuration and relays its frames to a second,
+// answer-only peer of this test; ICE stays on 127.0.0.1.
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <QCoro/QCoroTask>
+
+#include "core/app_scope.h"
+#include "answering_peer.h"
+#include "net/session_token_holder.h"
+#include "plugin_registry.h"
+#include "portal/call_signaling_client.h"
+
+class TestCallOverLoopback : public QObject
+{
+    Q_OBJECT
+    CountingMedia m_clientMedia;
+    CountingMedia m_peerMedia;
+    GstWebRtc *m_engine = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        auto engine = std::make_unique<GstWebRtc>();
+        if (!engine->isAvailable())
+            QSKIP("GStreamer's webrtcbin with VP8 and Opus is not installed");
+        if (const QString missing = missingTestElement(); !missing.isEmpty())
+            QSKIP(qPrintable("GStreamer element missing: " + missing));
+        engine->setMediaFactory(m_clientMedia.factory());
+        engine->setLocalAddresses({"127.0.0.1"});
+        m_engine = engine.get();
+        PluginRegistry::instance().add(QString::fromLatin1(WebRtc::registrarName), std::move(engine));
+        AppScope::instance().get<SessionTokenHolder>().setToken(QStringLiteral("tok"));
+    }
+
+    void callConnectsSendsVideoAndHangsUpClean()
+    {
+        AnsweringPeer other(m_peerMedia.factory(), false);
+
+        CallSignalingClient client("42");
+        QSignalSpy statuses(&client, &CallSignalingClient::statusReported);
+        QSignalSpy remote(&client, &CallSignalingClient::remoteStreamReceived);
+        client.connectSignaling(other.baseUrl());
+        QTRY_VERIFY(other.socket);
+
+        QElapsedTimer clock;
+        clock.start();
+        other.configure();
+        QTRY_VERIFY_WITH_TIMEOUT(!statuses.isEmpty() && statuses.last().at(0) == "RTCPeerConnectionStateConnected",
+                                 10000);
+        const qint64 connectedMs = clock.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(m_clientMedia.remote.frames > 0, 10000);
+        qInfo("configuration to connected %lld ms, to the first remote frame %lld ms", connectedMs, clock.elapsed());
+        QTRY_VERIFY_WITH_TIMEOUT(m_clientMedia.remote.frames > 10 && m_peerMedia.remote.frames > 10, 10000);
+        QVERIFY(remote.size() >= 1);
+        QVERIFY(client.hasLocalStream() && client.hasRemoteStream());
+
+        ElementWatch watch;
+        watch.watch(webRtcPipeline(client.peerConnection()));
+        QVERIFY(watch.alive > 15);
+        QSignalSpy closed(other.socket.data(), &QWebSocket::disconnected);
+        client.hangUpCall();
+        QCOMPARE(watch.alive.load(), 0);
+        const int localFrames = m_clientMedia.local.frames;
+        QVERIFY(closed.wait(2000));
+        QTest::qWait(200);
+        QCOMPARE(m_clientMedia.local.frames.load(), localFrames);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCallOverLoopback)
+#include "tst_call_over_loopback.moc"

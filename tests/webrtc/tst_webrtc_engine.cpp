@@ -1,0 +1,135 @@
+// The GStreamer engine between two peer connections of this process, ICE on
+// the loopback address: negotiation, media both ways, the camera and
+// microphone switches, and release of every element on close.
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include "gst_test_media.h"
+
+using State = WebRtcPeerConnection::State;
+
+// JSON written with single quotes, read with double ones.
+static QByteArray json(const char *text) { return QByteArray(text).replace('\'', '"'); }
+
+class TestWebRtcEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        GstWebRtc engine;
+        if (!engine.isAvailable())
+            QSKIP("GStreamer's webrtcbin with VP8 and Opus is not installed");
+        if (const QString missing = missingTestElement(); !missing.isEmpty())
+            QSKIP(qPrintable("GStreamer element missing: " + missing));
+    }
+
+    void iceServerUris_data()
+    {
+        QTest::addColumn<QByteArray>("servers");
+        QTest::addColumn<QString>("stun");
+        QTest::addColumn<QStringList>("turn");
+        QTest::newRow("stun list, first one kept")
+            << QByteArray(json("[{'urls':['stun:stun.example.org:3478','stun:b.example.org']}]"))
+            << "stun://stun.example.org:3478" << QStringList();
+        QTest::newRow("turn with credentials escaped")
+            << QByteArray(json("[{'urls':'turn:relay.example.org:3478?transport=tcp','username':'a@b','credential':'p:w/d'}]"))
+            << "" << QStringList{"turn://a%40b:p%3Aw%2Fd@relay.example.org:3478?transport=tcp"};
+        QTest::newRow("turns and stun in one entry")
+            << QByteArray(json("[{'urls':['stun:s.example.org','turns:r.example.org:443'],'username':'u','credential':'c'}]"))
+            << "stun://s.example.org" << QStringList{"turns://u:c@r.example.org:443"};
+        QTest::newRow("unknown scheme and garbage ignored")
+            << QByteArray(json("[{'urls':'http://x'},{'urls':42},'text']")) << "" << QStringList();
+    }
+    void iceServerUris()
+    {
+        QFETCH(QByteArray, servers);
+        const auto uris = GstWebRtc::iceUris(QJsonDocument::fromJson(servers).array());
+        QFETCH(QString, stun);
+        QFETCH(QStringList, turn);
+        QCOMPARE(uris.stunServer, stun);
+        QCOMPARE(uris.turnServers, turn);
+    }
+
+    void twoPeersCallAndRelease()
+    {
+        CountingMedia mediaA, mediaB;
+        GstWebRtc engineA, engineB;
+        engineA.setMediaFactory(mediaA.factory());
+        engineB.setMediaFactory(mediaB.factory());
+        engineA.setLocalAddresses({"127.0.0.1"});
+        engineB.setLocalAddresses({"127.0.0.1"});
+        auto a = engineA.createPeerConnection({});
+        auto b = engineB.createPeerConnection({});
+        QVERIFY(a && b);
+        connect(a.get(), &WebRtcPeerConnection::iceCandidate, b.get(), &WebRtcPeerConnection::addIceCandidate);
+        connect(b.get(), &WebRtcPeerConnection::iceCandidate, a.get(), &WebRtcPeerConnection::addIceCandidate);
+        QSignalSpy statesA(a.get(), &WebRtcPeerConnection::stateChanged);
+        QSignalSpy tracksB(b.get(), &WebRtcPeerConnection::remoteTrackAdded);
+
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor([&]() -> QCoro::Task<void> {
+            co_await a->addLocalMedia(true, true);
+            co_await b->addLocalMedia(true, true);
+            const QString offer = co_await a->createOffer();
+            co_await a->setLocalDescription("offer", offer);
+            co_await b->setRemoteDescription("offer", offer);
+            const QString answer = co_await b->createAnswer();
+            co_await b->setLocalDescription("answer", answer);
+            co_await a->setRemoteDescription("answer", answer);
+        }());
+        QTRY_VERIFY_WITH_TIMEOUT(!statesA.isEmpty() && statesA.last().at(0).value<State>() == State::connected, 10000);
+        const qint64 connectedMs = clock.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(mediaB.remote.frames > 0, 10000);
+        qInfo("negotiation to connected %lld ms, to the first remote frame %lld ms", connectedMs, clock.elapsed());
+        QTRY_VERIFY_WITH_TIMEOUT(mediaA.remote.frames > 5 && mediaA.local.frames > 5, 10000);
+        QTRY_COMPARE(QSet<QString>({tracksB.value(0).value(0).toString(), tracksB.value(1).value(0).toString()}),
+                     QSet<QString>({"audio", "video"}));
+        QVERIFY(a->localVideo() && a->remoteVideo());
+
+        // The camera switched off sends black; on again, the picture.
+        QTRY_VERIFY_WITH_TIMEOUT(mediaB.remote.luma > 60, 5000);
+        a->setCameraEnabled(false);
+        QTRY_VERIFY_WITH_TIMEOUT(mediaB.remote.luma >= 0 && mediaB.remote.luma < 30, 5000);
+        a->setCameraEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(mediaB.remote.luma > 60, 5000);
+        a->setMicrophoneEnabled(false);
+
+        ElementWatch watch;
+        watch.watch(webRtcPipeline(a.get()));
+        QVERIFY(watch.alive > 15);
+        a->close();
+        QCOMPARE(statesA.last().at(0).value<State>(), State::closed);
+        const int framesAfterClose = mediaA.local.frames;
+        a.reset();
+        QCOMPARE(watch.alive.load(), 0);
+        QTest::qWait(200);
+        QCOMPARE(mediaA.local.frames.load(), framesAfterClose);
+        b.reset();
+    }
+
+    void rejectedDescriptionFailsTheStep()
+    {
+        GstWebRtc engine;
+        CountingMedia media;
+        engine.setMediaFactory(media.factory());
+        auto connection = engine.createPeerConnection({});
+        bool failed = false;
+        QCoro::waitFor([&]() -> QCoro::Task<void> {
+            try {
+                co_await connection->setRemoteDescription("answer", "not a session description");
+            } catch (const std::exception &) {
+                failed = true;
+            }
+        }());
+        QVERIFY(failed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWebRtcEngine)
+#include "tst_webrtc_engine.moc"
