@@ -81,6 +81,15 @@ bool HostWindow::createContent()
         return false;
     }
     delete module.create();
+    // The style and layout modules RootApp and the splash import load here,
+    // on this thread, before the window's first exposure keeps it busy:
+    // loaded from the loader thread, each waits for this thread to be free.
+    QQmlComponent styles(m_engine.get());
+    styles.setData("import QtQuick.Controls\nimport QtQuick.Controls.Material\nimport QtQuick.Layouts\n"
+                   "import QtQml\nQtObject {}\n",
+                   QUrl());
+    if (styles.isError())
+        qWarning().noquote() << styles.errorString();
     QQmlComponent component(m_engine.get());
     component.loadUrl(QUrl(QStringLiteral("qrc:/app/shell/RootApp.qml")), QQmlComponent::Asynchronous);
     if (component.isLoading()) {

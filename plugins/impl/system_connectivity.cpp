@@ -1,21 +1,35 @@
 #include "system_connectivity.h"
 
+#include <QMetaMethod>
 #include <QNetworkInformation>
 
-SystemConnectivity::SystemConnectivity(QObject *parent) : NetworkConnectivity(parent)
+SystemConnectivity::SystemConnectivity(QObject *parent) : NetworkConnectivity(parent) {}
+
+void SystemConnectivity::loadBackend() const
 {
+    if (m_backendLoaded)
+        return;
+    m_backendLoaded = true;
     // A headless Linux has no default backend; the glib one still answers.
     if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
         QNetworkInformation::loadBackendByName(QStringLiteral("glib"));
     if (auto *info = QNetworkInformation::instance()) {
-        const auto emitChange = [this] { emit connectivityChanged(checkConnectivity()); };
-        connect(info, &QNetworkInformation::reachabilityChanged, this, emitChange);
-        connect(info, &QNetworkInformation::transportMediumChanged, this, emitChange);
+        auto *self = const_cast<SystemConnectivity *>(this);
+        const auto emitChange = [self] { emit self->connectivityChanged(self->checkConnectivity()); };
+        connect(info, &QNetworkInformation::reachabilityChanged, self, emitChange);
+        connect(info, &QNetworkInformation::transportMediumChanged, self, emitChange);
     }
+}
+
+void SystemConnectivity::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&NetworkConnectivity::connectivityChanged))
+        loadBackend();
 }
 
 QList<ConnectivityResult> SystemConnectivity::checkConnectivity() const
 {
+    loadBackend();
     auto *info = QNetworkInformation::instance();
     // Without any backend nothing says we are offline: requests will tell.
     if (!info)
