@@ -41,8 +41,11 @@ Json favoritePayload(const ProcedureCatalogItem &item, int tooth)
 
 QString favoriteChipLabel(const ProcedureCatalogItem &item, bool isArabic)
 {
-    return (isArabic ? item.nameAr : item.name) + QStringLiteral(" (") + QString::number(qRound64(item.standardFee))
-        + QStringLiteral(" YER)");
+    // Beside an Arabic name the fee is isolated left to right, so that its
+    // figure stays before " YER" inside the brackets.
+    const QString fee = QString::number(qRound64(item.standardFee)) + QStringLiteral(" YER");
+    return (isArabic ? item.nameAr : item.name) + QStringLiteral(" (")
+        + (isArabic ? QChar(0x2066) + fee + QChar(0x2069) : fee) + QLatin1Char(')');
 }
 
 QString cockpitSwitchLocation(const QString &patientId, const QString &name)

@@ -27,7 +27,8 @@ QString favoriteWorkflowCategory(const QString &catalogCategory);
 // treatment_done_today (the Arabic name) }.
 Json favoritePayload(const ProcedureCatalogItem &item, int tooth);
 // The chip's label: the name in the language, then " (" the fee rounded to
-// a whole number " YER)".
+// a whole number " YER)" (beside an Arabic name the fee is isolated left
+// to right).
 QString favoriteChipLabel(const ProcedureCatalogItem &item, bool isArabic);
 // "/cockpit?record_pk=<id>&patient_pk=<id>&name=<name percent-encoded>".
 QString cockpitSwitchLocation(const QString &patientId, const QString &name);

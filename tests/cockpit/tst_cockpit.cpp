@@ -271,7 +271,7 @@ private slots:
             json(R"({"name":"Composite","name_ar":"حشوة كومبوزيت","cdt_code":"D2391","category":"restorative","standard_fee":15000.0})"));
         QCOMPARE(QByteArray::fromStdString(favoritePayload(item, 26).dump()),
                  QByteArray(R"({"tooth_number_fdi":26,"fee_yer":15000.0,"cdt_code":"D2391","surfaces_involved":"O","treatment_done_today":"حشوة كومبوزيت"})"));
-        QCOMPARE(favoriteChipLabel(item, true), "حشوة كومبوزيت (15000 YER)");
+        QCOMPARE(favoriteChipLabel(item, true), QString("حشوة كومبوزيت (") + QChar(0x2066) + "15000 YER" + QChar(0x2069) + ")");
         QCOMPARE(favoriteChipLabel(item, false), "Composite (15000 YER)");
     }
 

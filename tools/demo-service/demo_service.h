@@ -78,6 +78,8 @@ private:
     ScriptedReply addAppointment(const QJsonObject &body, const User &user);
     ScriptedReply resolveTask(int taskId);
     ScriptedReply saveSurface(int recordId, const QJsonObject &body);
+    // A procedure of a pathway sheet or a favourite: its surfaces charted.
+    ScriptedReply documentProcedure(int recordId, const QString &category, const QJsonObject &body);
     ScriptedReply createDentist(const QJsonObject &body);
     ScriptedReply createReceptionist(const RecordedRequest &request);
 
@@ -98,5 +100,7 @@ private:
     QJsonValue m_shift;
     QJsonObject m_formulary;
     QHash<int, QJsonArray> m_odontograms;  // by clinical record
+    QJsonArray m_procedures;               // the pricing catalog
+    QJsonObject m_toothHistories;          // by "patient/fdi"
     int m_nextId = 9000;
 };
