@@ -31,23 +31,64 @@ AppCard {
             AppText {
                 objectName: "pathwaysTitle"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 text: card.isArabic ? "المسارات العلاجية التخصصية التسعة (السن #" + card.tooth + ")"
                                     : "Specialty Clinical Pathways (#" + card.tooth + ")"
                 textStyle: AppTheme.titleLarge
                 wrapMode: Text.Wrap
             }
             AppText {
+                objectName: "pathwaysCaption"
+                Layout.minimumWidth: implicitWidth
                 text: card.isArabic ? "توثيق سريري وتوليد فوري" : "1-Tap Charting"
                 color: AppTheme.mutedText
                 textStyle: AppTheme.labelMedium
             }
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
-        Flow {
+        // The buttons wrap in rows, each row centred.
+        Item {
             id: flow
             Layout.fillWidth: true
-            spacing: 10
-            // Rows of buttons centred: the flow is as wide as its widest row.
+            readonly property real spacing: 10
+            implicitHeight: 0
+            onWidthChanged: layoutRows()
+            Component.onCompleted: layoutRows()
+
+            function layoutRows() {
+                const buttons = []
+                for (let i = 0; i < children.length; ++i)
+                    if (children[i].objectName.startsWith("pathway_"))
+                        buttons.push(children[i])
+                let y = 0
+                let row = []
+                let rowWidth = 0
+                const place = () => {
+                    let x = (width - rowWidth) / 2
+                    let height = 0
+                    for (const button of row) {
+                        button.x = LayoutMirroring.enabled ? width - x - button.width : x
+                        button.y = y
+                        x += button.width + spacing
+                        height = Math.max(height, button.height)
+                    }
+                    y += height + spacing
+                }
+                for (const button of buttons) {
+                    const needed = row.length === 0 ? button.width : rowWidth + spacing + button.width
+                    if (row.length > 0 && needed > width) {
+                        place()
+                        row = []
+                        rowWidth = 0
+                    }
+                    rowWidth = row.length === 0 ? button.width : rowWidth + spacing + button.width
+                    row.push(button)
+                }
+                if (row.length > 0)
+                    place()
+                implicitHeight = Math.max(0, y - spacing)
+            }
+
             Repeater {
                 model: card.pathways
                 AbstractButton {
@@ -55,6 +96,7 @@ AppCard {
                     objectName: "pathway_" + modelData.category
                     text: modelData.label
                     Accessible.name: text
+                    onWidthChanged: Qt.callLater(flow.layoutRows)
                     leftPadding: 12
                     rightPadding: 14
                     topPadding: 9
