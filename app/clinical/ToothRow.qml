@@ -27,7 +27,7 @@ Row {
                 isSelected: SelectedToothProvider.fdi === modelData
                 notifier: row.chart.notifier
                 onSurfaceTapped: (surface) => row.chart.tapSurface(modelData, surface)
-                onDoubleTapped: row.chart.sheets.showToothDossierSheet(row.chart.patientId, modelData)
+                onDoubleTapped: row.chart.sheets.showToothDossierSheet(row.chart.patientId, modelData, row.chart.recordId)
                 onLongPressed: row.chart.openQuickControl(modelData)
             }
         }

@@ -1,19 +1,22 @@
 import QtQuick
 import app
 
-// The sheets the dental chart opens for a tooth. The quick-control sheet
+// The sheets that open for a tooth: the quick-control sheet, the tooth
+// dossier and the nine procedure pathway sheets. The quick-control sheet
 // closes with what was chosen and the choice is carried out after it has
-// closed: the whole tooth into a state, its history, or all procedures.
+// closed: the whole tooth into a state, its history, or all procedures; the
+// dossier's New Intervention opens the restorative sheet once it has closed.
 QtObject {
     id: sheets
 
     readonly property Component quickControl: Component { ToothQuickControlSheet {} }
-    readonly property Component comingWithCockpit: Component { ToothSheetPlaceholder {} }
+    readonly property Component dossier: Component { ToothDossierSheet {} }
+    readonly property Component pathway: Component { PathwaySheet {} }
 
     function showToothQuickControlSheet(recordId, patientId, fdi) {
         return Overlays.openSheet(quickControl, { fdi: fdi }).then(function (choice) {
             if (choice === "history")
-                sheets.showToothDossierSheet(patientId, fdi)
+                sheets.showToothDossierSheet(patientId, fdi, recordId)
             else if (choice === "allProcedures")
                 sheets.showRestorativeSheet(recordId, fdi)
             else if (choice && choice.state !== undefined)
@@ -21,17 +24,27 @@ QtObject {
         })
     }
 
-    function showToothDossierSheet(patientId, fdi) {
-        return Overlays.openSheet(comingWithCockpit, {
-            arabicText: "ملف السن #" + fdi + " يُضاف مع شاشة العيادة.",
-            englishText: "The dossier of tooth #" + fdi + " comes with the clinical cockpit."
+    // `recordId`: the open record, which a new intervention documents.
+    function showToothDossierSheet(patientId, fdi, recordId) {
+        return Overlays.openSheet(dossier, { patientId: patientId, fdi: fdi, recordId: recordId }).then(function (choice) {
+            if (choice === "newIntervention")
+                sheets.showRestorativeSheet(recordId, fdi)
         })
     }
 
-    function showRestorativeSheet(recordId, fdi) {
-        return Overlays.openSheet(comingWithCockpit, {
-            arabicText: "إجراءات السن #" + fdi + " تُضاف مع شاشة العيادة.",
-            englishText: "The procedures of tooth #" + fdi + " come with the clinical cockpit."
-        })
+    // One pathway sheet of `category` ("restorative", "rct", ...) for the
+    // record, on `fdi` for the sheets bound to a tooth.
+    function showPathwaySheet(category, recordId, fdi) {
+        return Overlays.openSheet(pathway, { category: category, recordId: recordId, tooth: fdi || 0 })
     }
+
+    function showRestorativeSheet(recordId, fdi) { return showPathwaySheet("restorative", recordId, fdi) }
+    function showRootCanalSheet(recordId, fdi) { return showPathwaySheet("rct", recordId, fdi) }
+    function showImplantSurgerySheet(recordId, fdi) { return showPathwaySheet("implant", recordId, fdi) }
+    function showBleachingSheet(recordId) { return showPathwaySheet("bleaching", recordId) }
+    function showPediatricSheet(recordId, fdi) { return showPathwaySheet("pediatric", recordId, fdi) }
+    function showPeriodontalSheet(recordId) { return showPathwaySheet("perio", recordId) }
+    function showProsthodonticSheet(recordId, fdi) { return showPathwaySheet("prostho", recordId, fdi) }
+    function showOralSurgerySheet(recordId, fdi) { return showPathwaySheet("oral_surgery", recordId, fdi) }
+    function showOrthodonticSheet(recordId) { return showPathwaySheet("ortho", recordId) }
 }

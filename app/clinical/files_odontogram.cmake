@@ -21,5 +21,4 @@ list(APPEND APP_QML
     clinical/ToothQuickControlSheet.qml
     clinical/SheetActionButton.qml
     clinical/ToothSheets.qml
-    clinical/ToothSheetPlaceholder.qml
 )

@@ -25,7 +25,7 @@ int digitRunLength(const QString &text, qsizetype from)
 }
 }
 
-std::optional<double> parseTypedNumber(const QString &text)
+std::optional<QString> typedNumberText(const QString &text)
 {
     const QString typed = text.trimmed();
     qsizetype at = 0;
@@ -59,8 +59,16 @@ std::optional<double> parseTypedNumber(const QString &text)
     }
     if (!seenDigit)
         return std::nullopt;
+    return normal;
+}
+
+std::optional<double> parseTypedNumber(const QString &text)
+{
+    const std::optional<QString> normal = typedNumberText(text);
+    if (!normal)
+        return std::nullopt;
     bool ok = false;
-    const double value = normal.toDouble(&ok);
+    const double value = normal->toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 

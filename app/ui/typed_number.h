@@ -20,6 +20,11 @@ class AppScope;
 
 // None for the empty text too: each field decides what empty means.
 std::optional<double> parseTypedNumber(const QString &text);
+// The same number as a text in Western digits, "." as the decimal mark and
+// no grouping ("٣٥٠٠٠" gives "35000", "5,000" gives "5000", "2.0" stays
+// "2.0"), for forms that send typed numbers as texts; none when
+// parseTypedNumber refuses the text.
+std::optional<QString> typedNumberText(const QString &text);
 
 class TypedNumber : public QObject
 {

@@ -149,7 +149,8 @@ QStringList DemoService::fixtureFiles()
             QStringLiteral("patients.json"),      QStringLiteral("appointments.json"),
             QStringLiteral("queue_tasks.json"),   QStringLiteral("cashier_shift.json"),
             QStringLiteral("formulary.json"),     QStringLiteral("odontogram.json"),
-            QStringLiteral("treatment_plans.json"), QStringLiteral("patient_area.json")};
+            QStringLiteral("treatment_plans.json"), QStringLiteral("patient_area.json"),
+            QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -181,6 +182,8 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
     for (auto it = plans.begin(); it != plans.end(); ++it)
         m_plans.insert(it.key().toInt(), it.value().toArray());
     m_patientArea = fixtureObject(folder, QStringLiteral("patient_area.json"));
+    m_procedures = fixtureArray(folder, QStringLiteral("procedure_catalog.json"));
+    m_toothHistories = fixtureObject(folder, QStringLiteral("tooth_history.json"));
 }
 
 bool DemoService::signatureHolds(const RecordedRequest &request) const
@@ -276,6 +279,13 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
     if (const auto sign = signing.match(path); sign.hasMatch())
         return request.method == "POST" ? signPlan(sign.captured(1), request)
                                         : failure(405, QStringLiteral("Method not allowed"));
+    // The two paths that carry more than one value of their own.
+    static const QRegularExpression toothHistoryPath(QStringLiteral("^api/dental/patient/(\\d+)/tooth/(\\d+)/history/$"));
+    static const QRegularExpression workflowPath(QStringLiteral("^api/dental/workspace/(\\d+)/workflow/([a-z_]+)/$"));
+    if (const auto history = toothHistoryPath.match(path); history.hasMatch() && request.method == "GET")
+        return success(m_toothHistories.value(history.captured(1) + u'/' + history.captured(2)).toObject());
+    if (const auto workflow = workflowPath.match(path); workflow.hasMatch() && request.method == "POST")
+        return documentProcedure(workflow.captured(1).toInt(), workflow.captured(2), body);
     static const QRegularExpression withId(QStringLiteral("^(.*/)(\\d+)(/.*)$"));
     const auto match = withId.match(path);
     const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
@@ -303,6 +313,12 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
         {"GET", u"api/hospital/cashier/shifts/", [](DemoService &s, const Call &) { return success(s.m_shift); }},
         {"GET", u"api/catalog/essential-formulary/",
          [](DemoService &s, const Call &) { return success(s.m_formulary); }},
+        {"GET", u"api/dental/catalog/procedures/", [](DemoService &s, const Call &) { return success(s.m_procedures); }},
+        {"POST", u"dental/ajax/procedures/seed-bundle/",
+         [](DemoService &, const Call &) {
+             return success(QJsonObject{{"procedures", 48}, {"supplies", 120}}, 200,
+                            QStringLiteral("تم استيراد 48 إجراءً و120 صنفاً من المستلزمات"));
+         }},
         {"GET", u"api/dental/workspace/#/odontogram/",
          [](DemoService &s, const Call &c) { return success(s.m_odontograms.value(c.id)); }},
         {"POST", u"api/dental/workspace/#/odontogram/",
@@ -674,6 +690,43 @@ ScriptedReply DemoService::saveSurface(int recordId, const QJsonObject &body)
     }
     chart.append(record);
     return success(record);
+}
+
+ScriptedReply DemoService::documentProcedure(int recordId, const QString &category, const QJsonObject &body)
+{
+    // What the chart shows after each documented procedure; the others
+    // leave it as it is.
+    static const QHash<QString, QString> states{{QStringLiteral("restorative"), QStringLiteral("filled")},
+                                                {QStringLiteral("rct"), QStringLiteral("rct")},
+                                                {QStringLiteral("implant"), QStringLiteral("implant")},
+                                                {QStringLiteral("prostho"), QStringLiteral("crown")},
+                                                {QStringLiteral("oral_surgery"), QStringLiteral("missing")}};
+    static const QStringList categories{QStringLiteral("restorative"), QStringLiteral("rct"), QStringLiteral("implant"),
+                                        QStringLiteral("bleaching"), QStringLiteral("pediatric"), QStringLiteral("perio"),
+                                        QStringLiteral("prostho"), QStringLiteral("oral_surgery"), QStringLiteral("ortho")};
+    if (!categories.contains(category))
+        return failure(404, QStringLiteral("Not found"));
+    const QJsonValue toothValue = body.contains("tooth_number_fdi") ? body.value("tooth_number_fdi")
+                                  : body.contains("tooth_site_fdi")  ? body.value("tooth_site_fdi")
+                                                                      : body.value("teeth_involved_fdi");
+    const int tooth = intOf(toothValue);
+    if (states.contains(category) && tooth > 0) {
+        QStringList touched = surfaces;
+        if (category == u"restorative") {
+            touched.clear();
+            for (const QChar letter : body.value("surfaces_involved").toString().toUpper())
+                if (surfaces.contains(QString(letter)))
+                    touched.append(QString(letter));
+        }
+        for (const QString &surface : touched) {
+            const ScriptedReply saved = saveSurface(
+                recordId, {{"tooth_number_fdi", tooth}, {"surface", surface}, {"clinical_state", states.value(category)}});
+            if (saved.status != 200)
+                return saved;
+        }
+    }
+    return success(QJsonObject{{"invoice_id", 5000 + recordId}, {"category", category}}, 200,
+                   QStringLiteral("تم توثيق الإجراء وإصدار الفاتورة"));
 }
 
 ScriptedReply DemoService::createDentist(const QJsonObject &body)

@@ -78,6 +78,8 @@ private:
     ScriptedReply addAppointment(const QJsonObject &body, const User &user);
     ScriptedReply resolveTask(int taskId);
     ScriptedReply saveSurface(int recordId, const QJsonObject &body);
+    // A procedure of a pathway sheet or a favourite: its surfaces charted.
+    ScriptedReply documentProcedure(int recordId, const QString &category, const QJsonObject &body);
     ScriptedReply createDentist(const QJsonObject &body);
     ScriptedReply createReceptionist(const RecordedRequest &request);
     ScriptedReply createPlan(int patientId, const QJsonObject &body, const User &user);
@@ -109,5 +111,7 @@ private:
     QHash<int, QJsonArray> m_odontograms;  // by clinical record
     QHash<int, QJsonArray> m_plans;        // treatment plans by patient
     QJsonObject m_patientArea;              // by user id
+    QJsonArray m_procedures;               // the pricing catalog
+    QJsonObject m_toothHistories;          // by "patient/fdi"
     int m_nextId = 9000;
 };

@@ -42,7 +42,7 @@ Item {
             AppRouter.go("/cockpit?record_pk=3&name=x")
             compare(topPage().item, shell)
             compare(shell.location, "/cockpit")
-            compare(topScreen().routeName, "cockpit")
+            compare(topScreen().objectName, "clinicalCockpit")
             verify(!home.visible)
             tryCompare(shell.child.children, "length", 1)
 

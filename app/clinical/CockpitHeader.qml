@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import app
+
+// The cockpit's header band: the patient with the selected tooth's badge,
+// the record line, the session timer and the Guide, Seed and Pricing buttons.
+Rectangle {
+    id: header
+    objectName: "cockpitHeader"
+    property string patientName
+    property int recordId
+    property int tooth
+    property bool showGuide
+    property bool isSeeding
+    signal guideToggled()
+    signal seedClicked()
+    signal pricingClicked()
+    readonly property bool isArabic: AppLocale.isArabic
+
+    implicitHeight: row.implicitHeight + 32
+    radius: 16
+    gradient: Gradient {
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0; color: Brand.darkColor }
+        GradientStop { position: 0.55; color: "#0284C7" }
+        GradientStop { position: 1; color: Brand.accentColor }
+    }
+
+    component HeaderButton: ToolButton {
+        id: button
+        property string iconName
+        implicitWidth: 44
+        implicitHeight: 44
+        Accessible.name: ToolTip.text
+        ToolTip.visible: hovered
+        FocusRing {}
+        contentItem: Item {
+            MaterialIcon { anchors.centerIn: parent; name: button.iconName; color: "#FFFFFF"; size: 22 }
+        }
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+
+        Rectangle {
+            implicitWidth: 48
+            implicitHeight: 48
+            radius: 24
+            color: "#FFFFFF"
+            MaterialIcon { anchors.centerIn: parent; name: "person"; color: Brand.darkColor; size: 28 }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    objectName: "patientName"
+                    Layout.fillWidth: implicitWidth > width
+                    Layout.maximumWidth: implicitWidth
+                    Layout.fillHeight: false
+                    text: header.patientName
+                    color: "#FFFFFF"
+                    font.pointSize: AppTheme.pointSize(16)
+                    font.weight: Font.Bold
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Rectangle {
+                    objectName: "toothBadge"
+                    implicitWidth: badgeText.implicitWidth + 14
+                    implicitHeight: badgeText.implicitHeight + 4
+                    radius: 8
+                    color: Qt.rgba(1, 1, 1, 0.22)
+                    Text {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: "#" + header.tooth
+                        color: "#FFFFFF"
+                        font.pointSize: AppTheme.pointSize(11)
+                        font.weight: Font.Bold
+                    }
+                }
+                Item { Layout.fillWidth: true }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: (header.isArabic ? "الملف السريري" : "Dossier") + ": #" + header.recordId + " • " + Brand.nameEn
+                color: Qt.rgba(1, 1, 1, 0.85)
+                font.pointSize: AppTheme.pointSize(11.5)
+                elide: Text.ElideRight
+            }
+        }
+        SessionTimerBar {}
+        HeaderButton {
+            objectName: "guideButton"
+            iconName: header.showGuide ? "help" : "help_outline"
+            ToolTip.text: header.isArabic ? "دليل الاستخدام السريع (SOP)" : "SOP Guide"
+            onClicked: header.guideToggled()
+        }
+        HeaderButton {
+            objectName: "seedButton"
+            iconName: "cloud_download"
+            enabled: !header.isSeeding
+            ToolTip.text: header.isArabic ? "استيراد باقة الأكواد والمستلزمات" : "Seed CDT Bundle"
+            contentItem: Item {
+                MaterialIcon { anchors.centerIn: parent; visible: !header.isSeeding; name: "cloud_download"; color: "#FFFFFF"; size: 22 }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: header.isSeeding
+                    running: visible
+                    implicitWidth: 22
+                    implicitHeight: 22
+                    Material.accent: "#FFFFFF"
+                }
+            }
+            onClicked: header.seedClicked()
+        }
+        HeaderButton {
+            objectName: "pricingButton"
+            iconName: "price_change"
+            ToolTip.text: header.isArabic ? "دليل التسعير والإجراءات" : "Pricing & Procedures Catalog"
+            onClicked: header.pricingClicked()
+        }
+    }
+}

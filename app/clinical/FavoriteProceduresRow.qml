@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The practice's favourite catalog procedures as one sideways row of chips;
+// a chip documents its procedure on the selected tooth. Without favourites
+// (also while the catalog loads or after it failed) an Arabic hint.
+Item {
+    id: favourites
+    objectName: "favoritesRow"
+    property ClinicalCockpitController controller
+    property int tooth
+    readonly property var items: FavoriteProcedures.items
+    implicitHeight: items.length === 0 ? hint.implicitHeight : strip.implicitHeight
+
+    AppText {
+        id: hint
+        objectName: "favoritesHint"
+        width: parent.width
+        visible: favourites.items.length === 0
+        text: "لا توجد خطط سريعة مفضلة. اضغط على زر التسعير للإضافة."
+        color: AppTheme.mutedText
+        wrapMode: Text.Wrap
+    }
+
+    Flickable {
+        id: strip
+        width: parent.width
+        visible: favourites.items.length > 0
+        implicitHeight: chips.implicitHeight + 4
+        contentWidth: chips.implicitWidth
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Row {
+            id: chips
+            y: 2
+            spacing: 8
+            Repeater {
+                model: favourites.items
+                AbstractButton {
+                    id: chip
+                    objectName: "favorite" + index
+                    text: favourites.controller ? favourites.controller.favoriteLabel(modelData, AppLocale.isArabic) : ""
+                    Accessible.name: text
+                    leftPadding: 12
+                    rightPadding: 14
+                    topPadding: 8
+                    bottomPadding: 8
+                    contentItem: Row {
+                        spacing: 6
+                        MaterialIcon { name: "bolt"; color: "#F59E0B"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.text
+                            color: AppTheme.textColor
+                            font.pointSize: AppTheme.pointSize(12)
+                            font.weight: Font.Bold
+                        }
+                    }
+                    background: Rectangle {
+                        radius: 18
+                        color: chip.down ? "#FEF3C7" : "#FFFBEB"
+                        border.width: 1
+                        border.color: "#FCD34D"
+                    }
+                    FocusRing { controlRadius: 18 }
+                    onClicked: favourites.controller.applyFavoriteProcedure(modelData, favourites.tooth)
+                }
+            }
+        }
+    }
+}

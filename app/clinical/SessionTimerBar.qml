@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import app
+
+// The chair-side session timer of the cockpit's header, white on the dark
+// band. At rest a timer button that opens the four presets; while counting
+// a dark amber chip with the step's name and the time left, which a tap
+// clears. Arabic only.
+Item {
+    id: bar
+    objectName: "sessionTimerBar"
+    readonly property alias timer: timer
+    implicitWidth: timer.remainingSeconds > 0 ? chip.implicitWidth : menuButton.implicitWidth
+    implicitHeight: Math.max(chip.implicitHeight, menuButton.implicitHeight)
+
+    SessionTimer { id: timer }
+
+    ToolButton {
+        id: menuButton
+        objectName: "timerMenuButton"
+        anchors.centerIn: parent
+        visible: timer.remainingSeconds === 0
+        implicitWidth: 44
+        implicitHeight: 44
+        Accessible.name: "مؤقت الجلسة الكلينيكية"
+        ToolTip.text: Accessible.name
+        ToolTip.visible: hovered
+        FocusRing {}
+        contentItem: Item {
+            MaterialIcon { anchors.centerIn: parent; name: "timer"; color: "#FFFFFF"; size: 22 }
+        }
+        onClicked: presetMenu.open()
+
+        Menu {
+            id: presetMenu
+            objectName: "timerMenu"
+            y: menuButton.height
+            Repeater {
+                model: timer.presets
+                MenuItem {
+                    objectName: "preset" + modelData.seconds
+                    text: modelData.item
+                    Accessible.name: text
+                    onTriggered: timer.startSessionTimer(modelData.seconds, modelData.label)
+                }
+            }
+        }
+    }
+
+    AbstractButton {
+        id: chip
+        objectName: "timerChip"
+        anchors.centerIn: parent
+        visible: timer.remainingSeconds > 0
+        text: timer.chipText
+        Accessible.name: text
+        leftPadding: 10
+        rightPadding: 12
+        topPadding: 6
+        bottomPadding: 6
+        contentItem: Row {
+            spacing: 6
+            MaterialIcon { name: "alarm"; color: "#FFFFFF"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                objectName: "timerText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: timer.chipText
+                color: "#FFFFFF"
+                font.family: "monospace"
+                font.pointSize: AppTheme.pointSize(12)
+                font.weight: Font.Bold
+            }
+        }
+        background: Rectangle { radius: 16; color: "#B45309" }
+        FocusRing { controlRadius: 16 }
+        onClicked: timer.clear()
+    }
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtTest
+import app
+
+// The cockpit at both sides of its width threshold, the guide toggle, the
+// seed button held while its reply is pending, and the favourites row.
+Item {
+    id: root
+    width: 1200
+    height: 900
+
+    Component {
+        id: screenComponent
+        ClinicalCockpitScreen {
+            recordId: 12
+            patientId: 4
+            patientName: "سارة"
+        }
+    }
+
+    OverlayHost {}
+
+    TestCase {
+        name: "ClinicalCockpit"
+        when: windowShown
+
+        function initTestCase() {
+            backend.reply("GET", "/api/dental/workspace/12/odontogram/", 200, JSON.stringify({ status: "success", data: [] }))
+            backend.reply("GET", "/api/patients/search/", 200, JSON.stringify({ status: "success", data: [] }))
+            backend.reply("GET", "/api/dental/catalog/procedures/", 200, JSON.stringify({ status: "success", data: [] }))
+        }
+
+        function cleanup() {
+            for (let open = Overlays.openCount; open > 0; --open) {
+                Overlays.closeCurrentRoute()
+                tryCompare(Overlays, "openCount", open - 1)
+            }
+            wait(250)
+            while (SnackBar.showing)
+                SnackBar.dismiss()
+        }
+
+        function test_widthThreshold_data() {
+            return [{ tag: "960 is wide", width: 960, columns: 4 }, { tag: "959 is narrow", width: 959, columns: 2 }]
+        }
+        function test_widthThreshold(data) {
+            const screen = createTemporaryObject(screenComponent, root, { width: data.width, height: 800 })
+            compare(findChild(screen, "actionGrid").columns, data.columns)
+        }
+
+        function test_guideToggles() {
+            const screen = createTemporaryObject(screenComponent, root, { width: 1100, height: 800 })
+            const guide = findChild(screen, "guideCard")
+            const button = findChild(screen, "guideButton")
+            verify(!guide.visible)
+            compare(button.iconName, "help_outline")
+            mouseClick(button)
+            verify(guide.visible)
+            compare(button.iconName, "help")
+            mouseClick(button)
+            verify(!guide.visible)
+            mouseClick(button)
+            mouseClick(findChild(screen, "guideClose"))
+            verify(!guide.visible)
+            compare(button.iconName, "help_outline")
+        }
+
+        function test_seedHeldWhileItsReplyIsPending() {
+            backend.reply("POST", "/dental/ajax/procedures/seed-bundle/", 200,
+                          JSON.stringify({ status: "success", message: "تمت الباقة" }), 600)
+            const screen = createTemporaryObject(screenComponent, root, { width: 1100, height: 800 })
+            const seed = findChild(screen, "seedButton")
+            backend.clear()
+            mouseClick(seed)
+            tryVerify(() => !seed.enabled)
+            mouseClick(seed)
+            tryVerify(() => seed.enabled, 3000)
+            compare(backend.count("POST", "/dental/ajax/procedures/seed-bundle/"), 1)
+            compare(SnackBar.text, "تمت الباقة")
+            // The chart of the record loads again after the import.
+            tryVerify(() => backend.count("GET", "/api/dental/workspace/12/odontogram/") === 1)
+        }
+
+        function test_favouritesHintWithoutFavourites() {
+            const screen = createTemporaryObject(screenComponent, root, { width: 1100, height: 800 })
+            verify(findChild(screen, "favoritesHint").visible)
+            verify(!findChild(screen, "patientsSwitch").visible)
+        }
+    }
+}
