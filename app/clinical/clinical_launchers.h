@@ -6,11 +6,13 @@
 #include <QtQml/qqml.h>
 #include <optional>
 
+#include <QCoro/QCoroTask>
+
 class AppScope;
 
-// The voice scribe, as a bottom sheet, for a clinical record or none; the
-// stand-in page shown until the scribe exists does not use the record.
-void showVoiceScribeSheet(std::optional<int> recordId = std::nullopt);
+// The voice scribe, as a bottom sheet, for a clinical record or none (it then
+// opens idle and asks for the patient's record); completes when it closes.
+QCoro::Task<void> showVoiceScribeSheet(std::optional<int> recordId = std::nullopt);
 
 class ClinicalLaunchers : public QObject
 {
