@@ -12,6 +12,14 @@ QCoro::Task<void> showVoiceScribeSheet(std::optional<int> recordId)
                                                        std::move(properties), Overlays::Kind::Sheet, true);
 }
 
+QCoro::Task<void> showRadiologyAiSheet(int orderId)
+{
+    QVariantMap properties;
+    properties.insert(QStringLiteral("orderId"), orderId);
+    co_await AppScope::instance().get<Overlays>().open(QStringLiteral("qrc:/app/clinical/RadiologyAiSheet.qml"),
+                                                       std::move(properties), Overlays::Kind::Sheet, true);
+}
+
 ClinicalLaunchers *ClinicalLaunchers::create(QQmlEngine *engine, QJSEngine *js)
 {
     return scopeSingleton<ClinicalLaunchers>(engine, js);
@@ -21,4 +29,9 @@ void ClinicalLaunchers::showVoiceScribeSheet(const QVariant &recordId) const
 {
     ::showVoiceScribeSheet(recordId.isValid() && !recordId.isNull() ? std::optional<int>(recordId.toInt())
                                                                      : std::nullopt);
+}
+
+void ClinicalLaunchers::showRadiologyAiSheet(int orderId) const
+{
+    ::showRadiologyAiSheet(orderId);
 }

@@ -14,6 +14,10 @@ class AppScope;
 // opens idle and asks for the patient's record); completes when it closes.
 QCoro::Task<void> showVoiceScribeSheet(std::optional<int> recordId = std::nullopt);
 
+// The radiology AI sheet of an order, as a bottom sheet that may take the
+// window's height; completes when it closes.
+QCoro::Task<void> showRadiologyAiSheet(int orderId);
+
 class ClinicalLaunchers : public QObject
 {
     Q_OBJECT
@@ -25,4 +29,5 @@ public:
 
     // `recordId` is null or undefined for none.
     Q_INVOKABLE void showVoiceScribeSheet(const QVariant &recordId = QVariant()) const;
+    Q_INVOKABLE void showRadiologyAiSheet(int orderId) const;
 };
