@@ -122,7 +122,7 @@ void RadiologyAiController::handleNarrativeLine(const QString &line)
 {
     if (!line.startsWith(QLatin1String("data: ")))
         return;
-    const QString payload = line.mid(6).trimmed();
+    const QStringView payload = QStringView(line).mid(6).trimmed();
     if (payload == QLatin1String("[DONE]")) {
         if (m_shown && m_streaming) {
             m_streaming = false;
@@ -131,7 +131,8 @@ void RadiologyAiController::handleNarrativeLine(const QString &line)
         invalidation().invalidate(m_orderId);
         return;
     }
-    const Json decoded = Json::parse(payload.toStdString(), nullptr, false);
+    const QByteArray utf8 = payload.toUtf8();
+    const Json decoded = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
     if (decoded.is_discarded() || !decoded.is_object())
         return;
     const auto token = textOf(decoded, {"token"});
