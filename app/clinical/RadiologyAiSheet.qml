@@ -199,7 +199,9 @@ Pane {
             implicitHeight: narrativeText.implicitHeight + 28
             radius: 12
             color: "#F8FAFC"
-            border.color: "#E2E8F0"
+            // The narrative takes the keyboard focus for selecting and copying.
+            border.color: narrativeText.activeFocus ? AppTheme.primary : "#E2E8F0"
+            border.width: narrativeText.activeFocus ? 2 : 1
             TextEdit {
                 id: narrativeText
                 objectName: "narrativeText"
