@@ -33,7 +33,6 @@ signals:
 const char *dialogSource = R"qml(import QtQuick.Dialogs
 FileDialog {
     fileMode: FileDialog.OpenFile
-    nameFilters: ["Images (*.jpg *.jpeg *.png *.webp)"]
 })qml";
 }
 
@@ -47,7 +46,20 @@ FilePicker &filePickerProvider()
     return *made;
 }
 
+QCoro::Task<std::optional<QString>> FilePicker::pickFile(QObject *, QStringList)
+{
+    throw std::runtime_error("this picker offers images only");
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::optional<QString>> QuickFilePicker::pickImage(QObject *context)
+{
+    QStringList images;
+    images << QStringLiteral("jpg") << QStringLiteral("jpeg") << QStringLiteral("png") << QStringLiteral("webp");
+    co_return co_await pickFile(context, std::move(images));
+}
+
+QCoro::Task<std::optional<QString>> QuickFilePicker::pickFile(QObject *context, QStringList extensions)
 {
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     if (!engine)
@@ -57,6 +69,11 @@ QCoro::Task<std::optional<QString>> QuickFilePicker::pickImage(QObject *context)
     QPointer<QObject> dialog = component.beginCreate(qmlContext(context));
     if (!dialog)
         throw std::runtime_error(component.errorString().toStdString());
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    const QString filter = QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    dialog->setProperty("nameFilters", QStringList(filter));
     // Parented to the asking item, the dialog finds its window and goes with it.
     dialog->setParent(context);
     component.completeCreate();

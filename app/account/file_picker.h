@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -21,6 +22,9 @@ public:
     // user cancels. `context` is the QML item asking: the dialog opens over
     // its window. Raises std::runtime_error when no dialog can be opened.
     virtual QCoro::Task<std::optional<QString>> pickImage(QObject *context) = 0;
+    // One file with one of `extensions` (without the dot); the same rules.
+    // A picker that offers only images raises std::runtime_error.
+    virtual QCoro::Task<std::optional<QString>> pickFile(QObject *context, QStringList extensions);
 };
 
 // The picker of the root scope: the one installed, else the QtQuick.Dialogs
@@ -34,4 +38,5 @@ class QuickFilePicker : public FilePicker
 public:
     using FilePicker::FilePicker;
     QCoro::Task<std::optional<QString>> pickImage(QObject *context) override;
+    QCoro::Task<std::optional<QString>> pickFile(QObject *context, QStringList extensions) override;
 };

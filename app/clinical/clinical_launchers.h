@@ -6,11 +6,17 @@
 #include <QtQml/qqml.h>
 #include <optional>
 
+#include <QCoro/QCoroTask>
+
 class AppScope;
 
-// The voice scribe, as a bottom sheet, for a clinical record or none; the
-// stand-in page shown until the scribe exists does not use the record.
-void showVoiceScribeSheet(std::optional<int> recordId = std::nullopt);
+// The voice scribe, as a bottom sheet, for a clinical record or none (it then
+// opens idle and asks for the patient's record); completes when it closes.
+QCoro::Task<void> showVoiceScribeSheet(std::optional<int> recordId = std::nullopt);
+
+// The radiology AI sheet of an order, as a bottom sheet that may take the
+// window's height; completes when it closes.
+QCoro::Task<void> showRadiologyAiSheet(int orderId);
 
 class ClinicalLaunchers : public QObject
 {
@@ -23,4 +29,5 @@ public:
 
     // `recordId` is null or undefined for none.
     Q_INVOKABLE void showVoiceScribeSheet(const QVariant &recordId = QVariant()) const;
+    Q_INVOKABLE void showRadiologyAiSheet(int orderId) const;
 };

@@ -150,7 +150,8 @@ QStringList DemoService::fixtureFiles()
             QStringLiteral("queue_tasks.json"),   QStringLiteral("cashier_shift.json"),
             QStringLiteral("formulary.json"),     QStringLiteral("odontogram.json"),
             QStringLiteral("treatment_plans.json"), QStringLiteral("patient_area.json"),
-            QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json")};
+            QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json"),
+            QStringLiteral("voice_scribe.json"),  QStringLiteral("radiology.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -175,6 +176,8 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
     m_tasks = fixtureArray(folder, QStringLiteral("queue_tasks.json"));
     m_shift = readFixture(folder, QStringLiteral("cashier_shift.json"));
     m_formulary = fixtureObject(folder, QStringLiteral("formulary.json"));
+    m_voiceAnalysis = fixtureObject(folder, QStringLiteral("voice_scribe.json"));
+    m_radiology = fixtureObject(folder, QStringLiteral("radiology.json"));
     const QJsonObject charts = fixtureObject(folder, QStringLiteral("odontogram.json"));
     for (auto it = charts.begin(); it != charts.end(); ++it)
         m_odontograms.insert(it.key().toInt(), it.value().toArray());
@@ -329,6 +332,16 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.createPlan(c.id, c.body, c.user); }},
         {"POST", u"api/dental/treatment-plans/phases/#/toggle/",
          [](DemoService &s, const Call &c) { return s.togglePhase(c.id, c.body); }},
+        {"POST", u"api/dental/voice-assistant/#/analyze/",
+         [](DemoService &s, const Call &) { return success(s.m_voiceAnalysis); }},
+        {"POST", u"api/dental/voice-assistant/#/commit/",
+         [](DemoService &, const Call &) { return success(QJsonObject{}, 201); }},
+        {"GET", u"api/dental/radiology/#/ai-analysis/",
+         [](DemoService &s, const Call &) { return success(s.m_radiology.value("analysis")); }},
+        {"POST", u"api/dental/radiology/#/ai-analysis/",
+         [](DemoService &s, const Call &) { return success(s.m_radiology.value("analysis")); }},
+        {"GET", u"api/dental/radiology/#/ai-stream/", [](DemoService &s, const Call &) { return s.narrativeStream(); }},
+        {"POST", u"api/patients/upload-external/", [](DemoService &, const Call &) { return success(QJsonObject{}, 201); }},
         {"POST", u"api/check-in-patient-ajax/#/",
          [](DemoService &s, const Call &c) { return s.checkIn(c.id, c.request.body.isEmpty()); }},
         {"POST", u"api/appointments/#/status/",
@@ -412,6 +425,16 @@ ScriptedReply DemoService::addToPatientArea(const User &user, const QString &key
     area.insert(key, list);
     m_patientArea.insert(userId, area);
     return success(entry, 201);
+}
+
+// The narrative as one event-stream reply: a data line per token, then [DONE].
+ScriptedReply DemoService::narrativeStream() const
+{
+    QByteArray events;
+    for (const QJsonValue &token : m_radiology.value("narrative").toArray())
+        events += "data: " + QJsonDocument(QJsonObject{{"token", token}}).toJson(QJsonDocument::Compact) + "\n\n";
+    events += "data: [DONE]\n\n";
+    return {200, events, {{"Content-Type", "text/event-stream"}}, 0};
 }
 
 ScriptedReply DemoService::signIn(const QJsonObject &body)

@@ -65,6 +65,7 @@ private:
     ScriptedReply authenticated(const RecordedRequest &request, const QString &path, const QJsonObject &body,
                                 User &user);
 
+    ScriptedReply narrativeStream() const;
     ScriptedReply signIn(const QJsonObject &body);
     ScriptedReply refresh(const QJsonObject &body) const;
     ScriptedReply registerAccount(const QJsonObject &body);
@@ -108,6 +109,8 @@ private:
     QJsonArray m_tasks;
     QJsonValue m_shift;
     QJsonObject m_formulary;
+    QJsonObject m_voiceAnalysis;
+    QJsonObject m_radiology;
     QHash<int, QJsonArray> m_odontograms;  // by clinical record
     QHash<int, QJsonArray> m_plans;        // treatment plans by patient
     QJsonObject m_patientArea;              // by user id

@@ -1,0 +1,326 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The voice scribe of one clinical record, opened by
+// ClinicalLaunchers.showVoiceScribeSheet(): hold the talk button, speak an
+// order, release; review the extracted orders and commit them to the record.
+// Status lines are Arabic in both languages.
+Pane {
+    id: scribe
+    property var recordId: null
+    readonly property bool scrollControlled: true
+    readonly property alias controller: controller
+    readonly property bool rtl: LayoutMirroring.enabled
+
+    LayoutMirroring.enabled: AppLocale.isArabic
+    LayoutMirroring.childrenInherit: true
+    implicitHeight: column.implicitHeight + topPadding + bottomPadding
+    padding: 20
+    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
+    background: null
+
+    VoiceScribeController {
+        id: controller
+        recordId: scribe.recordId
+        isArabic: AppLocale.isArabic
+    }
+    OverlayPresence { controller: controller }
+
+    readonly property var statusStyle: controller.isCommitted
+        ? { back: "#ECFDF5", fore: "#059669", border: "#059669", text: "#059669", icon: "check_circle" }
+        : controller.isRecording
+          ? { back: "#FEF2F2", fore: "#DC2626", border: "#DC2626", text: "#DC2626", icon: "record_voice_over" }
+          : controller.isProcessing
+            ? { back: "#F5F3FF", fore: "#7C3AED", border: "#7C3AED", text: "#7C3AED", icon: "hourglass_top" }
+            : { back: "#F1F5F9", fore: "#0284C7", border: "#CBD5E1", text: "#0F172A", icon: "info" }
+
+    function sectionColour(kind) {
+        return kind === "tooth" ? "#2563EB" : kind === "procedures" ? "#0D9488"
+             : kind === "prescriptions" ? "#7C3AED" : "#B45309"
+    }
+    function sectionIcon(kind) {
+        return kind === "tooth" ? "health_and_safety" : kind === "procedures" ? "receipt_long"
+             : kind === "prescriptions" ? "medication" : "event_available"
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 14
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Rectangle {
+                implicitWidth: 36
+                implicitHeight: 36
+                radius: 10
+                color: "#E0F2FE"
+                BrandLogo { anchors.centerIn: parent; width: 22; height: 22 }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                AppText {
+                    objectName: "scribeTitle"
+                    Layout.fillWidth: true
+                    text: AppLocale.isArabic ? Brand.nameAr + " — المساعد الصوتي السريري الذكي"
+                                             : Brand.nameEn + " — AI Clinical Voice Scribe"
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                }
+                RowLayout {
+                    spacing: 6
+                    Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: "#10B981" }
+                    AppText {
+                        text: AppLocale.isArabic ? "متصل وجاهز للتوثيق" : "Connected & Ready"
+                        color: "#059669"
+                        textStyle: AppTheme.bodySmall
+                    }
+                }
+            }
+            ToolButton {
+                id: closeButton
+                objectName: "scribeClose"
+                text: AppLocale.isArabic ? "إغلاق" : "Close"
+                display: AbstractButton.IconOnly
+                Accessible.name: text
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.text: text
+                contentItem: MaterialIcon { name: "close"; size: 22 }
+                onClicked: Overlays.closeCurrentRoute()
+                FocusRing { controlRadius: 20 }
+            }
+        }
+
+        Rectangle {
+            id: statusBox
+            objectName: "statusBox"
+            Layout.fillWidth: true
+            implicitHeight: Math.max(statusIcon.height, statusLine.implicitHeight) + 24
+            radius: 14
+            color: scribe.statusStyle.back
+            border.color: scribe.statusStyle.border
+            Behavior on color { ColorAnimation { duration: 250 } }
+            Behavior on border.color { ColorAnimation { duration: 250 } }
+            Accessible.role: Accessible.StaticText
+            Accessible.name: controller.statusText
+            MaterialIcon {
+                id: statusIcon
+                x: scribe.rtl ? parent.width - 12 - width : 12
+                y: 12
+                name: scribe.statusStyle.icon
+                size: 22
+                color: scribe.statusStyle.fore
+            }
+            Text {
+                id: statusLine
+                objectName: "statusText"
+                x: scribe.rtl ? 12 : 12 + statusIcon.width + 10
+                y: 12
+                width: parent.width - 24 - statusIcon.width - 10
+                text: controller.statusText
+                color: scribe.statusStyle.text
+                wrapMode: Text.Wrap
+                font.weight: Font.DemiBold
+                horizontalAlignment: Text.AlignRight
+                LayoutMirroring.enabled: false
+            }
+        }
+
+        Rectangle {
+            objectName: "transcriptCard"
+            visible: controller.transcript !== ""
+            Layout.fillWidth: true
+            implicitHeight: transcriptColumn.implicitHeight + 24
+            radius: 14
+            color: "#FFFFFF"
+            border.color: "#E2E8F0"
+            ColumnLayout {
+                id: transcriptColumn
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 6
+                AppText {
+                    text: AppLocale.isArabic ? "الأمر المنطوق الملتقط:" : "Captured Clinical Speech:"
+                    color: "#64748B"
+                    textStyle: AppTheme.bodySmall
+                }
+                Text {
+                    objectName: "transcriptText"
+                    Layout.fillWidth: true
+                    text: "\"" + controller.transcript + "\""
+                    wrapMode: Text.Wrap
+                    color: "#0F172A"
+                    font.pixelSize: 15
+                    Accessible.name: text
+                }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "proposalArea"
+            visible: controller.hasProposals && (!controller.isCommitted || controller.ordersExecuted)
+            Layout.fillWidth: true
+            spacing: 10
+            AppText {
+                Layout.fillWidth: true
+                text: controller.ordersExecuted
+                      ? (AppLocale.isArabic ? "الأوامر المنفذة في الملف السريري:" : "Orders Executed in the Record:")
+                      : (AppLocale.isArabic ? "الأوامر المستخرجة والمقترحة للإرسال للملف السريري:"
+                                            : "Parsed Clinical Orders Ready to Commit:")
+                font.weight: Font.Bold
+                wrapMode: Text.Wrap
+            }
+            Repeater {
+                model: controller.sections
+                delegate: Rectangle {
+                    required property var modelData
+                    readonly property color tone: scribe.sectionColour(modelData.kind)
+                    objectName: "section_" + modelData.kind
+                    Layout.fillWidth: true
+                    implicitHeight: sectionColumn.implicitHeight + 24
+                    radius: 12
+                    color: Qt.rgba(tone.r, tone.g, tone.b, 0.07)
+                    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.25)
+                    Accessible.role: Accessible.Grouping
+                    Accessible.name: modelData.title
+                    Column {
+                        id: sectionColumn
+                        x: 12
+                        y: 12
+                        width: parent.width - 24
+                        spacing: 4
+                        Row {
+                            spacing: 8
+                            MaterialIcon { name: scribe.sectionIcon(modelData.kind); size: 20; color: tone }
+                            AppText { text: modelData.title; color: tone; font.weight: Font.Bold }
+                        }
+                        Repeater {
+                            model: modelData.lines
+                            delegate: Text {
+                                required property string modelData
+                                width: sectionColumn.width
+                                text: "• " + modelData
+                                wrapMode: Text.Wrap
+                                color: "#0F172A"
+                                horizontalAlignment: Text.AlignRight
+                                LayoutMirroring.enabled: false
+                            }
+                        }
+                    }
+                }
+            }
+            RowLayout {
+                visible: !controller.isCommitted
+                Layout.fillWidth: true
+                spacing: 10
+                ScribeActionButton {
+                    objectName: "reRecordButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 40
+                    text: AppLocale.isArabic ? "إلغاء وتسجيل جديد" : "Re-record"
+                    iconName: "refresh"
+                    tone: "#DC2626"
+                    enabled: !controller.isCommitting
+                    onClicked: controller.resetVoiceScribe()
+                }
+                ScribeActionButton {
+                    objectName: "confirmButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 60
+                    text: AppLocale.isArabic ? "تأكيد وإرسال للملف السريري" : "Confirm & Commit All"
+                    iconName: "check"
+                    tone: "#059669"
+                    filled: true
+                    busy: controller.isCommitting
+                    enabled: !controller.isCommitting
+                    onClicked: controller.commitVoiceOrders()
+                }
+            }
+        }
+
+        Item {
+            visible: !controller.isCommitted
+            Layout.fillWidth: true
+            implicitHeight: 120
+            Rectangle {
+                id: ripple
+                property real t: 0
+                anchors.centerIn: talkButton
+                width: 80 + 30 * t
+                height: width
+                radius: width / 2
+                color: "#DC2626"
+                opacity: controller.isRecording ? Math.min(0.4, 1 - t) : 0
+                NumberAnimation on t {
+                    from: 0; to: 1; duration: 1200; loops: Animation.Infinite
+                    running: controller.isRecording
+                }
+            }
+            Button {
+                id: talkButton
+                objectName: "talkButton"
+                anchors.centerIn: parent
+                width: 72
+                height: 72
+                enabled: controller.hasRecord
+                text: AppLocale.isArabic ? "اضغط مع الاستمرار للتحدث" : "Hold to talk"
+                Accessible.name: text
+                Accessible.description: controller.statusText
+                property real pulse: 1
+                scale: controller.isRecording ? pulse : 1
+                SequentialAnimation on pulse {
+                    running: controller.isRecording
+                    loops: Animation.Infinite
+                    NumberAnimation { from: 0.95; to: 1.15; duration: 650 }
+                    NumberAnimation { from: 1.15; to: 0.95; duration: 650 }
+                }
+                background: Rectangle {
+                    radius: 36
+                    readonly property color tone: controller.isRecording ? "#DC2626" : "#0284C7"
+                    color: talkButton.enabled ? tone : "#94A3B8"
+                    Rectangle {
+                        z: -1
+                        anchors.centerIn: parent
+                        width: parent.width + 20
+                        height: width
+                        radius: width / 2
+                        color: Qt.rgba(parent.tone.r, parent.tone.g, parent.tone.b, 0.2)
+                        visible: talkButton.enabled
+                    }
+                }
+                contentItem: MaterialIcon {
+                    name: controller.isRecording ? "mic" : "mic_none"
+                    size: 34
+                    color: "#FFFFFF"
+                }
+                onPressed: controller.pressTalk()
+                onReleased: controller.releaseTalk()
+                onCanceled: controller.cancelTalk()
+                FocusRing { controlRadius: 36 }
+            }
+        }
+        AppText {
+            visible: !controller.isCommitted
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: AppLocale.isArabic ? "اضغط واستمر بالضغط أثناء نطق الأمر السريري" : "Hold down while speaking your order"
+            color: "#64748B"
+            textStyle: AppTheme.bodySmall
+        }
+        ScribeActionButton {
+            objectName: "doneButton"
+            visible: controller.isCommitted
+            Layout.fillWidth: true
+            text: AppLocale.isArabic ? "إغلاق والعودة لمخطط الأسنان" : "Done"
+            iconName: "arrow_back"
+            filled: true
+            onClicked: Overlays.closeCurrentRoute()
+        }
+    }
+}
