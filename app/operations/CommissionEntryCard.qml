@@ -93,7 +93,9 @@ Rectangle {
                 AppText {
                     objectName: "patientLine"
                     Layout.fillWidth: true
-                    text: (card.isArabic ? "المريض:" : "Patient:") + " " + card.patientName + " • " + card.dateText
+                    // The name is isolated so that a name in the other script
+                    // does not carry the date to its side.
+                    text: (card.isArabic ? "المريض:" : "Patient:") + " \u2068" + card.patientName + "\u2069 • " + card.dateText
                     textStyle: AppTheme.bodySmall
                     elide: Text.ElideRight
                 }
@@ -156,14 +158,14 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Text {
+            // The application face rather than a monospace one: monospace
+            // faces have no Arabic, and policy labels are Arabic texts.
+            AppText {
                 objectName: "footerText"
                 Layout.fillWidth: true
                 text: (card.showsReference ? (card.isArabic ? "سند الصرف:" : "Disbursement Ref:")
-                                           : (card.isArabic ? "سياسة الخصم:" : "Policy:")) + " " + card.footerValue
-                font.family: "monospace"
-                font.pointSize: AppTheme.pointSize(10)
-                color: AppTheme.mutedText
+                                           : (card.isArabic ? "سياسة الخصم:" : "Policy:")) + " \u2068" + card.footerValue + "\u2069"
+                textStyle: AppTheme.bodySmall
                 elide: Text.ElideRight
             }
             OpsButton {

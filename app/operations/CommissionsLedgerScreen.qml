@@ -38,7 +38,7 @@ Rectangle {
             : "Batch payout completed for " + count + " items!")
         onEntryVoided: SnackBar.showSuccess(screen.isArabic ? "تم إلغاء القيد المالي بنجاح" : "Ledger entry voided.")
     }
-    Component.onCompleted: CommissionSummary.ensureLoaded()
+    Component.onCompleted: CommissionSummary.watch()
 
     AppBar {
         id: bar

@@ -63,16 +63,18 @@ AppDialog {
             id: scroller
             objectName: "dialogBody"
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(bodyColumn.implicitHeight,
+            // Room above the first field for its floating label.
+            Layout.preferredHeight: Math.min(bodyColumn.implicitHeight + 8,
                                              Math.max(160, (frame.Window.height || 768) - 260))
-            contentHeight: bodyColumn.implicitHeight
+            contentHeight: bodyColumn.implicitHeight + 8
             contentWidth: width
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar {}
             ColumnLayout {
                 id: bodyColumn
-                width: scroller.width - (scroller.contentHeight > scroller.height ? 12 : 0)
+                y: 8
+                width: scroller.width
                 spacing: 12
             }
         }

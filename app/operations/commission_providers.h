@@ -59,6 +59,9 @@ public:
     explicit CommissionSummaryProvider(AppScope &scope);
     static CommissionSummaryProvider *create(QQmlEngine *engine, QJSEngine *js);
 
+    // A screen that shows the totals: loads them on the first watch only.
+    Q_INVOKABLE void watch() { ensureLoaded(); }
+
     CommissionSummary summary() const { return CommissionSummary::fromJson(value()); }
     double totalEarned() const { return summary().totalEarned; }
     double totalSettled() const { return summary().totalSettled; }
