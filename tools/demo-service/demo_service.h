@@ -80,6 +80,12 @@ private:
     ScriptedReply saveSurface(int recordId, const QJsonObject &body);
     ScriptedReply createDentist(const QJsonObject &body);
     ScriptedReply createReceptionist(const RecordedRequest &request);
+    // Doctor commissions: one ledger for the centre, totals made from it.
+    ScriptedReply commissionSummary() const;
+    ScriptedReply voidCommission(int splitId);
+    ScriptedReply settleCommissions(const QList<int> &splitIds);
+    ScriptedReply saveCommissionSplit(const QJsonObject &body);
+    ScriptedReply previewCommissionSplit(const QJsonObject &body) const;
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -98,5 +104,7 @@ private:
     QJsonValue m_shift;
     QJsonObject m_formulary;
     QHash<int, QJsonArray> m_odontograms;  // by clinical record
+    QList<QJsonObject> m_commissions;
+    int m_nextPayout = 7800;
     int m_nextId = 9000;
 };
