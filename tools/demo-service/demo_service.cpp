@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
 #include <stdexcept>
 
@@ -151,7 +152,8 @@ QStringList DemoService::fixtureFiles()
             QStringLiteral("formulary.json"),     QStringLiteral("odontogram.json"),
             QStringLiteral("treatment_plans.json"), QStringLiteral("patient_area.json"),
             QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json"),
-            QStringLiteral("voice_scribe.json"),  QStringLiteral("radiology.json")};
+            QStringLiteral("voice_scribe.json"),  QStringLiteral("radiology.json"),
+            QStringLiteral("commissions.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -187,6 +189,8 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
     m_patientArea = fixtureObject(folder, QStringLiteral("patient_area.json"));
     m_procedures = fixtureArray(folder, QStringLiteral("procedure_catalog.json"));
     m_toothHistories = fixtureObject(folder, QStringLiteral("tooth_history.json"));
+    for (const QJsonValue &split : fixtureArray(folder, QStringLiteral("commissions.json")))
+        m_commissions.append(split.toObject());
 }
 
 bool DemoService::signatureHolds(const RecordedRequest &request) const
@@ -376,6 +380,34 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.addToPatientArea(c.user, QStringLiteral("adherence"), c.body); }},
         {"GET", u"api/patient/vaccinations/",
          [](DemoService &s, const Call &c) { return s.patientArea(c.user, QStringLiteral("vaccinations")); }},
+        {"GET", u"api/dental/commissions/ledger/",
+         [](DemoService &s, const Call &) {
+             QJsonArray ledger;
+             for (const QJsonObject &split : s.m_commissions)
+                 ledger.append(split);
+             return success(ledger);
+         }},
+        {"GET", u"api/dental/commissions/summary/", [](DemoService &s, const Call &) { return s.commissionSummary(); }},
+        {"POST", u"dental_financial/commissions/ajax/void-split/#/",
+         [](DemoService &s, const Call &c) { return s.voidCommission(c.id); }},
+        {"POST", u"dental_financial/commissions/ajax/settle-payout/#/",
+         [](DemoService &s, const Call &c) { return s.settleCommissions({c.id}); }},
+        {"POST", u"dental_financial/commissions/ajax/batch-settle/",
+         [](DemoService &s, const Call &c) {
+             QList<int> ids;
+             for (const QJsonValue &id : c.body.value("split_ids").toArray())
+                 ids.append(id.toInt());
+             return s.settleCommissions(ids);
+         }},
+        {"POST", u"dental_financial/commissions/ajax/save-split/",
+         [](DemoService &s, const Call &c) { return s.saveCommissionSplit(c.body); }},
+        {"POST", u"dental_financial/commissions/ajax/save-plan/",
+         [](DemoService &, const Call &c) {
+             return success(QJsonObject{{"doctor_id", c.body.value("doctor_id")},
+                                        {"default_doctor_percent", c.body.value("default_doctor_percent")}});
+         }},
+        {"POST", u"dental_financial/commissions/ajax/preview-split/",
+         [](DemoService &s, const Call &c) { return s.previewCommissionSplit(c.body); }},
         {"POST", u"api/hospital/emergency/code-blue/",
          [](DemoService &, const Call &c) {
              return success(QJsonObject{{"location", c.body.value("location")}}, 200,
@@ -870,4 +902,126 @@ ScriptedReply DemoService::signPlan(const QString &reference, const RecordedRequ
             return success(plan, 200, QStringLiteral("تم اعتماد التوقيع"));
         }
     return failure(404, QStringLiteral("الخطة غير موجودة"));
+}
+
+ScriptedReply DemoService::commissionSummary() const
+{
+    double earned = 0;
+    double settled = 0;
+    double clinic = 0;
+    for (const QJsonObject &split : m_commissions) {
+        const double doctorShare = split.value("doctor_share_amount").toDouble();
+        earned += doctorShare;
+        clinic += split.value("clinic_share_amount").toDouble();
+        if (split.value("is_settled_paid_to_doctor").toBool())
+            settled += doctorShare;
+    }
+    return success(QJsonObject{{"total_earned_yer", earned},
+                               {"total_settled_yer", settled},
+                               {"unsettled_balance_yer", earned - settled},
+                               {"clinic_total_share_yer", clinic}});
+}
+
+ScriptedReply DemoService::voidCommission(int splitId)
+{
+    for (qsizetype i = 0; i < m_commissions.size(); ++i)
+        if (m_commissions.at(i).value("id").toInt() == splitId) {
+            m_commissions.removeAt(i);
+            return success(QJsonObject{{"id", splitId}}, 200, QStringLiteral("تم إلغاء القيد"));
+        }
+    return failure(404, QStringLiteral("القيد غير موجود"));
+}
+
+ScriptedReply DemoService::settleCommissions(const QList<int> &splitIds)
+{
+    QList<QJsonObject *> payable;
+    for (const int id : splitIds) {
+        QJsonObject *found = nullptr;
+        for (QJsonObject &split : m_commissions)
+            if (split.value("id").toInt() == id)
+                found = &split;
+        if (!found)
+            return failure(404, QStringLiteral("القيد غير موجود"));
+        if (found->value("is_settled_paid_to_doctor").toBool())
+            return failure(400, QStringLiteral("القيد مصفى مسبقاً"));
+        payable.append(found);
+    }
+    if (payable.isEmpty())
+        return failure(400, QStringLiteral("لم يحدد أي قيد"));
+    const QString reference = QStringLiteral("PAY-%1").arg(++m_nextPayout);
+    for (QJsonObject *split : payable) {
+        split->insert("is_settled_paid_to_doctor", true);
+        split->insert("settlement_reference", reference);
+    }
+    return success(QJsonObject{{"settlement_reference", reference}, {"count", int(payable.size())}});
+}
+
+namespace {
+// The split the service records: the lab fee comes off first, then the
+// discount is borne as the policy says.
+QJsonObject commissionSplit(const QJsonObject &body, double doctorPercent)
+{
+    const double gross = body.value("gross_tariff").toDouble();
+    const double discount = body.value("discount_amount").toDouble();
+    const double base = std::max(gross - body.value("lab_cost").toDouble(), 0.0);
+    const QString policy = body.value("discount_mode").toString();
+    double doctor = 0;
+    double clinic = 0;
+    if (policy == u"DOCTOR_ONLY") {
+        clinic = base * ((100 - doctorPercent) / 100);
+        doctor = std::max(std::max(base - discount, 0.0) - clinic, 0.0);
+    } else if (policy == u"CLINIC_ONLY") {
+        doctor = base * (doctorPercent / 100);
+        clinic = std::max(std::max(base - discount, 0.0) - doctor, 0.0);
+    } else {
+        const double afterDiscount = std::max(base - discount, 0.0);
+        doctor = afterDiscount * (doctorPercent / 100);
+        clinic = afterDiscount - doctor;
+    }
+    return {{"net_patient_billed", gross - discount}, {"doctor_percent", doctorPercent},
+            {"clinic_percent", 100 - doctorPercent},  {"doctor_share_amount", doctor},
+            {"clinic_share_amount", clinic}};
+}
+}
+
+ScriptedReply DemoService::saveCommissionSplit(const QJsonObject &body)
+{
+    if (m_commissions.size() >= maxUsers)
+        return failure(507, fullRefusal);
+    const QJsonObject split = commissionSplit(body, 40);
+    QString doctorName = QStringLiteral("د. استشاري الأسنان");
+    for (const QJsonValue &doctor : m_doctors)
+        if (intOf(doctor.toObject().value("id")) == body.value("doctor_id").toInt())
+            doctorName = doctor.toObject().value("full_name").toString();
+    QString patientName = QStringLiteral("المريض السريري");
+    for (const QJsonValue &patient : m_patients)
+        if (intOf(patient.toObject().value("id")) == body.value("patient_id").toInt())
+            patientName = patient.toObject().value("full_name").toString();
+    const QString policy = body.value("discount_mode").toString();
+    const QJsonObject entry{
+        {"id", ++m_nextId},
+        {"settlement_id", ""},
+        {"doctor_name", doctorName},
+        {"patient_name", patientName},
+        {"procedure_name", body.value("procedure_name")},
+        {"gross_tariff", body.value("gross_tariff")},
+        {"discount_amount", body.value("discount_amount")},
+        {"policy_display", policy == u"CLINIC_ONLY"   ? QStringLiteral("تحمل العيادة")
+                           : policy == u"DOCTOR_ONLY" ? QStringLiteral("تحمل الطبيب")
+                                                      : QStringLiteral("خصم متناسب")},
+        {"doctor_percentage", 40},
+        {"clinic_percentage", 60},
+        {"doctor_share_amount", split.value("doctor_share_amount")},
+        {"clinic_share_amount", split.value("clinic_share_amount")},
+        {"is_settled_paid_to_doctor", false},
+        {"settlement_reference", QJsonValue::Null},
+        {"created_at", QDateTime::fromMSecsSinceEpoch(m_now(), QTimeZone::utc()).toString(Qt::ISODate)}};
+    m_commissions.prepend(entry);
+    return success(entry, 201);
+}
+
+ScriptedReply DemoService::previewCommissionSplit(const QJsonObject &body) const
+{
+    const double percent = body.contains("custom_doctor_pct") ? body.value("custom_doctor_pct").toDouble() : 40;
+    return success(commissionSplit(body, percent));
 }

@@ -92,6 +92,12 @@ private:
     ScriptedReply dependentDossier(const User &user, int dependentId) const;
     // A new dependant, vitals reading or dose, kept for this run.
     ScriptedReply addToPatientArea(const User &user, const QString &key, QJsonObject entry);
+    // Doctor commissions: one ledger for the centre, totals made from it.
+    ScriptedReply commissionSummary() const;
+    ScriptedReply voidCommission(int splitId);
+    ScriptedReply settleCommissions(const QList<int> &splitIds);
+    ScriptedReply saveCommissionSplit(const QJsonObject &body);
+    ScriptedReply previewCommissionSplit(const QJsonObject &body) const;
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -116,5 +122,7 @@ private:
     QJsonObject m_patientArea;              // by user id
     QJsonArray m_procedures;               // the pricing catalog
     QJsonObject m_toothHistories;          // by "patient/fdi"
+    QList<QJsonObject> m_commissions;
+    int m_nextPayout = 7800;
     int m_nextId = 9000;
 };

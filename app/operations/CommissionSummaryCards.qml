@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Layouts
+import app
+
+// The ledger's four totals: one row of four from 900 px of width, else a
+// two-column grid whose cells are 2.1 times as wide as high.
+Item {
+    id: cards
+    property double totalEarned
+    property double totalSettled
+    property double unsettledBalance
+    property double clinicTotalShare
+    readonly property bool oneRow: width >= 900
+    readonly property int columns: oneRow ? 4 : 2
+    readonly property real gap: 12
+    readonly property real cellWidth: (width - gap * (columns - 1)) / columns
+    readonly property real cellHeight: oneRow ? 104 : cellWidth / 2.1
+    implicitHeight: oneRow ? cellHeight : cellHeight * 2 + gap
+
+    readonly property var entries: [
+        { key: "earned", title: AppLocale.isArabic ? "إجمالي مستحقات الأطباء" : "Total Doctor Earned",
+          amount: totalEarned, icon: "payments", tone: "#0284C7" },
+        { key: "settled", title: AppLocale.isArabic ? "المبالغ المصروفة (المصفاة)" : "Settled Payouts",
+          amount: totalSettled, icon: "check_circle", tone: "#10B981" },
+        { key: "pending", title: AppLocale.isArabic ? "الرصيد المعلق (جاهز للصرف)" : "Pending Balance",
+          amount: unsettledBalance, icon: "hourglass_empty", tone: "#B45309" },
+        { key: "clinic", title: AppLocale.isArabic ? "إجمالي إيراد المركز المتبقي" : "Clinic Total Cut",
+          amount: clinicTotalShare, icon: "account_balance", tone: "#7C3AED" }
+    ]
+
+    Grid {
+        id: grid
+        objectName: "summaryGrid"
+        columns: cards.columns
+        spacing: cards.gap
+        Repeater {
+            model: cards.entries
+            Rectangle {
+                objectName: "summaryCard_" + modelData.key
+                width: cards.cellWidth
+                height: cards.cellHeight
+                radius: 14
+                color: AppTheme.surface
+                border.color: AppTheme.border
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modelData.title + ": " + Money.grouped(modelData.amount)
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 6
+                    RowLayout {
+                        Layout.fillWidth: true
+                        AppText {
+                            Layout.fillWidth: true
+                            text: modelData.title
+                            textStyle: AppTheme.labelMedium
+                            font.weight: Font.Bold
+                            color: AppTheme.mutedText
+                            elide: Text.ElideRight
+                        }
+                        MaterialIcon {
+                            name: modelData.icon
+                            color: modelData.tone
+                            size: 22
+                        }
+                    }
+                    Item { Layout.fillHeight: true }
+                    Text {
+                        objectName: "summaryAmount"
+                        Layout.fillWidth: true
+                        text: Money.grouped(modelData.amount)
+                        font.family: "monospace"
+                        font.pointSize: AppTheme.pointSize(17)
+                        font.weight: Font.Black
+                        color: modelData.tone
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPointSize: 9
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+    }
+}

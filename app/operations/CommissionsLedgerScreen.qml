@@ -1,0 +1,340 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import app
+
+// Route /commissions: the ledger's totals, the splits with search and a
+// status segment, single and batch payouts, voids, and the doors to the
+// manual split, the doctor agreement and the split simulator. The ledger and
+// totals outlive the screen; only Refresh or a successful action reloads them.
+Rectangle {
+    id: screen
+    color: AppTheme.pageBackground
+    readonly property bool isArabic: AppLocale.isArabic
+    readonly property bool actionRunning: CommissionActions.state.isLoading
+
+    function showSplitSimulator() {
+        Overlays.openDialog(Qt.resolvedUrl("CommissionSimulatorDialog.qml"))
+    }
+    function showCommissionAgreementDialog() {
+        Overlays.openDialog(Qt.resolvedUrl("CommissionAgreementDialog.qml"))
+    }
+    function showManualSplitDialog() {
+        Overlays.openDialog(Qt.resolvedUrl("ManualCommissionSplitDialog.qml"))
+    }
+    function showVoidEntryDialog(entryId) {
+        Overlays.openDialog(Qt.resolvedUrl("VoidCommissionEntryDialog.qml"), { entryId: entryId, ledger: ledger })
+    }
+    function refreshCommissions() {
+        CommissionActions.refresh()
+    }
+
+    CommissionLedgerModel {
+        id: ledger
+        searchText: searchField.text
+        onBatchPaidOut: count => SnackBar.showSuccess(screen.isArabic
+            ? "تم بنجاح تصفية وصرف مستحقات " + count + " جلسات وتوليد سند الصرف المجمع"
+            : "Batch payout completed for " + count + " items!")
+        onEntryVoided: SnackBar.showSuccess(screen.isArabic ? "تم إلغاء القيد المالي بنجاح" : "Ledger entry voided.")
+    }
+    Component.onCompleted: CommissionSummary.watch()
+
+    AppBar {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        showBack: AppRouter.canPop
+        onBack: AppRouter.pop()
+        background: Rectangle { color: Brand.darkColor }
+        titleItem: BrandedTitle {
+            title: screen.isArabic ? "كشف حساب وعمولات الأطباء" : "Doctor Commissions & Payouts Ledger"
+        }
+        BarIconButton {
+            objectName: "simulatorButton"
+            iconName: "calculate"
+            label: screen.isArabic ? "حاسبة المحاكاة" : "Split Calculator"
+            onClicked: screen.showSplitSimulator()
+        }
+        BarIconButton {
+            objectName: "agreementButton"
+            iconName: "handshake"
+            label: screen.isArabic ? "تثبيت اتفاقية الطبيب" : "Commission Plan"
+            onClicked: screen.showCommissionAgreementDialog()
+        }
+        BarIconButton {
+            objectName: "refreshButton"
+            iconName: "refresh"
+            label: screen.isArabic ? "تحديث البيانات" : "Refresh"
+            onClicked: screen.refreshCommissions()
+        }
+    }
+
+    Flickable {
+        id: page
+        objectName: "ledgerPage"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: pageColumn.implicitHeight + 32 + 72
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: pageColumn
+            x: 16
+            y: 16
+            width: page.width - 32
+            spacing: 14
+
+            LinearProgressBar {
+                objectName: "summaryLoading"
+                Layout.fillWidth: true
+                visible: CommissionSummary.isLoading
+            }
+            CommissionSummaryCards {
+                objectName: "summaryCards"
+                Layout.fillWidth: true
+                visible: CommissionSummary.loaded
+                totalEarned: CommissionSummary.totalEarned
+                totalSettled: CommissionSummary.totalSettled
+                unsettledBalance: CommissionSummary.unsettledBalance
+                clinicTotalShare: CommissionSummary.clinicTotalShare
+            }
+
+            Rectangle {
+                objectName: "filterBar"
+                Layout.fillWidth: true
+                implicitHeight: filterRow.implicitHeight + 20
+                radius: 14
+                color: AppTheme.surface
+                border.color: AppTheme.border
+                RowLayout {
+                    id: filterRow
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    spacing: 12
+                    AppTextField {
+                        id: searchField
+                        objectName: "searchField"
+                        Layout.fillWidth: true
+                        hint: screen.isArabic ? "ابحث باسم الطبيب، المريض أو الإجراء..."
+                                              : "Search doctor, patient or procedure..."
+                        startPadding: 44
+                        endPadding: text.length > 0 ? 44 : 14
+                        MaterialIcon {
+                            name: "search"
+                            size: 20
+                            color: AppTheme.mutedText
+                            y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
+                            x: searchField.mirroredLayout ? searchField.width - width - 14 : 14
+                        }
+                        ToolButton {
+                            objectName: "clearSearch"
+                            visible: searchField.text.length > 0
+                            width: 36
+                            height: 36
+                            y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
+                            x: searchField.mirroredLayout ? 6 : searchField.width - width - 6
+                            Accessible.name: screen.isArabic ? "مسح البحث" : "Clear search"
+                            contentItem: MaterialIcon { name: "close"; size: 18; color: AppTheme.mutedText }
+                            onClicked: searchField.clear()
+                            FocusRing {}
+                        }
+                    }
+                    Row {
+                        objectName: "statusSegments"
+                        spacing: 0
+                        Repeater {
+                            model: [
+                                { value: "all", label: screen.isArabic ? "الكل" : "All" },
+                                { value: "pending", label: screen.isArabic ? "المعلقة" : "Pending" },
+                                { value: "settled", label: screen.isArabic ? "المصفاة" : "Settled" }
+                            ]
+                            Button {
+                                id: segment
+                                required property var modelData
+                                required property int index
+                                objectName: "segment_" + modelData.value
+                                readonly property bool chosen: ledger.statusFilter === modelData.value
+                                checkable: true
+                                checked: chosen
+                                height: 44
+                                topInset: 0
+                                bottomInset: 0
+                                leftPadding: 14
+                                rightPadding: 14
+                                text: modelData.label
+                                Accessible.role: Accessible.RadioButton
+                                Accessible.name: text
+                                Accessible.checked: chosen
+                                onClicked: ledger.statusFilter = modelData.value
+                                contentItem: Row {
+                                    spacing: 4
+                                    MaterialIcon {
+                                        visible: segment.chosen
+                                        name: "check"
+                                        size: 16
+                                        color: "#0369A1"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                    AppText {
+                                        text: segment.text
+                                        font.weight: Font.Bold
+                                        color: segment.chosen ? "#0369A1" : AppTheme.textColor
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                }
+                                background: Rectangle {
+                                    color: segment.chosen ? "#E0F2FE" : AppTheme.surface
+                                    border.color: AppTheme.border
+                                    radius: 0
+                                }
+                                FocusRing { outset: -2; controlRadius: 2 }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "batchBar"
+                Layout.fillWidth: true
+                visible: ledger.selectedCount > 0
+                implicitHeight: batchRow.implicitHeight + 20
+                radius: 14
+                color: "#F5F3FF"
+                border.color: "#C4B5FD"
+                RowLayout {
+                    id: batchRow
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    spacing: 12
+                    AppText {
+                        objectName: "batchCount"
+                        Layout.fillWidth: true
+                        text: screen.isArabic ? "تم تحديد " + ledger.selectedCount + " بنود للصرف الجماعي"
+                                              : ledger.selectedCount + " items selected for payout"
+                        font.weight: Font.Bold
+                        color: "#4C1D95"
+                    }
+                    OpsButton {
+                        objectName: "batchPayoutButton"
+                        tone: "#7C3AED"
+                        iconName: "verified"
+                        text: screen.isArabic ? "صرف المستحقات الآن" : "Execute Batch Payout"
+                        busy: screen.actionRunning
+                        enabled: !screen.actionRunning
+                        onClicked: ledger.runBatchPayout()
+                    }
+                }
+            }
+
+            LoadingSpinner {
+                objectName: "ledgerLoading"
+                Layout.alignment: Qt.AlignHCenter
+                visible: CommissionLedger.isLoading
+            }
+            ColumnLayout {
+                objectName: "ledgerError"
+                Layout.fillWidth: true
+                visible: CommissionLedger.failed
+                spacing: 10
+                MaterialIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "cloud_off"
+                    size: 48
+                    color: AppTheme.error
+                }
+                AppText {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: "خطأ في جلب بيانات العمولات: " + CommissionLedger.errorText
+                    color: AppTheme.error
+                }
+                OutlineButton {
+                    objectName: "retryLedger"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: screen.isArabic ? "إعادة المحاولة" : "Retry"
+                    onClicked: screen.refreshCommissions()
+                }
+            }
+            ColumnLayout {
+                objectName: "ledgerEmpty"
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                visible: CommissionLedger.loaded && ledger.count === 0
+                spacing: 10
+                MaterialIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "receipt_long"
+                    size: 56
+                    color: AppTheme.mutedText
+                }
+                AppText {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: screen.isArabic ? "لا توجد قيود مالية مطابقة" : "No commission records found"
+                    font.weight: Font.Bold
+                    color: AppTheme.mutedText
+                }
+            }
+            Repeater {
+                objectName: "entryCards"
+                model: CommissionLedger.loaded ? ledger : null
+                CommissionEntryCard {
+                    Layout.fillWidth: true
+                    actionsBusy: screen.actionRunning
+                    onSelectionToggled: selected => ledger.setSelected(entryId, selected)
+                    onSettleRequested: ledger.settleEntry(entryId)
+                    onVoidRequested: screen.showVoidEntryDialog(entryId)
+                }
+            }
+        }
+    }
+
+    Button {
+        id: fab
+        objectName: "newSplitButton"
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 20
+        height: 52
+        leftPadding: 18
+        rightPadding: 20
+        text: screen.isArabic ? "تقييد عمولة فورية" : "New Commission Split"
+        Accessible.name: text
+        onClicked: screen.showManualSplitDialog()
+        contentItem: Row {
+            spacing: 8
+            MaterialIcon { name: "add"; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                text: fab.text
+                color: "#FFFFFF"
+                font.bold: true
+                font.pointSize: AppTheme.pointSize(13.5)
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        background: Rectangle {
+            radius: 16
+            color: fab.down ? "#0369A1" : "#0284C7"
+        }
+        FocusRing { controlRadius: 16 }
+    }
+
+    component BarIconButton: ToolButton {
+        property string iconName
+        property string label
+        Layout.preferredWidth: 44
+        Layout.preferredHeight: 44
+        Accessible.name: label
+        ToolTip.text: label
+        ToolTip.visible: hovered || visualFocus
+        contentItem: MaterialIcon { name: parent.iconName; color: "#FFFFFF" }
+        FocusRing {}
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The back office's action dialog: an optional round badge (icon on a 12 %
+// tint of its tone) beside the title, a body (the default children) that
+// scrolls when it does not fit the window, and the actions at the end: a
+// cancel button that closes and the confirm button in its own tone, disabled
+// with a ring while `busy`. The commission dialogs use it; the stores and lab
+// dialogs are built on it too.
+//
+//   OpsActionDialog {
+//       title: "..."; badgeIcon: "handshake"; badgeTone: Brand.accentColor
+//       confirmText: "..."; confirmTone: "#0284C7"; busy: saving.busy
+//       onConfirmed: saving.save(...)
+//       AppTextField { ... }
+//   }
+AppDialog {
+    id: frame
+    property string badgeIcon
+    property color badgeTone: AppTheme.primary
+    property string headline
+    property string cancelText: AppLocale.isArabic ? "إلغاء" : "Cancel"
+    property string confirmText
+    property color confirmTone: AppTheme.primary
+    property string confirmIcon
+    property bool busy: false
+    property bool confirmEnabled: true
+    default property alias content: bodyColumn.data
+    signal confirmed()
+
+    implicitWidth: 560
+    title: ""
+
+    body: [
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            Rectangle {
+                visible: frame.badgeIcon.length > 0
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                radius: 22
+                color: Qt.rgba(frame.badgeTone.r, frame.badgeTone.g, frame.badgeTone.b, 0.12)
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: frame.badgeIcon
+                    color: frame.badgeTone
+                }
+            }
+            AppText {
+                objectName: "dialogHeadline"
+                Layout.fillWidth: true
+                text: frame.headline
+                textStyle: AppTheme.headlineMedium
+                font.weight: Font.Bold
+                wrapMode: Text.WordWrap
+                Accessible.role: Accessible.Heading
+            }
+        },
+        Flickable {
+            id: scroller
+            objectName: "dialogBody"
+            Layout.fillWidth: true
+            // Room above the first field for its floating label.
+            Layout.preferredHeight: Math.min(bodyColumn.implicitHeight + 8,
+                                             Math.max(160, (frame.Window.height || 768) - 260))
+            contentHeight: bodyColumn.implicitHeight + 8
+            contentWidth: width
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            ColumnLayout {
+                id: bodyColumn
+                y: 8
+                width: scroller.width
+                spacing: 12
+            }
+        }
+    ]
+
+    actions: [
+        OutlineButton {
+            objectName: "dialogCancel"
+            text: frame.cancelText
+            onClicked: Overlays.closeCurrentRoute()
+        },
+        OpsButton {
+            objectName: "dialogConfirm"
+            text: frame.confirmText
+            tone: frame.confirmTone
+            iconName: frame.confirmIcon
+            busy: frame.busy
+            enabled: !frame.busy && frame.confirmEnabled
+            onClicked: frame.confirmed()
+        }
+    ]
+}

@@ -1,0 +1,46 @@
+#include "back_office_action.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+#include "net/api_client.h"
+#include "net/error_messages.h"
+#include "net/reply_envelope.h"
+
+QCoro::Task<bool> BackOfficeActionState::run(BackOfficeAction action)
+{
+    ++m_running;
+    emit stateChanged();
+    const QPointer<BackOfficeActionState> alive(this);
+    std::exception_ptr failure;
+    try {
+        ApiClient &client = apiClientProvider();
+        ApiResponse reply;
+        if (action.body) {
+            RequestBody body = std::move(*action.body);
+            reply = co_await client.post(action.path, std::move(body));
+        } else {
+            reply = co_await client.post(action.path);
+        }
+        if (!isSuccessEnvelope(reply.body))
+            throw std::runtime_error(textOf(reply.body, {"message"}, action.failureText).toStdString());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return false;
+    --m_running;
+    if (failure) {
+        m_phase = Phase::error;
+        m_errorText = mapErrorToMessage(failure);
+    } else {
+        m_phase = Phase::done;
+        m_errorText.clear();
+    }
+    emit stateChanged();
+    if (failure)
+        co_return false;
+    if (action.invalidate)
+        action.invalidate();
+    co_return true;
+}

@@ -1,0 +1,201 @@
+#include "commission_ledger_model.h"
+
+#include <QPointer>
+
+#include "commission_providers.h"
+
+bool entryMatchesFilters(const CommissionLedgerEntry &entry, const QString &search, const QString &statusFilter)
+{
+    const QString wanted = search.trimmed().toLower();
+    if (!wanted.isEmpty() && !entry.doctorName.toLower().contains(wanted)
+        && !entry.patientName.toLower().contains(wanted) && !entry.procedureName.toLower().contains(wanted))
+        return false;
+    if (statusFilter == u"pending")
+        return !entry.isSettled;
+    if (statusFilter == u"settled")
+        return entry.isSettled;
+    return true;
+}
+
+CommissionLedgerModel::CommissionLedgerModel(QObject *parent) : QAbstractListModel(parent)
+{
+    CommissionLedgerProvider &ledger = commissionLedgerProvider();
+    // A reload in flight keeps the rows and the choice as they are.
+    connect(&ledger, &CommissionLedgerProvider::entriesChanged, this, &CommissionLedgerModel::rebuild);
+    ledger.ensureLoaded();
+    rebuild();
+}
+
+int CommissionLedgerModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant CommissionLedgerModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const CommissionLedgerEntry &entry = m_rows.at(index.row());
+    switch (role) {
+    case EntryIdRole:
+        return entry.id ? QVariant(*entry.id) : QVariant();
+    case HasIdRole:
+        return entry.id.has_value();
+    case DoctorNameRole:
+        return entry.doctorName;
+    case PatientNameRole:
+        return entry.patientName;
+    case ProcedureNameRole:
+        return entry.procedureName;
+    case DateTextRole:
+        return entry.createdAt.isEmpty() ? QStringLiteral("--") : entry.createdAt.section(u'T', 0, 0);
+    case NumberTextRole:
+        if (!entry.settlementId.isEmpty())
+            return QStringLiteral("#") + entry.settlementId;
+        return entry.id ? QStringLiteral("#") + QString::number(*entry.id) : QStringLiteral("#—");
+    case GrossTariffRole:
+        return entry.grossTariff;
+    case DiscountAmountRole:
+        return entry.discountAmount;
+    case DoctorPercentageRole:
+        return entry.doctorPercentage;
+    case ClinicPercentageRole:
+        return entry.clinicPercentage;
+    case DoctorShareRole:
+        return entry.doctorShareAmount;
+    case ClinicShareRole:
+        return entry.clinicShareAmount;
+    case IsSettledRole:
+        return entry.isSettled;
+    case ShowsReferenceRole:
+        return entry.isSettled && entry.settlementReference.has_value();
+    case FooterValueRole:
+        return entry.isSettled && entry.settlementReference ? *entry.settlementReference : entry.policyLabel;
+    case SelectedRole:
+        return entry.id && m_selected.contains(*entry.id);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CommissionLedgerModel::roleNames() const
+{
+    return {{EntryIdRole, "entryId"},
+            {HasIdRole, "hasId"},
+            {DoctorNameRole, "doctorName"},
+            {PatientNameRole, "patientName"},
+            {ProcedureNameRole, "procedureName"},
+            {DateTextRole, "dateText"},
+            {NumberTextRole, "numberText"},
+            {GrossTariffRole, "grossTariff"},
+            {DiscountAmountRole, "discountAmount"},
+            {DoctorPercentageRole, "doctorPercentage"},
+            {ClinicPercentageRole, "clinicPercentage"},
+            {DoctorShareRole, "doctorShareAmount"},
+            {ClinicShareRole, "clinicShareAmount"},
+            {IsSettledRole, "isSettled"},
+            {ShowsReferenceRole, "showsReference"},
+            {FooterValueRole, "footerValue"},
+            {SelectedRole, "selected"}};
+}
+
+void CommissionLedgerModel::setSearchText(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    emit filtersChanged();
+    rebuild();
+}
+
+void CommissionLedgerModel::setStatusFilter(const QString &status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit filtersChanged();
+    rebuild();
+}
+
+void CommissionLedgerModel::rebuild()
+{
+    beginResetModel();
+    m_rows.clear();
+    for (const CommissionLedgerEntry &entry : commissionLedgerProvider().entries())
+        if (entryMatchesFilters(entry, m_search, m_status))
+            m_rows.append(entry);
+    endResetModel();
+    emit rowsChanged();
+    pruneSelection();
+}
+
+void CommissionLedgerModel::pruneSelection()
+{
+    QList<qint64> kept;
+    for (const qint64 id : std::as_const(m_selected))
+        for (const CommissionLedgerEntry &row : std::as_const(m_rows))
+            if (row.id == id && !row.isSettled) {
+                kept.append(id);
+                break;
+            }
+    if (kept == m_selected)
+        return;
+    m_selected = kept;
+    emit selectionChanged();
+}
+
+void CommissionLedgerModel::setSelected(qint64 entryId, bool selected)
+{
+    int row = -1;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).id == entryId && !m_rows.at(i).isSettled)
+            row = i;
+    if (row < 0 || m_selected.contains(entryId) == selected)
+        return;
+    if (selected)
+        m_selected.append(entryId);
+    else
+        m_selected.removeAll(entryId);
+    emit dataChanged(index(row), index(row), {SelectedRole});
+    emit selectionChanged();
+}
+
+void CommissionLedgerModel::runBatchPayout()
+{
+    pruneSelection();
+    if (m_selected.isEmpty() || commissionActionsProvider().state()->isLoading())
+        return;
+    [[maybe_unused]] auto running = payOut(m_selected);
+}
+
+QCoro::Task<void> CommissionLedgerModel::payOut(QList<qint64> ids)
+{
+    const QPointer<CommissionLedgerModel> alive(this);
+    const int count = int(ids.size());
+    const bool ok = co_await commissionActionsProvider().batchSettle(std::move(ids));
+    if (!alive || !ok)
+        co_return;
+    beginResetModel();
+    m_selected.clear();
+    endResetModel();
+    emit selectionChanged();
+    emit batchPaidOut(count);
+}
+
+void CommissionLedgerModel::settleEntry(qint64 entryId)
+{
+    [[maybe_unused]] auto running = commissionActionsProvider().settleEntry(entryId);
+}
+
+void CommissionLedgerModel::voidEntry(qint64 entryId, const QString &reason)
+{
+    [[maybe_unused]] auto running = voidAndReport(entryId, reason.trimmed());
+}
+
+QCoro::Task<void> CommissionLedgerModel::voidAndReport(qint64 entryId, QString reason)
+{
+    const QPointer<CommissionLedgerModel> alive(this);
+    const bool ok = co_await commissionActionsProvider().voidEntry(entryId, std::move(reason));
+    if (alive && ok)
+        emit entryVoided();
+}

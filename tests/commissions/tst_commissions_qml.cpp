@@ -1,0 +1,5 @@
+// Qt Quick Tests of the commissions ledger screen and its dialogs against the
+// fake backend, handed to QML as `backend`.
+#include "quick_backend_setup.h"
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_commissions_qml, QuickBackendSetup)
