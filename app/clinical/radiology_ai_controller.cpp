@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <simdjson.h>
+
 #include "account/file_picker.h"
 #include "core/app_scope.h"
 #include "net/api_client.h"
@@ -12,6 +14,26 @@
 #include "ui/snack_bar.h"
 
 namespace {
+// The `token` of one narrative event (`{"token": ...}`). A text token, the
+// stream's usual case, is read with simdjson's validating parser, several
+// times faster than building the JSON kit's tree; any other value goes
+// through the kit's text rule. A line that is not one JSON object has none.
+std::optional<QString> narrativeToken(const QByteArray &utf8)
+{
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (parser.parse(utf8.constData(), std::size_t(utf8.size())).get(object))
+        return std::nullopt;
+    simdjson::dom::element value;
+    if (object.at_key("token").get(value))
+        return std::nullopt;
+    std::string_view text;
+    if (!value.get_string().get(text))
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const Json decoded = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
+    return decoded.is_object() ? textOf(decoded, {"token"}) : std::nullopt;
+}
+
 RadiologyAnalysisInvalidation &invalidation()
 {
     return AppScope::instance().get<RadiologyAnalysisInvalidation>();
@@ -131,11 +153,7 @@ void RadiologyAiController::handleNarrativeLine(const QString &line)
         invalidation().invalidate(m_orderId);
         return;
     }
-    const QByteArray utf8 = payload.toUtf8();
-    const Json decoded = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
-    if (decoded.is_discarded() || !decoded.is_object())
-        return;
-    const auto token = textOf(decoded, {"token"});
+    const auto token = narrativeToken(payload.toUtf8());
     if (token && m_shown) {
         m_narrative += *token;
         emit changed();
