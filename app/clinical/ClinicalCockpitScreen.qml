@@ -40,7 +40,7 @@ Page {
         else if (action === "dossier")
             sheets.showToothDossierSheet(patientId, tooth, recordId)
         else if (action === "radiology")
-            controller.showPendingSheet("تحليل الأشعة والـ CBCT", "AI Radiology & 3D")
+            ClinicalLaunchers.showRadiologyAiSheet(recordId)
     }
 
     header: AppBar {
