@@ -13,6 +13,7 @@
 #include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
+#include "root_app_shot.h"
 #include "net/api_client.h"
 #include "portal/portal_launchers.h"
 #include "shell/app_router.h"
@@ -59,27 +60,14 @@ int main(int argc, char **argv)
     AppScope::instance().install(
         std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
 
-    QQuickWindow window;
-    window.resize(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt());
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
-    engine.setBaseUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_DATA_DIR "/")));
-    QQmlComponent component(&engine);
-    component.setData("import app\nRootApp {}\n", QUrl());
-    auto *root = qobject_cast<QQuickItem *>(component.create());
-    if (!root) {
-        qWarning().noquote() << component.errorString();
+    RootAppShot shot;
+    if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()))
         return 1;
-    }
-    root->setParentItem(window.contentItem());
-    window.show();
-    QTest::qWait(2500);
-    if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app", 1, 0, "AppLocale")))
-        if (locale->isArabic() != (QString::fromLatin1(argv[3]) == u"ar"))
-            locale->toggleLocale();
-    auto *router = engine.singletonInstance<AppRouter *>(qmlTypeId("app", 1, 0, "AppRouter"));
+    shot.setArabic(QString::fromLatin1(argv[3]) == u"ar");
+    AppRouter *router = shot.router();
     if (!router)
         return 1;
+    QQuickWindow &window = shot.window;
     if (which.startsWith(u"passport")) {
         showHealthPassportSheet();
     } else if (which == u"vital") {
