@@ -144,7 +144,7 @@ Item {
         }
 
         function test_callInSendsTheStatusAndReloads() {
-            backend.reply("POST", "/api/appointments/31/status/", 200, JSON.stringify({ status: "success" }), 100)
+            backend.reply("POST", "/api/appointments/31/status/", 200, JSON.stringify({ status: "success" }), 1000)
             const button = findChild(queueRow("#3"), "callInButton")
             clickOnPage(button)
             tryVerify(() => !button.enabled)
