@@ -119,7 +119,7 @@ Page {
                 controller: controller
                 tooth: screen.tooth
             }
-            SpecialtyPathwaysCard {
+            ClinicalPathwaysCard {
                 Layout.fillWidth: true
                 tooth: screen.tooth
                 onPathwayChosen: category => screen.openPathway(category)

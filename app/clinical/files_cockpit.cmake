@@ -14,7 +14,7 @@ list(APPEND APP_QML
     clinical/CockpitHeader.qml
     clinical/ClinicalGuideCard.qml
     clinical/FavoriteProceduresRow.qml
-    clinical/SpecialtyPathwaysCard.qml
+    clinical/ClinicalPathwaysCard.qml
     clinical/CockpitActionGrid.qml
     clinical/RegisteredPatientsSwitch.qml
     clinical/SessionTimerBar.qml

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 
+#include "net/client_links.h"
 #include "radiology_colour_matrix.h"
 
 RadiologyPreview::RadiologyPreview(QQuickItem *parent) : QQuickPaintedItem(parent)
@@ -65,8 +66,8 @@ void RadiologyPreview::load()
         setImage(QImage(m_source.toLocalFile()));
         return;
     }
-    const QString scheme = m_source.scheme();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+    // An address from the service: http or https only, as for every link it sends.
+    if (!isServiceLink(m_source)) {
         setStatus(Status::Error);
         return;
     }
