@@ -2,9 +2,13 @@
 #pragma once
 
 #include <QObject>
+#include <QJSValue>
 #include <QVariant>
 #include <QtQml/qqml.h>
+#include <functional>
 #include <optional>
+
+#include <QCoro/QCoroQmlTask>
 
 #include <QCoro/QCoroTask>
 
@@ -18,6 +22,19 @@ QCoro::Task<void> showVoiceScribeSheet(std::optional<int> recordId = std::nullop
 // window's height; completes when it closes.
 QCoro::Task<void> showRadiologyAiSheet(int orderId);
 
+// The prognosis dialog for the selected tooth of a clinical record.
+QCoro::Task<void> showToothPrognosisSheet(int recordId);
+
+// The implant label scanner for a tooth; `onScanned` runs once when a label
+// was read and booked. Completes when the dialog closes.
+QCoro::Task<void> showImplantUdiScanDialog(int fdi, std::function<void()> onScanned = {});
+
+// The post-operative care cards, sent to the phone of the record's patient.
+QCoro::Task<void> showPostOpCareCardSheet(QString patientName, int recordId);
+
+// The stability readings and warranty of one implant, as a dialog.
+QCoro::Task<void> showImplantStabilityScreen(int implantId);
+
 class ClinicalLaunchers : public QObject
 {
     Q_OBJECT
@@ -30,4 +47,9 @@ public:
     // `recordId` is null or undefined for none.
     Q_INVOKABLE void showVoiceScribeSheet(const QVariant &recordId = QVariant()) const;
     Q_INVOKABLE void showRadiologyAiSheet(int orderId) const;
+    Q_INVOKABLE QCoro::QmlTask showToothPrognosisSheet(int recordId) const;
+    // `onScanned` is a function or undefined.
+    Q_INVOKABLE QCoro::QmlTask showImplantUdiScanDialog(int fdi, const QJSValue &onScanned = QJSValue()) const;
+    Q_INVOKABLE QCoro::QmlTask showPostOpCareCardSheet(const QString &patientName, int recordId) const;
+    Q_INVOKABLE QCoro::QmlTask showImplantStabilityScreen(int implantId) const;
 };
