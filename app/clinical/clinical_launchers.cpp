@@ -39,10 +39,12 @@ QCoro::Task<void> showPostOpCareCardSheet(QString, int)
                                 QStringLiteral("Post-Op WhatsApp"));
 }
 
-QCoro::Task<void> showImplantStabilityScreen(int)
+QCoro::Task<void> showImplantStabilityScreen(int implantId)
 {
-    co_await showFeaturePending(Overlays::Kind::Dialog, true, QStringLiteral("قياس استقرار الزرعة (ISQ) والضمان"),
-                                QStringLiteral("Implant ISQ & 10y Warranty"));
+    QVariantMap properties;
+    properties.insert(QStringLiteral("implantId"), implantId);
+    co_await AppScope::instance().get<Overlays>().open(QStringLiteral("qrc:/app/clinical/ImplantStabilityScreen.qml"),
+                                                       std::move(properties), Overlays::Kind::Dialog, true);
 }
 
 ClinicalLaunchers *ClinicalLaunchers::create(QQmlEngine *engine, QJSEngine *js)

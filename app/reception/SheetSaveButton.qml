@@ -9,6 +9,7 @@ PrimaryButton {
     enabled: !busy
     implicitHeight: 50
     contentItem: Item {
+        implicitWidth: caption.implicitWidth
         implicitHeight: caption.implicitHeight
         Text {
             id: caption

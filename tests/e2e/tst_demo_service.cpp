@@ -265,6 +265,24 @@ private slots:
         QCOMPARE(demo->answer(request("GET", "/api/profile/", {}, fresh)).status, 200);
     }
 
+    void alignerPlanMovesToTheNextTray()
+    {
+        auto demo = service();
+        const QString dentist = signIn(*demo, QStringLiteral("dentist"));
+        const QString path = QStringLiteral("/api/dental/patient/101/aligner-tracker/");
+        const auto firstPlan = [&] {
+            return bodyOf(demo->answer(request("GET", path, {}, dentist))).value("data").toArray().at(0).toObject();
+        };
+        QCOMPARE(firstPlan().value("current_stage").toInt(), 17);
+        const QByteArray next = R"({"plan_name":"تقويم شفاف للفك العلوي","total_stages":18,"current_stage":18,"days_per_stage":14})";
+        QCOMPARE(demo->answer(request("POST", path, next, dentist)).status, 200);
+        QCOMPARE(firstPlan().value("current_stage").toInt(), 18);
+        QVERIFY(firstPlan().value("is_completed").toBool());
+        const QByteArray beyond = R"({"plan_name":"x","total_stages":18,"current_stage":19,"days_per_stage":14})";
+        QCOMPARE(demo->answer(request("POST", path, beyond, dentist)).status, 400);
+        QCOMPARE(firstPlan().value("current_stage").toInt(), 18);
+    }
+
     void plansAreCreatedToggledAndSigned()
     {
         auto demo = service();

@@ -153,7 +153,7 @@ QStringList DemoService::fixtureFiles()
             QStringLiteral("treatment_plans.json"), QStringLiteral("patient_area.json"),
             QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json"),
             QStringLiteral("voice_scribe.json"),  QStringLiteral("radiology.json"),
-            QStringLiteral("commissions.json")};
+            QStringLiteral("commissions.json"), QStringLiteral("aligner_plans.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -191,6 +191,9 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
     m_toothHistories = fixtureObject(folder, QStringLiteral("tooth_history.json"));
     for (const QJsonValue &split : fixtureArray(folder, QStringLiteral("commissions.json")))
         m_commissions.append(split.toObject());
+    const QJsonObject aligners = fixtureObject(folder, QStringLiteral("aligner_plans.json"));
+    for (auto it = aligners.begin(); it != aligners.end(); ++it)
+        m_alignerPlans.insert(it.key().toInt(), it.value().toArray());
 }
 
 bool DemoService::signatureHolds(const RecordedRequest &request) const
@@ -336,6 +339,10 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.createPlan(c.id, c.body, c.user); }},
         {"POST", u"api/dental/treatment-plans/phases/#/toggle/",
          [](DemoService &s, const Call &c) { return s.togglePhase(c.id, c.body); }},
+        {"GET", u"api/dental/patient/#/aligner-tracker/",
+         [](DemoService &s, const Call &c) { return success(s.m_alignerPlans.value(c.id)); }},
+        {"POST", u"api/dental/patient/#/aligner-tracker/",
+         [](DemoService &s, const Call &c) { return s.saveAlignerPlan(c.id, c.body); }},
         {"POST", u"api/dental/voice-assistant/#/analyze/",
          [](DemoService &s, const Call &) { return success(s.m_voiceAnalysis); }},
         {"POST", u"api/dental/voice-assistant/#/commit/",
@@ -862,6 +869,29 @@ ScriptedReply DemoService::createPlan(int patientId, const QJsonObject &body, co
                            {"phases", phases}};
     m_plans[patientId].append(plan);
     return success(plan, 201, QStringLiteral("تم حفظ الخطة"));
+}
+
+ScriptedReply DemoService::saveAlignerPlan(int patientId, const QJsonObject &body)
+{
+    const int total = body.value("total_stages").toInt();
+    const int current = body.value("current_stage").toInt();
+    if (total < 1 || current < 1 || current > total)
+        return failure(400, QStringLiteral("مرحلة القالب خارج الخطة"));
+    QJsonArray plans = m_alignerPlans.value(patientId);
+    if (plans.isEmpty() && m_alignerPlans.size() >= maxPlans)
+        return failure(507, fullRefusal);
+    QJsonObject plan = plans.isEmpty() ? QJsonObject{{"id", ++m_nextId}} : plans.first().toObject();
+    plan.insert("plan_name", body.value("plan_name").toString());
+    plan.insert("total_stages", total);
+    plan.insert("current_stage", current);
+    plan.insert("days_per_stage", body.value("days_per_stage").toInt());
+    plan.insert("is_completed", current == total);
+    if (plans.isEmpty())
+        plans.append(plan);
+    else
+        plans.replace(0, plan);
+    m_alignerPlans.insert(patientId, plans);
+    return success(plan, 200, QStringLiteral("تم الانتقال إلى القالب ") + QString::number(current));
 }
 
 ScriptedReply DemoService::togglePhase(int phaseId, const QJsonObject &body)

@@ -85,6 +85,9 @@ private:
     ScriptedReply createReceptionist(const RecordedRequest &request);
     ScriptedReply createPlan(int patientId, const QJsonObject &body, const User &user);
     ScriptedReply togglePhase(int phaseId, const QJsonObject &body);
+    // The patient's first aligner plan at the posted tray (a new plan when
+    // the patient has none).
+    ScriptedReply saveAlignerPlan(int patientId, const QJsonObject &body);
     ScriptedReply signPlan(const QString &reference, const RecordedRequest &request);
     // The patient's own pages: `key` of the signed-in user's part of
     // patient_area.json (an empty list, or an empty record, when absent).
@@ -122,6 +125,7 @@ private:
     QJsonObject m_patientArea;              // by user id
     QJsonArray m_procedures;               // the pricing catalog
     QJsonObject m_toothHistories;          // by "patient/fdi"
+    QHash<int, QJsonArray> m_alignerPlans;  // by patient
     QList<QJsonObject> m_commissions;
     int m_nextPayout = 7800;
     int m_nextId = 9000;

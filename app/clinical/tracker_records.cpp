@@ -1,0 +1,37 @@
+#include "tracker_records.h"
+
+#include "net/api_client.h"
+#include "net/error_messages.h"
+
+int wholeNumberOf(const Json &object, const char *key, int fallback)
+{
+    const Json *value = firstPresent(object, {key});
+    if (!value)
+        return fallback;
+    bool ok = false;
+    const int whole = jsonText(*value).toInt(&ok, 10);
+    return ok ? whole : fallback;
+}
+
+void TrackerWrite::setState(bool running, QString errorText)
+{
+    m_running = running;
+    m_errorText = std::move(errorText);
+    emit stateChanged();
+}
+
+QCoro::Task<bool> TrackerWrite::post(QString path, Json body, QString refusedText)
+{
+    setState(true, {});
+    try {
+        const ApiResponse reply = co_await apiClientProvider().post(std::move(path), std::move(body));
+        if (isSuccessEnvelope(reply.body)) {
+            setState(false, {});
+            co_return true;
+        }
+        setState(false, textOf(reply.body, {"message"}, refusedText));
+    } catch (...) {
+        setState(false, mapErrorToMessage(std::current_exception()));
+    }
+    co_return false;
+}
