@@ -201,8 +201,12 @@ public slots:
         }
         m_started = true;
         GstElement *valve = GST_ELEMENT(gst_object_ref(m_valve));
-        GstElement *elements[] = {GST_ELEMENT(gst_object_ref(m_upload)), GST_ELEMENT(gst_object_ref(m_convert)),
-                                  GST_ELEMENT(gst_object_ref(m_sink))};
+        // Sink first: it holds the window's GL display and context, and the
+        // upload and convert ask downstream for them as they leave NULL. An
+        // upload started before its sink finds none, opens a display of its
+        // own and fills textures the window cannot draw.
+        GstElement *elements[] = {GST_ELEMENT(gst_object_ref(m_sink)), GST_ELEMENT(gst_object_ref(m_convert)),
+                                  GST_ELEMENT(gst_object_ref(m_upload))};
         window->scheduleRenderJob(QRunnable::create([valve, elements] {
                                                    for (GstElement *e : elements) {
                                                        gst_element_set_locked_state(e, FALSE);

@@ -82,13 +82,18 @@ private slots:
         const QImage shot = view.grabWindow();
         if (const QByteArray path = qgetenv("ORVANE_SHOT"); !path.isEmpty())
             shot.save(QString::fromLocal8Bit(path));
-        // The test bars, not the room's navy, in the middle of the remote area
-        // and inside the preview.
+        // The test bars, not the room's navy, in the middle of the remote area.
         const QColor navy("#0B1A33");
         QVERIFY(shot.pixelColor(shot.width() / 4, shot.height() / 3) != navy);
-        const QColor preview = shot.pixelColor(shot.width() - 20 - 55, 56 + 20 + 40);
-        QEXPECT_FAIL("", "the local preview's qml6glsink stays black in this window; the remote one draws", Continue);
-        QVERIFY2(preview != QColor(Qt::black) && preview != navy, qPrintable(preview.name()));
+        // The preview (106 x 151 inside its frame, 20 px from the bar and the
+        // right edge) shows the bars mirrored: the white bar, leftmost in the
+        // picture, at its right edge and the blue one at its left.
+        const int right = shot.width() - 22, top = 56 + 22;
+        const QColor nearRight = shot.pixelColor(right - 6, top + 30);
+        const QColor nearLeft = shot.pixelColor(right - 106 + 6, top + 30);
+        QVERIFY2(nearRight.red() > 180 && nearRight.green() > 180 && nearRight.blue() > 180,
+                 qPrintable(nearRight.name()));
+        QVERIFY2(nearLeft.blue() > 150 && nearLeft.red() < 100 && nearLeft.green() < 100, qPrintable(nearLeft.name()));
     }
 };
 
