@@ -120,6 +120,16 @@ WebRtcPeerConnection::State stateOf(GstWebRTCPeerConnectionState state)
     return S::failed;
 }
 
+// Brings freshly added elements to the pipeline's state, listed from the
+// far end of the chain back to the source. A live source started before the
+// element behind it pushes into a pad that still flushes and stops for good
+// without an error, and its stream never reaches the other side.
+void startSinkFirst(std::initializer_list<GstElement *> elements)
+{
+    for (GstElement *element : elements)
+        gst_element_sync_state_with_parent(element);
+}
+
 class GstPeerConnection;
 
 // The streaming threads' way to the connection: they post to its thread
@@ -305,9 +315,8 @@ public:
             g_object_set(previewSink, "sync", FALSE, nullptr);
             m_localOutput = new GstVideoOutput(previewSink, this);
             m_localOutput->attach(m_pipeline, previewConvert);
-            for (GstElement *e : {source, convert, m_cameraGate, tee, sendQueue, encoder, payloader, previewQueue,
-                                  previewConvert})
-                gst_element_sync_state_with_parent(e);
+            startSinkFirst({previewConvert, previewQueue, payloader, encoder, sendQueue, tee, m_cameraGate, convert,
+                            source});
             m_localOutput->startWhenReady();
         }
         if (audio) {
@@ -321,8 +330,7 @@ public:
                              nullptr);
             gst_element_link_many(source, convert, resample, m_microphoneGate, encoder, payloader, nullptr);
             linkToWebRtc(payloader, "application/x-rtp,media=audio,encoding-name=OPUS,payload=97,clock-rate=48000");
-            for (GstElement *e : {source, convert, resample, m_microphoneGate, encoder, payloader})
-                gst_element_sync_state_with_parent(e);
+            startSinkFirst({payloader, encoder, m_microphoneGate, resample, convert, source});
         }
         // The media is there once its first caps reached webrtcbin: only then
         // do its transceivers know their kind, so that an offer of the other
@@ -581,8 +589,7 @@ private:
             if (bridge->owner)
                 bridge->owner->m_remoteOutput->attach(pipeline, convert);
             lock.unlock();
-            gst_element_sync_state_with_parent(queue);
-            gst_element_sync_state_with_parent(convert);
+            startSinkFirst({convert, queue});
             first = queue;
         } else if (name.startsWith(QLatin1String("audio/"))) {
             GstElement *queue = gst_element_factory_make("queue", nullptr);
@@ -600,8 +607,7 @@ private:
             }
             gst_bin_add_many(GST_BIN(pipeline), queue, convert, resample, sink, nullptr);
             gst_element_link_many(queue, convert, resample, sink, nullptr);
-            for (GstElement *e : {queue, convert, resample, sink})
-                gst_element_sync_state_with_parent(e);
+            startSinkFirst({sink, resample, convert, queue});
             first = queue;
         }
         if (first) {
