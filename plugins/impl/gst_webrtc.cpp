@@ -14,16 +14,43 @@
 #include <QRunnable>
 #include <QUrl>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <stdexcept>
 
 namespace {
+
+// A call allocates its video frames, encoder and decoder stores (hundreds of
+// kilobytes each) on a dozen streaming threads. glibc raises its mmap
+// threshold the first time such a block is freed; from then on those blocks
+// come from the threads' own arenas, which keep them after the call ends,
+// and each call adds some ten megabytes to the process. Pinning the
+// threshold at its default keeps large blocks mapped on their own and
+// unmapped when freed.
+void keepLargeBuffersOutOfThreadArenas()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+// Hands the small blocks a released call left free in the arenas back to
+// the system.
+void returnFreedCallMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 bool gstReady()
 {
     static const bool ready = [] {
         if (!gst_init_check(nullptr, nullptr, nullptr))
             return false;
+        keepLargeBuffersOutOfThreadArenas();
         for (const char *name : {"webrtcbin", "vp8enc", "vp8dec", "opusenc", "opusdec", "rtpvp8pay", "rtpopuspay",
                                  "videoconvert", "audioconvert", "audioresample", "decodebin"}) {
             GstElementFactory *factory = gst_element_factory_find(name);
@@ -283,6 +310,7 @@ public:
     {
         close();
         gst_object_unref(m_pipeline);
+        returnFreedCallMemory();
     }
 
     GstElement *pipeline() const { return m_pipeline; }
