@@ -229,12 +229,16 @@ public slots:
             return;
         QQuickWindow *window = quickItem->window();
         // The sink takes its GL context from the item, which has one once the
-        // window's scene graph initialised it.
-        if (quickItem->property("itemInitialized").toBool() == false) {
+        // window's scene graph initialised it. That happens on the render
+        // thread, so the item is asked again once the wait is in place: a
+        // change between the first look and the connection is not lost.
+        if (!quickItem->property("itemInitialized").toBool()) {
             connect(quickItem, SIGNAL(itemInitializedChanged()), this, SLOT(startWhenReady()),
                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-            window->update();
-            return;
+            if (!quickItem->property("itemInitialized").toBool()) {
+                window->update();
+                return;
+            }
         }
         m_started = true;
         GstElement *valve = GST_ELEMENT(gst_object_ref(m_valve));
