@@ -1,7 +1,8 @@
 // Figures of one loopback call through the client and the GStreamer engine,
 // test sources at 640x480 on both sides: configuration to connected and to
 // the first remote frame (median of 10), the process's CPU while one call
-// runs, and resident memory after 20 calls set up and hung up.
+// runs, and resident memory after 20 calls set up and hung up, next to its
+// floor after the first call.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
 
     QList<qint64> connected, firstFrame;
     double afterFirst = 0;
+    double afterTen = 0;
     int failed = 0;
     for (int i = 0; i < 20; ++i) {
         Call call;
@@ -110,13 +112,20 @@ int main(int argc, char **argv)
         }
         if (i == 0)
             afterFirst = residentMb();
+        if (i == 9)
+            afterTen = residentMb();
     }
     const double afterTwenty = residentMb();
     qInfo("%d of 20 calls without remote video", failed);
     qInfo("configuration to connected: median %.0f ms of 10 (target under 1000)", median(connected));
     qInfo("configuration to first remote frame: median %.0f ms of 10 (target under 1000)", median(firstFrame));
-    qInfo("resident memory after 1 call %.1f MB, after 20 calls %.1f MB: growth %.1f MB (target under 5)", afterFirst,
-          afterTwenty, afterTwenty - afterFirst);
+    // The floor is the process once one call has loaded every plugin and
+    // started its threads; a call that keeps anything shows as a steady
+    // rise above it, the second ten calls as much as the first.
+    qInfo("resident memory: floor (after 1 call) %.1f MB, after 10 calls %.1f MB, after 20 calls %.1f MB", afterFirst,
+          afterTen, afterTwenty);
+    qInfo("growth over 20 calls %.1f MB (target under 5), of it calls 11 to 20 %.1f MB", afterTwenty - afterFirst,
+          afterTwenty - afterTen);
 
     Call running;
     const double cpuStart = cpuSeconds();

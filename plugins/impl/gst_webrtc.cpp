@@ -14,16 +14,43 @@
 #include <QRunnable>
 #include <QUrl>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <stdexcept>
 
 namespace {
+
+// A call allocates its video frames, encoder and decoder stores (hundreds of
+// kilobytes each) on a dozen streaming threads. glibc raises its mmap
+// threshold the first time such a block is freed; from then on those blocks
+// come from the threads' own arenas, which keep them after the call ends,
+// and each call adds some ten megabytes to the process. Pinning the
+// threshold at its default keeps large blocks mapped on their own and
+// unmapped when freed.
+void keepLargeBuffersOutOfThreadArenas()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+// Hands the small blocks a released call left free in the arenas back to
+// the system.
+void returnFreedCallMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 bool gstReady()
 {
     static const bool ready = [] {
         if (!gst_init_check(nullptr, nullptr, nullptr))
             return false;
+        keepLargeBuffersOutOfThreadArenas();
         for (const char *name : {"webrtcbin", "vp8enc", "vp8dec", "opusenc", "opusdec", "rtpvp8pay", "rtpopuspay",
                                  "videoconvert", "audioconvert", "audioresample", "decodebin"}) {
             GstElementFactory *factory = gst_element_factory_find(name);
@@ -120,6 +147,16 @@ WebRtcPeerConnection::State stateOf(GstWebRTCPeerConnectionState state)
     return S::failed;
 }
 
+// Brings freshly added elements to the pipeline's state, listed from the
+// far end of the chain back to the source. A live source started before the
+// element behind it pushes into a pad that still flushes and stops for good
+// without an error, and its stream never reaches the other side.
+void startSinkFirst(std::initializer_list<GstElement *> elements)
+{
+    for (GstElement *element : elements)
+        gst_element_sync_state_with_parent(element);
+}
+
 class GstPeerConnection;
 
 // The streaming threads' way to the connection: they post to its thread
@@ -192,17 +229,25 @@ public slots:
             return;
         QQuickWindow *window = quickItem->window();
         // The sink takes its GL context from the item, which has one once the
-        // window's scene graph initialised it.
-        if (quickItem->property("itemInitialized").toBool() == false) {
+        // window's scene graph initialised it. That happens on the render
+        // thread, so the item is asked again once the wait is in place: a
+        // change between the first look and the connection is not lost.
+        if (!quickItem->property("itemInitialized").toBool()) {
             connect(quickItem, SIGNAL(itemInitializedChanged()), this, SLOT(startWhenReady()),
                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-            window->update();
-            return;
+            if (!quickItem->property("itemInitialized").toBool()) {
+                window->update();
+                return;
+            }
         }
         m_started = true;
         GstElement *valve = GST_ELEMENT(gst_object_ref(m_valve));
-        GstElement *elements[] = {GST_ELEMENT(gst_object_ref(m_upload)), GST_ELEMENT(gst_object_ref(m_convert)),
-                                  GST_ELEMENT(gst_object_ref(m_sink))};
+        // Sink first: it holds the window's GL display and context, and the
+        // upload and convert ask downstream for them as they leave NULL. An
+        // upload started before its sink finds none, opens a display of its
+        // own and fills textures the window cannot draw.
+        GstElement *elements[] = {GST_ELEMENT(gst_object_ref(m_sink)), GST_ELEMENT(gst_object_ref(m_convert)),
+                                  GST_ELEMENT(gst_object_ref(m_upload))};
         window->scheduleRenderJob(QRunnable::create([valve, elements] {
                                                    for (GstElement *e : elements) {
                                                        gst_element_set_locked_state(e, FALSE);
@@ -269,6 +314,7 @@ public:
     {
         close();
         gst_object_unref(m_pipeline);
+        returnFreedCallMemory();
     }
 
     GstElement *pipeline() const { return m_pipeline; }
@@ -301,9 +347,8 @@ public:
             g_object_set(previewSink, "sync", FALSE, nullptr);
             m_localOutput = new GstVideoOutput(previewSink, this);
             m_localOutput->attach(m_pipeline, previewConvert);
-            for (GstElement *e : {source, convert, m_cameraGate, tee, sendQueue, encoder, payloader, previewQueue,
-                                  previewConvert})
-                gst_element_sync_state_with_parent(e);
+            startSinkFirst({previewConvert, previewQueue, payloader, encoder, sendQueue, tee, m_cameraGate, convert,
+                            source});
             m_localOutput->startWhenReady();
         }
         if (audio) {
@@ -317,8 +362,7 @@ public:
                              nullptr);
             gst_element_link_many(source, convert, resample, m_microphoneGate, encoder, payloader, nullptr);
             linkToWebRtc(payloader, "application/x-rtp,media=audio,encoding-name=OPUS,payload=97,clock-rate=48000");
-            for (GstElement *e : {source, convert, resample, m_microphoneGate, encoder, payloader})
-                gst_element_sync_state_with_parent(e);
+            startSinkFirst({payloader, encoder, m_microphoneGate, resample, convert, source});
         }
         // The media is there once its first caps reached webrtcbin: only then
         // do its transceivers know their kind, so that an offer of the other
@@ -577,8 +621,7 @@ private:
             if (bridge->owner)
                 bridge->owner->m_remoteOutput->attach(pipeline, convert);
             lock.unlock();
-            gst_element_sync_state_with_parent(queue);
-            gst_element_sync_state_with_parent(convert);
+            startSinkFirst({convert, queue});
             first = queue;
         } else if (name.startsWith(QLatin1String("audio/"))) {
             GstElement *queue = gst_element_factory_make("queue", nullptr);
@@ -596,8 +639,7 @@ private:
             }
             gst_bin_add_many(GST_BIN(pipeline), queue, convert, resample, sink, nullptr);
             gst_element_link_many(queue, convert, resample, sink, nullptr);
-            for (GstElement *e : {queue, convert, resample, sink})
-                gst_element_sync_state_with_parent(e);
+            startSinkFirst({sink, resample, convert, queue});
             first = queue;
         }
         if (first) {

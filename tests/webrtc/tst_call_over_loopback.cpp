@@ -72,6 +72,34 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(m_clientMedia.local.frames.load(), localFrames);
     }
+
+    // Calls one after another in one process, as a clinic's day runs them:
+    // each must carry video both ways and leave nothing of itself behind.
+    void repeatedCallsEachCarryVideo()
+    {
+        for (int call = 0; call < 10; ++call) {
+            CountingMedia clientMedia;
+            CountingMedia peerMedia;
+            m_engine->setMediaFactory(clientMedia.factory());
+            AnsweringPeer other(peerMedia.factory(), true);
+            ElementWatch watch;
+            {
+                CallSignalingClient client("42");
+                client.connectSignaling(other.baseUrl());
+                QTRY_VERIFY_WITH_TIMEOUT(client.peerConnection() && client.hasLocalStream(), 10000);
+                watch.watch(webRtcPipeline(client.peerConnection()));
+                QTRY_VERIFY2_WITH_TIMEOUT(clientMedia.remote.frames > 0 && peerMedia.remote.frames > 0,
+                                          qPrintable(QStringLiteral("call %1: %2 frames here, %3 there")
+                                                         .arg(call)
+                                                         .arg(clientMedia.remote.frames.load())
+                                                         .arg(peerMedia.remote.frames.load())),
+                                          10000);
+                client.hangUpCall();
+            }
+            QCOMPARE(watch.alive.load(), 0);
+        }
+        m_engine->setMediaFactory(m_clientMedia.factory());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCallOverLoopback)

@@ -48,16 +48,15 @@ private slots:
             QSKIP(qPrintable("GStreamer element missing: " + missing));
     }
 
-    void roomShowsBothVideos()
+    // The room opened three times in a row in one window, as a dentist calls
+    // one patient after another: each time both videos draw, the preview
+    // mirrored.
+    void roomShowsBothVideosCallAfterCall()
     {
-        AnsweringPeer other(m_peerMedia.factory(), true);
         auto engine = std::make_unique<GstWebRtc>();
         engine->setMediaFactory(testMediaFactory([](bool) { return gst_element_factory_make("qml6glsink", nullptr); }));
         engine->setLocalAddresses({"127.0.0.1"});
         PluginRegistry::instance().add(QString::fromLatin1(WebRtc::registrarName), std::move(engine));
-        AppScope::instance().install(std::make_shared<ApiClient>(
-            ApiClientConfig{other.baseUrl(), std::nullopt, {}}));
-
 
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         QQuickView view;
@@ -69,26 +68,49 @@ private slots:
         QVERIFY(qml.open(QIODevice::WriteOnly));
         qml.write("import app\nVideoConsultationScreen { appointmentId: \"17\" }\n");
         qml.close();
-        view.setSource(QUrl::fromLocalFile(qml.fileName()));
-        QVERIFY2(view.rootObject(), qPrintable(view.errors().value(0).toString()));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto *title = view.rootObject()->findChild<QObject *>("title");
-        QTRY_COMPARE_WITH_TIMEOUT(title->property("text").toString(),
-                                  "Telemedicine Consultation #17 (RTCPeerConnectionStateConnected)", 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(view.rootObject()->findChild<QObject *>("remoteVideo")->property("visible").toBool(),
-                                 10000);
-        QTest::qWait(1500);
-        const QImage shot = view.grabWindow();
-        if (const QByteArray path = qgetenv("ORVANE_SHOT"); !path.isEmpty())
-            shot.save(QString::fromLocal8Bit(path));
-        // The test bars, not the room's navy, in the middle of the remote area
-        // and inside the preview.
-        const QColor navy("#0B1A33");
-        QVERIFY(shot.pixelColor(shot.width() / 4, shot.height() / 3) != navy);
-        const QColor preview = shot.pixelColor(shot.width() - 20 - 55, 56 + 20 + 40);
-        QEXPECT_FAIL("", "the local preview's qml6glsink stays black in this window; the remote one draws", Continue);
-        QVERIFY2(preview != QColor(Qt::black) && preview != navy, qPrintable(preview.name()));
+
+        for (int call = 0; call < 3; ++call) {
+            AnsweringPeer other(m_peerMedia.factory(), true);
+            AppScope::instance().install(std::make_shared<ApiClient>(ApiClientConfig{other.baseUrl(), std::nullopt, {}}));
+            view.setSource(QUrl::fromLocalFile(qml.fileName()));
+            QVERIFY2(view.rootObject(), qPrintable(view.errors().value(0).toString()));
+            auto *title = view.rootObject()->findChild<QObject *>("title");
+            QTRY_COMPARE_WITH_TIMEOUT(title->property("text").toString(),
+                                      "Telemedicine Consultation #17 (RTCPeerConnectionStateConnected)", 10000);
+            QImage shot;
+            QString fault;
+            QTRY_VERIFY2_WITH_TIMEOUT((shot = view.grabWindow(), fault = videoFault(shot)).isEmpty(),
+                                      qPrintable(QStringLiteral("call %1: %2").arg(call).arg(fault)), 10000);
+            if (const QByteArray path = qgetenv("ORVANE_SHOT"); !path.isEmpty() && call == 0)
+                shot.save(QString::fromLocal8Bit(path));
+            view.setSource(QUrl());
+        }
+    }
+
+private:
+    // The test picture's seven bars run from white at the left to blue at the
+    // right. Empty when the remote video fills the window with them as sent
+    // and the preview (106 x 151 inside its frame, 20 px from the bar and
+    // the right edge) shows them mirrored.
+    static QString videoFault(const QImage &shot)
+    {
+        const auto white = [](const QColor &c) { return c.red() > 180 && c.green() > 180 && c.blue() > 180; };
+        const auto blue = [](const QColor &c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; };
+        const int barY = shot.height() / 3;
+        const QColor remoteLeft = shot.pixelColor(shot.width() / 14, barY);
+        const QColor remoteRight = shot.pixelColor(shot.width() * 13 / 14, barY);
+        if (!white(remoteLeft) || !blue(remoteRight))
+            return QStringLiteral("remote video shows %1 at its left and %2 at its right")
+                .arg(remoteLeft.name(), remoteRight.name());
+        const int right = shot.width() - 22, top = 56 + 22;
+        const QColor previewRight = shot.pixelColor(right - 6, top + 30);
+        const QColor previewLeft = shot.pixelColor(right - 106 + 6, top + 30);
+        if (!white(previewRight) || !blue(previewLeft))
+            return QStringLiteral("preview shows %1 at its right and %2 at its left")
+                .arg(previewRight.name(), previewLeft.name());
+        return {};
     }
 };
 
