@@ -98,6 +98,10 @@ private:
     ScriptedReply settleCommissions(const QList<int> &splitIds);
     ScriptedReply saveCommissionSplit(const QJsonObject &body);
     ScriptedReply previewCommissionSplit(const QJsonObject &body) const;
+    ScriptedReply dispatchLabOrder(int patientId, const RecordedRequest &request);
+    ScriptedReply auditLabOrder(int orderId, const QJsonObject &body);
+    ScriptedReply setLabOrderStatus(int orderId, const QJsonObject &body);
+    QJsonObject *findLabOrder(int orderId);
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -123,6 +127,8 @@ private:
     QJsonArray m_procedures;               // the pricing catalog
     QJsonObject m_toothHistories;          // by "patient/fdi"
     QList<QJsonObject> m_commissions;
+    QJsonArray m_labPartners;
+    QHash<int, QList<QJsonObject>> m_labOrders;  // by patient
     int m_nextPayout = 7800;
     int m_nextId = 9000;
 };
