@@ -94,19 +94,19 @@ Pane {
                 anchors.margins: 10
                 spacing: 8
                 ShadeColumn {
-                    Layout.preferredWidth: 4
+                    share: 0.4
                     caption: "الأسنان والأضراس المستهدفة:"
                     value: card.order.teethFdi
                     valueColor: "#0284C7"
                 }
                 ShadeColumn {
-                    Layout.preferredWidth: 3
+                    share: 0.3
                     caption: "شيد التركيبة (VITA)"
                     value: card.order.shadeBodyPrimary
                     valueColor: "#DC2626"
                 }
                 ShadeColumn {
-                    Layout.preferredWidth: 3
+                    share: 0.3
                     caption: "لون الدعامة (Stump)"
                     value: card.order.stumpShade
                     valueColor: AppTheme.textColor
@@ -120,7 +120,8 @@ Pane {
             MaterialIcon { name: "calendar_month"; size: 18; color: AppTheme.mutedText }
             AppText {
                 objectName: "deliveryDate"
-                text: "موعد التسليم المتوقع: " + card.order.targetDeliveryDate
+                // The date is isolated left to right, so "2026-12-20" reads as sent.
+                text: "موعد التسليم المتوقع: \u2066" + card.order.targetDeliveryDate + "\u2069"
                 textStyle: AppTheme.bodyMedium
             }
             Rectangle {
@@ -189,11 +190,13 @@ Pane {
     }
 
     component ShadeColumn: ColumnLayout {
+        property real share
         property string caption
         property string value
         property color valueColor
         property bool monospace: true
-        Layout.fillWidth: true
+        // Columns of 4 : 3 : 3 of the box's width.
+        Layout.preferredWidth: (shades.width - 2 * shades.spacing) * share
         spacing: 2
         AppText {
             Layout.fillWidth: true

@@ -117,8 +117,10 @@ Rectangle {
                     GradientStop { position: 1; color: "#0EA5E9" }
                 }
                 RowLayout {
+                    id: summaryRow
                     anchors.fill: parent
                     anchors.margins: 12
+                    spacing: 8
                     SummaryTile { objectName: "ordersTile"; value: pipeline.summary.orders; label: screen.isArabic ? "الطلبات" : "Orders" }
                     SummaryTile { objectName: "receivedTile"; value: pipeline.summary.received; label: screen.isArabic ? "المستلمة" : "Received" }
                     SummaryTile { objectName: "remakesTile"; value: pipeline.summary.remakes; label: screen.isArabic ? "الإعادات" : "Remakes" }
@@ -204,7 +206,8 @@ Rectangle {
     component SummaryTile: ColumnLayout {
         property var value
         property string label
-        Layout.fillWidth: true
+        // Four tiles of one width, spaced evenly.
+        Layout.preferredWidth: (summaryRow.width - 3 * summaryRow.spacing) / 4
         spacing: 2
         Accessible.role: Accessible.StaticText
         Accessible.name: label + ": " + value

@@ -53,8 +53,10 @@ OpsActionDialog {
             anchors.margins: 10
             wrapMode: Text.WordWrap
             textFormat: Text.StyledText
-            text: "الأسنان: " + (dialog.order.teethFdi || "") + " | اللون المرجعي: <b>"
-                  + (dialog.order.shadeBodyPrimary || "") + "</b>"
+            // The teeth and the shade are isolated left to right, so a list
+            // such as "11, 21" keeps its order beside the Arabic captions.
+            text: "الأسنان: \u2066" + (dialog.order.teethFdi || "") + "\u2069 | اللون المرجعي: <b>\u2066"
+                  + (dialog.order.shadeBodyPrimary || "") + "\u2069</b>"
         }
     }
     GateBox {
@@ -93,6 +95,12 @@ OpsActionDialog {
         value: form.defectClass
         onChosen: value => form.defectClass = value
     }
+    AppText {
+        Layout.fillWidth: true
+        text: notesField.label
+        textStyle: AppTheme.labelLarge
+        color: AppTheme.mutedText
+    }
     NotesArea {
         id: notesField
         objectName: "qaNotesField"
@@ -113,6 +121,7 @@ OpsActionDialog {
             leftPadding: box.mirrored ? 0 : box.indicator.width + box.spacing
             rightPadding: box.mirrored ? box.indicator.width + box.spacing : 0
             verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignLeft
             text: box.text
             font: box.font
             color: box.checked || box.bold ? box.tone : AppTheme.textColor

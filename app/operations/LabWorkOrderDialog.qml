@@ -149,6 +149,7 @@ OpsActionDialog {
                 leftPadding: rushBox.mirrored ? 0 : rushBox.indicator.width + rushBox.spacing
                 rightPadding: rushBox.mirrored ? rushBox.indicator.width + rushBox.spacing : 0
                 verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
                 text: rushBox.text
                 font: rushBox.font
                 color: "#DC2626"
@@ -214,6 +215,12 @@ OpsActionDialog {
                 color: AppTheme.mutedText
             }
         }
+    }
+    AppText {
+        Layout.fillWidth: true
+        text: notesField.label
+        textStyle: AppTheme.labelLarge
+        color: AppTheme.mutedText
     }
     NotesArea {
         id: notesField
