@@ -76,7 +76,7 @@ Rectangle {
             width: Math.min(900, page.width - 32)
             x: (page.width - width) / 2
             y: 16
-            spacing: 14
+            spacing: 12
 
             AppCard {
                 objectName: "patientPickerCard"
