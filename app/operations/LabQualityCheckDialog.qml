@@ -46,17 +46,24 @@ OpsActionDialog {
         implicitHeight: reference.implicitHeight + 20
         radius: 12
         color: "#F1F5F9"
-        AppText {
+        // The teeth and the shade are isolated left to right, so a list such
+        // as "11, 21" keeps its order beside the Arabic captions.
+        RowLayout {
             id: reference
             objectName: "orderReference"
             anchors.fill: parent
             anchors.margins: 10
-            wrapMode: Text.WordWrap
-            textFormat: Text.StyledText
-            // The teeth and the shade are isolated left to right, so a list
-            // such as "11, 21" keeps its order beside the Arabic captions.
-            text: "الأسنان: \u2066" + (dialog.order.teethFdi || "") + "\u2069 | اللون المرجعي: <b>\u2066"
-                  + (dialog.order.shadeBodyPrimary || "") + "\u2069</b>"
+            spacing: 0
+            AppText {
+                Layout.maximumWidth: reference.width - shadeText.implicitWidth
+                text: "الأسنان: \u2066" + (dialog.order.teethFdi || "") + "\u2069 | اللون المرجعي: "
+            }
+            AppText {
+                id: shadeText
+                Layout.fillWidth: true
+                text: "\u2066" + (dialog.order.shadeBodyPrimary || "") + "\u2069"
+                font.weight: Font.Bold
+            }
         }
     }
     GateBox {
