@@ -1,5 +1,7 @@
 #include "lab_records.h"
 
+#include <cmath>
+
 #include "net/reply_envelope.h"
 
 namespace {
@@ -22,7 +24,7 @@ double realOf(const Json &item, JsonKeys keys)
         return 0.0;
     bool ok = false;
     const double number = jsonText(*value).trimmed().toDouble(&ok);
-    return ok ? number : 0.0;
+    return ok && std::isfinite(number) ? number : 0.0;
 }
 
 // The objects of a list value: empty for null or absent, none when the value

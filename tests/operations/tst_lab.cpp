@@ -107,6 +107,8 @@ private slots:
         QTest::newRow("cost as the text 1250.50, id as text")
             << QByteArray(R"({"id":"7","lab_cost_yer":"1250.50"})") << qint64(7) << 1250.5 << "impression_sent"
             << "أرسلت للمعمل" << false << 0;
+        QTest::newRow("cost infinite") << QByteArray(R"({"lab_cost_yer":"inf"})") << qint64(-1) << 0.0
+                                       << "impression_sent" << "أرسلت للمعمل" << false << 0;
         QTest::newRow("cost not a number, id 12.0")
             << QByteArray(R"({"id":12.0,"lab_cost_yer":"n/a"})") << qint64(-1) << 0.0 << "impression_sent"
             << "أرسلت للمعمل" << false << 0;
