@@ -159,6 +159,7 @@ Pane {
                 text: "استلام وتوثيق بوابة الفحص (QA Gate)"
                 iconName: "document_scanner"
                 busy: card.actionsBusy
+                labelWhileBusy: true
                 tone: "#16A34A"
                 enabled: !card.actionsBusy
                 onClicked: card.qualityGateRequested()
@@ -169,6 +170,7 @@ Pane {
                 text: "اعتماد الإلصاق النهائي والتسليم (Cementation)"
                 iconName: "check_circle"
                 busy: card.actionsBusy
+                labelWhileBusy: true
                 tone: "#0284C7"
                 enabled: !card.actionsBusy
                 onClicked: card.cementationRequested()

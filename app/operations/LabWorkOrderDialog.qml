@@ -32,6 +32,7 @@ OpsActionDialog {
     confirmIcon: "send"
     confirmTone: "#EA580C"
     busy: form.busy
+    confirmLabelWhileBusy: true
     onConfirmed: submitWorkOrder()
 
     LabWorkOrderForm {

@@ -31,6 +31,8 @@ AppDialog {
     property color confirmTone: AppTheme.primary
     property string confirmIcon
     property bool busy: false
+    // While busy the confirm button keeps its label, the ring taking the icon's place.
+    property bool confirmLabelWhileBusy: false
     property bool confirmEnabled: true
     default property alias content: bodyColumn.data
     signal confirmed()
@@ -127,6 +129,7 @@ AppDialog {
             tone: frame.confirmTone
             iconName: frame.confirmIcon
             busy: frame.busy
+            labelWhileBusy: frame.confirmLabelWhileBusy
             enabled: !frame.busy && frame.confirmEnabled
             onClicked: frame.confirmed()
         }
