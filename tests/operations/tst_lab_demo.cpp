@@ -1,15 +1,22 @@
 // The demo stand-in's dental lab, as the lab user walks through it: the
 // partners, a patient's orders, a dispatched work order joining the list, an
 // approved audit moving it into the clinic, its cementation, and a second
-// cementation refused.
+// cementation refused; then the same walk with the program's own client and
+// lab actions, so that the stand-in accepts what the program really sends.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
+#include "build_settings.h"
+#include "core/app_scope.h"
 #include "demo_service.h"
 #include "fake_backend.h"
+#include "net/api_client.h"
 #include "net/request_pipeline.h"
+#include "net/session_token_holder.h"
+#include "operations/lab_providers.h"
+#include "task_outcome.h"
 
 namespace {
 const QByteArray signingKey = "test-signing-key-0030";
@@ -84,6 +91,41 @@ private slots:
         QCOMPARE(demo.answer(request("PATCH", statusPath, R"({"status":"seated_and_cemented"})", token)).status, 200);
         QCOMPARE(orders().first().toObject().value("status").toString(), QStringLiteral("seated_and_cemented"));
         QCOMPARE(demo.answer(request("PATCH", statusPath, R"({"status":"seated_and_cemented"})", token)).status, 400);
+    }
+
+    void programsRequestsAreAccepted()
+    {
+        AppScope::instance().clear();
+        const QByteArray key(buildsettings::signingKey);
+        DemoService demo(QStringLiteral(ORVANE_DEMO_FIXTURES), key);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.handleOthers([&demo](const RecordedRequest &request) { return demo.answer(request); });
+        const QByteArray signIn = R"({"username":"lab","password":"demo1234"})";
+        const qint64 at = QDateTime::currentMSecsSinceEpoch();
+        RecordedRequest made{"POST", "/api/token/", {}, {{"Content-Type", "application/json"},
+                             {"X-Timestamp", QByteArray::number(at)},
+                             {"X-Request-Signature", requestSignature(key, at, signIn)}}, signIn};
+        const QString token = bodyOf(demo.answer(made)).value("data").toObject().value("access").toString();
+        QVERIFY(!token.isEmpty());
+        AppScope::instance().get<SessionTokenHolder>().setToken(token);
+        AppScope::instance().install(std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), {}, {}}));
+
+        LabActionsNotifier &actions = labActionsProvider();
+        const auto succeeds = [](QCoro::Task<bool> task) { return settle(std::move(task)).value.value_or(false); };
+        QVERIFY(succeeds(actions.dispatchWorkOrder(LabWorkOrder{101, 9, 31, "11, 21", "2M2", "ND2", "2026-12-21",
+                                                                25000, false, true, "مع العناية"})));
+        JsonLoad *orders = patientLabOrdersProvider().ordersOf(101);
+        QVERIFY(QTest::qWaitFor([&] { return orders->loaded() && labOrdersOf(*orders).size() == 4; }));
+        const LabOrder added = labOrdersOf(*orders).first();
+        QCOMPARE(added.teethFdi, QStringLiteral("11, 21"));
+        QCOMPARE(added.labCostYer, 25000.0);
+        QVERIFY(succeeds(actions.recordQualityAudit(LabQualityAuditInput{.orderId = added.id, .patientId = 101})));
+        QVERIFY(QTest::qWaitFor([&] { return orders->loaded() && labOrdersOf(*orders).first().status == u"received_in_clinic"; }));
+        QVERIFY(succeeds(actions.markOrderCemented(added.id, 101)));
+        QVERIFY(!succeeds(actions.markOrderCemented(added.id, 101)));
+        QCOMPARE(actions.state()->errorText(), QStringLiteral("لا يمكن تغيير حالة هذا الطلب"));
+        AppScope::instance().clear();
     }
 };
 
