@@ -6,6 +6,7 @@ list(APPEND APP_SOURCES
     clinical/procedure_workflow.h clinical/procedure_workflow.cpp
     clinical/tooth_history.h clinical/tooth_history.cpp
     clinical/patient_picker.h clinical/patient_picker.cpp
+    clinical/patient_list_controller.h clinical/patient_list_controller.cpp
     clinical/session_timer.h clinical/session_timer.cpp
     clinical/clinical_cockpit.h clinical/clinical_cockpit.cpp
 )

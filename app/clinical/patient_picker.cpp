@@ -1,5 +1,7 @@
 #include "patient_picker.h"
 
+#include <QVariantMap>
+
 const std::pair<qint64, QString> *PatientNameIndex::find(qint64 id) const
 {
     for (const auto &entry : m_entries)
@@ -44,4 +46,26 @@ void selectPickedPatient(qint64 chosenId, const PatientNameIndex &names, qint64 
 {
     selectedId = chosenId;
     selectedName = names.nameOf(chosenId);
+}
+
+ShownPatient shownPatient(qint64 selectedId, const std::optional<QString> &selectedName, const QString &routeName,
+                          const PatientNameIndex &names)
+{
+    ShownPatient shown{selectedId, {}};
+    if (!names.isEmpty() && !names.contains(selectedId))
+        shown.id = names.firstId();
+    shown.name = names.nameOf(shown.id).value_or(selectedName.value_or(routeName));
+    return shown;
+}
+
+QVariantList patientPickerOptions(const PatientNameIndex &names)
+{
+    // "#" and the id are isolated left to right, so "#" stays before the
+    // number beside an Arabic name.
+    QVariantList options;
+    for (const auto &[id, name] : names.entries())
+        options.append(QVariantMap{{QStringLiteral("id"), id},
+                                   {QStringLiteral("label"),
+                                    name + QStringLiteral(" (\u2066#") + QString::number(id) + QStringLiteral("\u2069)")}});
+    return options;
 }

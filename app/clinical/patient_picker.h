@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QList>
+#include <QVariantList>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -43,3 +44,17 @@ void indexPatientNames(const QList<Json> &patients, PatientNameIndex &names);
 // when the index lacks it) as the selected name.
 void selectPickedPatient(qint64 chosenId, const PatientNameIndex &names, qint64 &selectedId,
                          std::optional<QString> &selectedName);
+
+// The patient shown for the selected id: the selected id, or the index's
+// first id when the index is not empty and lacks it; the index's name for
+// it, else the selected name, else the route's name.
+struct ShownPatient {
+    qint64 id = 1;
+    QString name;
+};
+ShownPatient shownPatient(qint64 selectedId, const std::optional<QString> &selectedName, const QString &routeName,
+                          const PatientNameIndex &names);
+
+// The drop-down's entries [{ id, label }] in the index's order, each label
+// the name, " (#", the id and ")".
+QVariantList patientPickerOptions(const PatientNameIndex &names);

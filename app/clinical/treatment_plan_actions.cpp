@@ -36,29 +36,8 @@ std::optional<Json> readTreatmentPlanReply(const Json &body)
 }
 
 TreatmentPlansProvider::TreatmentPlansProvider(AppScope &scope)
+    : JsonLoadFamily(scope, treatmentPlanPath, readTreatmentPlanReply, QStringLiteral("تعذر قراءة الخطط العلاجية"))
 {
-    connect(&scope, &AppScope::userDataReset, this, [this] {
-        for (auto &[patientId, list] : m_lists)
-            list->drop();
-    });
-}
-
-JsonLoad *TreatmentPlansProvider::plansOf(qint64 patientId)
-{
-    auto it = m_lists.find(patientId);
-    if (it == m_lists.end())
-        it = m_lists
-                 .emplace(patientId, std::make_unique<JsonLoad>(treatmentPlanPath(patientId), readTreatmentPlanReply,
-                                                                QStringLiteral("تعذر قراءة الخطط العلاجية"), this))
-                 .first;
-    it->second->ensureLoaded();
-    return it->second.get();
-}
-
-void TreatmentPlansProvider::invalidate(qint64 patientId)
-{
-    if (auto it = m_lists.find(patientId); it != m_lists.end())
-        it->second->start();
 }
 
 TreatmentPlansProvider &treatmentPlansProvider()

@@ -11,8 +11,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <map>
-#include <memory>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -23,18 +21,13 @@ class AppScope;
 
 // One plan list per patient id, kept for the process once asked for and
 // reloaded only when invalidated; a change of user drops every list.
-class TreatmentPlansProvider : public QObject
+class TreatmentPlansProvider : public JsonLoadFamily
 {
     Q_OBJECT
 public:
     explicit TreatmentPlansProvider(AppScope &scope);
     // The list of that patient, loading on first use.
-    JsonLoad *plansOf(qint64 patientId);
-    // Reloads the list when it was asked for; otherwise its first use loads it.
-    void invalidate(qint64 patientId);
-
-private:
-    std::map<qint64, std::unique_ptr<JsonLoad>> m_lists;
+    JsonLoad *plansOf(qint64 patientId) { return of(patientId); }
 };
 TreatmentPlansProvider &treatmentPlansProvider();
 

@@ -75,16 +75,6 @@ QString whatsAppRecipient(const QString &phone)
     return digits;
 }
 
-ShownPatient shownPatient(qint64 selectedId, const std::optional<QString> &selectedName, const QString &routeName,
-                          const PatientNameIndex &names)
-{
-    ShownPatient shown{selectedId, {}};
-    if (!names.isEmpty() && !names.contains(selectedId))
-        shown.id = names.firstId();
-    shown.name = names.nameOf(shown.id).value_or(selectedName.value_or(routeName));
-    return shown;
-}
-
 namespace {
 QVariantMap phaseRow(const TreatmentPlanPhase &phase, bool pending)
 {
@@ -121,84 +111,18 @@ QVariantMap planCard(const TreatmentPlan &plan, const QSet<qint64> &pending)
 }
 }
 
-TreatmentPlansController::TreatmentPlansController(QObject *parent) : QObject(parent)
+TreatmentPlansController::TreatmentPlansController(QObject *parent)
+    : PatientListController([](qint64 patientId) { return treatmentPlansProvider().plansOf(patientId); }, parent)
 {
-    RegisteredPatientsProvider &patients = registeredPatientsProvider();
-    connect(&patients, &RegisteredPatientsProvider::changed, this, [this] {
-        if (m_complete)
-            watchShownPatient();
-        emit changed();
-    });
     connect(&planTierFilterProvider(), &PlanTierFilter::tierChanged, this,
             &TreatmentPlansController::changed);
 }
 
-void TreatmentPlansController::componentComplete()
-{
-    m_complete = true;
-    watchShownPatient();
-}
-
-void TreatmentPlansController::setPatientId(qint64 id)
-{
-    if (m_routeId == id)
-        return;
-    m_routeId = id;
-    m_selectedId = id;
-    if (m_complete)
-        watchShownPatient();
-    emit changed();
-}
-
-void TreatmentPlansController::setPatientName(const QString &name)
-{
-    if (m_routeName == name)
-        return;
-    m_routeName = name;
-    emit changed();
-}
-
-PatientNameIndex TreatmentPlansController::patientIndex() const
-{
-    PatientNameIndex names;
-    indexPatientNames(registeredPatientsProvider().patients(), names);
-    return names;
-}
-
-ShownPatient TreatmentPlansController::shown() const
-{
-    return shownPatient(m_selectedId, m_selectedName, m_routeName, patientIndex());
-}
-
-QVariantList TreatmentPlansController::patientOptions() const
-{
-    // "#" and the id are isolated left to right, so "#" stays before the
-    // number beside an Arabic name.
-    QVariantList options;
-    const PatientNameIndex names = patientIndex();
-    for (const auto &[id, name] : names.entries())
-        options.append(QVariantMap{{QStringLiteral("id"), id},
-                                   {QStringLiteral("label"),
-                                    name + QStringLiteral(" (\u2066#") + QString::number(id) + QStringLiteral("\u2069)")}});
-    return options;
-}
-
-void TreatmentPlansController::watchShownPatient()
-{
-    JsonLoad *load = treatmentPlansProvider().plansOf(shown().id);
-    if (load == m_load)
-        return;
-    disconnect(m_loadWatch);
-    m_load = load;
-    m_loadWatch = connect(m_load, &JsonLoad::changed, this, &TreatmentPlansController::changed);
-    emit changed();
-}
-
 QList<TreatmentPlan> TreatmentPlansController::shownPlans() const
 {
-    if (!m_load || !m_load->loaded())
+    if (!load() || !load()->loaded())
         return {};
-    return plansOfTier(readTreatmentPlans(m_load->value()).value_or(QList<TreatmentPlan>()),
+    return plansOfTier(readTreatmentPlans(load()->value()).value_or(QList<TreatmentPlan>()),
                        planTierFilterProvider().tier());
 }
 
@@ -208,13 +132,6 @@ QVariantList TreatmentPlansController::cards() const
     for (const TreatmentPlan &plan : shownPlans())
         cards.append(planCard(plan, m_pendingToggles));
     return cards;
-}
-
-void TreatmentPlansController::pickPatient(qint64 id)
-{
-    selectPickedPatient(id, patientIndex(), m_selectedId, m_selectedName);
-    watchShownPatient();
-    emit changed();
 }
 
 void TreatmentPlansController::refresh()

@@ -16,7 +16,7 @@
 #include <QtQml/qqml.h>
 #include <optional>
 
-#include "patient_picker.h"
+#include "patient_list_controller.h"
 #include "reception/json_load.h"
 #include "treatment_plan_records.h"
 
@@ -56,46 +56,16 @@ std::optional<QString> planShareMessage(const TreatmentPlan &plan, const QString
 // The recipient for the click-to-chat link: digits only.
 QString whatsAppRecipient(const QString &phone);
 
-// The patient shown for the selected id: the selected id, or the index's
-// first id when the index is not empty and lacks it; the index's name for
-// it, else the selected name, else the route's name.
-struct ShownPatient {
-    qint64 id = 1;
-    QString name;
-};
-ShownPatient shownPatient(qint64 selectedId, const std::optional<QString> &selectedName, const QString &routeName,
-                          const PatientNameIndex &names);
-
-class TreatmentPlansController : public QObject, public QQmlParserStatus
+class TreatmentPlansController : public PatientListController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // The route's values.
-    Q_PROPERTY(qint64 patientId READ patientId WRITE setPatientId NOTIFY changed)
-    Q_PROPERTY(QString patientName READ patientName WRITE setPatientName NOTIFY changed)
-    Q_PROPERTY(qint64 shownId READ shownId NOTIFY changed)
-    Q_PROPERTY(QString shownName READ shownName NOTIFY changed)
-    // [{ id, label }] of the registered patients; empty hides the picker.
-    Q_PROPERTY(QVariantList patientOptions READ patientOptions NOTIFY changed)
-    Q_PROPERTY(JsonLoad *load READ load NOTIFY changed)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
 public:
     explicit TreatmentPlansController(QObject *parent = nullptr);
-    void classBegin() override {}
-    void componentComplete() override;
 
-    qint64 patientId() const { return m_routeId; }
-    void setPatientId(qint64 id);
-    QString patientName() const { return m_routeName; }
-    void setPatientName(const QString &name);
-    qint64 shownId() const { return shown().id; }
-    QString shownName() const { return shown().name; }
-    QVariantList patientOptions() const;
-    JsonLoad *load() const { return m_load; }
     QVariantList cards() const;
 
-    Q_INVOKABLE void pickPatient(qint64 id);
     Q_INVOKABLE void refresh();
     // Toggles the phase of the shown patient's plan; its button is disabled
     // while the request runs.
@@ -110,20 +80,6 @@ public:
     // What sharing that card would open.
     std::optional<QUrl> shareUrl(int cardIndex) const;
 
-signals:
-    void changed();
-
 private:
-    ShownPatient shown() const;
-    PatientNameIndex patientIndex() const;
-    void watchShownPatient();
-
-    bool m_complete = false;
-    qint64 m_routeId = 1;
-    QString m_routeName = QStringLiteral("المريض السريري");
-    qint64 m_selectedId = 1;
-    std::optional<QString> m_selectedName;
-    JsonLoad *m_load = nullptr;
-    QMetaObject::Connection m_loadWatch;
     QSet<qint64> m_pendingToggles;
 };

@@ -6,12 +6,14 @@ import app
 
 // The back office's filled button in one tone (green collect, red close,
 // orange charge), with an optional leading icon and, while `busy`, a small
-// ring in place of its label. A keyboard focus draws a ring around it.
+// ring in place of its label (or, with `labelWhileBusy`, in place of its icon
+// beside the label). A keyboard focus draws a ring around it.
 Button {
     id: control
     property color tone: AppTheme.secondary
     property string iconName
     property bool busy: false
+    property bool labelWhileBusy: false
 
     implicitHeight: Math.max(AppTheme.buttonMinHeight, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 18
@@ -32,6 +34,14 @@ Button {
         Item {
             Layout.fillWidth: true
         }
+        BusyIndicator {
+            visible: control.busy
+            running: visible
+            Layout.preferredWidth: 22
+            Layout.preferredHeight: 22
+            padding: 0
+            Material.accent: "#FFFFFF"
+        }
         MaterialIcon {
             visible: !control.busy && control.iconName.length > 0
             name: control.iconName
@@ -42,21 +52,13 @@ Button {
         }
         Text {
             id: label
-            visible: !control.busy
+            visible: !control.busy || control.labelWhileBusy
             Layout.preferredWidth: implicitWidth
             Layout.minimumWidth: 0
             text: control.text
             font: control.font
             color: "#FFFFFF"
             elide: Text.ElideRight
-        }
-        BusyIndicator {
-            visible: control.busy
-            running: visible
-            Layout.preferredWidth: 22
-            Layout.preferredHeight: 22
-            padding: 0
-            Material.accent: "#FFFFFF"
         }
         Item {
             Layout.fillWidth: true

@@ -14,15 +14,18 @@ QCoro::Task<bool> BackOfficeActionState::run(BackOfficeAction action)
     const QPointer<BackOfficeActionState> alive(this);
     std::exception_ptr failure;
     try {
-        ApiClient &client = apiClientProvider();
-        ApiResponse reply;
-        if (action.body) {
-            RequestBody body = std::move(*action.body);
-            reply = co_await client.post(action.path, std::move(body));
-        } else {
-            reply = co_await client.post(action.path);
-        }
-        if (!isSuccessEnvelope(reply.body))
+        ApiRequest request;
+        request.method = action.method;
+        request.path = action.path;
+        if (action.form)
+            request.body = std::move(*action.form);
+        else if (action.body)
+            request.body = std::move(*action.body);
+        const ApiResponse reply = co_await apiClientProvider().send(std::move(request));
+        const bool counts = action.acceptance == BackOfficeAction::Acceptance::successEnvelope
+                                ? isSuccessEnvelope(reply.body)
+                                : !isFailureEnvelope(reply.body);
+        if (!counts)
             throw std::runtime_error(textOf(reply.body, {"message"}, action.failureText).toStdString());
     } catch (...) {
         failure = std::current_exception();

@@ -1,7 +1,10 @@
-// The frame every back-office write runs through (commissions now, stores and
-// lab alike): POST one request, count it only when the reply's `status` is
-// "success", else fail with the body's `message` or the action's own text;
-// on success invalidate what the action names. The state is done, loading or
+// The frame every back-office write runs through (commissions, stores and
+// the lab alike): send one request (a POST unless the action names another
+// method, with no body, a JSON body or a multipart form), count it only when
+// the reply's `status` is "success" (or, for actions that accept any 2xx
+// reply, when the body does not say the call failed), else fail with the
+// body's `message` or the action's own text; on success invalidate what the
+// action names. The state is done, loading or
 // error with the failure's Arabic text; a failure is never raised to the
 // caller, which gets false.
 //
@@ -17,13 +20,21 @@
 
 #include <QCoro/QCoroTask>
 
+#include "net/api_request.h"
 #include "net/json_read.h"
 
 struct BackOfficeAction {
+    // Which replies count: `status` "success", or any 2xx reply whose body is
+    // not the envelope's failure.
+    enum class Acceptance { successEnvelope, anyNotFailed };
+
     QString path;                  // relative to the base URL
-    std::optional<Json> body;      // none: the POST carries no body
+    std::optional<Json> body;      // none: the request carries no JSON body
     QString failureText;           // when the reply has no `message`
     std::function<void()> invalidate;  // runs only after a success
+    QByteArray method = "POST";
+    std::optional<MultipartForm> form;  // sent instead of a JSON body
+    Acceptance acceptance = Acceptance::successEnvelope;
 };
 
 class BackOfficeActionState : public QObject

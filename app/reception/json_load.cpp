@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 
@@ -64,4 +65,28 @@ QCoro::Task<void> JsonLoad::load(quint64 generation)
         m_errorText = error;
     }
     emit changed();
+}
+
+JsonLoadFamily::JsonLoadFamily(AppScope &scope, PathOf pathOf, JsonLoad::Reader reader, QString defaultError)
+    : m_pathOf(std::move(pathOf)), m_reader(std::move(reader)), m_defaultError(std::move(defaultError))
+{
+    connect(&scope, &AppScope::userDataReset, this, [this] {
+        for (auto &[key, load] : m_loads)
+            load->drop();
+    });
+}
+
+JsonLoad *JsonLoadFamily::of(qint64 key)
+{
+    auto it = m_loads.find(key);
+    if (it == m_loads.end())
+        it = m_loads.emplace(key, std::make_unique<JsonLoad>(m_pathOf(key), m_reader, m_defaultError, this)).first;
+    it->second->ensureLoaded();
+    return it->second.get();
+}
+
+void JsonLoadFamily::invalidate(qint64 key)
+{
+    if (auto it = m_loads.find(key); it != m_loads.end())
+        it->second->start();
 }

@@ -14,11 +14,15 @@
 #include <QString>
 #include <QtQml/qqml.h>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <QCoro/QCoroTask>
 
 #include "net/json_read.h"
+
+class AppScope;
 
 class JsonLoad : public QObject
 {
@@ -66,4 +70,29 @@ private:
     Json m_value;
     QString m_errorText;
     quint64 m_generation = 0;
+};
+
+// One load per key (a patient's id): each is created and loaded on first use
+// and kept for the process, loaded again only when invalidated; a change of
+// user drops every one, so the next use loads the new user's.
+//
+//   JsonLoadFamily plans(scope, [](qint64 id) { return pathOf(id); }, readPlans, QStringLiteral("..."));
+//   JsonLoad *list = plans.of(12);
+class JsonLoadFamily : public QObject
+{
+    Q_OBJECT
+public:
+    using PathOf = std::function<QString(qint64 key)>;
+
+    JsonLoadFamily(AppScope &scope, PathOf pathOf, JsonLoad::Reader reader, QString defaultError);
+    // The load of that key, started on first use.
+    JsonLoad *of(qint64 key);
+    // Loads again when the key was asked for; otherwise its first use loads it.
+    void invalidate(qint64 key);
+
+private:
+    PathOf m_pathOf;
+    JsonLoad::Reader m_reader;
+    QString m_defaultError;
+    std::map<qint64, std::unique_ptr<JsonLoad>> m_loads;
 };

@@ -153,7 +153,8 @@ QStringList DemoService::fixtureFiles()
             QStringLiteral("treatment_plans.json"), QStringLiteral("patient_area.json"),
             QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json"),
             QStringLiteral("voice_scribe.json"),  QStringLiteral("radiology.json"),
-            QStringLiteral("commissions.json"), QStringLiteral("aligner_plans.json")};
+            QStringLiteral("commissions.json"), QStringLiteral("aligner_plans.json"),
+            QStringLiteral("lab.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -194,6 +195,12 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
     const QJsonObject aligners = fixtureObject(folder, QStringLiteral("aligner_plans.json"));
     for (auto it = aligners.begin(); it != aligners.end(); ++it)
         m_alignerPlans.insert(it.key().toInt(), it.value().toArray());
+    const QJsonObject lab = fixtureObject(folder, QStringLiteral("lab.json"));
+    m_labPartners = lab.value("partners").toArray();
+    const QJsonObject labOrders = lab.value("orders").toObject();
+    for (auto it = labOrders.begin(); it != labOrders.end(); ++it)
+        for (const QJsonValue &order : it.value().toArray())
+            m_labOrders[it.key().toInt()].append(order.toObject());
 }
 
 bool DemoService::signatureHolds(const RecordedRequest &request) const
@@ -415,6 +422,20 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          }},
         {"POST", u"dental_financial/commissions/ajax/preview-split/",
          [](DemoService &s, const Call &c) { return s.previewCommissionSplit(c.body); }},
+        {"GET", u"api/dental/lab/partners/", [](DemoService &s, const Call &) { return success(s.m_labPartners); }},
+        {"GET", u"api/dental/patient/#/lab-orders/",
+         [](DemoService &s, const Call &c) {
+             QJsonArray orders;
+             for (const QJsonObject &order : s.m_labOrders.value(c.id))
+                 orders.append(order);
+             return success(orders);
+         }},
+        {"POST", u"api/dental/lab/work-orders/dispatch/#/",
+         [](DemoService &s, const Call &c) { return s.dispatchLabOrder(c.id, c.request); }},
+        {"POST", u"api/dental/lab-orders/#/qa-audit/",
+         [](DemoService &s, const Call &c) { return s.auditLabOrder(c.id, c.body); }},
+        {"PATCH", u"api/dental/lab-orders/#/status/",
+         [](DemoService &s, const Call &c) { return s.setLabOrderStatus(c.id, c.body); }},
         {"POST", u"api/hospital/emergency/code-blue/",
          [](DemoService &, const Call &c) {
              return success(QJsonObject{{"location", c.body.value("location")}}, 200,
@@ -1054,4 +1075,79 @@ ScriptedReply DemoService::previewCommissionSplit(const QJsonObject &body) const
 {
     const double percent = body.contains("custom_doctor_pct") ? body.value("custom_doctor_pct").toDouble() : 40;
     return success(commissionSplit(body, percent));
+}
+
+// A work order joins the patient's list as sent to the lab; the partner's
+// name and a chosen catalog item come from the partner list.
+ScriptedReply DemoService::dispatchLabOrder(int patientId, const RecordedRequest &request)
+{
+    if (!isMultipart(request))
+        return failure(400, QStringLiteral("نموذج الطلب غير مكتمل"));
+    if (m_labOrders.value(patientId).size() >= maxUsers)
+        return failure(507, fullRefusal);
+    const QHash<QString, QString> fields = formFields(request);
+    QString labName;
+    for (const QJsonValue &partner : m_labPartners)
+        if (QString::number(intOf(partner.toObject().value("partner"))) == fields.value("lab_partner_id"))
+            labName = partner.toObject().value("partner_name").toString();
+    if (labName.isEmpty())
+        return failure(400, QStringLiteral("المعمل غير موجود"));
+    const int number = ++m_nextId;
+    const QJsonObject order{{"id", number},
+                            {"order_number", QStringLiteral("LAB-2026-%1").arg(number)},
+                            {"lab_name", labName},
+                            {"teeth_numbers_fdi", fields.value("teeth_numbers_fdi")},
+                            {"shade_body_primary", fields.value("shade_body_primary")},
+                            {"stump_prep_shade", fields.value("stump_prep_shade")},
+                            {"target_delivery_date", fields.value("target_delivery_date")},
+                            {"lab_cost_yer", fields.value("lab_cost_yer").toDouble()},
+                            {"status", "impression_sent"},
+                            {"status_display", QStringLiteral("أرسلت للمعمل")},
+                            {"is_rush_order", fields.value("is_rush_order") == u"true"},
+                            {"quality_audits", QJsonArray()}};
+    m_labOrders[patientId].prepend(order);
+    return success(order, 201);
+}
+
+QJsonObject *DemoService::findLabOrder(int orderId)
+{
+    for (auto it = m_labOrders.begin(); it != m_labOrders.end(); ++it)
+        for (QJsonObject &order : it.value())
+            if (order.value("id").toInt() == orderId)
+                return &order;
+    return nullptr;
+}
+
+// An approved audit moves the order into the clinic, a rejected one back to
+// the lab as a warranty remake.
+ScriptedReply DemoService::auditLabOrder(int orderId, const QJsonObject &body)
+{
+    QJsonObject *order = findLabOrder(orderId);
+    if (!order)
+        return failure(404, QStringLiteral("الطلب غير موجود"));
+    QJsonArray audits = order->value("quality_audits").toArray();
+    if (audits.size() >= maxUsers)
+        return failure(507, fullRefusal);
+    const bool approved = body.value("is_approved_for_patient_delivery").toBool();
+    audits.append(QJsonObject{{"id", ++m_nextId},
+                              {"is_approved_for_patient_delivery", approved},
+                              {"is_remake_required", body.value("is_remake_required")},
+                              {"defect_display", body.value("defect_classification")},
+                              {"qa_narrative_notes", body.value("qa_narrative_notes")}});
+    order->insert("quality_audits", audits);
+    order->insert("status", approved ? "received_in_clinic" : "remake_warranty");
+    order->insert("status_display", approved ? QStringLiteral("استلمت في العيادة") : QStringLiteral("إعادة تصنيع (ضمان)"));
+    return success(*order);
+}
+
+ScriptedReply DemoService::setLabOrderStatus(int orderId, const QJsonObject &body)
+{
+    QJsonObject *order = findLabOrder(orderId);
+    if (!order)
+        return failure(404, QStringLiteral("الطلب غير موجود"));
+    if (body.value("status").toString() != u"seated_and_cemented" || order->value("status").toString() != u"received_in_clinic")
+        return failure(400, QStringLiteral("لا يمكن تغيير حالة هذا الطلب"));
+    order->insert("status", "seated_and_cemented");
+    order->insert("status_display", QStringLiteral("تم الإلصاق والتسليم"));
+    return success(*order);
 }

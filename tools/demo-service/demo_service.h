@@ -101,6 +101,10 @@ private:
     ScriptedReply settleCommissions(const QList<int> &splitIds);
     ScriptedReply saveCommissionSplit(const QJsonObject &body);
     ScriptedReply previewCommissionSplit(const QJsonObject &body) const;
+    ScriptedReply dispatchLabOrder(int patientId, const RecordedRequest &request);
+    ScriptedReply auditLabOrder(int orderId, const QJsonObject &body);
+    ScriptedReply setLabOrderStatus(int orderId, const QJsonObject &body);
+    QJsonObject *findLabOrder(int orderId);
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -127,6 +131,8 @@ private:
     QJsonObject m_toothHistories;          // by "patient/fdi"
     QHash<int, QJsonArray> m_alignerPlans;  // by patient
     QList<QJsonObject> m_commissions;
+    QJsonArray m_labPartners;
+    QHash<int, QList<QJsonObject>> m_labOrders;  // by patient
     int m_nextPayout = 7800;
     int m_nextId = 9000;
 };

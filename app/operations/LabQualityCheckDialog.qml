@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The receipt quality gate of a lab order that came back: the fit on the
+// die and the shade, and either approval for delivery or a warranty remake
+// with its defect class. The confirmation says what was sent.
+OpsActionDialog {
+    id: dialog
+    property var order: ({})
+    property var patientId: 0
+
+    function submitQualityAudit() {
+        form.submit(notesField.text, AppLocale.isArabic)
+    }
+
+    badgeIcon: "document_scanner"
+    badgeTone: "#16A34A"
+    headline: "فحص الجودة والمطابقة (QA Gate)"
+    subline: "طلب #" + (order.orderNumber || "")
+    cancelWhileBusy: false
+    cancelText: "إلغاء"
+    confirmText: form.remakeRequired ? "توليد أمر الإعادة للمعمل" : "استلام واعتماد المطابقة"
+    confirmIcon: form.remakeRequired ? "warning" : "verified"
+    confirmTone: form.remakeRequired ? "#DC2626" : "#16A34A"
+    busy: form.busy
+    onConfirmed: submitQualityAudit()
+
+    LabQualityCheckForm {
+        id: form
+        objectName: "qualityForm"
+        orderId: dialog.order.id || 0
+        patientId: dialog.patientId
+        onSent: (text, success) => {
+            Overlays.closeCurrentRoute()
+            if (success)
+                SnackBar.showSuccess(text)
+            else
+                SnackBar.showError(text)
+        }
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: reference.implicitHeight + 20
+        radius: 12
+        color: "#F1F5F9"
+        // The teeth and the shade are isolated left to right, so a list such
+        // as "11, 21" keeps its order beside the Arabic captions.
+        RowLayout {
+            id: reference
+            objectName: "orderReference"
+            anchors.fill: parent
+            anchors.margins: 10
+            spacing: 0
+            AppText {
+                Layout.maximumWidth: reference.width - shadeText.implicitWidth
+                text: "الأسنان: \u2066" + (dialog.order.teethFdi || "") + "\u2069 | اللون المرجعي: "
+            }
+            AppText {
+                id: shadeText
+                Layout.fillWidth: true
+                text: "\u2066" + (dialog.order.shadeBodyPrimary || "") + "\u2069"
+                font.weight: Font.Bold
+            }
+        }
+    }
+    GateBox {
+        objectName: "fitBox"
+        text: "انطباق الهامش على الداي سليم (Fit acceptable)"
+        checked: form.fitAcceptable
+        tone: "#16A34A"
+        onToggled: form.fitAcceptable = checked
+    }
+    GateBox {
+        objectName: "shadeBox"
+        text: "تطابق اللون والشيد السريري (Shade match)"
+        checked: form.shadeMatch
+        tone: "#16A34A"
+        onToggled: form.shadeMatch = checked
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.preferredHeight: 1
+        color: "#E2E8F0"
+    }
+    GateBox {
+        objectName: "remakeBox"
+        text: "رفض العمل وطلب إعادة تصنيع مجانية (Warranty Remake)"
+        checked: form.remakeRequired
+        tone: "#DC2626"
+        bold: true
+        onToggled: form.remakeRequired = checked
+    }
+    OpsComboBox {
+        objectName: "defectBox"
+        Layout.fillWidth: true
+        visible: form.remakeRequired
+        label: "سبب الإعادة والرفض *"
+        model: form.defectOptions
+        value: form.defectClass
+        onChosen: value => form.defectClass = value
+    }
+    AppText {
+        Layout.fillWidth: true
+        text: notesField.label
+        textStyle: AppTheme.labelLarge
+        color: AppTheme.mutedText
+    }
+    NotesArea {
+        id: notesField
+        objectName: "qaNotesField"
+        Layout.fillWidth: true
+        lines: 2
+        label: "ملاحظات الفحص والتدقيق"
+    }
+
+    component GateBox: CheckBox {
+        id: box
+        property color tone
+        property bool bold: false
+        Layout.fillWidth: true
+        Accessible.name: text
+        font.pointSize: AppTheme.pointSize(13)
+        font.weight: bold ? Font.Bold : Font.Normal
+        contentItem: Text {
+            leftPadding: box.mirrored ? 0 : box.indicator.width + box.spacing
+            rightPadding: box.mirrored ? box.indicator.width + box.spacing : 0
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignLeft
+            text: box.text
+            font: box.font
+            color: box.checked || box.bold ? box.tone : AppTheme.textColor
+            wrapMode: Text.WordWrap
+        }
+        FocusRing {}
+    }
+}
