@@ -102,6 +102,7 @@ Item {
         x: bodyRow.x + body.x + body.width - width - 24
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24 + (bottomBar.visible ? bottomBar.height : 0)
+        listRoom: shell.height - anchors.bottomMargin - lift - toggleSpan - topBar.height - 12
     }
 
     ShellDrawer {

@@ -17,12 +17,17 @@ FocusScope {
     id: panel
 
     property string location
+    // The height the rows may take above the toggle where the panel stands
+    // (the shell keeps them below its top bar).
+    property real listRoom: Infinity
 
     readonly property bool open: dial.open
     readonly property real windowHeight: Window.height > 0 ? Window.height : 768
     // The panel stands this far above the bottom of its slot.
     readonly property real lift: Math.max(200, Math.min(380, 0.38 * windowHeight))
-    readonly property real maxListHeight: 0.45 * windowHeight
+    readonly property real maxListHeight: Math.max(0, Math.min(0.45 * windowHeight, listRoom))
+    // The toggle and the gap above it.
+    readonly property real toggleSpan: 68
 
     function toggleQuickActions() { dial.toggleQuickActions() }
     function collapseQuickActions() { dial.collapseQuickActions() }
@@ -175,7 +180,6 @@ FocusScope {
                         contentItem: Row {
                             id: rowContent
                             spacing: 10
-                            opacity: row.offered ? 1 : 0.6
                             layoutDirection: Qt.LeftToRight
 
                             Rectangle {
@@ -193,6 +197,7 @@ FocusScope {
                                     wrapMode: Text.NoWrap
                                     textStyle: AppTheme.bodyMedium
                                     font.weight: Font.Bold
+                                    color: row.offered ? AppTheme.textColor : AppTheme.mutedText
                                 }
                             }
                             Rectangle {
@@ -201,7 +206,8 @@ FocusScope {
                                 width: 44
                                 height: 44
                                 radius: 22
-                                color: row.actionColor
+                                // Greyed where the location lacks what the shortcut acts on.
+                                color: row.offered ? row.actionColor : "#94A3B8"
                                 MaterialIcon {
                                     anchors.centerIn: parent
                                     name: row.iconName
