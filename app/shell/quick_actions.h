@@ -21,6 +21,7 @@
 #include <vector>
 
 class AppScope;
+class QVariantAnimation;
 
 struct QuickAction
 {
@@ -80,7 +81,7 @@ private:
     bool m_open = false;
     bool m_forward = true;
     double m_value = 0;
-    class QVariantAnimation *m_controller;
+    QVariantAnimation *m_controller;
 };
 
 // The panel's rows for its location, rebuilt whenever the location, the
