@@ -11,7 +11,6 @@ QtObject {
 
     readonly property Component quickControl: Component { ToothQuickControlSheet {} }
     readonly property Component dossier: Component { ToothDossierSheet {} }
-    readonly property Component pathway: Component { PathwaySheet {} }
 
     function showToothQuickControlSheet(recordId, patientId, fdi) {
         return Overlays.openSheet(quickControl, { fdi: fdi }).then(function (choice) {
@@ -35,7 +34,7 @@ QtObject {
     // One pathway sheet of `category` ("restorative", "rct", ...) for the
     // record, on `fdi` for the sheets bound to a tooth.
     function showPathwaySheet(category, recordId, fdi) {
-        return Overlays.openSheet(pathway, { category: category, recordId: recordId, tooth: fdi || 0 })
+        return PathwayLaunchers.showPathwaySheet(category, recordId, fdi || 0)
     }
 
     function showRestorativeSheet(recordId, fdi) { return showPathwaySheet("restorative", recordId, fdi) }

@@ -10,7 +10,9 @@ import app
 // At 1024 px and wider a collapsible sidebar lists the entries of the user's
 // role; narrower, a drawer and a bottom bar do. The top bar carries the
 // brand, the quick tools and the account; the quick-actions panel floats at
-// the bottom end corner.
+// the bottom right corner of the page in both languages (its rows keep one
+// physical arrangement), clear of the sidebar, which stands on the right in
+// Arabic.
 Item {
     id: shell
     objectName: "appShell"
@@ -58,6 +60,7 @@ Item {
         }
 
         RowLayout {
+            id: bodyRow
             Layout.fillWidth: true
             Layout.fillHeight: true
             spacing: 0
@@ -96,10 +99,10 @@ Item {
     QuickActionsPanel {
         objectName: "quickActions"
         location: shell.location
-        anchors.right: parent.right
+        x: bodyRow.x + body.x + body.width - width - 24
         anchors.bottom: parent.bottom
-        anchors.rightMargin: 24
         anchors.bottomMargin: 24 + (bottomBar.visible ? bottomBar.height : 0)
+        listRoom: shell.height - anchors.bottomMargin - lift - toggleSpan - topBar.height - 12
     }
 
     ShellDrawer {

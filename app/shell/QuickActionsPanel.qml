@@ -1,11 +1,225 @@
 import QtQuick
+import QtQuick.Controls
 import app
 
-// The floating quick-actions slot of the shell. It knows the current path
-// (never the query) by which its shortcuts are chosen; the shortcuts
-// themselves are not part of the application yet, so it draws nothing.
-Item {
+// The shell's floating speed dial: a round toggle that unfolds the shortcuts
+// of the current location in a column above itself. `location` is the path
+// the shell shows; the router's full location (with its query) supplies the
+// ids of the record and patient the shortcuts act on. Every shortcut closes
+// the panel first and then opens what it names. Tab reaches the toggle and
+// every row; Escape closes the panel.
+//
+// The column keeps the same physical arrangement in both languages: the rows
+// stand against the right edge, the round icon of a row at the right of its
+// label (Arabic reads the icon first, English the label first), so the
+// icons line up above the toggle.
+FocusScope {
+    id: panel
+
     property string location
-    implicitWidth: 0
-    implicitHeight: 0
+    // The height the rows may take above the toggle where the panel stands
+    // (the shell keeps them below its top bar).
+    property real listRoom: Infinity
+
+    readonly property bool open: dial.open
+    readonly property real windowHeight: Window.height > 0 ? Window.height : 768
+    // The panel stands this far above the bottom of its slot.
+    readonly property real lift: Math.max(200, Math.min(380, 0.38 * windowHeight))
+    readonly property real maxListHeight: Math.max(0, Math.min(0.45 * windowHeight, listRoom))
+    // The toggle and the gap above it.
+    readonly property real toggleSpan: 68
+
+    function toggleQuickActions() { dial.toggleQuickActions() }
+    function collapseQuickActions() { dial.collapseQuickActions() }
+
+    // Runs the shortcut of `row`: the panel closes, then the shortcut acts.
+    // The toggle takes the focus back, with its ring when the row had one.
+    function runAction(row, fromKeyboard) {
+        collapseQuickActions()
+        toggle.forceActiveFocus(fromKeyboard ? Qt.TabFocusReason : Qt.MouseFocusReason)
+        actions.trigger(row)
+    }
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight + lift
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
+    Keys.onEscapePressed: (event) => {
+        event.accepted = dial.open
+        if (dial.open) {
+            collapseQuickActions()
+            toggle.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
+    QuickActionsState {
+        id: dial
+        objectName: "quickActionsState"
+    }
+
+    QuickActionsModel {
+        id: actions
+        location: AppRouter.path === panel.location ? AppRouter.location : panel.location
+        selectedTooth: SelectedToothProvider.fdi
+        isArabic: AppLocale.isArabic
+    }
+
+    // The toggle comes first in the focus chain, the rows after it from the
+    // top; drawn bottom-up: the toggle, then the rows above it.
+    Item {
+        id: column
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: panel.lift
+        implicitWidth: Math.max(toggle.width, list.visible ? list.width : 0)
+        implicitHeight: toggle.height + (list.visible ? list.height + 12 : 0)
+        width: implicitWidth
+        height: implicitHeight
+
+        AbstractButton {
+            id: toggle
+            objectName: "quickActionsToggle"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            implicitWidth: 56
+            implicitHeight: 56
+            activeFocusOnTab: true
+            focusPolicy: Qt.StrongFocus
+            focus: true
+            readonly property string tip: dial.open
+                ? (AppLocale.isArabic ? "إغلاق الإجراءات السريعة" : "Close quick actions")
+                : (AppLocale.isArabic ? "الإجراءات السريعة" : "Quick actions")
+            Accessible.role: Accessible.Button
+            Accessible.name: tip
+            // Only while closed: open, the tip would cover the row above it.
+            ToolTip.visible: hovered && !dial.open
+            ToolTip.delay: 500
+            ToolTip.text: tip
+            onClicked: panel.toggleQuickActions()
+
+            background: Rectangle {
+                radius: width / 2
+                color: dial.open ? "#111827" : "#DC2626"
+                Behavior on color { ColorAnimation { duration: 200 } }
+            }
+            contentItem: Item {
+                MaterialIcon {
+                    objectName: "toggleIcon"
+                    anchors.centerIn: parent
+                    name: "add"
+                    size: 28
+                    color: "#FFFFFF"
+                    rotation: dial.open ? 45 : 0
+                    Behavior on rotation {
+                        NumberAnimation {
+                            duration: 220
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: [0.68, -0.55, 0.265, 1.55, 1, 1]
+                        }
+                    }
+                }
+            }
+            FocusRing { controlRadius: 28 }
+        }
+
+        Flickable {
+            id: list
+            objectName: "quickActionsList"
+            visible: dial.open
+            anchors.right: parent.right
+            anchors.bottom: toggle.top
+            anchors.bottomMargin: 12
+            width: rows.implicitWidth
+            height: Math.min(rows.implicitHeight, panel.maxListHeight)
+            contentWidth: rows.implicitWidth
+            contentHeight: rows.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            // Anchored at the bottom: the rows next to the toggle show first.
+            function showBottom() { contentY = Math.max(0, contentHeight - height) }
+            function ensureVisible(item) {
+                if (item.y < contentY)
+                    contentY = item.y
+                else if (item.y + item.height > contentY + height)
+                    contentY = item.y + item.height - height
+            }
+            onContentHeightChanged: showBottom()
+            onHeightChanged: showBottom()
+            ScrollBar.vertical: ScrollBar { policy: list.contentHeight > list.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+
+            Column {
+                id: rows
+                spacing: 10
+                Repeater {
+                    model: dial.open ? actions : null
+                    delegate: AbstractButton {
+                        id: row
+                        required property int index
+                        required property string label
+                        required property string labelEn
+                        required property string iconName
+                        required property color actionColor
+                        required property bool offered
+
+                        objectName: "quickAction_" + labelEn
+                        x: rows.width - width
+                        implicitWidth: rowContent.implicitWidth
+                        implicitHeight: rowContent.implicitHeight
+                        activeFocusOnTab: true
+                        focusPolicy: Qt.StrongFocus
+                        scale: dial.curvedValue
+                        opacity: Math.max(0, Math.min(1, dial.curvedValue))
+                        transformOrigin: Item.Center
+                        Accessible.name: label
+                        Accessible.description: offered ? "" : (AppLocale.isArabic ? "هذا الإجراء غير متاح هنا"
+                                                                                     : "Not available here")
+                        onActiveFocusChanged: if (activeFocus) list.ensureVisible(row)
+                        onClicked: panel.runAction(index, visualFocus)
+
+                        contentItem: Row {
+                            id: rowContent
+                            spacing: 10
+                            layoutDirection: Qt.LeftToRight
+
+                            Rectangle {
+                                objectName: "labelChip"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: chipText.implicitWidth + 24
+                                height: chipText.implicitHeight + 14
+                                radius: height / 2
+                                color: "#FFFFFF"
+                                border.color: row.hovered ? row.actionColor : AppTheme.border
+                                AppText {
+                                    id: chipText
+                                    anchors.centerIn: parent
+                                    text: row.label
+                                    wrapMode: Text.NoWrap
+                                    textStyle: AppTheme.bodyMedium
+                                    font.weight: Font.Bold
+                                    color: row.offered ? AppTheme.textColor : AppTheme.mutedText
+                                }
+                            }
+                            Rectangle {
+                                objectName: "iconCircle"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 44
+                                height: 44
+                                radius: 22
+                                // Greyed where the location lacks what the shortcut acts on.
+                                color: row.offered ? row.actionColor : "#94A3B8"
+                                MaterialIcon {
+                                    anchors.centerIn: parent
+                                    name: row.iconName
+                                    size: 22
+                                    color: "#FFFFFF"
+                                }
+                            }
+                        }
+                        FocusRing { controlRadius: 22 }
+                    }
+                }
+            }
+        }
+    }
 }

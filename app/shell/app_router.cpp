@@ -282,11 +282,16 @@ AppRouter *AppRouter::create(QQmlEngine *engine, QJSEngine *js)
 
 RouteMatch AppRouter::match(const QString &requested, const QVariant &attached) const
 {
+    return matchRoute(requested, attached);
+}
+
+RouteMatch matchRoute(const QString &requested, const QVariant &attached)
+{
     QString location = requested;
     Location parsed = parseLocation(location);
     int redirects = 0;
     while (const auto target = redirectFor(parsed.path)) {
-        if (++redirects > maxRedirects)
+        if (++redirects > AppRouter::maxRedirects)
             return errorPage(location, parsed.path);
         location = *target;
         parsed = parseLocation(location);
@@ -308,8 +313,10 @@ RouteMatch AppRouter::match(const QString &requested, const QVariant &attached) 
             arguments.insert(QStringLiteral("ticket"),
                              isTicket ? attached : QVariant::fromValue(defaultBookingTicket()));
         }
-        return RouteMatch{location, parsed.path, QString::fromLatin1(route.name),
-                          QString::fromLatin1(route.screen), route.inShell, false, arguments};
+        QHash<QString, QString> given = parsed.query;
+        given.insert(*pathParams);
+        return RouteMatch{location, parsed.path, QString::fromLatin1(route.name), QString::fromLatin1(route.screen),
+                          route.inShell, false, arguments, std::move(given)};
     }
     return errorPage(location, parsed.path);
 }

@@ -17,6 +17,7 @@
 // full-screen route starts a new shell page. QML's RouterView draws `pages`.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -37,6 +38,9 @@ struct RouteMatch
     bool inShell = false;
     bool isError = false;
     QVariantMap arguments;
+    // The parameters the location itself carries, before the table's
+    // defaults: its route's path parameters and its query, percent-decoded.
+    QHash<QString, QString> given;
 };
 
 struct RouteEntry
@@ -55,6 +59,10 @@ struct RoutePage
 // Integer parameters: surrounding white space ignored, an optional sign, then
 // decimal digits or 0x and hexadecimal digits (a leading 0 stays decimal).
 std::optional<qint64> parseRouteInteger(const QString &text);
+// The route a location shows, as the table matches it; it depends on nothing
+// but the location (and the attached object).
+RouteMatch matchRoute(const QString &location, const QVariant &attached = {});
+
 // The fee: a decimal real with optional sign, fraction and exponent.
 std::optional<double> parseRouteReal(const QString &text);
 

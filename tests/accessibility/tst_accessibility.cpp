@@ -351,10 +351,11 @@ private slots:
 
         if (isShell) {
             // The top bar, then the sidebar or the bottom bar, each visited
-            // whole: bars along the reading direction, the sidebar downwards.
+            // whole: bars along the reading direction, the sidebar downwards;
+            // last the quick-actions toggle.
             const bool rightToLeft = language == u"ar";
             QList<QQuickItem *> inOrder;
-            for (const char *name : {"topBar", "sidebar", "bottomBar"}) {
+            for (const char *name : {"topBar", "sidebar", "bottomBar", "quickActions"}) {
                 auto *part = m_root->findChild<QQuickItem *>(QLatin1String(name));
                 QList<QQuickItem *> inPart;
                 for (QQuickItem *item : forward)
