@@ -330,6 +330,16 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return success(s.m_odontograms.value(c.id)); }},
         {"POST", u"api/dental/workspace/#/odontogram/",
          [](DemoService &s, const Call &c) { return s.saveSurface(c.id, c.body); }},
+        {"POST", u"api/dental/workspace/#/tooth-prognosis/",
+         [](DemoService &, const Call &c) {
+             return success(QJsonObject{{"tooth_fdi", c.body.value("tooth_fdi")},
+                                        {"prognosis", c.body.value("prognosis")}});
+         }},
+        {"POST", u"api/dental/whatsapp/dispatch-care-card/",
+         [](DemoService &, const Call &c) {
+             return success(QJsonObject{{"phone", c.body.value("phone")}}, 200,
+                            QStringLiteral("تم إرسال بطاقة العناية إلى ") + c.body.value("phone").toString());
+         }},
         {"GET", u"api/dental/patient/#/treatment-plans/",
          [](DemoService &s, const Call &c) { return success(s.m_plans.value(c.id)); }},
         {"POST", u"api/dental/patient/#/treatment-plans/",
