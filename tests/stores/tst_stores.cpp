@@ -9,8 +9,14 @@
 #include "front_desk_environment.h"
 #include "net/api_client.h"
 #include "task_outcome.h"
+#include "operations/stock_dialogs.h"
+#include "operations/stock_forms.h"
+#include "operations/stock_list_model.h"
 #include "operations/stock_providers.h"
 #include "core/app_scope.h"
+#include "operations/operations_launchers.h"
+#include "ui/overlays.h"
+#include "ui/snack_bar.h"
 
 Q_DECLARE_METATYPE(ScriptedReply)
 
@@ -322,6 +328,192 @@ private slots:
                  QByteArray(R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"","quantity_on_hand":1.0,"unit_cost_price_yer":0.0,"minimum_safety_stock":5.0,"unit_of_measure":"Box","category":"عام"})"));
         QCOMPARE(compactJson(stockAdjustBody(stockSubtraction(12, 2, QStringLiteral("CONTAMINATION"), QStringLiteral("n")))),
                  QByteArray(R"({"inventory_item_id":12,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"n"})"));
+    }
+
+    void dialogBodies_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<QByteArray>("body");  // empty: nothing is sent
+        QTest::addColumn<QStringList>("errors");
+        const QVariantMap adjust{{"quantity", "13"}, {"adjustmentType", "SET"}, {"reason", "PHYSICAL_AUDIT"}};
+        QTest::newRow("adjustment") << "adjust" << adjust
+            << QByteArray(R"({"inventory_item_id":7,"quantity":13.0,"adjustment_type":"SET","reason":"PHYSICAL_AUDIT","notes":""})") << QStringList();
+        QVariantMap letters = adjust;
+        letters.insert("quantity", "abc");
+        QTest::newRow("adjustment with letters is refused") << "adjust" << letters << QByteArray() << QStringList{"quantity"};
+        QVariantMap arabicDigits = adjust;
+        arabicDigits.insert({{"quantity", "١٢٫٥"}, {"adjustmentType", "SUB"}});
+        QTest::newRow("adjustment in Arabic digits") << "adjust" << arabicDigits
+            << QByteArray(R"({"inventory_item_id":7,"quantity":12.5,"adjustment_type":"SUB","reason":"PHYSICAL_AUDIT","notes":""})") << QStringList();
+        const QVariantMap requisition{{"itemId", "7"}, {"quantity", "5"}, {"purpose", "  صرف  "}};
+        QTest::newRow("requisition") << "requisition" << requisition
+            << QByteArray(R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":5.0}],"purpose":"صرف"})") << QStringList();
+        QVariantMap emptied = requisition;
+        emptied.insert({{"quantity", " "}, {"purpose", ""}});
+        QTest::newRow("requisition quantity left empty") << "requisition" << emptied << QByteArray() << QStringList{"quantity"};
+        const QVariantMap store{{"name", " مخزن 2 "}, {"code", "  wh-chair-02 "}, {"storeType", "central"}, {"room", " عيادة 2 "}};
+        QTest::newRow("store code upper-cased and trimmed") << "store" << store
+            << QByteArray(R"({"name":"مخزن 2","code":"WH-CHAIR-02","store_type":"central","room_or_chair_number":"عيادة 2"})") << QStringList();
+        QVariantMap blank = store;
+        blank.insert("name", "   ");
+        QTest::newRow("a blank name sends nothing") << "store" << blank << QByteArray() << QStringList();
+        const QVariantMap intake{{"name", " قفازات "}, {"batch", ""}, {"quantity", "50"}, {"unitCost", ""}, {"minimumStock", ""}, {"unit", "Box"}};
+        QTest::newRow("intake with optional fields emptied") << "intake" << intake
+            << QByteArray(R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"","quantity_on_hand":50.0,"unit_cost_price_yer":0.0,"minimum_safety_stock":5.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})") << QStringList();
+        QVariantMap noName = intake;
+        noName.insert({{"name", " "}, {"quantity", "x"}, {"unitCost", "1.2.3"}});
+        QTest::newRow("intake without a name") << "intake" << noName << QByteArray() << QStringList{"name", "quantity", "unitCost"};
+        const QVariantMap writeOff{{"quantity", "2"}, {"reason", "CONTAMINATION"}, {"notes", " كسر "}};
+        QTest::newRow("write-off") << "writeOff" << writeOff
+            << QByteArray(R"({"inventory_item_id":7,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"كسر"})") << QStringList();
+        for (const char *refused : {"0", "-1", "abc"}) {
+            QVariantMap wrong = writeOff;
+            wrong.insert("quantity", refused);
+            QTest::addRow("write-off of %s does nothing", refused) << "writeOff" << wrong << QByteArray() << QStringList{"quantity"};
+        }
+    }
+
+    void dialogBodies()
+    {
+        QFETCH(QString, form);
+        QFETCH(QVariantMap, fields);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, errors);
+        backend->handleOthers([](const RecordedRequest &) { return ScriptedReply::json(200, R"({"status":"success"})"); });
+        StockFormController sending;
+        QSignalSpy saved(&sending, &StockFormController::saved);
+        if (form == u"adjust")
+            sending.commitAdjustment(fields, 7, 3, true);
+        else if (form == u"requisition")
+            sending.issueRequisition(fields, 3, true);
+        else if (form == u"store")
+            sending.createStore(fields, true);
+        else if (form == u"intake")
+            sending.submitStockIntake(fields, 3, true);
+        else
+            sending.submitStockWriteOff(fields, 7, QStringLiteral("كربولة"));
+        QCOMPARE(sending.busy(), !body.isEmpty());
+        QStringList refused = sending.errors().keys();
+        refused.sort();
+        QCOMPARE(refused, errors);
+        if (body.isEmpty()) {
+            QTest::qWait(50);
+            QCOMPARE(backend->requests().size(), 0);
+            return;
+        }
+        QVERIFY(saved.wait(3000));
+        QVERIFY(!sending.busy());
+        QCOMPARE(backend->requests().constFirst().body, body);
+        if (form == u"writeOff")
+            QCOMPARE(saved.constFirst().constFirst().toString(), QStringLiteral("تم توثيق إتلاف/خصم 2.0 من صنف \"كربولة\" وضبط الرصيد."));
+    }
+
+    void adjustmentStartsWithTheWholeBalance()
+    {
+        QCOMPARE(wholeQuantityText(12.6), QStringLiteral("13"));
+    }
+
+    void intakeAndWriteOffReplies_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("red");  // empty: no red snack bar
+        for (const char *form : {"intake", "writeOff"}) {
+            const bool intake = QByteArray(form) == "intake";
+            QTest::addRow("%s 200", form) << form << ScriptedReply::json(200, R"({"status":"success"})") << true << "";
+            QTest::addRow("%s 201", form) << form << ScriptedReply::json(201, "") << true << "";
+            QTest::addRow("%s 202", form) << form << ScriptedReply::json(202, R"({"status":"accepted"})") << true << "";
+            QTest::addRow("%s 200 error", form) << form << ScriptedReply::json(200, R"({"status":"error","message":"مرفوض"})") << false
+                                                << (intake ? "مرفوض" : "خطأ: مرفوض");
+            QTest::addRow("%s 500", form) << form << ScriptedReply::json(500, R"({"message":"خلل"})") << false << "*";
+        }
+    }
+
+    void intakeAndWriteOffReplies()
+    {
+        QFETCH(QString, form);
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, saved);
+        QFETCH(QString, red);
+        backend->handleOthers([reply](const RecordedRequest &) { return reply; });
+        SnackBar &snack = AppScope::instance().get<SnackBar>();
+        StockFormController sending;
+        QSignalSpy done(&sending, &StockFormController::saved);
+        if (form == u"intake")
+            sending.submitStockIntake({{"name", "قفازات"}, {"quantity", "5"}}, 3, true);
+        else
+            sending.submitStockWriteOff({{"quantity", "1"}}, 7, QStringLiteral("كربولة"));
+        QVERIFY(runUntil([&] { return !sending.busy(); }));
+        QCOMPARE(done.size(), saved ? 1 : 0);
+        QCOMPARE(snack.showing(), !red.isEmpty());
+        if (!red.isEmpty() && red != u"*")
+            QCOMPARE(snack.text(), red);
+        if (form == u"writeOff" && red == u"*")
+            QVERIFY(snack.text().startsWith(QStringLiteral("خطأ: ")));
+    }
+
+    void seedPackReport_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<QString>("green");  // empty: nothing shown
+        QTest::newRow("with a message") << ScriptedReply::json(200, R"({"status":"success","message":"تم"})") << "تم";
+        QTest::newRow("without a message, another status")
+            << ScriptedReply::json(200, R"({"status":"done"})") << "تم تفعيل المخازن والمستلزمات السنية بنجاح!";
+        QTest::newRow("a message that is not a text") << ScriptedReply::json(200, R"({"message":5})") << "";
+        QTest::newRow("a failure is silent") << ScriptedReply::json(500, R"({"message":"x"})") << "";
+    }
+
+    void seedPackReport()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(QString, green);
+        backend->on("POST", "/dental_financial/stores/ajax/seed-turnkey-supplies/", reply);
+        settle(postSeedSuppliesPack());
+        SnackBar &snack = AppScope::instance().get<SnackBar>();
+        QCOMPARE(snack.showing(), !green.isEmpty());
+        if (!green.isEmpty())
+            QCOMPARE(snack.text(), green);
+        QCOMPARE(backend->requests().constFirst().body, QByteArray());
+    }
+
+    void filterModel()
+    {
+        backend->on("GET", stockOf3, ScriptedReply::json(200, R"({"status":"success","data":[)"
+            R"({"id":1,"custom_item_name":"Lidocaine","category":"تخدير","batch_number":"LOT-LIDO","quantity_on_hand":180,"unit_cost_price_yer":500,"minimum_safety_stock":30},)"
+            R"({"id":2,"custom_item_name":"Composite","category":"حشوات","batch_number":"LOT-Z350-A2","quantity_on_hand":4,"unit_cost_price_yer":14000,"minimum_safety_stock":5,"is_expired":true},)"
+            R"({"custom_item_name":"Sealer","category":"تخدير","batch_number":"LOT-BIOC","quantity_on_hand":8,"unit_cost_price_yer":28000,"minimum_safety_stock":3}]})"));
+        StockListModel model;
+        model.setStoreId(3);
+        QVERIFY(runUntil([&] { return model.totalCount() == 3; }));
+        QCOMPARE(model.stockValue(), 180.0 * 500 + 4 * 14000 + 8 * 28000);
+        QCOMPARE(model.lowStockCount(), 1);
+        QCOMPARE(model.expiredCount(), 1);
+        QCOMPARE(model.categories(), (QStringList{"all", "تخدير", "حشوات"}));
+        QCOMPARE(model.requisitionItems().size(), 2);
+        model.setSearchText(QStringLiteral(" lot-z350 "));
+        QCOMPARE(model.rowCount(), 1);
+        model.setSearchText(QStringLiteral("WH-01"));
+        QCOMPARE(model.rowCount(), 0);
+        model.setSearchText({});
+        model.setCategory(QStringLiteral("تخدير"));
+        QCOMPARE(model.rowCount(), 2);
+        model.setStatus(WmsFilterStatus::lowStock);
+        QCOMPARE(model.rowCount(), 0);
+        model.setCategory(QStringLiteral("all"));
+        QCOMPARE(model.rowCount(), 1);
+        model.setStatus(WmsFilterStatus::expired);
+        QCOMPARE(model.data(model.index(0), StockListModel::NameRole).toString(), QStringLiteral("Composite"));
+    }
+
+    void panelWritesWithoutTargetAreRefused()
+    {
+        backend->on("GET", storesPath, ScriptedReply::json(200, R"({"status":"success","data":[]})"));
+        settle(showStockIntakeDialog());
+        SnackBar &snack = AppScope::instance().get<SnackBar>();
+        QCOMPARE(snack.text(), QStringLiteral("هذا الإجراء غير متاح هنا"));
+        QCOMPARE(AppScope::instance().get<Overlays>().openCount(), 0);
     }
 };
 
