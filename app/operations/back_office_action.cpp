@@ -22,7 +22,8 @@ QCoro::Task<bool> BackOfficeActionState::run(BackOfficeAction action)
         } else {
             reply = co_await client.post(action.path);
         }
-        if (!isSuccessEnvelope(reply.body))
+        const bool accepted = action.accepts ? action.accepts(reply) : isSuccessEnvelope(reply.body);
+        if (!accepted)
             throw std::runtime_error(textOf(reply.body, {"message"}, action.failureText).toStdString());
     } catch (...) {
         failure = std::current_exception();

@@ -1,6 +1,7 @@
 // The frame every back-office write runs through (commissions now, stores and
 // lab alike): POST one request, count it only when the reply's `status` is
-// "success", else fail with the body's `message` or the action's own text;
+// "success" (or when the action's own test accepts the reply), else fail with
+// the body's `message` or the action's own text;
 // on success invalidate what the action names. The state is done, loading or
 // error with the failure's Arabic text; a failure is never raised to the
 // caller, which gets false.
@@ -17,6 +18,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "net/api_error.h"
 #include "net/json_read.h"
 
 struct BackOfficeAction {
@@ -24,6 +26,8 @@ struct BackOfficeAction {
     std::optional<Json> body;      // none: the POST carries no body
     QString failureText;           // when the reply has no `message`
     std::function<void()> invalidate;  // runs only after a success
+    // Whether a 2xx reply counts; none: its `status` must be "success".
+    std::function<bool(const ApiResponse &)> accepts = {};
 };
 
 class BackOfficeActionState : public QObject
