@@ -1,22 +1,7 @@
 #include "implant_udi_scan.h"
 
-#include <stdexcept>
-
 #include "core/app_scope.h"
-#include "net/api_client.h"
-#include "net/reply_envelope.h"
 #include "ui/snack_bar.h"
-
-Json implantDepletionBody(int itemId, const UdiReading &reading)
-{
-    Json body = Json::object();
-    body["inventory_item_id"] = itemId;
-    body["quantity"] = 1.0;
-    body["adjustment_type"] = "SUB";
-    body["reason"] = "DAMAGED_SCRAP";
-    body["notes"] = udiDepletionNote(reading).toStdString();
-    return body;
-}
 
 QString ImplantUdiScanController::bookedText(const UdiReading &reading)
 {
@@ -76,17 +61,17 @@ void ImplantUdiScanController::submitTypedLabel(const QString &label)
     takeCodes({label.trimmed()});
 }
 
-QCoro::Task<std::optional<int>> ImplantUdiScanController::stockItemFor(QString lot)
+QCoro::Task<std::optional<ImplantStockItem>> ImplantUdiScanController::stockItemFor(QString lot)
 {
     // A stock that cannot be read has no matching batch.
     if (!m_lookup)
         co_return std::nullopt;
-    std::optional<int> itemId;
+    std::optional<ImplantStockItem> item;
     try {
-        itemId = co_await m_lookup(std::move(lot));
+        item = co_await m_lookup(std::move(lot));
     } catch (...) {
     }
-    co_return itemId;
+    co_return item;
 }
 
 QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
@@ -94,19 +79,17 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
     QPointer<ImplantUdiScanController> alive(this);
     const UdiReading reading = parseUdi(code);
     if (m_bookedCode != code) {
-        std::optional<int> itemId;
+        std::optional<ImplantStockItem> item;
         if (reading.hasLot)
-            itemId = co_await stockItemFor(reading.lot);
+            item = co_await stockItemFor(reading.lot);
         if (!alive)
             co_return false;
-        if (itemId) {
-            bool booked = false;
+        if (item) {
+            bool booked = true;
             try {
-                const Json body = implantDepletionBody(*itemId, reading);
-                const ApiResponse reply =
-                    co_await apiClientProvider().post(QStringLiteral("dental_financial/stores/ajax/adjust-stock/"), body);
-                booked = !isFailureEnvelope(reply.body);
+                co_await bookImplantOut(*item, reading);
             } catch (...) {
+                booked = false;
             }
             if (!alive)
                 co_return false;
@@ -118,7 +101,7 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
             }
         }
         m_bookedCode = code;
-        m_bookedItem = itemId.has_value();
+        m_bookedItem = item.has_value();
     }
     try {
         if (m_callback)

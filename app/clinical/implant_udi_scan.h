@@ -20,18 +20,25 @@
 #include "implant_udi.h"
 #include "net/json_read.h"
 
+// A stock item that an implant label books out, and its store.
+struct ImplantStockItem {
+    int itemId = 0;
+    int storeId = 0;
+};
 // The stock item whose batch is the lot, or none.
-using ImplantStockLookup = std::function<QCoro::Task<std::optional<int>>(QString lot)>;
+using ImplantStockLookup = std::function<QCoro::Task<std::optional<ImplantStockItem>>(QString lot)>;
 // Hands a reading on; it raises when the opener could not take it.
 using UdiScanCallback = std::function<void(const UdiReading &)>;
 
 // The chair-side stock item of the lot: the item whose batch number is the
-// lot in the store the stores screen has selected (else the first store).
-QCoro::Task<std::optional<int>> implantStockItemForLot(QString lot);
-
-// The booking of one implant: { inventory_item_id, quantity 1.0, "SUB",
-// "DAMAGED_SCRAP", notes }.
-Json implantDepletionBody(int itemId, const UdiReading &reading);
+// lot in the store the stores screen shows (the picked one, else the first
+// listed), loading the list and its stock when they have not loaded yet.
+// None when they cannot be loaded.
+QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot);
+// Books one implant out of its store (the stock subtraction, reason
+// "DAMAGED_SCRAP", notes "UDI Auto-Deplete: ..."); raises when the service
+// refuses it. A booking reloads the store's stock.
+QCoro::Task<void> bookImplantOut(ImplantStockItem item, UdiReading reading);
 
 // The opener's callback, handed to the dialog as an object (QML cannot carry
 // a C++ function); it lives as long as the launcher waits for the dialog.
@@ -94,7 +101,7 @@ signals:
 
 private:
     void setHandled(bool handled);
-    QCoro::Task<std::optional<int>> stockItemFor(QString lot);
+    QCoro::Task<std::optional<ImplantStockItem>> stockItemFor(QString lot);
 
     int m_fdi = 11;
     QPointer<BarcodeSource> m_source;

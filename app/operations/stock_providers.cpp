@@ -163,17 +163,24 @@ std::optional<int> shownStoreId()
     return std::nullopt;
 }
 
+QCoro::Task<bool> loadWhenMissing(JsonLoad &load)
+{
+    const QPointer<JsonLoad> alive(&load);
+    if (load.failed())
+        load.start();
+    else
+        load.ensureLoaded();
+    while (alive && load.isLoading())
+        co_await qCoro(&load, &JsonLoad::changed);
+    co_return alive && load.loaded();
+}
+
 QCoro::Task<std::optional<int>> resolveShownStoreId()
 {
     StoresProvider &stores = storesProvider();
     if (!selectedStoreIdProvider().storeId() && !stores.hasRecords()) {
         const QPointer<StoresProvider> alive(&stores);
-        if (stores.failed())
-            stores.start();
-        else
-            stores.ensureLoaded();
-        while (alive && stores.isLoading())
-            co_await qCoro(&stores, &JsonLoad::changed);
+        co_await loadWhenMissing(stores);
         if (!alive)
             co_return std::nullopt;
     }

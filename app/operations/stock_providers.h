@@ -182,6 +182,9 @@ std::optional<int> shownStoreId();
 // The same, loading the store list first when it has not loaded yet (the
 // quick actions may open a write before the stores screen ever ran).
 QCoro::Task<std::optional<int>> resolveShownStoreId();
+// Loads a list that has not loaded (again after a failure) and waits for
+// it; true when it loaded.
+QCoro::Task<bool> loadWhenMissing(JsonLoad &load);
 
 // A write whose every 2xx reply counts unless its body reports a failure
 // (`status` "error", "fail" or "failed").

@@ -93,7 +93,7 @@ private:
         return sent.isEmpty() ? QByteArray() : sent.last().body;
     }
 
-    // A scanner whose lookup finds item 55 for every lot.
+    // A scanner whose lookup finds item 55 of store 3 for every lot.
     struct Scanner {
         FakeBarcodeSource source;
         ImplantUdiScanController controller;
@@ -102,7 +102,8 @@ private:
         Scanner()
         {
             controller.setSource(&source);
-            controller.setStockLookup([](QString) -> QCoro::Task<std::optional<int>> { co_return 55; });
+            controller.setStockLookup(
+                [](QString) -> QCoro::Task<std::optional<ImplantStockItem>> { co_return ImplantStockItem{55, 3}; });
             controller.setCallback([this](const UdiReading &reading) {
                 handedOn.append(reading);
                 if (failuresLeft > 0) {
@@ -241,10 +242,13 @@ private slots:
         QFETCH(bool, stockHasLot);
         Scanner scanner;
         QStringList asked;
-        scanner.controller.setStockLookup([&asked, stockHasLot](QString lot) -> QCoro::Task<std::optional<int>> {
-            asked.append(lot);
-            co_return stockHasLot ? std::optional<int>(55) : std::nullopt;
-        });
+        scanner.controller.setStockLookup(
+            [&asked, stockHasLot](QString lot) -> QCoro::Task<std::optional<ImplantStockItem>> {
+                asked.append(lot);
+                if (stockHasLot)
+                    co_return ImplantStockItem{55, 3};
+                co_return std::nullopt;
+            });
         QSignalSpy closing(&scanner.controller, &DialogController::closeRequested);
         scanner.source.show(code);
         QTRY_COMPARE(closing.size(), 1);
@@ -253,6 +257,39 @@ private slots:
         QCOMPARE(asked.isEmpty(), !parseUdi(code).hasLot);
         QCOMPARE(snackBar().text(), ImplantUdiScanController::notBookedText());
         QCOMPARE(snackBar().colour(), SnackBar::errorColour());
+    }
+
+    void lotIsLookedUpInTheShownStore_data()
+    {
+        QTest::addColumn<QString>("lot");
+        QTest::addColumn<int>("stockStatus");
+        QTest::addColumn<int>("itemId");
+        QTest::newRow("matching batch") << "AB12-3" << 200 << 8;
+        QTest::newRow("no such batch") << "ZZ1" << 200 << 0;
+        QTest::newRow("stock not loaded") << "AB12-3" << 503 << 0;
+    }
+    void lotIsLookedUpInTheShownStore()
+    {
+        QFETCH(QString, lot);
+        QFETCH(int, stockStatus);
+        QFETCH(int, itemId);
+        backend->on("GET", "/api/dental/wms/stores/", ScriptedReply::json(200, R"({"status":"success","data":[
+            {"id":2,"name":"مخزن كرسي 1","store_type":"chair_room"},{"id":3,"name":"مخزن الجراحة"}]})"));
+        backend->on("GET", "/api/dental/wms/stores/2/inventory/", ScriptedReply::json(stockStatus, R"({"status":"success","data":[
+            {"id":7,"item_name":"Straumann BLX","batch_number":"AB12"},{"id":8,"item_name":"Osstem TS III","batch_number":"AB12-3"}]})"));
+        const auto found = settle(implantStockItemForLot(lot)).value.value();
+        QCOMPARE(found ? found->itemId : 0, itemId);
+        if (found)
+            QCOMPARE(found->storeId, 2);
+        QVERIFY(backend->requestsTo(QStringLiteral("/api/dental/wms/stores/3/inventory/")).isEmpty());
+    }
+
+    // The store's stock is read again with the implant gone.
+    void bookingReloadsTheStoresStock()
+    {
+        backend->on("POST", adjustPath, ScriptedReply::json(200, R"({"status":"success"})"));
+        QVERIFY(settle(bookImplantOut({55, 3}, parseUdi(QStringLiteral("LOTAB1")))));
+        QTRY_COMPARE(requests(QStringLiteral("/api/dental/wms/stores/3/inventory/")), 1);
     }
 
     void printedLabelIsReadFromACameraFrame_data()

@@ -98,6 +98,8 @@ private:
     ScriptedReply settleCommissions(const QList<int> &splitIds);
     ScriptedReply saveCommissionSplit(const QJsonObject &body);
     ScriptedReply previewCommissionSplit(const QJsonObject &body) const;
+    // Sets, adds to or takes from one stock item's quantity.
+    ScriptedReply adjustStock(const QJsonObject &body);
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -123,6 +125,7 @@ private:
     QJsonArray m_procedures;               // the pricing catalog
     QJsonObject m_toothHistories;          // by "patient/fdi"
     QList<QJsonObject> m_commissions;
+    QJsonObject m_stores;                  // "stores" and "inventory" by store id
     int m_nextPayout = 7800;
     int m_nextId = 9000;
 };
