@@ -12,14 +12,13 @@ AppDialog {
     property int workspaceId: 1
     property int tooth: 11
     property string prognosis: "good"
-    property bool closed: false
     readonly property bool saving: ToothPrognosis.isLoading
 
     function save() {
         if (saving)
             return
         ToothPrognosis.save(ratioField.text, notesField.text, prognosis, workspaceId, tooth).then(saved => {
-            if (dialog.closed)
+            if (!presence.shown)
                 return
             if (saved) {
                 Overlays.closeCurrentRoute()
@@ -36,7 +35,12 @@ AppDialog {
     title: "التنبؤ السريري ومستقبل السن #" + tooth
     Keys.onEscapePressed: Overlays.closeCurrentRoute()
     Component.onCompleted: Qt.callLater(() => gradeBox.forceActiveFocus())
-    Component.onDestruction: closed = true
+    // Whether the dialog is still shown when a save ends.
+    QtObject {
+        id: presence
+        property bool shown: true
+    }
+    OverlayPresence { controller: presence }
 
     ScrollView {
         Layout.fillWidth: true

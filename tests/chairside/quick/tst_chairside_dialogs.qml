@@ -93,6 +93,25 @@ Item {
             compare(SnackBar.text, "لم يُخصم من المخزون: لا توجد تشغيلة مطابقة")
         }
 
+        function test_typedLabelBooksTheLotOfTheShownStore() {
+            backend.reply("GET", "/api/dental/wms/stores/", 200, JSON.stringify({ status: "success", data: [
+                { id: 2, name: "مخزن كرسي 1" }] }))
+            backend.reply("GET", "/api/dental/wms/stores/2/inventory/", 200, JSON.stringify({ status: "success", data: [
+                { id: 201, item_name: "Osstem TS III", batch_number: "AB12-3", quantity_on_hand: 4.0 }] }))
+            const adjust = "/dental_financial/stores/ajax/adjust-stock/"
+            backend.reply("POST", adjust, 200, JSON.stringify({ status: "success" }))
+            let handed = 0
+            ClinicalLaunchers.showImplantUdiScanDialog(36, () => { handed += 1 })
+            const dialog = opened()
+            findChild(dialog, "labelField").text = "OSSTEM LOTAB12-3 D4.5 L11.5"
+            keyClick(Qt.Key_Return)
+            tryCompare(Overlays, "openCount", 0, 3000)
+            compare(handed, 1)
+            compare(JSON.parse(backend.lastBody(adjust)).inventory_item_id, 201)
+            compare(SnackBar.text, "تم مسح باركود الغرسة: Osstem TS III SA (Lot: AB12-3) وخصمها من رصيد الكرسي")
+            compare(SnackBar.colour, SnackBar.successColour)
+        }
+
         function test_scannerCallbackFailureKeepsTheDialog() {
             ClinicalLaunchers.showImplantUdiScanDialog(46, () => { throw new Error("not now") })
             const dialog = opened()
