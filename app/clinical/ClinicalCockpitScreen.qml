@@ -33,10 +33,13 @@ Page {
         sheets.showPathwaySheet(category, recordId, tooth)
     }
     function runAction(action) {
-        if (action === "udi")
-            controller.showPendingSheet("مسح باركود الزرعة UDI", "Scan Implant UDI")
-        else if (action === "postOp")
-            controller.showPendingSheet("بطاقة العناية (واتساب)", "Post-Op WhatsApp")
+        if (action === "udi") {
+            const scannedTooth = tooth
+            // The scanner's dialog closes after the callback; the sheet opens after it.
+            ClinicalLaunchers.showImplantUdiScanDialog(scannedTooth, () => Qt.callLater(
+                () => sheets.showImplantSurgerySheet(screen.recordId, scannedTooth)))
+        } else if (action === "postOp")
+            ClinicalLaunchers.showPostOpCareCardSheet(patientName, recordId)
         else if (action === "dossier")
             sheets.showToothDossierSheet(patientId, tooth, recordId)
         else if (action === "radiology")

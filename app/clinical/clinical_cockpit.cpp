@@ -10,7 +10,6 @@
 #include "operations/procedure_catalog.h"
 #include "procedure_workflow.h"
 #include "reception/registered_patients.h"
-#include "ui/feature_pending.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
 
@@ -167,9 +166,4 @@ QString ClinicalCockpitController::favoriteLabel(const QVariant &item, bool isAr
 void ClinicalCockpitController::refreshChart() const
 {
     reloadOdontogram(m_recordId);
-}
-
-void ClinicalCockpitController::showPendingSheet(const QString &featureAr, const QString &featureEn) const
-{
-    showFeaturePending(Overlays::Kind::Sheet, true, featureAr, featureEn);
 }

@@ -62,8 +62,6 @@ public:
     Q_INVOKABLE QString favoriteLabel(const QVariant &item, bool isArabic) const;
     // Starts the chart's load of the record without waiting.
     Q_INVOKABLE void refreshChart() const;
-    // The stand-in page of a sheet that a later part of the cockpit brings.
-    Q_INVOKABLE void showPendingSheet(const QString &featureAr, const QString &featureEn) const;
 
 signals:
     void recordChanged();

@@ -1,6 +1,10 @@
 #include "clinical_launchers.h"
 
+#include <stdexcept>
+
 #include "core/app_scope.h"
+#include "implant_udi_scan.h"
+#include "odontogram_provider.h"
 #include "ui/feature_pending.h"
 #include "ui/overlays.h"
 
@@ -21,22 +25,36 @@ QCoro::Task<void> showRadiologyAiSheet(int orderId)
                                                        std::move(properties), Overlays::Kind::Sheet, true);
 }
 
-QCoro::Task<void> showToothPrognosisSheet(int)
+QCoro::Task<void> showToothPrognosisSheet(int recordId)
 {
-    co_await showFeaturePending(Overlays::Kind::Dialog, true, QStringLiteral("مصفوفة التنبؤ السريري وحفظ السن"),
-                                QStringLiteral("Tooth Prognosis Scoring"));
+    QVariantMap properties;
+    properties.insert(QStringLiteral("workspaceId"), recordId);
+    properties.insert(QStringLiteral("tooth"), selectedToothProvider().fdi());
+    co_await AppScope::instance().get<Overlays>().open(QStringLiteral("qrc:/app/clinical/ToothPrognosisSheet.qml"),
+                                                       std::move(properties), Overlays::Kind::Dialog, true);
 }
 
-QCoro::Task<void> showImplantUdiScanDialog(int, std::function<void()>)
+QCoro::Task<void> showImplantUdiScanDialog(int fdi, std::function<void()> onScanned)
 {
-    co_await showFeaturePending(Overlays::Kind::Dialog, true, QStringLiteral("مسح باركود الزرعة UDI"),
-                                QStringLiteral("Scan Implant UDI"));
+    // Lives until the dialog has closed, as long as the dialog may call it.
+    UdiScanReceiver receiver([onScanned = std::move(onScanned)](const UdiReading &) {
+        if (onScanned)
+            onScanned();
+    });
+    QVariantMap properties;
+    properties.insert(QStringLiteral("fdi"), fdi);
+    properties.insert(QStringLiteral("receiver"), QVariant::fromValue(&receiver));
+    co_await AppScope::instance().get<Overlays>().open(QStringLiteral("qrc:/app/clinical/ImplantUdiScanDialog.qml"),
+                                                       std::move(properties), Overlays::Kind::Dialog, true);
 }
 
-QCoro::Task<void> showPostOpCareCardSheet(QString, int)
+QCoro::Task<void> showPostOpCareCardSheet(QString patientName, int recordId)
 {
-    co_await showFeaturePending(Overlays::Kind::Sheet, true, QStringLiteral("بطاقة العناية (واتساب)"),
-                                QStringLiteral("Post-Op WhatsApp"));
+    QVariantMap properties;
+    properties.insert(QStringLiteral("patientName"), patientName);
+    properties.insert(QStringLiteral("recordId"), recordId);
+    co_await AppScope::instance().get<Overlays>().open(QStringLiteral("qrc:/app/clinical/PostOpCareCardSheet.qml"),
+                                                       std::move(properties), Overlays::Kind::Sheet, true);
 }
 
 QCoro::Task<void> showImplantStabilityScreen(int implantId)
@@ -72,7 +90,11 @@ QCoro::QmlTask ClinicalLaunchers::showImplantUdiScanDialog(int fdi, const QJSVal
 {
     std::function<void()> callback;
     if (onScanned.isCallable())
-        callback = [onScanned]() mutable { onScanned.call(); };
+        callback = [onScanned]() mutable {
+            // A callback that throws leaves the scanner armed for the next label.
+            if (const QJSValue outcome = onScanned.call(); outcome.isError())
+                throw std::runtime_error(outcome.toString().toStdString());
+        };
     return ::showImplantUdiScanDialog(fdi, std::move(callback));
 }
 

@@ -26,7 +26,10 @@ QCoro::Task<void> showRadiologyAiSheet(int orderId);
 QCoro::Task<void> showToothPrognosisSheet(int recordId);
 
 // The implant label scanner for a tooth; `onScanned` runs once when a label
-// was read and booked. Completes when the dialog closes.
+// was read and booked, while the dialog is still open: a callback that
+// throws (in QML: fails) keeps the dialog open for the next label, and one
+// that opens another dialog or sheet defers it (Qt.callLater), since the
+// scanner's dialog closes right after it. Completes when the dialog closes.
 QCoro::Task<void> showImplantUdiScanDialog(int fdi, std::function<void()> onScanned = {});
 
 // The post-operative care cards, sent to the phone of the record's patient.

@@ -44,6 +44,9 @@ class SelectedToothProvider : public QObject
     QML_SINGLETON
     Q_PROPERTY(int fdi READ fdi WRITE setFdi NOTIFY fdiChanged)
 public:
+    // Qt 6.4 builds a default-constructible QML singleton itself instead of
+    // calling create(): taking the scope keeps QML and C++ on one tooth.
+    explicit SelectedToothProvider(AppScope &) {}
     static SelectedToothProvider *create(QQmlEngine *, QJSEngine *);
 
     int fdi() const { return m_fdi; }

@@ -10,6 +10,18 @@ bool SheetWriteOutcome::accepted() const
     return reply && isSuccessEnvelope(*reply);
 }
 
+QString SheetWriteOutcome::failureText() const
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Unknown error");
+}
+
 QCoro::Task<std::optional<SheetWriteOutcome>> SheetWriteController::postOnce(QString path, Json body)
 {
     if (busy())

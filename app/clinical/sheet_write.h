@@ -19,6 +19,8 @@ struct SheetWriteOutcome {
     bool shown = false;
     // The reply's `status` is "success".
     bool accepted() const;
+    // The failed request's own description ("Unknown error" without one).
+    QString failureText() const;
 };
 
 class SheetWriteController : public DialogController

@@ -5,20 +5,6 @@
 #include "net/reply_envelope.h"
 #include "ui/snack_bar.h"
 
-namespace {
-// The failure's own text.
-QString failureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Unknown error");
-}
-}
-
 void openSickLeaveCertificate(const QUrl &printUrl)
 {
     if (isServiceLink(printUrl))
@@ -55,7 +41,7 @@ QCoro::Task<bool> SickLeaveController::issueSickLeaveTask(int days, QString reas
         // A failed request shows its own text; a refusing reply its message.
         snackBar.showError(QStringLiteral("خطأ: ")
                            + (outcome->reply ? textOf(*outcome->reply, {"message"}, refusedText())
-                                             : failureText(outcome->failure)));
+                                             : outcome->failureText()));
         co_return false;
     }
     emit closeRequested();

@@ -22,9 +22,7 @@ QCoro::Task<bool> BackOfficeActionState::run(BackOfficeAction action)
         else if (action.body)
             request.body = std::move(*action.body);
         const ApiResponse reply = co_await apiClientProvider().send(std::move(request));
-        const bool counts = action.acceptance == BackOfficeAction::Acceptance::successEnvelope
-                                ? isSuccessEnvelope(reply.body)
-                                : !isFailureEnvelope(reply.body);
+        const bool counts = action.accepts ? action.accepts(reply) : isSuccessEnvelope(reply.body);
         if (!counts)
             throw std::runtime_error(textOf(reply.body, {"message"}, action.failureText).toStdString());
     } catch (...) {
@@ -46,4 +44,9 @@ QCoro::Task<bool> BackOfficeActionState::run(BackOfficeAction action)
     if (action.invalidate)
         action.invalidate();
     co_return true;
+}
+
+bool acceptsAnyNotFailed(const ApiResponse &reply)
+{
+    return !isFailureEnvelope(reply.body);
 }

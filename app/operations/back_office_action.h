@@ -1,8 +1,8 @@
 // The frame every back-office write runs through (commissions, stores and
 // the lab alike): send one request (a POST unless the action names another
 // method, with no body, a JSON body or a multipart form), count it only when
-// the reply's `status` is "success" (or, for actions that accept any 2xx
-// reply, when the body does not say the call failed), else fail with the
+// the reply's `status` is "success" (or when the action's own test accepts
+// the reply, such as `acceptsAnyNotFailed`), else fail with the
 // body's `message` or the action's own text; on success invalidate what the
 // action names. The state is done, loading or
 // error with the failure's Arabic text; a failure is never raised to the
@@ -20,21 +20,22 @@
 
 #include <QCoro/QCoroTask>
 
+#include "net/api_error.h"
 #include "net/api_request.h"
 #include "net/json_read.h"
 
-struct BackOfficeAction {
-    // Which replies count: `status` "success", or any 2xx reply whose body is
-    // not the envelope's failure.
-    enum class Acceptance { successEnvelope, anyNotFailed };
+// Any 2xx reply whose body does not say the call failed.
+bool acceptsAnyNotFailed(const ApiResponse &reply);
 
+struct BackOfficeAction {
     QString path;                  // relative to the base URL
     std::optional<Json> body;      // none: the request carries no JSON body
     QString failureText;           // when the reply has no `message`
     std::function<void()> invalidate;  // runs only after a success
+    // Whether a 2xx reply counts; none: its `status` must be "success".
+    std::function<bool(const ApiResponse &)> accepts = {};
     QByteArray method = "POST";
     std::optional<MultipartForm> form;  // sent instead of a JSON body
-    Acceptance acceptance = Acceptance::successEnvelope;
 };
 
 class BackOfficeActionState : public QObject

@@ -1,82 +1,21 @@
 #include "commission_forms.h"
 
-#include <cmath>
-
-#include "ui/typed_number.h"
-
 namespace {
-QString fieldText(const QVariantMap &fields, const char *key)
-{
-    return fields.value(QString::fromLatin1(key)).toString();
-}
-
-class Reader
+class Reader : public FormFieldReader
 {
 public:
-    Reader(const QVariantMap &fields, bool isArabic) : m_fields(fields), m_arabic(isArabic) {}
+    using FormFieldReader::FormFieldReader;
 
-    qint64 recordId(const char *key)
-    {
-        const QString text = fieldText(m_fields, key).trimmed();
-        if (text.isEmpty())
-            return refuse(key, "مطلوب", "Required"), 0;
-        const std::optional<double> number = parseTypedNumber(text);
-        if (!number || std::trunc(*number) != *number || *number < 1 || *number > 9.0e15)
-            return refuse(key, "أدخل رقماً صحيحاً", "Enter a whole number"), 0;
-        return static_cast<qint64>(*number);
-    }
-
-    double amount(const char *key)
-    {
-        return number(key, "أدخل مبلغاً صحيحاً", "Enter a valid amount").value_or(0);
-    }
-
+    double amount(const char *key) { return number(key, "أدخل مبلغاً صحيحاً", "Enter a valid amount").value_or(0); }
     std::optional<double> percent(const char *key)
     {
         return number(key, "أدخل نسبة صحيحة", "Enter a valid percentage");
     }
-
-    QString trimmed(const char *key) const { return fieldText(m_fields, key).trimmed(); }
     QString policy() const
     {
-        const QString chosen = fieldText(m_fields, "policy");
+        const QString chosen = text("policy");
         return chosen.isEmpty() ? QStringLiteral("SHARED") : chosen;
     }
-    bool flag(const char *key, bool fallback) const
-    {
-        const QVariant value = m_fields.value(QString::fromLatin1(key));
-        return value.isValid() ? value.toBool() : fallback;
-    }
-
-    template <typename Input>
-    FormReading<Input> result(Input input) const
-    {
-        if (!m_errors.isEmpty())
-            return {std::nullopt, m_errors};
-        return {std::move(input), {}};
-    }
-
-private:
-    // None for an empty field; a refusal for a text that is not a number.
-    std::optional<double> number(const char *key, const char *arabic, const char *english)
-    {
-        const QString text = fieldText(m_fields, key).trimmed();
-        if (text.isEmpty())
-            return std::nullopt;
-        const std::optional<double> value = parseTypedNumber(text);
-        if (!value)
-            refuse(key, arabic, english);
-        return value;
-    }
-
-    void refuse(const char *key, const char *arabic, const char *english)
-    {
-        m_errors.insert(QString::fromLatin1(key), m_arabic ? QString::fromUtf8(arabic) : QString::fromUtf8(english));
-    }
-
-    const QVariantMap &m_fields;
-    bool m_arabic;
-    QVariantMap m_errors;
 };
 }
 

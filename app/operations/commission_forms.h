@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "form_reading.h"
 #include "net/json_read.h"
 
 struct ManualSplitInput {
@@ -39,13 +40,6 @@ struct SplitPreviewInput {
     double labCost = 0;
     std::optional<double> doctorPercent;  // none: the service's own share
     QString policy;
-};
-
-// The values when every field reads; else the field errors by field key.
-template <typename Input>
-struct FormReading {
-    std::optional<Input> input;
-    QVariantMap errors;
 };
 
 // Keys: procedureName, doctorId, patientId, grossTariff, discountAmount, labCost, policy.

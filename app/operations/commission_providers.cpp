@@ -4,26 +4,10 @@
 
 #include "core/app_scope.h"
 #include "net/reply_envelope.h"
+#include "record_reading.h"
 
 namespace {
 const QString actionsPath = QStringLiteral("dental_financial/commissions/ajax/");
-
-// The ledger's `data`: null or missing is an empty ledger; anything but a
-// list of objects does not count.
-std::optional<Json> readLedgerReply(const Json &body)
-{
-    if (!isSuccessEnvelope(body))
-        return std::nullopt;
-    const Json *data = firstPresent(body, {"data"});
-    if (!data)
-        return Json::array();
-    if (!data->is_array())
-        return std::nullopt;
-    for (const Json &item : *data)
-        if (!item.is_object())
-            return std::nullopt;
-    return *data;
-}
 
 std::optional<Json> readSummaryReply(const Json &body)
 {
@@ -42,7 +26,7 @@ QString idPath(const char *action, qint64 entryId)
 }
 
 CommissionLedgerProvider::CommissionLedgerProvider(AppScope &scope)
-    : JsonLoad(QStringLiteral("api/dental/commissions/ledger/"), readLedgerReply,
+    : JsonLoad(QStringLiteral("api/dental/commissions/ledger/"), successListOfObjects,
                QStringLiteral("تعذر تحميل سجل العمولات"))
 {
     connect(&scope, &AppScope::userDataReset, this, [this] {

@@ -1,33 +1,8 @@
 #include "commission_records.h"
 
-#include <QLocale>
-#include <cmath>
+#include "record_reading.h"
 
 namespace {
-// The first present key's text form read as a real; the default when that
-// text is not a number (the second key is not consulted then).
-double realOf(const Json &object, JsonKeys keys, double fallback)
-{
-    const Json *value = firstPresent(object, keys);
-    if (!value || value->is_boolean())
-        return fallback;
-    bool ok = false;
-    const double number = QLocale::c().toDouble(jsonText(*value).trimmed(), &ok);
-    return ok && std::isfinite(number) ? number : fallback;
-}
-
-// The text form read as a decimal integer: "17" and 17 read 17; 17.0, "17.5"
-// and "abc" read none.
-std::optional<qint64> integerOf(const Json &object, const char *key)
-{
-    const Json *value = firstPresent(object, {key});
-    if (!value || value->is_boolean())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = jsonText(*value).trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional(number) : std::nullopt;
-}
-
 QString textAt(const Json &object, JsonKeys keys, const QString &fallback)
 {
     return textOf(object, keys, fallback);
@@ -42,7 +17,7 @@ double atLeastZero(double value)
 CommissionLedgerEntry CommissionLedgerEntry::fromJson(const Json &object)
 {
     CommissionLedgerEntry entry;
-    entry.id = integerOf(object, "id");
+    entry.id = integerOf(object, {"id"});
     entry.settlementId = textAt(object, {"settlement_id"}, QString());
     entry.doctorName = textAt(object, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"));
     entry.patientName = textAt(object, {"patient_name"}, QStringLiteral("المريض السريري"));
@@ -55,8 +30,7 @@ CommissionLedgerEntry CommissionLedgerEntry::fromJson(const Json &object)
     entry.clinicPercentage = realOf(object, {"clinic_percentage"}, 60);
     entry.doctorShareAmount = realOf(object, {"doctor_share_amount"}, 0);
     entry.clinicShareAmount = realOf(object, {"clinic_share_amount"}, 0);
-    const Json *settled = firstPresent(object, {"is_settled_paid_to_doctor"});
-    entry.isSettled = settled && settled->is_boolean() && settled->get<bool>();
+    entry.isSettled = isJsonTrue(object, {"is_settled_paid_to_doctor"});
     entry.settlementReference = textOf(object, {"settlement_reference"});
     entry.createdAt = textAt(object, {"created_at"}, QString());
     return entry;

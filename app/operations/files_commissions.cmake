@@ -3,6 +3,8 @@
 # dialogs and the ledger screen.
 list(APPEND APP_SOURCES
     operations/back_office_action.h operations/back_office_action.cpp
+    operations/record_reading.h operations/record_reading.cpp
+    operations/form_reading.h operations/form_reading.cpp
     operations/commission_records.h operations/commission_records.cpp
     operations/commission_forms.h operations/commission_forms.cpp
     operations/commission_providers.h operations/commission_providers.cpp

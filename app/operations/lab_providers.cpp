@@ -88,8 +88,8 @@ QCoro::Task<bool> LabActionsNotifier::dispatchWorkOrder(LabWorkOrder order)
         .body = std::nullopt,
         .failureText = QStringLiteral("فشل إرسال طلب المعمل"),
         .invalidate = reloadOrdersOf(order.patientId),
+        .accepts = acceptsAnyNotFailed,
         .form = labWorkOrderForm(order),
-        .acceptance = BackOfficeAction::Acceptance::anyNotFailed,
     };
     co_return co_await m_state.run(std::move(action));
 }

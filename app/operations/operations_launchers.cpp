@@ -1,8 +1,11 @@
 #include "operations_launchers.h"
 
 #include "core/app_scope.h"
-#include "ui/feature_pending.h"
+#include "stock_providers.h"
+#include "stock_dialogs.h"
+#include "ui/locale_notifier.h"
 #include "ui/overlays.h"
+#include "ui/snack_bar.h"
 
 namespace {
 void openSheet(const char *file, QVariantMap properties = {})
@@ -33,22 +36,58 @@ void showProcedureCatalogSheet()
     openSheet("ProcedureCatalogSheet.qml");
 }
 
-QCoro::Task<void> showStockIntakeDialog(std::optional<int>, std::function<void()>)
+namespace {
+QVariant dialogFile(const char *file)
 {
-    co_await showFeaturePending(Overlays::Kind::Dialog, false, QStringLiteral("توريد مستلزمات للكرسي"),
-                                QStringLiteral("Intake Stock Batch"));
+    return QStringLiteral("qrc:/app/operations/") + QString::fromLatin1(file);
 }
 
-QCoro::Task<void> showScrapWriteOffDialog(std::optional<int>, double, QString, QString)
+bool inArabic()
 {
-    co_await showFeaturePending(Overlays::Kind::Dialog, true, QStringLiteral("توثيق كسر / تالف بالكرسي"),
-                                QStringLiteral("Material Scrap Write-Off"));
+    return AppScope::instance().get<LocaleNotifier>().isArabic();
+}
+
+// A write opened without the store or stock item it needs adds or subtracts
+// nothing: it says so instead of writing against a default id.
+void refuseWithoutTarget()
+{
+    AppScope::instance().get<SnackBar>().showError(inArabic() ? QStringLiteral("هذا الإجراء غير متاح هنا")
+                                                              : QStringLiteral("Not available here"));
+}
+}
+
+QCoro::Task<void> showStockIntakeDialog(std::optional<int> storeId, std::function<void()> onDone)
+{
+    if (!storeId)
+        storeId = co_await resolveShownStoreId();
+    if (!storeId) {
+        refuseWithoutTarget();
+        co_return;
+    }
+    QVariantMap properties{{QStringLiteral("storeId"), *storeId}};
+    const QVariant ingested = co_await AppScope::instance().get<Overlays>().open(
+        dialogFile("StockIntakeDialog.qml"), std::move(properties), Overlays::Kind::Dialog, false);
+    if (ingested.toBool() && onDone)
+        onDone();
+}
+
+QCoro::Task<void> showScrapWriteOffDialog(std::optional<int> itemId, double quantity, QString materialName, QString lot)
+{
+    if (!itemId) {
+        refuseWithoutTarget();
+        co_return;
+    }
+    QVariantMap properties{{QStringLiteral("itemId"), *itemId},
+                           {QStringLiteral("quantity"), quantity},
+                           {QStringLiteral("materialName"), materialName},
+                           {QStringLiteral("lot"), lot}};
+    co_await AppScope::instance().get<Overlays>().open(dialogFile("StockWriteOffDialog.qml"), std::move(properties),
+                                                       Overlays::Kind::Dialog, true);
 }
 
 QCoro::Task<void> seedTurnkeySuppliesPack()
 {
-    co_await showFeaturePending(Overlays::Kind::Dialog, true, QStringLiteral("تفعيل باقة المستلزمات الجاهزة"),
-                                QStringLiteral("Seed Turnkey Supplies Pack"));
+    co_await postSeedSuppliesPack();
 }
 
 OperationsLaunchers *OperationsLaunchers::create(QQmlEngine *engine, QJSEngine *js)

@@ -71,7 +71,8 @@ QCoro::Task<QList<Json>> RegisteredPatientsProvider::loadedPatients()
         startLoad();
     if (m_state == State::loading)
         co_await qCoro(this, &RegisteredPatientsProvider::loaded);
-    co_return m_patients;
+    // A copy: QCoro's co_return moves from any lvalue it is given.
+    co_return QList<Json>(m_patients);
 }
 
 void RegisteredPatientsProvider::invalidate()

@@ -74,6 +74,9 @@ private slots:
         QVERIFY(provider.isLoading());
         QCOMPARE(settle(provider.loadedPatients()).value->size(), 1);
         QVERIFY(!provider.isLoading());
+        // A waiter takes a copy: the list stays for the next reader.
+        QCOMPARE(settle(provider.loadedPatients()).value->size(), 1);
+        QCOMPARE(provider.patients().size(), 1);
 
         onPatients(200, R"({"data":[{"id":1},{"id":2}]})");
         provider.invalidate();

@@ -154,7 +154,7 @@ QStringList DemoService::fixtureFiles()
             QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json"),
             QStringLiteral("voice_scribe.json"),  QStringLiteral("radiology.json"),
             QStringLiteral("commissions.json"), QStringLiteral("aligner_plans.json"),
-            QStringLiteral("lab.json")};
+            QStringLiteral("lab.json"),         QStringLiteral("stores.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -201,6 +201,7 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
     for (auto it = labOrders.begin(); it != labOrders.end(); ++it)
         for (const QJsonValue &order : it.value().toArray())
             m_labOrders[it.key().toInt()].append(order.toObject());
+    m_stores = fixtureObject(folder, QStringLiteral("stores.json"));
 }
 
 bool DemoService::signatureHolds(const RecordedRequest &request) const
@@ -340,6 +341,23 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return success(s.m_odontograms.value(c.id)); }},
         {"POST", u"api/dental/workspace/#/odontogram/",
          [](DemoService &s, const Call &c) { return s.saveSurface(c.id, c.body); }},
+        {"POST", u"api/dental/workspace/#/tooth-prognosis/",
+         [](DemoService &, const Call &c) {
+             return success(QJsonObject{{"tooth_fdi", c.body.value("tooth_fdi")},
+                                        {"prognosis", c.body.value("prognosis")}});
+         }},
+        {"POST", u"api/dental/whatsapp/dispatch-care-card/",
+         [](DemoService &, const Call &c) {
+             return success(QJsonObject{{"phone", c.body.value("phone")}}, 200,
+                            QStringLiteral("تم إرسال بطاقة العناية إلى ") + c.body.value("phone").toString());
+         }},
+        {"GET", u"api/dental/wms/stores/", [](DemoService &s, const Call &) { return success(s.m_stores.value("stores")); }},
+        {"GET", u"api/dental/wms/stores/#/inventory/",
+         [](DemoService &s, const Call &c) {
+             return success(s.m_stores.value("inventory").toObject().value(QString::number(c.id)).toArray());
+         }},
+        {"POST", u"dental_financial/stores/ajax/adjust-stock/",
+         [](DemoService &s, const Call &c) { return s.adjustStock(c.body); }},
         {"GET", u"api/dental/patient/#/treatment-plans/",
          [](DemoService &s, const Call &c) { return success(s.m_plans.value(c.id)); }},
         {"POST", u"api/dental/patient/#/treatment-plans/",
@@ -971,6 +989,32 @@ ScriptedReply DemoService::commissionSummary() const
                                {"total_settled_yer", settled},
                                {"unsettled_balance_yer", earned - settled},
                                {"clinic_total_share_yer", clinic}});
+}
+
+ScriptedReply DemoService::adjustStock(const QJsonObject &body)
+{
+    const int itemId = intOf(body.value("inventory_item_id"));
+    const double quantity = body.value("quantity").toDouble();
+    const QString type = body.value("adjustment_type").toString();
+    QJsonObject inventory = m_stores.value("inventory").toObject();
+    for (auto store = inventory.begin(); store != inventory.end(); ++store) {
+        QJsonArray items = store.value().toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QJsonObject item = items.at(i).toObject();
+            if (item.value("id").toInt() != itemId)
+                continue;
+            const double held = item.value("quantity_on_hand").toDouble();
+            const double next = type == u"SET" ? quantity : type == u"ADD" ? held + quantity : held - quantity;
+            if (next < 0)
+                return failure(400, QStringLiteral("الكمية المطلوبة أكبر من الرصيد"));
+            item.insert("quantity_on_hand", next);
+            items.replace(i, item);
+            store.value() = items;
+            m_stores.insert("inventory", inventory);
+            return success(item, 200, QStringLiteral("تم تعديل الرصيد"));
+        }
+    }
+    return failure(404, QStringLiteral("الصنف غير موجود"));
 }
 
 ScriptedReply DemoService::voidCommission(int splitId)

@@ -105,6 +105,8 @@ private:
     ScriptedReply auditLabOrder(int orderId, const QJsonObject &body);
     ScriptedReply setLabOrderStatus(int orderId, const QJsonObject &body);
     QJsonObject *findLabOrder(int orderId);
+    // Sets, adds to or takes from one stock item's quantity.
+    ScriptedReply adjustStock(const QJsonObject &body);
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -133,6 +135,7 @@ private:
     QList<QJsonObject> m_commissions;
     QJsonArray m_labPartners;
     QHash<int, QList<QJsonObject>> m_labOrders;  // by patient
+    QJsonObject m_stores;                  // "stores" and "inventory" by store id
     int m_nextPayout = 7800;
     int m_nextId = 9000;
 };

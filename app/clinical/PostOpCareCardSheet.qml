@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// The post-operative care cards of a patient: three after-care instruction
+// cards, one tap sends one over WhatsApp to the phone in the patient's file.
+// A patient without a phone is told so and nothing is sent. Arabic only.
+// Opened by ClinicalLaunchers.showPostOpCareCardSheet().
+Pane {
+    id: sheet
+    property string patientName
+    property int recordId: 1
+    readonly property bool scrollControlled: true
+    readonly property alias controller: controller
+
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    implicitHeight: column.implicitHeight + topPadding + bottomPadding
+    padding: 20
+    background: null
+    Component.onCompleted: Qt.callLater(() => cardList.itemAtIndex(0) && cardList.itemAtIndex(0).forceActiveFocus())
+
+    PostOpCareCardController {
+        id: controller
+        recordId: sheet.recordId
+        patientName: sheet.patientName
+        onCloseRequested: Overlays.closeCurrentRoute()
+    }
+    OverlayPresence { controller: controller }
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            MaterialIcon { name: "chat"; size: 24; color: "#10B981" }
+            RowSheetHeader {
+                Layout.fillWidth: true
+                title: "بطاقات العناية عبر Meta WhatsApp Cloud"
+                closeName: "إغلاق"
+                onCloseClicked: Overlays.closeCurrentRoute()
+            }
+        }
+        AppText {
+            objectName: "recipientLine"
+            Layout.fillWidth: true
+            visible: controller.recipientKnown
+            wrapMode: Text.Wrap
+            color: controller.recipientPhone.length > 0 ? AppTheme.mutedText : AppTheme.error
+            text: controller.recipientPhone.length > 0
+                  ? sheet.patientName + " — " + "\u2066" + controller.recipientPhone + "\u2069"
+                  : controller.noPhoneText
+        }
+        Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.border }
+
+        ListView {
+            id: cardList
+            objectName: "careCardList"
+            Layout.fillWidth: true
+            Layout.preferredHeight: contentHeight
+            interactive: false
+            spacing: 4
+            model: controller.cards
+            delegate: ItemDelegate {
+                id: row
+                objectName: "careCard_" + modelData.key
+                required property var modelData
+                width: ListView.view.width
+                text: modelData.title
+                enabled: !controller.busy
+                Accessible.name: "إرسال " + modelData.title
+                FocusRing {}
+                contentItem: RowLayout {
+                    spacing: 12
+                    Item {
+                        implicitWidth: 40
+                        implicitHeight: 40
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 20
+                            color: row.modelData.accent
+                            opacity: 0.12
+                        }
+                        MaterialIcon {
+                            anchors.centerIn: parent
+                            name: row.modelData.icon
+                            size: 22
+                            color: row.modelData.accent
+                        }
+                    }
+                    AppText {
+                        Layout.fillWidth: true
+                        text: row.modelData.title
+                        font.pixelSize: 13
+                        font.weight: Font.Bold
+                        wrapMode: Text.Wrap
+                    }
+                    Item {
+                        implicitWidth: 24
+                        implicitHeight: 24
+                        MaterialIcon {
+                            anchors.centerIn: parent
+                            visible: !controller.busy
+                            name: "send"
+                            size: 20
+                            color: "#10B981"
+                        }
+                        SmallRing {
+                            anchors.centerIn: parent
+                            visible: controller.busy
+                            ringColor: "#10B981"
+                        }
+                    }
+                }
+                onClicked: controller.dispatchCareCard(modelData.procedureTitle, modelData.careBody)
+            }
+        }
+    }
+}

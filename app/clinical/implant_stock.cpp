@@ -1,0 +1,33 @@
+// The chair-side stock an implant label books out, through the stores data.
+#include <stdexcept>
+
+#include "implant_udi_scan.h"
+#include "net/api_client.h"
+#include "operations/stock_providers.h"
+
+QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot)
+{
+    const std::optional<int> storeId = co_await resolveShownStoreId();
+    if (!storeId)
+        co_return std::nullopt;
+    StoreStockProvider &stock = storeStockProvider(*storeId);
+    if (!stock.hasRecords()) {
+        const bool loaded = co_await loadWhenMissing(stock);
+        if (!loaded)
+            co_return std::nullopt;
+    }
+    for (const StockItem &item : stock.items())
+        if (item.id && item.batchNumber == lot)
+            co_return ImplantStockItem{*item.id, *storeId};
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> bookImplantOut(ImplantStockItem item, UdiReading reading)
+{
+    RequestBody body = stockAdjustBody(stockSubtraction(item.itemId, 1, QStringLiteral("DAMAGED_SCRAP"),
+                                                        udiDepletionNote(reading)));
+    const ApiResponse reply = co_await apiClientProvider().post(stockAdjustPath(), std::move(body));
+    if (!acceptsStockWrite(reply))
+        throw std::runtime_error("the stock booking was refused");
+    storeStockProvider(item.storeId).start();
+}

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// One stock item of the shown store: its status badge and tag, lot,
+// category and unit cost, expiry, balance and minimum, and a menu to adjust
+// or scrap it. A stock item without an id has no menu: nothing can be
+// written against it.
+Rectangle {
+    id: card
+    required property var itemId
+    required property bool hasId
+    required property string name
+    required property string category
+    required property string batchNumber
+    required property real quantity
+    required property string unitOfMeasure
+    required property real unitCost
+    required property real minimumStock
+    required property string expiryDate
+    required property bool isExpired
+    required property bool isLowStock
+    readonly property bool isArabic: AppLocale.isArabic
+    readonly property color tone: isExpired ? "#EF4444" : isLowStock ? "#FF6F00" : "#059669"
+    readonly property string statusText: isExpired ? (isArabic ? "منتهي الصلاحية" : "Expired")
+                                       : isLowStock ? (isArabic ? "مخزون منخفض" : "Low Stock")
+                                       : (isArabic ? "متوفر" : "In Stock")
+    readonly property string statusIcon: isExpired ? "event_busy" : isLowStock ? "warning" : "inventory"
+    signal adjustRequested()
+    signal scrapRequested()
+
+    implicitHeight: row.implicitHeight + 24
+    radius: 14
+    color: AppTheme.surface
+    border.width: 1
+    border.color: isExpired || isLowStock ? Qt.rgba(tone.r, tone.g, tone.b, 0.5) : "#E2E8F0"
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 12
+        Rectangle {
+            Layout.preferredWidth: 44
+            Layout.preferredHeight: 44
+            radius: 22
+            color: Qt.rgba(card.tone.r, card.tone.g, card.tone.b, 0.1)
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: card.statusIcon
+                color: card.tone
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                AppText {
+                    objectName: "itemName"
+                    Layout.fillWidth: true
+                    text: card.name
+                    font.weight: Font.Bold
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Rectangle {
+                    implicitWidth: tag.implicitWidth + 12
+                    implicitHeight: tag.implicitHeight + 4
+                    radius: 6
+                    color: Qt.rgba(card.tone.r, card.tone.g, card.tone.b, 0.1)
+                    AppText {
+                        id: tag
+                        objectName: "statusTag"
+                        anchors.centerIn: parent
+                        text: card.statusText
+                        color: card.tone
+                        font.pointSize: AppTheme.pointSize(10)
+                        font.weight: Font.Bold
+                    }
+                }
+            }
+            AppText {
+                Layout.fillWidth: true
+                text: (card.isArabic ? "تشغيلة:" : "Lot:") + " " + card.batchNumber + " • " + card.category + " • "
+                      + Money.whole(card.unitCost)
+                color: AppTheme.mutedText
+                elide: Text.ElideRight
+            }
+            AppText {
+                visible: card.expiryDate.length > 0
+                text: (card.isArabic ? "انتهاء الصلاحية:" : "Expiry:") + " " + card.expiryDate
+                font.family: "monospace"
+                color: card.isExpired ? "#C62828" : AppTheme.mutedText
+            }
+        }
+        ColumnLayout {
+            spacing: 2
+            AppText {
+                objectName: "balance"
+                Layout.alignment: Qt.AlignRight
+                text: Money.wholeNumber(card.quantity) + " " + card.unitOfMeasure
+                font.family: "monospace"
+                font.weight: Font.Black
+                color: card.tone
+            }
+            AppText {
+                Layout.alignment: Qt.AlignRight
+                text: "الحد: " + Money.wholeNumber(card.minimumStock)
+                color: AppTheme.mutedText
+                font.pointSize: AppTheme.pointSize(10)
+            }
+        }
+        ToolButton {
+            id: menuButton
+            objectName: "cardMenuButton"
+            visible: card.hasId
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+            Accessible.name: card.isArabic ? "إجراءات الصنف" : "Item actions"
+            ToolTip.text: Accessible.name
+            ToolTip.visible: hovered || visualFocus
+            contentItem: MaterialIcon { name: "more_vert"; color: AppTheme.mutedText }
+            onClicked: menu.open()
+            FocusRing {}
+            Menu {
+                id: menu
+                objectName: "cardMenu"
+                y: menuButton.height
+                MenuItem {
+                    objectName: "adjustEntry"
+                    text: "⚙️ تسوية جردية (Adjust)"
+                    onTriggered: card.adjustRequested()
+                }
+                MenuItem {
+                    objectName: "scrapEntry"
+                    text: "🗑️ إتلاف / كسر بالكرسي (Scrap)"
+                    onTriggered: card.scrapRequested()
+                }
+            }
+        }
+    }
+}

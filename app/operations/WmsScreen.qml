@@ -1,0 +1,459 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import app
+
+// Route /wms: the chair-side stores. The user picks a store and sees its
+// stock with four summary figures, searches and filters it, and from here
+// adjusts or scraps a stock item, issues a requisition, receives a new batch,
+// creates a store and loads the supplies pack. Every write addresses the
+// store that is shown; a failed load shows the error with a retry.
+Rectangle {
+    id: screen
+    color: AppTheme.pageBackground
+    readonly property bool isArabic: AppLocale.isArabic
+    // The picked store, else the first loaded one; null while there is none.
+    readonly property var shownStoreId: SelectedStoreId.storeId !== null && SelectedStoreId.storeId !== undefined
+                                        ? SelectedStoreId.storeId
+                                        : (Stores.entries.length > 0 ? Stores.entries[0].id : null)
+    readonly property bool hasStore: shownStoreId !== null
+    property bool seeding: false
+
+    function refresh() {
+        Stores.start()
+        stock.reload()
+    }
+    function seedSupplies() {
+        seeding = true
+        WmsActions.seedTurnkeySupplies(shownStoreId).then(ok => {
+            seeding = false
+            if (ok)
+                SnackBar.showSuccess(isArabic ? "تم تفعيل باقة المستلزمات وتوريدها للعيادة بنجاح!"
+                                              : "Turnkey dental supplies seeded!")
+        })
+    }
+    function showCreateStoreDialog() {
+        Overlays.openDialog(Qt.resolvedUrl("CreateStoreDialog.qml"))
+    }
+    function showIntake() {
+        const storeId = shownStoreId
+        OperationsLaunchers.showStockIntakeDialog(storeId, () => stock.reload())
+    }
+    function showRequisition() {
+        if (stock.requisitionItems.length === 0)
+            return
+        Overlays.openDialog(Qt.resolvedUrl("MaterialRequisitionDialog.qml"),
+                            { items: stock.requisitionItems, storeId: shownStoreId })
+    }
+    function showAdjustment(card) {
+        Overlays.openDialog(Qt.resolvedUrl("StockAdjustmentDialog.qml"), {
+            itemId: card.itemId, itemName: card.name, quantity: card.quantity,
+            unitOfMeasure: card.unitOfMeasure, storeId: shownStoreId
+        })
+    }
+    function showScrap(card) {
+        OperationsLaunchers.showScrapWriteOffDialog(card.itemId, 1, card.name, card.batchNumber)
+    }
+
+    Component.onCompleted: Stores.watch()
+
+    StockListModel {
+        id: stock
+        storeId: screen.shownStoreId
+        searchText: searchField.text
+    }
+
+    AppBar {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        showBack: AppRouter.canPop
+        onBack: AppRouter.pop()
+        background: Rectangle { color: Brand.darkColor }
+        titleItem: BrandedTitle {
+            title: screen.isArabic ? "إدارة المستودعات ومخازن الكراسي (WMS)" : "Chair-side WMS & Materials Management"
+        }
+        BarIconButton {
+            objectName: "seedButton"
+            iconName: "cloud_download"
+            tone: "#FFC107"
+            enabled: screen.hasStore && !screen.seeding
+            label: screen.isArabic ? "تفعيل باقة المستلزمات الجاهزة" : "Seed Turnkey Supplies Pack"
+            onClicked: screen.seedSupplies()
+        }
+        BarIconButton {
+            objectName: "newStoreButton"
+            iconName: "add_business"
+            label: screen.isArabic ? "إنشاء موقع تخزين جديد" : "New Store Location"
+            onClicked: screen.showCreateStoreDialog()
+        }
+        BarIconButton {
+            objectName: "refreshButton"
+            iconName: "refresh"
+            label: screen.isArabic ? "تحديث البيانات" : "Refresh"
+            onClicked: screen.refresh()
+        }
+    }
+
+    LoadingIndicator {
+        objectName: "storesLoading"
+        anchors.centerIn: parent
+        visible: Stores.isLoading && !Stores.loaded
+    }
+    ColumnLayout {
+        objectName: "storesError"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 520)
+        visible: Stores.failed
+        spacing: 10
+        AppText {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: "Error loading stores: " + Stores.errorText
+            color: AppTheme.error
+        }
+        OutlineButton {
+            objectName: "retryStores"
+            Layout.alignment: Qt.AlignHCenter
+            text: screen.isArabic ? "إعادة المحاولة" : "Retry"
+            onClicked: Stores.start()
+        }
+    }
+    AppText {
+        objectName: "noStores"
+        anchors.centerIn: parent
+        visible: Stores.loaded && Stores.count === 0
+        text: screen.isArabic ? "لا توجد مواقع تخزين مسجلة" : "No storage locations found"
+    }
+
+    ColumnLayout {
+        objectName: "storesView"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: Stores.loaded && Stores.count > 0
+        spacing: 0
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: pickerRow.implicitHeight + 16
+            color: AppTheme.surface
+            RowLayout {
+                id: pickerRow
+                anchors.fill: parent
+                anchors.margins: 8
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 10
+                MaterialIcon { name: "warehouse"; color: "#0284C7" }
+                AppText {
+                    text: screen.isArabic ? "موقع التخزين النشط:" : "Active Location:"
+                    font.weight: Font.Bold
+                }
+                ComboBox {
+                    id: picker
+                    objectName: "storePicker"
+                    Layout.fillWidth: true
+                    model: Stores.entries
+                    textRole: "label"
+                    valueRole: "id"
+                    currentIndex: Stores.entries.findIndex(entry => entry.id === screen.shownStoreId)
+                    displayText: currentIndex >= 0 ? currentText : ""
+                    Accessible.name: screen.isArabic ? "موقع التخزين النشط" : "Active Location"
+                    onActivated: SelectedStoreId.pick(currentValue)
+                    FocusRing {}
+                }
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: AppTheme.border
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            LoadingIndicator {
+                objectName: "stockLoading"
+                anchors.centerIn: parent
+                visible: stock.showsLoading
+            }
+            ColumnLayout {
+                objectName: "stockError"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 32, 520)
+                visible: stock.failed
+                spacing: 10
+                CenteredErrorText {
+                    Layout.fillWidth: true
+                    error: stock.errorText
+                    color: AppTheme.error
+                }
+                OutlineButton {
+                    objectName: "retryStock"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: screen.isArabic ? "إعادة المحاولة" : "Retry"
+                    onClicked: stock.reload()
+                }
+            }
+
+            ListView {
+                id: list
+                objectName: "stockList"
+                anchors.fill: parent
+                visible: !stock.showsLoading && !stock.failed
+                clip: true
+                spacing: 10
+                model: stock
+                ScrollBar.vertical: ScrollBar {}
+                // Pulling the list down past its top reloads the store's stock in place.
+                onDragEnded: if (contentY < originY - 64) stock.reload()
+                header: ColumnLayout {
+                    width: list.width
+                    spacing: 12
+                    Item { implicitHeight: 4 }
+                    GridLayout {
+                        id: tiles
+                        objectName: "summaryTiles"
+                        readonly property bool wide: width >= 800
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        columns: wide ? 4 : 2
+                        rowSpacing: 8
+                        columnSpacing: 8
+                        SummaryTile {
+                            objectName: "tileTotal"
+                            title: screen.isArabic ? "إجمالي الأصناف" : "Total SKUs"
+                            figure: String(stock.totalCount)
+                            iconName: "inventory_2"
+                            tone: "#0284C7"
+                        }
+                        SummaryTile {
+                            objectName: "tileValue"
+                            title: screen.isArabic ? "التقييم المالي المخزني" : "Total Valuation"
+                            figure: Money.grouped(stock.stockValue)
+                            iconName: "account_balance_wallet"
+                            tone: "#059669"
+                        }
+                        SummaryTile {
+                            objectName: "tileLow"
+                            title: screen.isArabic ? "أصناف قاربت النفاد" : "Low Stock Alert"
+                            figure: String(stock.lowStockCount)
+                            iconName: "warning"
+                            tone: "#FF6F00"
+                        }
+                        SummaryTile {
+                            objectName: "tileExpired"
+                            title: screen.isArabic ? "دفعات منتهية" : "Expired Lots"
+                            figure: String(stock.expiredCount)
+                            iconName: "event_busy"
+                            tone: "#C62828"
+                        }
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        implicitHeight: filters.implicitHeight + 20
+                        radius: 14
+                        color: AppTheme.surface
+                        border.color: AppTheme.border
+                        ColumnLayout {
+                            id: filters
+                            anchors.fill: parent
+                            anchors.margins: 10
+                            spacing: 8
+                            AppTextField {
+                                id: searchField
+                                objectName: "searchField"
+                                Layout.fillWidth: true
+                                hint: screen.isArabic ? "ابحث باسم المادة، الكود أو رقم التشغيلة (Lot)..."
+                                                      : "Search by item name or lot..."
+                                Accessible.name: hint
+                                startPadding: 44
+                                endPadding: text.length > 0 ? 44 : 14
+                                MaterialIcon {
+                                    name: "search"
+                                    size: 20
+                                    color: AppTheme.mutedText
+                                    y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
+                                    x: searchField.mirroredLayout ? searchField.width - width - 14 : 14
+                                }
+                                ToolButton {
+                                    objectName: "clearSearch"
+                                    visible: searchField.text.length > 0
+                                    width: 36
+                                    height: 36
+                                    y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
+                                    x: searchField.mirroredLayout ? 6 : searchField.width - width - 6
+                                    Accessible.name: screen.isArabic ? "مسح البحث" : "Clear search"
+                                    contentItem: MaterialIcon { name: "close"; size: 18; color: AppTheme.mutedText }
+                                    onClicked: searchField.clear()
+                                    FocusRing {}
+                                }
+                            }
+                            Flickable {
+                                Layout.fillWidth: true
+                                implicitHeight: chips.implicitHeight
+                                contentWidth: chips.implicitWidth
+                                clip: true
+                                flickableDirection: Flickable.HorizontalFlick
+                                Row {
+                                    id: chips
+                                    spacing: 6
+                                    Repeater {
+                                        model: [
+                                            { value: WmsFilterStatus.all, label: screen.isArabic ? "الكل" : "All" },
+                                            { value: WmsFilterStatus.lowStock, label: screen.isArabic ? "مخزون منخفض" : "Low Stock" },
+                                            { value: WmsFilterStatus.expired, label: screen.isArabic ? "منتهي الصلاحية" : "Expired" }
+                                        ]
+                                        AppChip {
+                                            required property var modelData
+                                            objectName: "statusChip_" + modelData.value
+                                            text: modelData.label
+                                            checked: stock.status === modelData.value
+                                            onClicked: { stock.status = modelData.value; checked = Qt.binding(() => stock.status === modelData.value) }
+                                            FocusRing {}
+                                        }
+                                    }
+                                    Rectangle { width: 1; height: 28; color: AppTheme.border; anchors.verticalCenter: parent.verticalCenter }
+                                    Repeater {
+                                        model: stock.categories
+                                        AppChip {
+                                            required property string modelData
+                                            objectName: "categoryChip_" + modelData
+                                            text: modelData === "all" ? (screen.isArabic ? "كافة التصنيفات" : "All Categories") : modelData
+                                            checked: stock.category === modelData
+                                            onClicked: { stock.category = modelData; checked = Qt.binding(() => stock.category === modelData) }
+                                            FocusRing {}
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        AppText {
+                            objectName: "balancesHeader"
+                            Layout.fillWidth: true
+                            text: (screen.isArabic ? "الأصناف المتوفرة (" : "Stock Balances (") + stock.count + "):"
+                            font.weight: Font.Bold
+                        }
+                        OpsButton {
+                            objectName: "requisitionButton"
+                            tone: "#0284C7"
+                            iconName: "outbox"
+                            text: screen.isArabic ? "طلب صرف / تحويل مواد" : "Issue / Transfer Order"
+                            onClicked: screen.showRequisition()
+                        }
+                    }
+                    AppText {
+                        objectName: "noMatches"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 24
+                        visible: stock.count === 0
+                        horizontalAlignment: Text.AlignHCenter
+                        text: screen.isArabic ? "لا توجد أصناف مطابقة للبحث" : "No items match current filters"
+                        color: AppTheme.mutedText
+                    }
+                }
+                footer: Item { width: list.width; height: 88 }
+                delegate: Item {
+                    id: slot
+                    required property var model
+                    width: list.width
+                    implicitHeight: stockCard.implicitHeight
+                    StockCard {
+                        id: stockCard
+                        x: 16
+                        width: slot.width - 32
+                        itemId: slot.model.itemId
+                        hasId: slot.model.hasId
+                        name: slot.model.name
+                        category: slot.model.category
+                        batchNumber: slot.model.batchNumber
+                        quantity: slot.model.quantity
+                        unitOfMeasure: slot.model.unitOfMeasure
+                        unitCost: slot.model.unitCost
+                        minimumStock: slot.model.minimumStock
+                        expiryDate: slot.model.expiryDate
+                        isExpired: slot.model.isExpired
+                        isLowStock: slot.model.isLowStock
+                        onAdjustRequested: screen.showAdjustment(stockCard)
+                        onScrapRequested: screen.showScrap(stockCard)
+                    }
+                }
+            }
+        }
+    }
+
+    OpsButton {
+        objectName: "intakeButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        visible: Stores.loaded && screen.hasStore
+        tone: "#0284C7"
+        iconName: "shopping_cart"
+        text: screen.isArabic ? "توريد دفعة مواد جديدة" : "Intake New Stock Batch"
+        onClicked: screen.showIntake()
+    }
+
+    component BarIconButton: ToolButton {
+        property string iconName
+        property string label
+        property color tone: "#FFFFFF"
+        Layout.preferredWidth: 44
+        Layout.preferredHeight: 44
+        Accessible.name: label
+        ToolTip.text: label
+        ToolTip.visible: hovered || visualFocus
+        contentItem: MaterialIcon { name: parent.iconName; color: parent.tone; opacity: parent.enabled ? 1 : 0.5 }
+        FocusRing {}
+    }
+    component SummaryTile: Rectangle {
+        property string title
+        property string figure
+        property string iconName
+        property color tone
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: tileColumn.implicitHeight + 24
+        radius: 12
+        color: AppTheme.surface
+        border.color: AppTheme.border
+        ColumnLayout {
+            id: tileColumn
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 6
+            RowLayout {
+                spacing: 6
+                MaterialIcon { name: parent.parent.parent.iconName; size: 18; color: parent.parent.parent.tone }
+                AppText {
+                    Layout.fillWidth: true
+                    text: parent.parent.parent.title
+                    font.weight: Font.Bold
+                    color: AppTheme.mutedText
+                    elide: Text.ElideRight
+                }
+            }
+            AppText {
+                objectName: "figure"
+                text: parent.parent.figure
+                font.family: "monospace"
+                font.weight: Font.Black
+                font.pointSize: AppTheme.pointSize(18)
+                color: parent.parent.tone
+            }
+        }
+    }
+}
