@@ -98,6 +98,14 @@ private:
     ScriptedReply settleCommissions(const QList<int> &splitIds);
     ScriptedReply saveCommissionSplit(const QJsonObject &body);
     ScriptedReply previewCommissionSplit(const QJsonObject &body) const;
+    // Stores and stock: the stores with their stock items, kept for this run.
+    QJsonObject *findStockItem(int itemId);
+    ScriptedReply adjustStock(int itemId, const QString &type, double quantity);
+    ScriptedReply issueRequisition(const QJsonObject &body);
+    ScriptedReply createStore(const QJsonObject &body);
+    ScriptedReply addStockItem(const QJsonObject &body);
+    // The supplies pack's items into every store that lacks their batch.
+    ScriptedReply seedSupplies();
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -123,6 +131,9 @@ private:
     QJsonArray m_procedures;               // the pricing catalog
     QJsonObject m_toothHistories;          // by "patient/fdi"
     QList<QJsonObject> m_commissions;
+    QList<QJsonObject> m_stores;
+    QHash<int, QList<QJsonObject>> m_stock;  // stock items by store
+    QJsonArray m_suppliesPack;
     int m_nextPayout = 7800;
     int m_nextId = 9000;
 };
