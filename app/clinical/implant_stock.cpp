@@ -27,7 +27,7 @@ QCoro::Task<void> bookImplantOut(ImplantStockItem item, UdiReading reading)
     RequestBody body = stockAdjustBody(stockSubtraction(item.itemId, 1, QStringLiteral("DAMAGED_SCRAP"),
                                                         udiDepletionNote(reading)));
     const ApiResponse reply = co_await apiClientProvider().post(stockAdjustPath(), std::move(body));
-    if (!acceptsStockWrite(reply))
+    if (!acceptsAnyNotFailed(reply))
         throw std::runtime_error("the stock booking was refused");
     storeStockProvider(item.storeId).start();
 }

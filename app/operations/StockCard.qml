@@ -89,11 +89,19 @@ Rectangle {
                 color: AppTheme.mutedText
                 elide: Text.ElideRight
             }
-            AppText {
+            Row {
                 visible: card.expiryDate.length > 0
-                text: (card.isArabic ? "انتهاء الصلاحية:" : "Expiry:") + " " + card.expiryDate
-                font.family: "monospace"
-                color: card.isExpired ? "#C62828" : AppTheme.mutedText
+                spacing: 4
+                AppText {
+                    text: card.isArabic ? "انتهاء الصلاحية:" : "Expiry:"
+                    color: card.isExpired ? "#C62828" : AppTheme.mutedText
+                }
+                AppText {
+                    objectName: "expiry"
+                    text: card.expiryDate
+                    font.family: "monospace"
+                    color: card.isExpired ? "#C62828" : AppTheme.mutedText
+                }
             }
         }
         ColumnLayout {
@@ -103,6 +111,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignRight
                 text: Money.wholeNumber(card.quantity) + " " + card.unitOfMeasure
                 font.family: "monospace"
+                font.pointSize: AppTheme.pointSize(14)
                 font.weight: Font.Black
                 color: card.tone
             }

@@ -62,7 +62,8 @@ OpsActionDialog {
         }
         OpsComboBox {
             objectName: "unitBox"
-            Layout.preferredWidth: 170
+            Layout.preferredWidth: 180
+            Layout.maximumWidth: 180
             label: dialog.isArabic ? "الوحدة" : "Unit"
             model: [
                 { value: "Carpule", label: "كربولة (Carpule)" },

@@ -18,6 +18,7 @@ Rectangle {
                                         : (Stores.entries.length > 0 ? Stores.entries[0].id : null)
     readonly property bool hasStore: shownStoreId !== null
     property bool seeding: false
+    property string searchText
 
     function refresh() {
         Stores.start()
@@ -60,7 +61,7 @@ Rectangle {
     StockListModel {
         id: stock
         storeId: screen.shownStoreId
-        searchText: searchField.text
+        searchText: screen.searchText
     }
 
     AppBar {
@@ -277,6 +278,7 @@ Rectangle {
                                 Accessible.name: hint
                                 startPadding: 44
                                 endPadding: text.length > 0 ? 44 : 14
+                                onTextChanged: screen.searchText = text
                                 MaterialIcon {
                                     name: "search"
                                     size: 20
@@ -298,19 +300,27 @@ Rectangle {
                                 }
                             }
                             Flickable {
+                                id: chipStrip
                                 Layout.fillWidth: true
                                 implicitHeight: chips.implicitHeight
                                 contentWidth: chips.implicitWidth
                                 clip: true
                                 flickableDirection: Flickable.HorizontalFlick
+                                // Right to left the row starts at its right end.
+                                function showStart() {
+                                    contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                                }
+                                onContentWidthChanged: showStart()
+                                onWidthChanged: showStart()
                                 Row {
                                     id: chips
                                     spacing: 6
                                     Repeater {
+                                        // The values of WmsFilterStatus: all, lowStock, expired.
                                         model: [
-                                            { value: WmsFilterStatus.all, label: screen.isArabic ? "الكل" : "All" },
-                                            { value: WmsFilterStatus.lowStock, label: screen.isArabic ? "مخزون منخفض" : "Low Stock" },
-                                            { value: WmsFilterStatus.expired, label: screen.isArabic ? "منتهي الصلاحية" : "Expired" }
+                                            { value: 0, label: screen.isArabic ? "الكل" : "All" },
+                                            { value: 1, label: screen.isArabic ? "مخزون منخفض" : "Low Stock" },
+                                            { value: 2, label: screen.isArabic ? "منتهي الصلاحية" : "Expired" }
                                         ]
                                         AppChip {
                                             required property var modelData

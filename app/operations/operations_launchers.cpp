@@ -65,8 +65,9 @@ QCoro::Task<void> showStockIntakeDialog(std::optional<int> storeId, std::functio
         co_return;
     }
     QVariantMap properties{{QStringLiteral("storeId"), *storeId}};
+    QVariant dialog = dialogFile("StockIntakeDialog.qml");
     const QVariant ingested = co_await AppScope::instance().get<Overlays>().open(
-        dialogFile("StockIntakeDialog.qml"), std::move(properties), Overlays::Kind::Dialog, false);
+        std::move(dialog), std::move(properties), Overlays::Kind::Dialog, false);
     if (ingested.toBool() && onDone)
         onDone();
 }
@@ -81,8 +82,9 @@ QCoro::Task<void> showScrapWriteOffDialog(std::optional<int> itemId, double quan
                            {QStringLiteral("quantity"), quantity},
                            {QStringLiteral("materialName"), materialName},
                            {QStringLiteral("lot"), lot}};
-    co_await AppScope::instance().get<Overlays>().open(dialogFile("StockWriteOffDialog.qml"), std::move(properties),
-                                                       Overlays::Kind::Dialog, true);
+    QVariant dialog = dialogFile("StockWriteOffDialog.qml");
+    co_await AppScope::instance().get<Overlays>().open(std::move(dialog), std::move(properties), Overlays::Kind::Dialog,
+                                                       true);
 }
 
 QCoro::Task<void> seedTurnkeySuppliesPack()

@@ -18,7 +18,7 @@ QCoro::Task<void> postStockWrite(QString path, Json body, QString failureText)
 {
     RequestBody sent = std::move(body);
     const ApiResponse reply = co_await apiClientProvider().post(std::move(path), std::move(sent));
-    if (!acceptsStockWrite(reply))
+    if (!acceptsAnyNotFailed(reply))
         throw std::runtime_error(textOf(reply.body, {"message"}, failureText).toStdString());
 }
 }
@@ -143,7 +143,7 @@ QCoro::Task<void> postSeedSuppliesPack()
     std::optional<QString> report;
     try {
         const ApiResponse reply = co_await apiClientProvider().post(seedSuppliesPath());
-        if (acceptsStockWrite(reply)) {
+        if (acceptsAnyNotFailed(reply)) {
             const Json *message = firstPresent(reply.body, {"message"});
             if (!message)
                 report = QStringLiteral("تم تفعيل المخازن والمستلزمات السنية بنجاح!");

@@ -122,14 +122,14 @@ QCoro::Task<bool> WmsActionsNotifier::issueRequisition(int storeId, QList<Requis
 QCoro::Task<bool> WmsActionsNotifier::createStore(NewStoreRequest request)
 {
     BackOfficeAction action{createStorePath(), createStoreBody(request), QStringLiteral("فشل إنشاء موقع التخزين"),
-                            [] { storesProvider().start(); }, acceptsStockWrite};
+                            [] { storesProvider().start(); }, acceptsAnyNotFailed};
     co_return co_await m_state.run(std::move(action));
 }
 
 QCoro::Task<bool> WmsActionsNotifier::seedTurnkeySupplies(int storeId)
 {
     BackOfficeAction action{seedSuppliesPath(), std::nullopt, QStringLiteral("فشل استيراد الباقة"),
-                            [storeId] { invalidateStoreStock(storeId); }, acceptsStockWrite};
+                            [storeId] { invalidateStoreStock(storeId); }, acceptsAnyNotFailed};
     co_return co_await m_state.run(std::move(action));
 }
 
@@ -187,12 +187,7 @@ QCoro::Task<std::optional<int>> resolveShownStoreId()
     co_return shownStoreId();
 }
 
-bool acceptsStockWrite(const ApiResponse &reply)
-{
-    return !isFailureEnvelope(reply.body);
-}
-
 bool acceptsStockWriteWithBody(const ApiResponse &reply)
 {
-    return !reply.body.is_null() && acceptsStockWrite(reply);
+    return !reply.body.is_null() && acceptsAnyNotFailed(reply);
 }

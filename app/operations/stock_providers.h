@@ -43,9 +43,11 @@ public:
             if (loaded()) {
                 m_records = readAll(value());
                 m_hasRecords = true;
+                recordsReplaced();
             } else if (failed()) {
                 m_records.clear();
                 m_hasRecords = false;
+                recordsReplaced();
             }
         });
     }
@@ -60,7 +62,13 @@ public:
         m_records.clear();
         m_hasRecords = false;
         drop();
+        recordsReplaced();
     }
+
+protected:
+    // The records were replaced. QML hears `changed` before any C++ slot, so
+    // what QML reads of the records is announced by this hook instead.
+    virtual void recordsReplaced() {}
 
 private:
     static QList<Record> readAll(const Json &list)
@@ -82,8 +90,8 @@ class StoresProvider : public RecordListLoad<StoreLocation>
     QML_SINGLETON
     // The picker's entries, one per store with an id, in the list's order:
     // `id`, `name`, `code`, `typeLabel` and `label` (name [code] • type).
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
-    Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY storesChanged)
+    Q_PROPERTY(int count READ count NOTIFY storesChanged)
 public:
     explicit StoresProvider(AppScope &scope);
     static StoresProvider *create(QQmlEngine *engine, QJSEngine *js);
@@ -93,6 +101,12 @@ public:
     int count() const { return int(stores().size()); }
 
     Q_INVOKABLE void watch() { ensureLoaded(); }
+
+signals:
+    void storesChanged();
+
+protected:
+    void recordsReplaced() override { emit storesChanged(); }
 };
 
 // The store the user picked on the stores screen, or none; kept for the
@@ -186,8 +200,6 @@ QCoro::Task<std::optional<int>> resolveShownStoreId();
 // it; true when it loaded.
 QCoro::Task<bool> loadWhenMissing(JsonLoad &load);
 
-// A write whose every 2xx reply counts unless its body reports a failure
-// (`status` "error", "fail" or "failed").
-bool acceptsStockWrite(const ApiResponse &reply);
-// The same, and the reply must have a body.
+// A stock write whose every 2xx reply counts unless its body reports a
+// failure (`acceptsAnyNotFailed`), and the reply must have a body.
 bool acceptsStockWriteWithBody(const ApiResponse &reply);

@@ -47,10 +47,10 @@ struct StockItem {
 // moment has come by `now`; any other form of date is not read.
 bool isExpiryReached(const QString &expiryDate, const QDateTime &now);
 
-// The screen's stock filter; QML: `WmsFilterStatus.lowStock`.
+// The screen's stock filter. QML names no lower-case enum value, so the
+// screen passes these as the numbers 0, 1 and 2.
 namespace WmsFilters {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(WmsFilterStatus)
 enum Status { all, lowStock, expired };
 Q_ENUM_NS(Status)
 }

@@ -154,7 +154,8 @@ QStringList DemoService::fixtureFiles()
             QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json"),
             QStringLiteral("voice_scribe.json"),  QStringLiteral("radiology.json"),
             QStringLiteral("commissions.json"), QStringLiteral("aligner_plans.json"),
-            QStringLiteral("lab.json"),         QStringLiteral("stores.json")};
+            QStringLiteral("lab.json"),         QStringLiteral("stores.json"),
+            QStringLiteral("commissions.json"),   QStringLiteral("stores.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -201,7 +202,14 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
     for (auto it = labOrders.begin(); it != labOrders.end(); ++it)
         for (const QJsonValue &order : it.value().toArray())
             m_labOrders[it.key().toInt()].append(order.toObject());
-    m_stores = fixtureObject(folder, QStringLiteral("stores.json"));
+    const QJsonObject stores = fixtureObject(folder, QStringLiteral("stores.json"));
+    for (const QJsonValue &store : stores.value("stores").toArray())
+        m_stores.append(store.toObject());
+    const QJsonObject inventory = stores.value("inventory").toObject();
+    for (auto it = inventory.begin(); it != inventory.end(); ++it)
+        for (const QJsonValue &item : it.value().toArray())
+            m_stock[it.key().toInt()].append(item.toObject());
+    m_suppliesPack = stores.value("supplies_pack").toArray();
 }
 
 bool DemoService::signatureHolds(const RecordedRequest &request) const
@@ -351,13 +359,6 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
              return success(QJsonObject{{"phone", c.body.value("phone")}}, 200,
                             QStringLiteral("تم إرسال بطاقة العناية إلى ") + c.body.value("phone").toString());
          }},
-        {"GET", u"api/dental/wms/stores/", [](DemoService &s, const Call &) { return success(s.m_stores.value("stores")); }},
-        {"GET", u"api/dental/wms/stores/#/inventory/",
-         [](DemoService &s, const Call &c) {
-             return success(s.m_stores.value("inventory").toObject().value(QString::number(c.id)).toArray());
-         }},
-        {"POST", u"dental_financial/stores/ajax/adjust-stock/",
-         [](DemoService &s, const Call &c) { return s.adjustStock(c.body); }},
         {"GET", u"api/dental/patient/#/treatment-plans/",
          [](DemoService &s, const Call &c) { return success(s.m_plans.value(c.id)); }},
         {"POST", u"api/dental/patient/#/treatment-plans/",
@@ -454,6 +455,29 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.auditLabOrder(c.id, c.body); }},
         {"PATCH", u"api/dental/lab-orders/#/status/",
          [](DemoService &s, const Call &c) { return s.setLabOrderStatus(c.id, c.body); }},
+        {"GET", u"api/dental/wms/stores/",
+         [](DemoService &s, const Call &) {
+             QJsonArray stores;
+             for (const QJsonObject &store : s.m_stores)
+                 stores.append(store);
+             return success(stores);
+         }},
+        {"GET", u"api/dental/wms/stores/#/inventory/",
+         [](DemoService &s, const Call &c) {
+             QJsonArray items;
+             for (const QJsonObject &item : s.m_stock.value(c.id))
+                 items.append(item);
+             return success(items);
+         }},
+        {"POST", u"dental_financial/stores/ajax/adjust-stock/",
+         [](DemoService &s, const Call &c) {
+             return s.adjustStock(c.body.value("inventory_item_id").toInt(), c.body.value("adjustment_type").toString(),
+                                  c.body.value("quantity").toDouble());
+         }},
+        {"POST", u"api/dental/wms/requisition/", [](DemoService &s, const Call &c) { return s.issueRequisition(c.body); }},
+        {"POST", u"dental_financial/stores/ajax/create-store/", [](DemoService &s, const Call &c) { return s.createStore(c.body); }},
+        {"POST", u"dental_financial/stores/ajax/add-stock-item/", [](DemoService &s, const Call &c) { return s.addStockItem(c.body); }},
+        {"POST", u"dental_financial/stores/ajax/seed-turnkey-supplies/", [](DemoService &s, const Call &) { return s.seedSupplies(); }},
         {"POST", u"api/hospital/emergency/code-blue/",
          [](DemoService &, const Call &c) {
              return success(QJsonObject{{"location", c.body.value("location")}}, 200,
@@ -991,32 +1015,6 @@ ScriptedReply DemoService::commissionSummary() const
                                {"clinic_total_share_yer", clinic}});
 }
 
-ScriptedReply DemoService::adjustStock(const QJsonObject &body)
-{
-    const int itemId = intOf(body.value("inventory_item_id"));
-    const double quantity = body.value("quantity").toDouble();
-    const QString type = body.value("adjustment_type").toString();
-    QJsonObject inventory = m_stores.value("inventory").toObject();
-    for (auto store = inventory.begin(); store != inventory.end(); ++store) {
-        QJsonArray items = store.value().toArray();
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            QJsonObject item = items.at(i).toObject();
-            if (item.value("id").toInt() != itemId)
-                continue;
-            const double held = item.value("quantity_on_hand").toDouble();
-            const double next = type == u"SET" ? quantity : type == u"ADD" ? held + quantity : held - quantity;
-            if (next < 0)
-                return failure(400, QStringLiteral("الكمية المطلوبة أكبر من الرصيد"));
-            item.insert("quantity_on_hand", next);
-            items.replace(i, item);
-            store.value() = items;
-            m_stores.insert("inventory", inventory);
-            return success(item, 200, QStringLiteral("تم تعديل الرصيد"));
-        }
-    }
-    return failure(404, QStringLiteral("الصنف غير موجود"));
-}
-
 ScriptedReply DemoService::voidCommission(int splitId)
 {
     for (qsizetype i = 0; i < m_commissions.size(); ++i)
@@ -1194,4 +1192,103 @@ ScriptedReply DemoService::setLabOrderStatus(int orderId, const QJsonObject &bod
     order->insert("status", "seated_and_cemented");
     order->insert("status_display", QStringLiteral("تم الإلصاق والتسليم"));
     return success(*order);
+QJsonObject *DemoService::findStockItem(int itemId)
+{
+    for (auto it = m_stock.begin(); it != m_stock.end(); ++it)
+        for (QJsonObject &item : it.value())
+            if (item.value("id").toInt() == itemId)
+                return &item;
+    return nullptr;
+}
+
+ScriptedReply DemoService::adjustStock(int itemId, const QString &type, double quantity)
+{
+    QJsonObject *item = findStockItem(itemId);
+    if (!item)
+        return failure(404, QStringLiteral("الصنف المخزني غير موجود"));
+    if (quantity < 0)
+        return failure(400, QStringLiteral("الكمية لا تقبل قيمة سالبة"));
+    const double balance = item->value("quantity_on_hand").toDouble();
+    double next = quantity;
+    if (type == u"ADD")
+        next = balance + quantity;
+    else if (type == u"SUB")
+        next = balance - quantity;
+    else if (type != u"SET")
+        return failure(400, QStringLiteral("نوع التسوية غير معروف"));
+    if (next < 0)
+        return failure(400, QStringLiteral("الكمية المطلوبة أكبر من الرصيد المتوفر"));
+    item->insert("quantity_on_hand", next);
+    return success(*item);
+}
+
+ScriptedReply DemoService::issueRequisition(const QJsonObject &body)
+{
+    const int storeId = body.value("source_store_id").toInt();
+    if (!m_stock.contains(storeId))
+        return failure(404, QStringLiteral("المخزن غير موجود"));
+    for (const QJsonValue &line : body.value("items").toArray()) {
+        const int itemId = line.toObject().value("inventory_item_id").toInt();
+        const QJsonObject *item = findStockItem(itemId);
+        if (!item || !m_stock.value(storeId).contains(*item))
+            return failure(404, QStringLiteral("الصنف غير موجود في هذا المخزن"));
+        if (item->value("quantity_on_hand").toDouble() < line.toObject().value("quantity").toDouble())
+            return failure(400, QStringLiteral("الكمية المطلوبة أكبر من الرصيد المتوفر"));
+    }
+    for (const QJsonValue &line : body.value("items").toArray())
+        adjustStock(line.toObject().value("inventory_item_id").toInt(), QStringLiteral("SUB"),
+                    line.toObject().value("quantity").toDouble());
+    return success(QJsonObject{{"voucher", QStringLiteral("REQ-%1").arg(++m_nextId)}}, 201);
+}
+
+ScriptedReply DemoService::createStore(const QJsonObject &body)
+{
+    if (m_stores.size() >= maxUsers)
+        return failure(507, fullRefusal);
+    const QString code = body.value("code").toString();
+    for (const QJsonObject &store : m_stores)
+        if (store.value("code").toString() == code)
+            return failure(400, QStringLiteral("كود المخزن مستخدم من قبل"));
+    const QJsonObject store{{"id", ++m_nextId},
+                            {"name", body.value("name")},
+                            {"code", code},
+                            {"store_type", body.value("store_type")},
+                            {"room_or_chair_number", body.value("room_or_chair_number")},
+                            {"active_items_count", 0}};
+    m_stores.append(store);
+    m_stock.insert(store.value("id").toInt(), {});
+    return success(store, 201);
+}
+
+ScriptedReply DemoService::addStockItem(const QJsonObject &body)
+{
+    const int storeId = body.value("store_id").toInt();
+    if (!m_stock.contains(storeId))
+        return failure(404, QStringLiteral("المخزن غير موجود"));
+    if (m_stock.value(storeId).size() >= maxUsers)
+        return failure(507, fullRefusal);
+    QJsonObject item = body;
+    item.remove("store_id");
+    item.insert("id", ++m_nextId);
+    m_stock[storeId].append(item);
+    return success(item, 201);
+}
+
+ScriptedReply DemoService::seedSupplies()
+{
+    for (auto it = m_stock.begin(); it != m_stock.end(); ++it) {
+        QList<QJsonObject> &items = it.value();
+        for (const QJsonValue &packed : m_suppliesPack) {
+            const QString batch = packed.toObject().value("batch_number").toString();
+            const bool held = std::any_of(items.begin(), items.end(), [&](const QJsonObject &item) {
+                return item.value("batch_number").toString() == batch;
+            });
+            if (!held && items.size() < maxUsers) {
+                QJsonObject item = packed.toObject();
+                item.insert("id", ++m_nextId);
+                items.append(item);
+            }
+        }
+    }
+    return success(QJsonObject{}, 200, QStringLiteral("تم استيراد باقة المستلزمات الجاهزة إلى جميع المخازن"));
 }

@@ -105,8 +105,14 @@ private:
     ScriptedReply auditLabOrder(int orderId, const QJsonObject &body);
     ScriptedReply setLabOrderStatus(int orderId, const QJsonObject &body);
     QJsonObject *findLabOrder(int orderId);
-    // Sets, adds to or takes from one stock item's quantity.
-    ScriptedReply adjustStock(const QJsonObject &body);
+    // Stores and stock: the stores with their stock items, kept for this run.
+    QJsonObject *findStockItem(int itemId);
+    ScriptedReply adjustStock(int itemId, const QString &type, double quantity);
+    ScriptedReply issueRequisition(const QJsonObject &body);
+    ScriptedReply createStore(const QJsonObject &body);
+    ScriptedReply addStockItem(const QJsonObject &body);
+    // The supplies pack's items into every store that lacks their batch.
+    ScriptedReply seedSupplies();
 
     // An appointment as the service sends it: its patient and doctor joined in.
     QJsonObject appointmentOut(const QJsonObject &appointment) const;
@@ -135,7 +141,9 @@ private:
     QList<QJsonObject> m_commissions;
     QJsonArray m_labPartners;
     QHash<int, QList<QJsonObject>> m_labOrders;  // by patient
-    QJsonObject m_stores;                  // "stores" and "inventory" by store id
+    QList<QJsonObject> m_stores;
+    QHash<int, QList<QJsonObject>> m_stock;  // stock items by store
+    QJsonArray m_suppliesPack;
     int m_nextPayout = 7800;
     int m_nextId = 9000;
 };
