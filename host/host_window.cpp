@@ -81,11 +81,14 @@ bool HostWindow::createContent()
         return false;
     }
     delete module.create();
-    // The style and layout modules RootApp and the splash import load here,
-    // on this thread, before the window's first exposure keeps it busy:
-    // loaded from the loader thread, each waits for this thread to be free.
+    // The style, layout and shape modules RootApp and the splash import
+    // (the Material popups RootApp's overlay host builds on import the
+    // style's own impl module) load here, on this thread, before the window's
+    // first exposure keeps it busy: a module with a plugin imported from the
+    // loader thread waits until this thread is free to set it up.
     QQmlComponent styles(m_engine.get());
-    styles.setData("import QtQuick.Controls\nimport QtQuick.Controls.Material\nimport QtQuick.Layouts\n"
+    styles.setData("import QtQuick.Controls\nimport QtQuick.Controls.Material\n"
+                   "import QtQuick.Controls.Material.impl\nimport QtQuick.Layouts\nimport QtQuick.Shapes\n"
                    "import QtQml\nQtObject {}\n",
                    QUrl());
     if (styles.isError())

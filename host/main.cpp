@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "host_window.h"
+#include "module_prefetch.h"
 #include "plugin_registry.h"
 #include "register_plugins.h"
 
@@ -28,7 +29,10 @@ int main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     registerPlugins(PluginRegistry::instance());
 
-    HostWindow window(QCoreApplication::applicationDirPath() + QStringLiteral("/data"), arguments);
+    const QString dataDir = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+    // The module's code loads while the window below is created.
+    const ModulePrefetch prefetch(moduleLibraryPath(dataDir));
+    HostWindow window(dataDir, arguments);
     if (!window.open())
         return 1;
 #ifdef _WIN32

@@ -27,6 +27,10 @@ Item {
 
     ButtonEnterKeys {}
 
+    // The first screen of every run compiles on the loader thread while
+    // start-up runs, so the route table finds it compiled when it opens it.
+    readonly property Component firstScreen: Qt.createComponent("SplashScreen.qml", Component.Asynchronous)
+
     Rectangle {
         anchors.fill: parent
         color: AppTheme.pageBackground

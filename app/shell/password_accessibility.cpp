@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QThread>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 
 namespace {
@@ -67,9 +68,20 @@ private:
     }
 };
 
+// The module's library may be loaded on another thread while the
+// application's thread draws windows (the host loads it while it creates its
+// window), and the list of accessibility factories has no lock: the factory
+// is then installed on the application's thread, as soon as it handles
+// events (long before a screen with a text input opens).
 void installPasswordAwareAccessible()
 {
-    QAccessible::installFactory(passwordAwareAccessible);
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) {
+        QAccessible::installFactory(passwordAwareAccessible);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [] { QAccessible::installFactory(passwordAwareAccessible); }, Qt::QueuedConnection);
 }
 }
 

@@ -1,6 +1,8 @@
 // The host program: window geometry, arguments, opening the module and the
 // exit codes.
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -11,6 +13,7 @@
 
 #include "command_line.h"
 #include "host_window.h"
+#include "module_prefetch.h"
 #include "window_geometry.h"
 
 class TestHost : public QObject
@@ -144,6 +147,24 @@ private slots:
         QCOMPARE(window.engine()->property("entryPointArguments").toStringList(), QStringList({"a", "b"}));
         QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
         QTRY_COMPARE(window.rootItem()->width(), qreal(window.width()));
+    }
+
+    // The program loads the module's library while its window is created;
+    // once the prefetch is over the library is in memory for the engine's
+    // import. A folder without the module is left to the import to report
+    // (missingModuleFailsToOpen, programExitsWithOneWithoutModule).
+    void prefetchLoadsModuleLibrary()
+    {
+        QTemporaryDir empty;
+        {
+            const ModulePrefetch prefetch(moduleLibraryPath(empty.path()));
+        }
+        const QString library = moduleLibraryPath(QStringLiteral(ORVANE_DATA_DIR));
+        QVERIFY2(QFileInfo::exists(library), qPrintable(library));
+        {
+            const ModulePrefetch prefetch(library);
+        }
+        QVERIFY(QLibrary(library).isLoaded());
     }
 
     // Closing the window ends the event loop with exit code 0.
