@@ -2,6 +2,7 @@
 
 #include <QEasingCurve>
 #include <QPointF>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <limits>
@@ -203,7 +204,11 @@ QuickAction build(Action action, const Context &context)
     case ScanImplantUdi:
         set(u"مسح باركود الزرعة UDI", "Scan Implant UDI", "qr_code_scanner", QColor(0x4F, 0x46, 0xE5));
         run = withId(context.recordId, [tooth](int record) {
-            showImplantUdiScanDialog(tooth, [record, tooth] { showImplantSurgerySheet(record, tooth); });
+            // The scanner's dialog closes right after the callback; the
+            // surgery sheet opens once it has.
+            showImplantUdiScanDialog(tooth, [record, tooth] {
+                QTimer::singleShot(0, [record, tooth] { showImplantSurgerySheet(record, tooth); });
+            });
         });
         break;
     case PostOpCard:

@@ -154,8 +154,7 @@ QStringList DemoService::fixtureFiles()
             QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json"),
             QStringLiteral("voice_scribe.json"),  QStringLiteral("radiology.json"),
             QStringLiteral("commissions.json"), QStringLiteral("aligner_plans.json"),
-            QStringLiteral("lab.json"),         QStringLiteral("stores.json"),
-            QStringLiteral("commissions.json"),   QStringLiteral("stores.json")};
+            QStringLiteral("lab.json"),         QStringLiteral("stores.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
@@ -1192,6 +1191,8 @@ ScriptedReply DemoService::setLabOrderStatus(int orderId, const QJsonObject &bod
     order->insert("status", "seated_and_cemented");
     order->insert("status_display", QStringLiteral("تم الإلصاق والتسليم"));
     return success(*order);
+}
+
 QJsonObject *DemoService::findStockItem(int itemId)
 {
     for (auto it = m_stock.begin(); it != m_stock.end(); ++it)

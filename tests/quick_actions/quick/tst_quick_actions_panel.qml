@@ -145,7 +145,9 @@ Item {
             return [
                 { tag: "Quick Add Patient", location: "/home", opens: "QuickAddPatientDialog" },
                 { tag: "Add New Dentist", location: "/home", opens: "AddDentistDialog" },
-                { tag: "Intake Stock Batch", location: "/wms", opens: "StockIntakeDialog" },
+                { tag: "Intake Stock Batch", location: "/wms", opens: "StockIntakeDialog",
+                  get: "/api/dental/wms/stores/", reply: { status: "success", data: [{ id: 4, name: "WH" }] },
+                  props: { storeId: 4 } },
                 { tag: "Hire Receptionist", location: "/reception/queue", opens: "HireReceptionistDialog" },
                 { tag: "AI X-Ray Vision Scan", location: "/cockpit?record_pk=5", opens: "RadiologyAiSheet",
                   props: { orderId: 5 } },
@@ -178,6 +180,8 @@ Item {
         function test_everyShortcutOpensWhatItNames(data) {
             if (data.post)
                 backend.reply("POST", data.post, 200, JSON.stringify({ status: "success", message: "seeded" }))
+            if (data.get)
+                backend.reply("GET", data.get, 200, JSON.stringify(data.reply))
             openAt(data.location)
             tap(data.tag)
             verify(!panel.open)
