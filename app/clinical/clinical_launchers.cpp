@@ -5,7 +5,6 @@
 #include "core/app_scope.h"
 #include "implant_udi_scan.h"
 #include "odontogram_provider.h"
-#include "ui/feature_pending.h"
 #include "ui/overlays.h"
 
 QCoro::Task<void> showVoiceScribeSheet(std::optional<int> recordId)

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 
-// Stands in for a route whose screen is not part of the application yet.
+// Stands in for a route whose screen could not be loaded (its error is in
+// the log), so the window never stays empty.
 Page {
     property string routeName
 

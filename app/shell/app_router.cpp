@@ -197,7 +197,7 @@ QVariant convert(const Param &param, const std::optional<QString> &raw)
 
 // Screen type name -> the QML file that defines it in the module. A screen
 // joins the table by adding its file (named after its type) to the module;
-// until then the host shows a placeholder.
+// a screen that cannot be found or loaded shows a placeholder.
 const QHash<QString, QString> &screenFiles()
 {
     static const QHash<QString, QString> files = [] {

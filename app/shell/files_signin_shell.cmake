@@ -13,7 +13,6 @@ list(APPEND APP_QML
     shell/QuickActionsPanel.qml
     shell/MaterialIcon.qml
     shell/BrandLogoCircle.qml
-    shell/FeaturePendingPage.qml
     shell/ShellTopBar.qml
     shell/ShellSidebar.qml
     shell/ShellDrawer.qml

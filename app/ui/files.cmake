@@ -1,5 +1,5 @@
 # The UI services every feature calls: the language, snack bars, dialogs and
-# sheets, typed numbers and the page that stands in for a pending feature.
+# sheets and typed numbers.
 # The generated QML type registrations include these headers by bare name.
 include_directories("${CMAKE_CURRENT_LIST_DIR}")
 list(APPEND APP_SOURCES
@@ -7,5 +7,4 @@ list(APPEND APP_SOURCES
     ui/snack_bar.h ui/snack_bar.cpp
     ui/overlays.h ui/overlays.cpp
     ui/typed_number.h ui/typed_number.cpp
-    ui/feature_pending.h ui/feature_pending.cpp
 )
