@@ -28,11 +28,15 @@ namespace {
 // come from the threads' own arenas, which keep them after the call ends,
 // and each call adds some ten megabytes to the process. Pinning the
 // threshold at its default keeps large blocks mapped on their own and
-// unmapped when freed.
+// unmapped when freed. Each new streaming thread may also open an arena of
+// its own (up to eight per core), whose free blocks stay with it; a few
+// arenas shared by all threads serve a desktop client as well and keep what
+// a call leaves behind to what the next call reuses.
 void keepLargeBuffersOutOfThreadArenas()
 {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 4);
 #endif
 }
 
