@@ -30,6 +30,10 @@ struct RootAppShot {
     QQmlEngine engine;
     QQuickItem *root = nullptr;
 
+    // The program's root goes before the engine whose singletons its
+    // bindings read (the window, declared first, would outlive both).
+    ~RootAppShot() { delete root; }
+
     // A stored token, the profile of a user with `role`, and the shared
     // client pointed at `backend`, which is started here.
     static bool signIn(FakeBackend &backend, const char *role)
