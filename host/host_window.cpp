@@ -69,9 +69,9 @@ bool HostWindow::createContent()
     connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     // The module first (its types and resources), and with it start-up
-    // storage: the cache box opens and the secure-storage read begins. Then
-    // RootApp compiles from the module's resources on the engine's loader
-    // thread while this thread answers the secure storage and handles the
+    // storage: the cache box opens and the secure-storage read begins (on
+    // the keychain's own thread). Then RootApp compiles from the module's
+    // resources on the engine's loader thread while this thread handles the
     // window's first exposure (the graphics set-up). RootApp still shows the
     // route table only once start-up has finished.
     QQmlComponent module(m_engine.get());
@@ -107,8 +107,14 @@ bool HostWindow::createContent()
     // Closed while it compiled: there is nothing left to show.
     if (!component.isReady() || !isVisible())
         return false;
-    QObject *created = component.create();
+    // In the window before it completes: what RootApp builds at once (the
+    // route table, when start-up has already finished) sees a shown window
+    // and leaves to the next frames what the first frame does not draw.
+    QObject *created = component.beginCreate(m_engine->rootContext());
     auto *item = qobject_cast<QQuickItem *>(created);
+    if (item)
+        item->setParentItem(contentItem());
+    component.completeCreate();
     if (!item) {
         if (component.isError())
             qWarning().noquote() << component.errorString();
@@ -116,6 +122,5 @@ bool HostWindow::createContent()
         return false;
     }
     m_root = item;
-    item->setParentItem(contentItem());
     return true;
 }

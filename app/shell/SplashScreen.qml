@@ -91,6 +91,7 @@ Item {
     // the frame they miss shows no difference.
     Loader {
         id: content
+        objectName: "splashContent"
         anchors.fill: parent
         active: false
         sourceComponent: Item {
@@ -248,16 +249,14 @@ Item {
             }
         }
     }
-    // The window's frames after this screen came: the first draws the
-    // backdrop, the second the rest. (Counted on the thread that animates:
-    // the swap itself is reported from the render thread.)
-    property int framesSinceShown: 0
-    Connections {
-        target: splash.Window.window
-        enabled: !content.active
-        function onAfterAnimating() {
-            if (++splash.framesSinceShown >= 2)
-                content.active = true
-        }
+    // The frames of the window on the screen since this screen came: a frame
+    // already under way when it was created, then its backdrop. Counting the
+    // frames shown rather than those begun keeps the rest from being built
+    // while the backdrop's frame is still being drawn.
+    PresentedFrames {
+        id: presented
+        window: splash.Window.window
+        frames: 2
+        onReachedChanged: content.active = true
     }
 }

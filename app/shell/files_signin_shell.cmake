@@ -6,6 +6,7 @@ list(APPEND APP_SOURCES
     shell/shell_actions.h shell/shell_actions.cpp
     shell/shell_icon_font.h shell/shell_icon_font.cpp
     shell/splash_sequence.h shell/splash_sequence.cpp
+    shell/presented_frames.h shell/presented_frames.cpp
     shell/quick_actions.h shell/quick_actions.cpp
 )
 list(APPEND APP_QML

@@ -1,8 +1,13 @@
 #include "keychain_secure_storage.h"
 
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QCoroSignal>
+#include <QPromise>
+#include <QThread>
+#include <memory>
+
+#include <QCoroFuture>
 
 #include <qt6keychain/keychain.h>
 
@@ -18,13 +23,51 @@ namespace {
 const QString indexKey = QStringLiteral("orvane.keys");
 const QString lockedText = QStringLiteral("the keyring is locked");
 
-// Runs a prepared job and waits for it; the job deletes itself afterwards.
+// The one thread every keychain job runs on, for the whole process. qtkeychain
+// hands the Secret Service's replies to the thread that started a job; on the
+// UI thread each of them waited for the frames drawn meanwhile, which at
+// start-up made one read of the token take several times its own length. Its
+// jobs also start one at a time from a queue that stays on the thread of the
+// first job, so every job must start on this same thread.
+class KeychainThread
+{
+public:
+    KeychainThread()
+    {
+        m_thread.setObjectName(QStringLiteral("keychain"));
+        m_thread.start();
+    }
+    ~KeychainThread()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QThread *thread() { return &m_thread; }
+
+private:
+    QThread m_thread;
+};
+
+QThread *keychainThread()
+{
+    static KeychainThread keychain;
+    return keychain.thread();
+}
+
+// Runs a prepared job on the keychain thread and waits for it there; the
+// caller resumes on its own thread and reads the job's outcome, then deletes
+// it with deleteLater (the job lives on the keychain thread).
 QCoro::Task<QKeychain::Job *> runJob(QKeychain::Job *job)
 {
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    auto finished = std::make_shared<QPromise<void>>();
+    finished->start();
+    const QFuture<void> done = finished->future();
+    QObject::connect(job, &QKeychain::Job::finished, job, [finished] { finished->finish(); });
+    job->moveToThread(keychainThread());
+    QMetaObject::invokeMethod(job, &QKeychain::Job::start, Qt::QueuedConnection);
+    co_await done;
     co_return job;
 }
 }

@@ -3,7 +3,8 @@
 // A locked or unreachable store is a failure, never "no entry": qtkeychain
 // answers a read of an entry in a locked Secret Service collection with
 // EntryNotFound and a delete of it with success, so on Linux both answers are
-// checked against the Secret Service itself.
+// checked against the Secret Service itself. Every job runs on one keychain
+// thread of the process; the calls resume on the caller's thread.
 #pragma once
 
 #include "secure_storage.h"

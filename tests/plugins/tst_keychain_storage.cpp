@@ -3,6 +3,7 @@
 // reachable store at all (run without a session bus).
 #include <QCoreApplication>
 #include <QTest>
+#include <QThread>
 #include <QCoroTask>
 
 #include "keychain_secure_storage.h"
@@ -72,6 +73,30 @@ private slots:
         QCoro::waitFor(again.write("k", "v"));
         QCOMPARE(QCoro::waitFor(again.read("k")), std::optional<QString>("v"));
         QCoro::waitFor(again.removeAll());
+    }
+
+    // The keyring's round trips do not wait for the calling thread: a read
+    // started before that thread is kept busy is complete once it next runs
+    // its events (the program's UI thread draws its first frames meanwhile).
+    void readIsAnsweredWhileTheCallerIsBusy()
+    {
+        if (unreachableRun())
+            QSKIP("this run has no keyring");
+        KeychainSecureStorage storage(QStringLiteral("OrvaneTest"));
+        QCoro::waitFor(storage.write("orvane_access_token", "token-busy"));
+        std::optional<QString> read;
+        bool done = false;
+        auto reader = [&]() -> QCoro::Task<void> {
+            read = co_await storage.read("orvane_access_token");
+            done = true;
+        };
+        auto task = reader();
+        QThread::msleep(500);
+        for (int i = 0; i < 3 && !done; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(done);
+        QCOMPARE(read, std::optional<QString>("token-busy"));
+        QCoro::waitFor(storage.removeAll());
     }
 
     // Runs last: the collection stays locked.

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <functional>
 
 #include <QCoro/QCoroTask>
 
@@ -40,6 +42,19 @@ public slots:
         if (auto *item = loader->property("item").value<QQuickItem *>(); item && !mirroredWhenBuilt)
             mirroredWhenBuilt = item->property("mirrored").toBool();
     }
+};
+
+// Calls a function when a signal connected by name to call() comes.
+class SignalCall : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SignalCall(std::function<void()> function) : m_function(std::move(function)) {}
+public slots:
+    void call() { m_function(); }
+
+private:
+    std::function<void()> m_function;
 };
 
 namespace {
@@ -325,6 +340,41 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(std::optional<QString>, expected);
         QCOMPARE(requiredFieldValidator(text, arabic), expected);
+    }
+
+    // The splash draws its backdrop first and builds the rest only once the
+    // window has put two frames on the screen since it came (the one under
+    // way then, and the backdrop's), not while they are still being drawn.
+    void splashBuildsItsContentAfterTheBackdropIsShown()
+    {
+        QQuickWindow window;
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::atomic<int> swapped = 0;
+        connect(&window, &QQuickWindow::frameSwapped, &window, [&swapped] { ++swapped; }, Qt::DirectConnection);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
+        QQmlComponent component(&engine);
+        component.setData("import app\nSplashScreen {}\n", QUrl());
+        auto *splash = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
+        QVERIFY2(splash, qPrintable(component.errorString()));
+        splash->setParentItem(window.contentItem());
+        const int swappedBefore = swapped;
+        component.completeCreate();
+        auto *content = splash->findChild<QObject *>(QStringLiteral("splashContent"));
+        QVERIFY(content);
+        QVERIFY(!content->property("active").toBool());
+        std::optional<int> swappedWhenBuilt;
+        SignalCall activated([&] {
+            if (!swappedWhenBuilt)
+                swappedWhenBuilt = swapped - swappedBefore;
+        });
+        QObject::connect(content, SIGNAL(activeChanged()), &activated, SLOT(call()));
+        QTRY_VERIFY(swappedWhenBuilt.has_value());
+        QVERIFY2(*swappedWhenBuilt >= 2, qPrintable(QString::number(*swappedWhenBuilt)));
+        QTRY_VERIFY(splash->findChild<QObject *>(QStringLiteral("statusText")));
+        delete splash;
     }
 
     // Messages are shown one after another, each for its own time; one with
