@@ -53,6 +53,7 @@ Item {
                 // frame does not need. It shows the message the service holds
                 // when it comes, so none is lost.
                 Loader {
+                    objectName: "snackBarHost"
                     active: snackBarDelay.reached || !root.Window.window || !root.Window.window.visible
                     source: "SnackBarHost.qml"
                 }
