@@ -81,16 +81,13 @@ bool HostWindow::createContent()
         return false;
     }
     delete module.create();
-    // The style, layout and shape modules RootApp and the splash import
-    // (the Material popups RootApp's overlay host builds on import the
-    // style's own impl module) load here, on this thread, before the window's
-    // first exposure keeps it busy: a module with a plugin imported from the
-    // loader thread waits until this thread is free to set it up.
+    // The style modules RootApp imports load here, on this thread, before
+    // the window's first exposure keeps it busy: a module with a plugin
+    // imported from the loader thread waits until this thread is free to set
+    // it up. The layout, shape and popup modules are not among them: what
+    // imports them is built after the first screen is shown.
     QQmlComponent styles(m_engine.get());
-    styles.setData("import QtQuick.Controls\nimport QtQuick.Controls.Material\n"
-                   "import QtQuick.Controls.Material.impl\nimport QtQuick.Layouts\nimport QtQuick.Shapes\n"
-                   "import QtQml\nQtObject {}\n",
-                   QUrl());
+    styles.setData("import QtQuick.Controls\nimport QtQuick.Controls.Material\nimport QtQml\nQtObject {}\n", QUrl());
     if (styles.isError())
         qWarning().noquote() << styles.errorString();
     QQmlComponent component(m_engine.get());

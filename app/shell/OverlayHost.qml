@@ -10,10 +10,9 @@ Item {
 
     property var openPopups: ({})
 
-    Component {
-        id: popupFactory
-        OverlayPopup {}
-    }
+    // Compiled at the first dialog or sheet, so the first screen does not
+    // wait for the popup's modules.
+    property Component popupFactory: null
 
     Connections {
         target: Overlays
@@ -24,7 +23,9 @@ Item {
                 Overlays.notifyClosed(id, undefined)
                 return
             }
-            const popup = popupFactory.createObject(host, {
+            if (!host.popupFactory)
+                host.popupFactory = Qt.createComponent("OverlayPopup.qml")
+            const popup = host.popupFactory.createObject(host, {
                 overlayId: id,
                 isSheet: kind === Overlays.Sheet,
                 barrierDismissible: barrierDismissible

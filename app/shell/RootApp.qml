@@ -48,7 +48,20 @@ Item {
             contentItem: Item {
                 RouterView {}
                 OverlayHost {}
-                SnackBarHost {}
+                // Built once the first screen is on the screen (at once
+                // outside a shown window): its popup brings modules the first
+                // frame does not need. It shows the message the service holds
+                // when it comes, so none is lost.
+                Loader {
+                    objectName: "snackBarHost"
+                    active: snackBarDelay.reached || !root.Window.window || !root.Window.window.visible
+                    source: "SnackBarHost.qml"
+                }
+                PresentedFrames {
+                    id: snackBarDelay
+                    window: root.Window.window
+                    frames: 2
+                }
             }
         }
     }

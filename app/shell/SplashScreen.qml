@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import app
 
 // The first screen of every run (/splash): a short branded animation and a
@@ -22,6 +20,7 @@ Item {
     Component.onCompleted: {
         logoAnimation.start()
         sequence.start()
+        content.setSource("SplashContent.qml", { splash: splash })
         // Outside a shown window no frame comes: build everything now.
         if (!Window.window || !Window.window.visible)
             content.active = true
@@ -94,160 +93,6 @@ Item {
         objectName: "splashContent"
         anchors.fill: parent
         active: false
-        sourceComponent: Item {
-            ColumnLayout {
-                width: Math.min(splash.wide ? 620 : 420, splash.width - 48)
-                height: splash.height - 48
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 24 + splash.slide * height
-                opacity: splash.fade
-                scale: splash.scaleIn
-                spacing: splash.wide ? 18 : 14
-
-                Item { Layout.fillHeight: true }
-
-                Rectangle {
-                    Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: pillText.implicitWidth + 32
-                    implicitHeight: pillText.implicitHeight + 12
-                    radius: height / 2
-                    color: "#E0F2FE"
-                    border.width: 1
-                    border.color: "#BAE6FD"
-                    AppText {
-                        id: pillText
-                        anchors.centerIn: parent
-                        text: splash.ar ? "إدارة أذكى ... لابتسامة أكثر صحة" : "Smarter Practice ... Healthier Smile"
-                        textStyle: AppTheme.labelLarge
-                        color: AppTheme.primary
-                        wrapMode: Text.NoWrap
-                    }
-                }
-
-                BrandLogoCircle {
-                    Layout.alignment: Qt.AlignHCenter
-                    diameter: splash.wide ? 132 : 104
-                }
-
-                Row {
-                    Layout.alignment: Qt.AlignHCenter
-                    spacing: 10
-                    AppText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: splash.ar ? Brand.nameAr : Brand.nameEn
-                        textStyle: splash.wide ? AppTheme.displayLarge : AppTheme.displayMedium
-                        color: Brand.darkColor
-                        wrapMode: Text.NoWrap
-                    }
-                    Rectangle {
-                        anchors.verticalCenter: parent.verticalCenter
-                        implicitWidth: badgeText.implicitWidth + 16
-                        implicitHeight: badgeText.implicitHeight + 6
-                        radius: 8
-                        color: Brand.accentColor
-                        AppText {
-                            id: badgeText
-                            anchors.centerIn: parent
-                            text: Brand.badge
-                            textStyle: AppTheme.labelMedium
-                            color: "#FFFFFF"
-                            wrapMode: Text.NoWrap
-                        }
-                    }
-                }
-
-                AppText {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: splash.ar ? Brand.taglineAr : Brand.taglineEn
-                    textStyle: AppTheme.bodyLarge
-                    color: AppTheme.mutedText
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    spacing: 0
-                    Repeater {
-                        model: [
-                            { icon: "verified_user", ar: "أمن وموثوق", en: "Secure" },
-                            { icon: "analytics", ar: "التقارير المالية", en: "Ledger" },
-                            { icon: "health_and_safety", ar: "خطط العلاج", en: "Plans" },
-                            { icon: "folder_shared", ar: "ملفات المرضى", en: "EMR" },
-                            { icon: "calendar_month", ar: "إدارة المواعيد", en: "Queue" }
-                        ]
-                        delegate: ColumnLayout {
-                            required property var modelData
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            Layout.alignment: Qt.AlignTop
-                            spacing: 6
-                            Rectangle {
-                                Layout.alignment: Qt.AlignHCenter
-                                implicitWidth: 44
-                                implicitHeight: 44
-                                radius: 22
-                                color: "#E0F2FE"
-                                MaterialIcon {
-                                    anchors.centerIn: parent
-                                    name: modelData.icon
-                                    size: 22
-                                    color: AppTheme.primary
-                                }
-                            }
-                            AppText {
-                                Layout.fillWidth: true
-                                horizontalAlignment: Text.AlignHCenter
-                                text: splash.ar ? modelData.ar : modelData.en
-                                textStyle: AppTheme.labelMedium
-                                color: AppTheme.mutedText
-                            }
-                        }
-                    }
-                }
-
-                Item { Layout.fillHeight: true }
-
-                ProgressBar {
-                    objectName: "progressBar"
-                    Layout.fillWidth: true
-                    from: 0
-                    to: 1
-                    value: sequence.progress
-                }
-                Item {
-                    Layout.fillWidth: true
-                    implicitHeight: statusText.implicitHeight
-                    AppText {
-                        id: statusText
-                        objectName: "statusText"
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        text: sequence.statusText
-                        textStyle: AppTheme.bodyMedium
-                        color: AppTheme.mutedText
-                        LayoutMirroring.enabled: true
-                        Behavior on text {
-                            SequentialAnimation {
-                                NumberAnimation { target: statusText; property: "opacity"; to: 0; duration: 125 }
-                                PropertyAction {}
-                                NumberAnimation { target: statusText; property: "opacity"; to: 1; duration: 125 }
-                            }
-                        }
-                    }
-                }
-
-                Item { Layout.fillHeight: true }
-
-                AppText {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: splash.ar ? "منظومة " + Brand.makerLine + " • الإصدار 1.0.0 Enterprise"
-                                    : Brand.makerLine + " • v1.0.0 Enterprise"
-                    textStyle: AppTheme.bodySmall
-                }
-            }
-        }
     }
     // The frames of the window on the screen since this screen came: a frame
     // already under way when it was created, then its backdrop. Counting the

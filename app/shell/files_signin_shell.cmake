@@ -11,6 +11,7 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML
     shell/SplashScreen.qml
+    shell/SplashContent.qml
     shell/QuickActionsPanel.qml
     shell/MaterialIcon.qml
     shell/BrandLogoCircle.qml

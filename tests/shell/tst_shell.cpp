@@ -377,6 +377,20 @@ private slots:
         delete splash;
     }
 
+    // The snack-bar host is built after the first screen is shown: a
+    // message given before then is drawn once it is, not lost.
+    void snackBarGivenBeforeItsHostIsDrawn()
+    {
+        RootRun run;
+        QVERIFY(run.root);
+        AppScope::instance().get<SnackBar>().showSuccess(QStringLiteral("saved"));
+        QTRY_VERIFY(run.applicationItem());
+        auto *loader = run.root->findChild<QObject *>(QStringLiteral("snackBarHost"));
+        QVERIFY(loader);
+        QTRY_VERIFY(loader->property("item").value<QObject *>());
+        QTRY_VERIFY(loader->property("item").value<QObject *>()->property("opened").toBool());
+    }
+
     // Messages are shown one after another, each for its own time; one with
     // an action waits for the action or a swipe.
     void snackBarQueue()
