@@ -18,6 +18,7 @@
 #include "clinical/tooth_prognosis.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
+#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
 #include "task_outcome.h"
@@ -117,12 +118,8 @@ private:
 private slots:
     void init()
     {
-        AppScope::instance().clear();
-        installFakePlugins();
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
-        AppScope::instance().install(
-            std::make_shared<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), std::nullopt, {}}));
+        backend = startScopedBackend();
+        QVERIFY(backend);
     }
     void cleanup()
     {

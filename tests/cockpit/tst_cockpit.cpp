@@ -14,6 +14,7 @@
 #include "clinical/tooth_history.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
+#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "front_desk_environment.h"
 #include "net/api_client.h"
@@ -56,12 +57,8 @@ private:
 private slots:
     void init()
     {
-        AppScope::instance().clear();
-        installFakePlugins();
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
-        AppScope::instance().install(
-            std::make_shared<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), std::nullopt, {}}));
+        backend = startScopedBackend();
+        QVERIFY(backend);
     }
     void cleanup()
     {

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "fake_backend.h"
+#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "front_desk_environment.h"
 #include "net/api_client.h"
@@ -68,13 +69,8 @@ private:
 private slots:
     void init()
     {
-        AppScope::instance().clear();
-        fakes = installFakePlugins();
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
-        ApiTimeouts limits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300)};
-        AppScope::instance().install(
-            std::make_shared<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), {}, limits}));
+        backend = startScopedBackend(&fakes, {std::chrono::milliseconds(2000), std::chrono::milliseconds(300)});
+        QVERIFY(backend);
         backend->on("GET", summaryPath, ScriptedReply::json(200, R"({"status":"success","data":{}})"));
         backend->on("GET", ledgerPath, ScriptedReply::json(200, ledgerOf("")));
     }

@@ -9,6 +9,7 @@
 
 #include "core/app_scope.h"
 #include "fake_backend.h"
+#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "front_desk_environment.h"
 #include "multipart_parts.h"
@@ -76,13 +77,8 @@ private:
 private slots:
     void init()
     {
-        AppScope::instance().clear();
-        fakes = installFakePlugins();
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
-        ApiTimeouts limits{std::chrono::milliseconds(2000), std::chrono::milliseconds(1000)};
-        AppScope::instance().install(
-            std::make_shared<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), {}, limits}));
+        backend = startScopedBackend(&fakes, {std::chrono::milliseconds(2000), std::chrono::milliseconds(1000)});
+        QVERIFY(backend);
         backend->on("GET", partnersPath, ScriptedReply::json(200, twoPartners));
         backend->on("GET", patientsPath, ScriptedReply::json(200, R"({"status":"success","data":[]})"));
     }

@@ -13,6 +13,7 @@
 #include "clinical/sick_leave.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
+#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
 #include "task_outcome.h"
@@ -77,12 +78,8 @@ private:
 private slots:
     void init()
     {
-        AppScope::instance().clear();
-        m_fakes = installFakePlugins();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        AppScope::instance().install(
-            std::make_shared<ApiClient>(ApiClientConfig{m_backend->baseUrl().toString(), std::nullopt, {}}));
+        m_backend = startScopedBackend(&m_fakes);
+        QVERIFY(m_backend);
     }
 
     void cleanup()
