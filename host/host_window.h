@@ -1,13 +1,14 @@
-// The program's one top-level window. It hosts the UI engine and the
-// application module's root item `RootApp` as its content.
+// The program's one top-level window. Its content is the application
+// module's root item `RootApp`, from the engine the program started first.
 #pragma once
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
-#include <memory>
 
+class HostEngine;
+class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
 
@@ -17,29 +18,25 @@ class HostWindow : public QQuickWindow
 {
     Q_OBJECT
 public:
-    // `dataDir` is the project folder `data`: the application module and the
-    // assets. `arguments` become the engine's entry-point arguments.
-    HostWindow(QString dataDir, QStringList arguments);
+    // `engine` has begun (HostEngine::begin) and outlives the window.
+    explicit HostWindow(HostEngine &engine);
     ~HostWindow() override;
 
-    // Sizes and shows the window at once, then starts the engine and embeds
-    // RootApp; the window's first frame is drawn while RootApp compiles.
-    // False when the engine or the root view cannot be created, or when the
-    // window was closed meanwhile.
+    // Sizes the window, waits for RootApp to compile (it has mostly compiled
+    // while this window was created), shows the window and puts RootApp in
+    // it before the first frame is drawn. False when RootApp cannot be
+    // compiled or created.
     bool open();
 
-    QQmlEngine *engine() const { return m_engine.get(); }
+    QQmlEngine *engine() const;
     QQuickItem *rootItem() const { return m_root; }
-    QStringList entryPointArguments() const { return m_arguments; }
 
 private:
     void placeOnPrimaryScreen();
     void applyMinimumSize();
     static QSize minimumLogicalSize(qreal devicePixelRatio);
-    bool createContent();
+    bool createContent(QQmlComponent &component);
 
-    QString m_dataDir;
-    QStringList m_arguments;
-    std::unique_ptr<QQmlEngine> m_engine;
+    HostEngine &m_engine;
     QPointer<QQuickItem> m_root;
 };

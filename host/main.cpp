@@ -1,14 +1,15 @@
 // Entry of the program: prepares the platform, registers the native plugins,
-// opens the window with the application inside and runs the event loop.
-#include <QCoreApplication>
+// starts the UI engine, opens the window with the application inside and runs
+// the event loop.
 #include <QGuiApplication>
 #include <QQuickStyle>
 
 #include "command_line.h"
+#include "host_engine.h"
 #include "host_window.h"
-#include "module_prefetch.h"
+#include "library_prefetch.h"
+#include "native_plugins.h"
 #include "plugin_registry.h"
-#include "register_plugins.h"
 
 #ifdef _WIN32
 #include "win32/win32_host.h"
@@ -25,14 +26,23 @@ int main(int argc, char **argv)
     for (const auto &argument : getCommandLineArguments(argc, argv))
         arguments.append(QString::fromStdString(argument));
 
+    // The native plugins, the module's code and the font configuration load
+    // while the toolkit connects to the display.
+    const QString programDir = programDirectory();
+    const QString dataDir = programDir + QStringLiteral("/data");
+    const QString nativePlugins = nativePluginsLibraryPath(programDir);
+    const LibraryPrefetch prefetch({nativePlugins, moduleLibraryPath(dataDir)});
+    const FontConfigPrefetch fonts;
+
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    registerPlugins(PluginRegistry::instance());
+    registerNativePlugins(nativePlugins, PluginRegistry::instance());
 
-    const QString dataDir = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
-    // The module's code loads while the window below is created.
-    const ModulePrefetch prefetch(moduleLibraryPath(dataDir));
-    HostWindow window(dataDir, arguments);
+    // The engine first: RootApp compiles while the window is created.
+    HostEngine engine(dataDir, arguments);
+    if (!engine.begin())
+        return 1;
+    HostWindow window(engine);
     if (!window.open())
         return 1;
 #ifdef _WIN32

@@ -12,8 +12,13 @@
 #include <QTest>
 
 #include "command_line.h"
+#include "host_engine.h"
 #include "host_window.h"
-#include "module_prefetch.h"
+#include "library_prefetch.h"
+#include "native_plugins.h"
+#include "plugin_registry.h"
+#include "secure_storage.h"
+#include "webrtc.h"
 #include "window_geometry.h"
 
 class TestHost : public QObject
@@ -119,9 +124,10 @@ private slots:
     void missingModuleFailsToOpen()
     {
         QTemporaryDir empty;
-        HostWindow window(empty.path(), {});
+        HostEngine engine(empty.path(), {});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("module \"app\" is not installed"));
-        QVERIFY(!window.open());
+        QVERIFY(!engine.begin());
+        QVERIFY(!engine.compiledRoot());
     }
 
     void opensWindowWithRootApp()
@@ -129,7 +135,9 @@ private slots:
         // Loading the module must be clean: a load cycle between singletons
         // or a broken type only shows as a warning.
         QTest::failOnWarning(QRegularExpression("Cyclic dependency|is not a type|ReferenceError|TypeError"));
-        HostWindow window(QStringLiteral(ORVANE_DATA_DIR), {"a", "b"});
+        HostEngine engine(QStringLiteral(ORVANE_DATA_DIR), {"a", "b"});
+        QVERIFY(engine.begin());
+        HostWindow window(engine);
         QVERIFY(window.open());
         QCOMPARE(window.title(), QStringLiteral("Orvane 360 - Enterprise Clinical Cockpit & WMS"));
         QVERIFY(window.isVisible());
@@ -157,23 +165,57 @@ private slots:
     {
         QTemporaryDir empty;
         {
-            const ModulePrefetch prefetch(moduleLibraryPath(empty.path()));
+            const LibraryPrefetch prefetch({moduleLibraryPath(empty.path())});
         }
         const QString library = moduleLibraryPath(QStringLiteral(ORVANE_DATA_DIR));
         QVERIFY2(QFileInfo::exists(library), qPrintable(library));
         {
-            const ModulePrefetch prefetch(library);
+            const LibraryPrefetch prefetch({library});
         }
         QVERIFY(QLibrary(library).isLoaded());
+        // The prefetch starts before the toolkit: the program's folder it
+        // finds is the one the toolkit reports later.
+        QCOMPARE(programDirectory(), QCoreApplication::applicationDirPath());
     }
 
     // Closing the window ends the event loop with exit code 0.
     void closingWindowExitsWithZero()
     {
-        HostWindow window(QStringLiteral(ORVANE_DATA_DIR), {});
+        HostEngine engine(QStringLiteral(ORVANE_DATA_DIR), {});
+        QVERIFY(engine.begin());
+        HostWindow window(engine);
         QVERIFY(window.open());
         QTimer::singleShot(50, &window, &QWindow::close);
         QCOMPARE(QGuiApplication::exec(), 0);
+    }
+
+    // The program loads its native plugins at run time: the real library
+    // registers all seven, reachable through their interfaces (the library
+    // is loaded into a symbol scope of its own); a missing or foreign
+    // library registers nothing and says why.
+    void nativePluginsRegister_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<int>("registered");
+        const QString programDir = QFileInfo(QStringLiteral(ORVANE_PROGRAM)).absolutePath();
+        QTest::newRow("program's plugins") << nativePluginsLibraryPath(programDir) << 7;
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/orvane_native") << 0;
+        QTest::newRow("not the plugins' library") << moduleLibraryPath(QStringLiteral(ORVANE_DATA_DIR)) << 0;
+    }
+
+    void nativePluginsRegister()
+    {
+        QFETCH(QString, library);
+        QFETCH(int, registered);
+        auto &registry = PluginRegistry::instance();
+        registry.clear();
+        if (!registered)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("native plugins"));
+        QCOMPARE(registerNativePlugins(library, registry), registered > 0);
+        QCOMPARE(registry.registrarNames().size(), registered);
+        QCOMPARE(registry.get<SecureStorage>() != nullptr, registered > 0);
+        QCOMPARE(registry.get<WebRtc>() != nullptr, registered > 0);
+        registry.clear();
     }
 
     // The program itself, started from a folder without data/, exits with 1.

@@ -1,0 +1,18 @@
+// The native plugins (secure storage, media, WebRTC, ...) live in a library
+// of their own that the program loads at run time rather than links: its
+// dependencies then stay out of the program's global symbol scope, which
+// every library loaded later would otherwise search.
+#pragma once
+
+#include <QString>
+
+class PluginRegistry;
+
+// The native plugins' library in the program's folder `programDir`.
+QString nativePluginsLibraryPath(const QString &programDir);
+
+// Loads the library at `path` and registers its plugins with `registry`.
+// False (with the reason logged) when it cannot be loaded or is not the
+// plugins' library; the program then runs without them and start-up reports
+// the missing secure storage.
+bool registerNativePlugins(const QString &path, PluginRegistry &registry);
