@@ -36,6 +36,8 @@ int main(int argc, char **argv)
 
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Its load finds the prefetched library, or waits for the prefetch's
+    // load to end (the dynamic loader runs one load at a time).
     registerNativePlugins(nativePlugins, PluginRegistry::instance());
 
     // The engine first: RootApp compiles while the window is created.

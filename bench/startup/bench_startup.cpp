@@ -3,10 +3,10 @@
 // unlocked keyring and a temporary HOME (as scripts/run sets them up).
 //
 // Each run execs the program and grabs the screen until it shows more than the
-// window's background (the program maps its window before it loads the
-// application module, so the moment the window appears says nothing): the
-// pixels that changed since before the exec, less those of the most common
-// changed colour, must number at least `contentPixels`. At that moment it reads
+// window's background (a window can be mapped before it has content, so the
+// moment the window appears says nothing): the pixels that changed since
+// before the exec, less those of the most common changed colour, must number
+// at least `contentPixels`. At that moment it reads
 // the resident set and the anonymous memory from /proc/<pid>/smaps_rollup, then
 // ends the process. The program is probed from outside only: it runs exactly
 // as a user starts it.
