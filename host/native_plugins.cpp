@@ -5,8 +5,7 @@
 
 QString nativePluginsLibraryPath(const QString &programDir)
 {
-    // QLibrary adds the platform's prefix and suffix.
-    return programDir + QStringLiteral("/plugins/orvane_native");
+    return programDir + QStringLiteral("/plugins/") + QStringLiteral(ORVANE_NATIVE_LIBRARY);
 }
 
 bool registerNativePlugins(const QString &path, PluginRegistry &registry)

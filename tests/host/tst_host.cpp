@@ -199,7 +199,7 @@ private slots:
         QTest::addColumn<int>("registered");
         const QString programDir = QFileInfo(QStringLiteral(ORVANE_PROGRAM)).absolutePath();
         QTest::newRow("program's plugins") << nativePluginsLibraryPath(programDir) << 7;
-        QTest::newRow("missing") << QStringLiteral("/nonexistent/orvane_native") << 0;
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/liborvane_native.so") << 0;
         QTest::newRow("not the plugins' library") << moduleLibraryPath(QStringLiteral(ORVANE_DATA_DIR)) << 0;
     }
 
