@@ -40,8 +40,14 @@ Item {
             popup.content = content
             host.openPopups[id] = popup
             // Closing completes the task at once; the popup goes once its
-            // exit transition has played.
+            // exit transition has played. A popup also hides while the host
+            // is torn down (the program ends with it open): it then goes with
+            // the host, whose table is gone.
             popup.aboutToHide.connect(() => {
+                if (!host) {
+                    Overlays.notifyClosed(id, popup.result)
+                    return
+                }
                 delete host.openPopups[id]
                 Overlays.notifyClosed(id, popup.result)
                 popup.destroy(popup.exitDuration + 100)

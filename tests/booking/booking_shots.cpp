@@ -3,18 +3,13 @@
 //
 //   booking_shots <width> <height> <ar|en> <book|book-error|ticket|ticket-none|directory|profile|payment|mine> <out.png>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
-#include "core/app_scope.h"
 #include "fake_backend.h"
-#include "fake_plugins.h"
 #include "root_app_shot.h"
-#include "net/api_client.h"
 #include "reception/booking_ticket.h"
 #include "shell/app_router.h"
 #include "ui/locale_notifier.h"
@@ -25,13 +20,10 @@ int main(int argc, char **argv)
     if (argc != 6)
         return 2;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    FakePlugins fakes = installFakePlugins();
-    fakes.secureStorage->values.insert(QStringLiteral("orvane_access_token"), QStringLiteral("shot"));
     FakeBackend backend;
-    if (!backend.start())
+    if (!RootAppShot::signIn(backend, "PATIENT", "سارة الأحمد"))
         return 1;
     const QString which = QString::fromLatin1(argv[4]);
-    backend.on("GET", "/api/profile/", ScriptedReply::json(200, R"({"status":"success","data":{"id":"3","full_name":"سارة الأحمد","role":"PATIENT"}})"));
     const QDate tomorrow = QDate::currentDate().addDays(1);
     backend.on("GET", QStringLiteral("/api/appointments/slots/7/%1/").arg(tomorrow.toString(QStringLiteral("yyyy-MM-dd"))),
                which == u"book-error" ? ScriptedReply::json(503, "{}")
@@ -46,8 +38,6 @@ int main(int argc, char **argv)
     backend.on("GET", "/api/patient/my-health-record/", ScriptedReply::json(200, R"({"status":"success","data":{"appointments":[
         {"id":57,"doctor_name":"د. منى عبدالله الشرعبي","date":"2026-12-17","time":"09:30","status_display":"مؤكد"},
         {"doctor_name":"د. خالد","status":"scheduled"}]}})"));
-    AppScope::instance().install(
-        std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
 
     RootAppShot shot;
     if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()))

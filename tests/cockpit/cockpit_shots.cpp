@@ -5,18 +5,13 @@
 //
 //   cockpit_shots <width> <height> <ar|en> <cockpit|rct|ortho|dossier|dossier-empty> <scroll> <out.png>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
-#include "core/app_scope.h"
 #include "fake_backend.h"
-#include "fake_plugins.h"
 #include "root_app_shot.h"
-#include "net/api_client.h"
 #include "shell/app_router.h"
 #include "ui/locale_notifier.h"
 
@@ -38,13 +33,10 @@ int main(int argc, char **argv)
     if (argc != 7)
         return 2;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    FakePlugins fakes = installFakePlugins();
-    fakes.secureStorage->values.insert(QStringLiteral("orvane_access_token"), QStringLiteral("shot"));
     FakeBackend backend;
-    if (!backend.start())
+    if (!RootAppShot::signIn(backend, "DENTIST", "د. منى الشرعبي"))
         return 1;
     const QString which = QString::fromLatin1(argv[4]);
-    backend.on("GET", "/api/profile/", ScriptedReply::json(200, R"({"status":"success","data":{"id":"3","full_name":"د. منى الشرعبي","role":"DENTIST"}})"));
     backend.on("GET", "/api/dental/workspace/12/odontogram/", ScriptedReply::json(200, R"({"status":"success","data":[
         {"tooth_number_fdi":16,"surface":"O","clinical_state":"filled"},{"tooth_number_fdi":26,"surface":"O","clinical_state":"crown"},
         {"tooth_number_fdi":36,"surface":"M","clinical_state":"caries"},{"tooth_number_fdi":46,"surface":"O","clinical_state":"rct"}]})"));
@@ -62,8 +54,6 @@ int main(int argc, char **argv)
             "rct_records":[{"obturation_technique":"Warm Vertical Continuous Wave","post_op_core_recommendation":"تاج خلال أسبوعين","dentist_name":"د. منى","session_date":"2025-03-01T09:30:00Z"}],
             "implant_records":[{"implant_system_brand":"Straumann BLX 4.0x10","cbct_bone_density":"D2","surgeon_name":"د. خالد","created_at":"2024-11-20"}],
             "filling_records":[{"composite_shade_brand":"Filtek Z350 A2","dentist_name":"د. منى"}]}})")));
-    AppScope::instance().install(
-        std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
 
     RootAppShot shot;
     if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()))

@@ -4,18 +4,13 @@
 //
 //   plan_shots <width> <height> <ar|en> <list|empty|error|builder|builder-error|pad> <out.png>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
-#include "core/app_scope.h"
 #include "fake_backend.h"
-#include "fake_plugins.h"
 #include "root_app_shot.h"
-#include "net/api_client.h"
 #include "shell/app_router.h"
 #include "ui/locale_notifier.h"
 
@@ -32,13 +27,10 @@ int main(int argc, char **argv)
     if (argc != 6)
         return 2;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    FakePlugins fakes = installFakePlugins();
-    fakes.secureStorage->values.insert(QStringLiteral("orvane_access_token"), QStringLiteral("shot"));
     FakeBackend backend;
-    if (!backend.start())
+    if (!RootAppShot::signIn(backend, "DENTIST", "د. سارة الأحمد"))
         return 1;
     const QString which = QString::fromLatin1(argv[4]);
-    backend.on("GET", "/api/profile/", ScriptedReply::json(200, R"({"status":"success","data":{"id":"3","full_name":"د. سارة الأحمد","role":"DENTIST"}})"));
     backend.on("GET", "/api/patients/search/", ScriptedReply::json(200, R"({"status":"success","data":[
         {"id":3,"full_name":"منى عبدالله الشرعبي","phone":"777123456"},{"id":9,"full_name":"خالد علي"}]})"));
     const QByteArray plans = which == u"empty" ? QByteArray("[]") : QByteArray(R"json({"status":"success","data":[
@@ -51,8 +43,6 @@ int main(int argc, char **argv)
          "total_estimated_cost":150000,"discount_percentage":0}]})json");
     backend.on("GET", "/api/dental/patient/3/treatment-plans/",
                which == u"error" ? ScriptedReply::json(503, R"({"message":"الخادم غير متاح"})") : ScriptedReply::json(200, plans));
-    AppScope::instance().install(
-        std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
 
     RootAppShot shot;
     if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()))

@@ -34,17 +34,17 @@ struct RootAppShot {
     // bindings read (the window, declared first, would outlive both).
     ~RootAppShot() { delete root; }
 
-    // A stored token, the profile of a user with `role`, and the shared
-    // client pointed at `backend`, which is started here.
-    static bool signIn(FakeBackend &backend, const char *role)
+    // A stored token, the profile of a user with `role` named `fullName`,
+    // and the shared client pointed at `backend`, which is started here.
+    static bool signIn(FakeBackend &backend, const char *role, const char *fullName = "سارة الأحمد")
     {
         FakePlugins fakes = installFakePlugins();
         fakes.secureStorage->values.insert(QStringLiteral("orvane_access_token"), QStringLiteral("shot"));
         if (!backend.start())
             return false;
         backend.on("GET", QStringLiteral("/api/profile/"),
-                   ScriptedReply::json(200, QByteArray(R"json({"status":"success","data":{"id":"3","full_name":"سارة الأحمد","role":")json")
-                                                + role + R"json("}})json"));
+                   ScriptedReply::json(200, QByteArray(R"json({"status":"success","data":{"id":"3","full_name":")json")
+                                                + fullName + R"json(","role":")json" + role + R"json("}})json"));
         AppScope::instance().install(
             std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
         return true;

@@ -4,18 +4,14 @@
 //
 //   workspace_shots <width> <height> <ar|en> <chart|orders|timeline|loading|failed|macros|ordersets|builder|sickleave|rx> <out.png>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
 #include "clinical/workspace_launchers.h"
-#include "core/app_scope.h"
 #include "fake_backend.h"
-#include "fake_plugins.h"
-#include "net/api_client.h"
+#include "root_app_shot.h"
 #include "shell/app_router.h"
 #include "ui/locale_notifier.h"
 
@@ -39,42 +35,25 @@ int main(int argc, char **argv)
     if (argc != 6)
         return 2;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    FakePlugins fakes = installFakePlugins();
-    fakes.secureStorage->values.insert(QStringLiteral("orvane_access_token"), QStringLiteral("shot"));
     FakeBackend backend;
-    if (!backend.start())
+    if (!RootAppShot::signIn(backend, "DENTIST", "د. سارة"))
         return 1;
     const QString which = QString::fromLatin1(argv[4]);
-    backend.on("GET", "/api/profile/", ScriptedReply::json(200, R"({"status":"success","data":{"id":"3","full_name":"د. سارة","role":"DENTIST"}})"));
     if (which == u"failed")
         backend.on("GET", "/api/doctor/workspace/42/", ScriptedReply::json(503, R"({"message":"تعذر الاتصال بالخادم"})"));
     else
         backend.on("GET", "/api/doctor/workspace/42/", ScriptedReply::json(200, sampleVisit, which == u"loading" ? 60000 : 0));
     backend.on("GET", "/api/doctor/workspace/1/", ScriptedReply::json(200, sampleVisit));
-    AppScope::instance().install(
-        std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
 
-    QQuickWindow window;
-    window.resize(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt());
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
-    engine.setBaseUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_DATA_DIR "/")));
-    QQmlComponent component(&engine);
-    component.setData("import app\nRootApp {}\n", QUrl());
-    auto *root = qobject_cast<QQuickItem *>(component.create());
-    if (!root) {
-        qWarning().noquote() << component.errorString();
+    RootAppShot shot;
+    if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()))
         return 1;
-    }
-    root->setParentItem(window.contentItem());
-    window.show();
-    QTest::qWait(2500);
     const bool arabic = QString::fromLatin1(argv[3]) == u"ar";
-    if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app", 1, 0, "AppLocale")))
-        if (locale->isArabic() != arabic)
-            locale->toggleLocale();
-    if (auto *router = engine.singletonInstance<AppRouter *>(qmlTypeId("app", 1, 0, "AppRouter")))
+    shot.setArabic(arabic);
+    if (AppRouter *router = shot.router())
         router->go(QStringLiteral("/workspace/42"));
+    QQuickWindow &window = shot.window;
+    QQuickItem *root = shot.root;
     QTest::qWait(1500);
 
     const auto tabs = [&](int index) {
