@@ -10,12 +10,6 @@ HostEngine::HostEngine(QString dataDir, QStringList arguments)
 {
 }
 
-HostEngine::~HostEngine()
-{
-    m_root.reset();
-    m_engine.reset();
-}
-
 bool HostEngine::begin()
 {
     m_engine = std::make_unique<QQmlEngine>();

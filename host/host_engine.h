@@ -16,7 +16,6 @@ public:
     // `dataDir` is the project folder `data`: the application module and the
     // assets. `arguments` become the engine's entry-point arguments.
     HostEngine(QString dataDir, QStringList arguments);
-    ~HostEngine();
 
     HostEngine(const HostEngine &) = delete;
     HostEngine &operator=(const HostEngine &) = delete;
@@ -33,11 +32,11 @@ public:
     QQmlComponent *compiledRoot();
 
     QQmlEngine *engine() const { return m_engine.get(); }
-    QStringList entryPointArguments() const { return m_arguments; }
 
 private:
     QString m_dataDir;
     QStringList m_arguments;
     std::unique_ptr<QQmlEngine> m_engine;
+    // Declared after the engine: released before it.
     std::unique_ptr<QQmlComponent> m_root;
 };

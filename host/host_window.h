@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStringList>
 
 class HostEngine;
 class QQmlComponent;
