@@ -121,7 +121,10 @@ QCoro::Task<void> CallSignalingClient::dispatch(QJsonObject message)
 
 QCoro::Task<void> CallSignalingClient::setUpPeerConnection(QJsonArray iceServers)
 {
-    // One call at a time: a second configuration ends the first call's media.
+    // One call at a time: a second configuration ends the first call's media
+    // (the room lets go of its video first).
+    if (m_peerConnection)
+        emit peerConnectionReplaced();
     releasePeerConnection();
     m_negotiations.clear();
     m_pendingCandidates.clear();

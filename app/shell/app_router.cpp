@@ -284,10 +284,15 @@ AppRouter::AppRouter(AppScope &)
         if (at > 0 && at + 1 < arguments.size() && arguments[at + 1].startsWith(u'/'))
             m_openOnceSignedIn = arguments[at + 1];
     }
-    connect(this, &AppRouter::navigated, this, [this] {
-        if (!m_openOnceSignedIn.isEmpty() && current().inShell)
-            push(std::exchange(m_openOnceSignedIn, QString()));
-    });
+    // Pushed once the navigation that reached the shell has been drawn, not
+    // from inside it.
+    connect(
+        this, &AppRouter::navigated, this,
+        [this] {
+            if (!m_openOnceSignedIn.isEmpty() && current().inShell)
+                push(std::exchange(m_openOnceSignedIn, QString()));
+        },
+        Qt::QueuedConnection);
 }
 
 AppRouter *AppRouter::create(QQmlEngine *engine, QJSEngine *js)

@@ -41,12 +41,15 @@ RECEPTION_FRONT_DESK_INDEX = 1
 DAY_PATIENTS = ("خالد العمري", "سلوى الحكيمي")
 # The video consultation of the demo patient with the dentist.
 ROOM_ID = "7001"
-ROOM_TITLE = f"Telemedicine Consultation #{ROOM_ID} ("
-ROOM_CONNECTED = f"Telemedicine Consultation #{ROOM_ID} (RTCPeerConnectionStateConnected)"
+# The room's state as a screen reader hears it (its status element).
+ROOM_TITLE = "Call status: "
+ROOM_CONNECTED = "Call status: Connected"
 MY_APPOINTMENTS_ENTRY = "مواعيدي السريرية"
 MY_APPOINTMENTS_INDEX = 1
 VIRTUAL_ROOM = "العيادة الافتراضية"
 HANG_UP = "Hang up"
+# What starts the room agent's answers on its output.
+ANSWER = "AGENT: "
 # A video call's case does two sign-ins and a call on a loaded machine.
 CALL_CASE_BUDGET_S = 200
 
@@ -149,6 +152,9 @@ class Run:
                                         stderr=subprocess.STDOUT)
 
     def stop_program(self):
+        if self.program and self.program.poll() is not None:
+            with open(self.path(f"program-{self.program_runs}.log"), "a") as log:
+                log.write(f"\nthe program had ended with status {self.program.returncode}\n")
         if self.program and self.program.poll() is None:
             self.program.terminate()
             try:
@@ -495,7 +501,8 @@ def dentist_opens_room(run, app):
 class Agent:
     """The dentist's program on a display, session bus and keyring of its
     own, driven by `drive.py room_agent` in that session: one command a
-    line, one answer a line ("ok" or the failure)."""
+    line, one answer a line ("ok" or the failure) after ANSWER (the
+    session's services write on the same output)."""
 
     def __init__(self, run):
         self.run = run
@@ -508,7 +515,11 @@ class Agent:
     def ask(self, command):
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
-        answer = self.process.stdout.readline().strip()
+        answer = ""
+        for line in self.process.stdout:
+            if line.startswith(ANSWER) or line.startswith(("FAIL", "SKIP")):
+                answer = line[len(ANSWER):].strip() if line.startswith(ANSWER) else line.strip()
+                break
         if answer != "ok":
             raise Failure(f"the dentist's side, {command}: {answer or 'no answer (see agent.log)'}")
 
@@ -542,14 +553,23 @@ def room_agent(run):
             commands[command]()
             answer = "ok"
         except Failure as failure:
+            run.screenshot(f"failure-{command}.png")
+            print(f"{command} failed; logs and screenshots: {run.work}", file=sys.stderr, flush=True)
             answer = str(failure).replace("\n", " ")
-        print(answer, flush=True)
+        print(ANSWER + answer, flush=True)
 
 
 def video_call(run, patient_first):
     """Patient and dentist in one room, in either order: both videos drawn
     and moving; the one who joined first hangs up, the other sees the media
     stop and hangs up too; both rooms close, each socket with a close frame."""
+    if os.environ.get("ORVANE_E2E_NAMESPACE") == "own":
+        # WebRTC leaves loopback out of its candidates: the namespace gets
+        # an address of its own for the two programs to meet on.
+        for command in (["ip", "link", "add", "call0", "type", "veth", "peer", "name", "call1"],
+                        ["ip", "addr", "add", "10.77.0.1/24", "dev", "call0"],
+                        ["ip", "link", "set", "call0", "up"], ["ip", "link", "set", "call1", "up"]):
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     agent = Agent(run)
     run.agents.append(agent)
     run.start_program()
