@@ -33,7 +33,6 @@ Rectangle {
         if (!AppRouter.pop())
             AppRouter.go("/home")
     }
-    Keys.onEscapePressed: leaveRoom()
 
     // The call's state for a screen reader: the title, the waiting text and
     // the device notice in one status that is announced as it changes.

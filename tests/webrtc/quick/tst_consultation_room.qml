@@ -97,7 +97,6 @@ Item {
             mouseClick(button)
             compare(AppRouter.path, "/my-appointments")
             tryVerify(() => fakeWebRtc.lastConnection === null)
-            verify(!find(screen, "room").hasClient || fakeWebRtc.lastConnection === null)
         }
 
         // The state reaches a screen reader as a named status.
