@@ -100,6 +100,7 @@ class Run:
         self.program = None
         self.program_runs = 0
         self.agents = []
+        self.keep_work = False
 
     # --- processes -------------------------------------------------------
 
@@ -554,6 +555,7 @@ def room_agent(run):
             answer = "ok"
         except Failure as failure:
             run.screenshot(f"failure-{command}.png")
+            run.keep_work = True
             print(f"{command} failed; logs and screenshots: {run.work}", file=sys.stderr, flush=True)
             answer = str(failure).replace("\n", " ")
         print(ANSWER + answer, flush=True)
@@ -646,6 +648,8 @@ def main():
             run.start_service()
         CASES[args.case](run)
         if agent:
+            if not run.keep_work:
+                shutil.rmtree(run.work, ignore_errors=True)
             return 0
         print(f"PASS: {args.case}")
         shutil.rmtree(run.work, ignore_errors=True)
