@@ -20,7 +20,8 @@ public:
     Q_ENUM(State)
     using QObject::QObject;
 
-    // Opens the camera and microphone and adds their tracks to the connection.
+    // Opens the camera and microphone and adds their tracks to the
+    // connection; throws, with nothing opened, when either is missing.
     virtual QCoro::Task<void> addLocalMedia(bool audio, bool video) = 0;
     virtual QCoro::Task<QString> createOffer() = 0;
     virtual QCoro::Task<QString> createAnswer() = 0;
@@ -30,9 +31,11 @@ public:
     virtual void setMicrophoneEnabled(bool enabled) = 0;
     virtual void setCameraEnabled(bool enabled) = 0;
     virtual void close() = 0;
-    // "camera" and "microphone" when addLocalMedia found no such device and
-    // sends a test picture or tone in its place.
+    // "camera" and "microphone" when addLocalMedia found no such device.
     virtual QStringList missingDevices() const { return {}; }
+    // Whether a test picture and tone are sent instead of camera and
+    // microphone (ORVANE_TEST_MEDIA=1).
+    virtual bool usesTestMedia() const { return false; }
     // An object the UI draws video through (a sink item); null without video.
     virtual QObject *localVideo() const = 0;
     virtual QObject *remoteVideo() const = 0;

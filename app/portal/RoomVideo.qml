@@ -12,8 +12,13 @@ Item {
 
     function attach() {
         if (videoItem) {
-            videoItem.destroy()
+            // Taken out of the window while it is whole: the GStreamer item
+            // handles its window change after its own destructor has run
+            // when it leaves the window only in QQuickItem's, and crashes.
+            const old = videoItem
             videoItem = null
+            old.parent = null
+            old.destroy()
         }
         if (!output)
             return

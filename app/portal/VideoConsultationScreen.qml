@@ -25,6 +25,26 @@ Rectangle {
     }
     Component.onDestruction: room.dispose()
 
+    // Hang-up and Back leave the room: its route is popped (or, opened
+    // without a screen below it, the start screen replaces it), which
+    // destroys the screen and hangs the call up.
+    function leaveRoom() {
+        room.dispose()
+        if (!AppRouter.pop())
+            AppRouter.go("/home")
+    }
+
+    // The call's state for a screen reader: the title, the waiting text and
+    // the device notice in one status that is announced as it changes.
+    Item {
+        objectName: "callStatus"
+        width: 1
+        height: 1
+        Accessible.role: Accessible.StatusBar
+        Accessible.name: room.spokenStatus
+        Accessible.description: room.title
+    }
+
     Item {
         id: remoteArea
         anchors.fill: parent
@@ -64,12 +84,13 @@ Rectangle {
             anchors.fill: parent
             anchors.leftMargin: AppRouter.canPop ? 4 : 16
             ToolButton {
+                objectName: "backButton"
                 visible: AppRouter.canPop
                 text: "Back"
                 Accessible.name: text
                 FocusRing {}
                 contentItem: AppIcon { name: "back"; color: "white" }
-                onClicked: Overlays.closeCurrentRoute()
+                onClicked: screen.leaveRoom()
             }
             Text {
                 objectName: "title"
@@ -155,7 +176,7 @@ Rectangle {
             iconSize: 28
             fill: "#EF4444"
             ToolTip.text: "Hang up"
-            onClicked: Overlays.closeCurrentRoute()
+            onClicked: screen.leaveRoom()
         }
         RoundButton_ {
             objectName: "cam_toggle"

@@ -1,7 +1,10 @@
 #include "call_signaling_client.h"
 
 #include <QJsonDocument>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <utility>
 #include <QWebSocket>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +18,11 @@ namespace {
 // Session descriptions and candidates are a few kilobytes; nothing larger is
 // read from the server.
 constexpr qint64 maxFrameBytes = 256 * 1024;
+// Candidates kept for a description still to come, and our own kept for
+// sending again: a session gathers a few dozen at most.
+constexpr qsizetype maxPendingCandidates = 256;
+// How long a closed signalling socket waits for the server's side of the close.
+constexpr int closeGraceMs = 3000;
 
 using ordered_json = nlohmann::ordered_json;
 
@@ -100,10 +108,8 @@ QCoro::Task<void> CallSignalingClient::dispatch(QJsonObject message)
             const QJsonValue sdp = message.value(QLatin1String("sdp"));
             if (!sdp.isString())
                 co_return;
-            if (type == QLatin1String("offer"))
-                co_await handleRemoteOffer(sdp.toString());
-            else
-                co_await handleRemoteAnswer(sdp.toString());
+            queueNegotiation({type == QLatin1String("offer") ? Negotiation::remoteOffer : Negotiation::remoteAnswer,
+                              sdp.toString()});
         } else if (type == QLatin1String("candidate")) {
             const QJsonValue candidate = message.value(QLatin1String("candidate"));
             if (candidate.isObject())
@@ -115,15 +121,32 @@ QCoro::Task<void> CallSignalingClient::dispatch(QJsonObject message)
 
 QCoro::Task<void> CallSignalingClient::setUpPeerConnection(QJsonArray iceServers)
 {
-    // One call at a time: a second configuration ends the first call's media.
+    // One call at a time: a second configuration ends the first call's media
+    // (the room lets go of its video first).
+    if (m_peerConnection)
+        emit peerConnectionReplaced();
     releasePeerConnection();
+    m_negotiations.clear();
+    m_pendingCandidates.clear();
+    m_lastRemoteOffer.clear();
+    m_iceServers = iceServers;
+    QPointer<CallSignalingClient> self(this);
+    const bool mediaOpen = co_await openPeerConnection();
+    if (!self || !mediaOpen)
+        co_return;
+    queueNegotiation({Negotiation::ownOffer, {}});
+}
+
+QCoro::Task<bool> CallSignalingClient::openPeerConnection()
+{
     auto *webRtc = PluginRegistry::instance().get<WebRtc>();
     if (!webRtc || !webRtc->isAvailable())
-        co_return;
-    m_peerConnection = webRtc->createPeerConnection(iceServers);
+        co_return false;
+    m_peerConnection = webRtc->createPeerConnection(m_iceServers);
     WebRtcPeerConnection *connection = m_peerConnection.get();
     if (!connection)
-        co_return;
+        co_return false;
+    m_mediaSettled = false;
     connect(connection, &WebRtcPeerConnection::stateChanged, this,
             [this](WebRtcPeerConnection::State state) { emit statusReported(stateName(state)); });
     connect(connection, &WebRtcPeerConnection::remoteTrackAdded, this, [this](const QString &) {
@@ -132,18 +155,69 @@ QCoro::Task<void> CallSignalingClient::setUpPeerConnection(QJsonArray iceServers
     });
     connect(connection, &WebRtcPeerConnection::iceCandidate, this, &CallSignalingClient::sendLocalCandidate);
     QPointer<CallSignalingClient> self(this);
-    co_await connection->addLocalMedia(true, true);
+    bool opened = false;
+    try {
+        co_await connection->addLocalMedia(true, true);
+        opened = true;
+    } catch (...) {
+    }
     if (!self || m_peerConnection.get() != connection)
-        co_return;
-    m_localStream = m_localAudio = m_localVideo = true;
-    emit localStreamReady();
-    co_await sendOffer();
+        co_return false;
+    m_mediaSettled = true;
+    if (opened) {
+        m_localStream = m_localAudio = m_localVideo = true;
+        // A switch turned off before the connection was replaced stays off.
+        if (!m_microphoneEnabled)
+            connection->setMicrophoneEnabled(false);
+        if (!m_cameraEnabled)
+            connection->setCameraEnabled(false);
+        emit localStreamReady();
+    } else {
+        emit localMediaFailed();
+    }
+    // Offers of the other side that came meanwhile are answered now.
+    if (!m_negotiating && !m_negotiations.empty())
+        runNegotiations();
+    co_return opened;
+}
+
+void CallSignalingClient::queueNegotiation(Negotiation step)
+{
+    if (!m_peerConnection)
+        return;
+    m_negotiations.push_back(std::move(step));
+    if (!m_negotiating && m_mediaSettled)
+        runNegotiations();
+}
+
+QCoro::Task<void> CallSignalingClient::runNegotiations()
+{
+    // One description at a time: webrtcbin refuses a description while
+    // another is being set, and an answer must follow its own offer.
+    m_negotiating = true;
+    QPointer<CallSignalingClient> self(this);
+    while (self && !m_hungUp && m_peerConnection && m_mediaSettled && !m_negotiations.empty()) {
+        const Negotiation step = m_negotiations.front();
+        m_negotiations.pop_front();
+        try {
+            switch (step.kind) {
+            case Negotiation::ownOffer: co_await sendOffer(); break;
+            case Negotiation::remoteOffer: co_await handleRemoteOffer(step.sdp); break;
+            case Negotiation::remoteAnswer: co_await handleRemoteAnswer(step.sdp); break;
+            }
+        } catch (...) {
+            // A refused description ends its own step only.
+        }
+    }
+    if (self)
+        m_negotiating = false;
 }
 
 QCoro::Task<void> CallSignalingClient::sendOffer()
 {
     WebRtcPeerConnection *connection = m_peerConnection.get();
-    if (!connection)
+    // An offer of the other side answered first makes ours needless.
+    if (!connection || m_hasRemoteDescription || !m_localOffer.isEmpty())
         co_return;
     QPointer<CallSignalingClient> self(this);
     const QString offer = co_await connection->createOffer();
@@ -152,18 +226,40 @@ QCoro::Task<void> CallSignalingClient::sendOffer()
     co_await connection->setLocalDescription(QStringLiteral("offer"), offer);
     if (!self || m_peerConnection.get() != connection)
         co_return;
+    m_localOffer = offer;
     send(ordered_json{{"type", "offer"}, {"sdp", offer.toStdString()}}.dump());
 }
 
 QCoro::Task<void> CallSignalingClient::handleRemoteOffer(QString sdp)
 {
-    WebRtcPeerConnection *connection = m_peerConnection.get();
-    if (!connection)
+    if (!m_peerConnection || sdp == m_lastRemoteOffer)
         co_return;
     QPointer<CallSignalingClient> self(this);
+    if (!m_localOffer.isEmpty() && ourOfferStands(m_localOffer, sdp)) {
+        // The other side gives its connection up; it may never have seen our
+        // offer (sent while the room was empty), so it goes again. Its
+        // candidates so far belong to the connection it gives up.
+        m_pendingCandidates.clear();
+        resendOffer();
+        co_return;
+    }
+    if (!m_localOffer.isEmpty() || m_hasRemoteDescription) {
+        // Our own offer yields, or the other side has started a new call:
+        // a fresh connection answers it (webrtcbin cannot roll back).
+        // The room lets go of the old connection's video before it goes.
+        emit peerConnectionReplaced();
+        releasePeerConnection();
+        co_await openPeerConnection();
+        if (!self || !m_peerConnection)
+            co_return;
+    }
+    WebRtcPeerConnection *connection = m_peerConnection.get();
+    m_lastRemoteOffer = sdp;
     co_await connection->setRemoteDescription(QStringLiteral("offer"), sdp);
     if (!self || m_peerConnection.get() != connection)
         co_return;
+    m_hasRemoteDescription = true;
+    applyPendingCandidates();
     const QString answer = co_await connection->createAnswer();
     if (!self || m_peerConnection.get() != connection)
         co_return;
@@ -175,8 +271,16 @@ QCoro::Task<void> CallSignalingClient::handleRemoteOffer(QString sdp)
 
 QCoro::Task<void> CallSignalingClient::handleRemoteAnswer(QString sdp)
 {
-    if (WebRtcPeerConnection *connection = m_peerConnection.get())
-        co_await connection->setRemoteDescription(QStringLiteral("answer"), sdp);
+    WebRtcPeerConnection *connection = m_peerConnection.get();
+    if (!connection)
+        co_return;
+    QPointer<CallSignalingClient> self(this);
+    co_await connection->setRemoteDescription(QStringLiteral("answer"), sdp);
+    if (!self || m_peerConnection.get() != connection)
+        co_return;
+    m_localOffer.clear();
+    m_hasRemoteDescription = true;
+    applyPendingCandidates();
 }
 
 void CallSignalingClient::addRemoteCandidate(const QJsonObject &candidate)
@@ -189,7 +293,25 @@ void CallSignalingClient::addRemoteCandidate(const QJsonObject &candidate)
     if (!(line.isString() || line.isNull()) || !(mid.isString() || mid.isNull() || mid.isUndefined())
         || !(index.isDouble() || index.isNull() || index.isUndefined()))
         return;
-    m_peerConnection->addIceCandidate(mid.toString(), index.isDouble() ? index.toInt(-1) : -1, line.toString());
+    RemoteCandidate remote{mid.toString(), index.isDouble() ? index.toInt(-1) : -1, line.toString()};
+    // Before its description (also while that offer waits its turn) the
+    // connection could not place it.
+    const bool offerWaiting = std::any_of(m_negotiations.cbegin(), m_negotiations.cend(),
+                                          [](const Negotiation &n) { return n.kind == Negotiation::remoteOffer; });
+    if (!m_hasRemoteDescription || offerWaiting) {
+        // A session's candidates are a few dozen at most.
+        if (m_pendingCandidates.size() < maxPendingCandidates)
+            m_pendingCandidates << remote;
+        return;
+    }
+    m_peerConnection->addIceCandidate(remote.sdpMid, remote.sdpMLineIndex, remote.candidate);
+}
+
+void CallSignalingClient::applyPendingCandidates()
+{
+    const QList<RemoteCandidate> pending = std::exchange(m_pendingCandidates, {});
+    for (const RemoteCandidate &c : pending)
+        m_peerConnection->addIceCandidate(c.sdpMid, c.sdpMLineIndex, c.candidate);
 }
 
 void CallSignalingClient::sendLocalCandidate(const QString &sdpMid, int sdpMLineIndex, const QString &candidate)
@@ -197,10 +319,21 @@ void CallSignalingClient::sendLocalCandidate(const QString &sdpMid, int sdpMLine
     if (candidate.isEmpty())
         return;
     const ordered_json index = sdpMLineIndex >= 0 ? ordered_json(sdpMLineIndex) : ordered_json(nullptr);
-    send(ordered_json{{"type", "candidate"},
-                      {"candidate",
-                       {{"candidate", candidate.toStdString()}, {"sdpMid", textOrNull(sdpMid)}, {"sdpMLineIndex", index}}}}
-             .dump());
+    const std::string frame =
+        ordered_json{{"type", "candidate"},
+                     {"candidate",
+                      {{"candidate", candidate.toStdString()}, {"sdpMid", textOrNull(sdpMid)}, {"sdpMLineIndex", index}}}}
+            .dump();
+    if (m_localCandidates.size() < maxPendingCandidates)
+        m_localCandidates << frame;
+    send(frame);
+}
+
+void CallSignalingClient::resendOffer()
+{
+    send(ordered_json{{"type", "offer"}, {"sdp", m_localOffer.toStdString()}}.dump());
+    for (const std::string &frame : std::as_const(m_localCandidates))
+        send(frame);
 }
 
 void CallSignalingClient::send(const std::string &frame)
@@ -213,6 +346,7 @@ bool CallSignalingClient::setMicrophoneEnabled(bool enabled)
 {
     if (!m_localStream || !m_localAudio || !m_peerConnection)
         return false;
+    m_microphoneEnabled = enabled;
     m_peerConnection->setMicrophoneEnabled(enabled);
     return true;
 }
@@ -221,19 +355,45 @@ bool CallSignalingClient::setCameraEnabled(bool enabled)
 {
     if (!m_localStream || !m_localVideo || !m_peerConnection)
         return false;
+    m_cameraEnabled = enabled;
     m_peerConnection->setCameraEnabled(enabled);
     return true;
 }
 
 QStringList CallSignalingClient::missingDevices() const
 {
-    return m_peerConnection && m_localStream ? m_peerConnection->missingDevices() : QStringList();
+    return m_peerConnection && m_mediaSettled ? m_peerConnection->missingDevices() : QStringList();
+}
+
+bool CallSignalingClient::ourOfferStands(const QString &ours, const QString &theirs)
+{
+    // "o=<user> <session id> <version> ...": the id is a random number.
+    const auto sessionId = [](const QString &sdp) {
+        for (QStringView line : QStringView(sdp).split(u'\n')) {
+            if (line.startsWith(u"o=")) {
+                const auto fields = line.split(u' ');
+                bool ok = false;
+                const qulonglong id = fields.size() > 1 ? fields[1].trimmed().toULongLong(&ok) : 0;
+                return ok ? std::optional<qulonglong>(id) : std::nullopt;
+            }
+        }
+        return std::optional<qulonglong>();
+    };
+    const auto mine = sessionId(ours);
+    const auto other = sessionId(theirs);
+    if (mine && other && *mine != *other)
+        return *mine > *other;
+    return ours > theirs;
 }
 
 void CallSignalingClient::releasePeerConnection()
 {
     m_localStream = m_localAudio = m_localVideo = false;
     m_remoteStream = false;
+    m_mediaSettled = false;
+    m_localOffer.clear();
+    m_hasRemoteDescription = false;
+    m_localCandidates.clear();
     if (m_peerConnection) {
         m_peerConnection->disconnect(this);
         m_peerConnection->close();
@@ -246,9 +406,28 @@ void CallSignalingClient::hangUpCall()
     if (m_hungUp)
         return;
     m_hungUp = true;
+    m_negotiations.clear();
     releasePeerConnection();
-    if (m_channel) {
-        m_channel->disconnect(this);
-        m_channel->close();
+    closeChannel();
+}
+
+void CallSignalingClient::closeChannel()
+{
+    if (!m_channel)
+        return;
+    QWebSocket *channel = std::exchange(m_channel, nullptr);
+    channel->disconnect(this);
+    // The close frame (1000) is written out at once, and the socket lives on
+    // without its client until the server has closed the connection (or a
+    // little while), so that the frame is not lost with a client deleted
+    // right after the hang-up.
+    channel->setParent(nullptr);
+    channel->close(QWebSocketProtocol::CloseCodeNormal);
+    channel->flush();
+    if (channel->state() == QAbstractSocket::UnconnectedState) {
+        channel->deleteLater();
+        return;
     }
+    connect(channel, &QWebSocket::disconnected, channel, &QObject::deleteLater);
+    QTimer::singleShot(closeGraceMs, channel, &QObject::deleteLater);
 }

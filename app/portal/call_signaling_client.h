@@ -2,7 +2,14 @@
 // on the backend, one WebRTC peer connection with camera and microphone, and
 // the trickle-ICE exchange with the other participant. Every client of a
 // room offers when the server's ICE configuration arrives and answers any
-// offer that reaches it once it has a peer connection.
+// offer that reaches it once it has a peer connection. Descriptions are set
+// one at a time, in the order their frames came. Offers that cross (each
+// side's offer unanswered when the other's arrives, or ours lost in a room
+// that was still empty) are settled the same way on both sides: the offer
+// whose session id is higher stands and is sent again with its candidates;
+// the other side gives its connection up for a fresh one that answers it.
+// Remote candidates that come before their description are kept until it
+// is set.
 #pragma once
 
 #include <QJsonArray>
@@ -10,8 +17,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QCoro/QCoroTask>
 
@@ -55,29 +64,71 @@ public:
     bool setCameraEnabled(bool enabled);
     // "camera" / "microphone" for devices this machine lacks.
     QStringList missingDevices() const;
+    // Whether `ours` stands when it crosses `theirs`: the higher session id
+    // (the whole text when the ids are equal or missing).
+    static bool ourOfferStands(const QString &ours, const QString &theirs);
 
 signals:
     void remoteStreamReceived();
     void statusReported(const QString &status);
     void localStreamReady();
+    // Camera and microphone could not be opened: no offer goes out.
+    void localMediaFailed();
+    // The peer connection was given up for a fresh one: its streams and
+    // video outputs are gone.
+    void peerConnectionReplaced();
 
 private:
+    // A description step: our own offer, or the other side's offer or answer.
+    struct Negotiation {
+        enum Kind { ownOffer, remoteOffer, remoteAnswer } kind;
+        QString sdp;
+    };
+    struct RemoteCandidate {
+        QString sdpMid;
+        int sdpMLineIndex;
+        QString candidate;
+    };
+
     QCoro::Task<void> dispatch(QJsonObject message);
     QCoro::Task<void> setUpPeerConnection(QJsonArray iceServers);
+    // A new peer connection with camera and microphone; false when they
+    // could not be opened (the connection stays, without local tracks).
+    QCoro::Task<bool> openPeerConnection();
+    void queueNegotiation(Negotiation step);
+    QCoro::Task<void> runNegotiations();
     QCoro::Task<void> sendOffer();
     QCoro::Task<void> handleRemoteOffer(QString sdp);
     QCoro::Task<void> handleRemoteAnswer(QString sdp);
     void addRemoteCandidate(const QJsonObject &candidate);
+    void applyPendingCandidates();
     void sendLocalCandidate(const QString &sdpMid, int sdpMLineIndex, const QString &candidate);
+    void resendOffer();
     void send(const std::string &frame);
     void releasePeerConnection();
+    void closeChannel();
 
     QString m_roomId;
     QWebSocket *m_channel = nullptr;
     std::unique_ptr<WebRtcPeerConnection> m_peerConnection;
+    QJsonArray m_iceServers;
+    std::deque<Negotiation> m_negotiations;
+    bool m_negotiating = false;
+    // Camera and microphone are open, or failed to open, on this connection.
+    bool m_mediaSettled = false;
+    // Our offer, set and not yet answered.
+    QString m_localOffer;
+    // The connection holds the other side's description.
+    bool m_hasRemoteDescription = false;
+    QString m_lastRemoteOffer;
+    QList<RemoteCandidate> m_pendingCandidates;
+    // This connection's candidate frames as sent, for sending them again.
+    QList<std::string> m_localCandidates;
     bool m_localStream = false;
     bool m_localAudio = false;
     bool m_localVideo = false;
     bool m_remoteStream = false;
+    bool m_microphoneEnabled = true;
+    bool m_cameraEnabled = true;
     bool m_hungUp = false;
 };

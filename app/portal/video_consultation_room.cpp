@@ -1,8 +1,15 @@
 #include "video_consultation_room.h"
 
+#include <QHash>
+
 #include "call_signaling_client.h"
 
-VideoConsultationRoom::VideoConsultationRoom(QObject *parent) : QObject(parent) {}
+VideoConsultationRoom::VideoConsultationRoom(QObject *parent) : QObject(parent)
+{
+    for (auto change : {&VideoConsultationRoom::titleChanged, &VideoConsultationRoom::remoteStreamChanged,
+                        &VideoConsultationRoom::localStreamChanged})
+        connect(this, change, this, &VideoConsultationRoom::spokenStatusChanged);
+}
 
 VideoConsultationRoom::~VideoConsultationRoom() { dispose(); }
 
@@ -35,13 +42,36 @@ QObject *VideoConsultationRoom::remoteVideo() const
 
 QString VideoConsultationRoom::deviceNotice() const
 {
-    if (!m_hasLocalStream || !m_client)
+    if (!m_client || !m_client->peerConnection())
+        return {};
+    if (m_hasLocalStream && m_client->peerConnection()->usesTestMedia())
+        return QStringLiteral("Test picture and tone instead of camera and microphone (ORVANE_TEST_MEDIA=1).");
+    if (!m_mediaFailed)
         return {};
     const QStringList missing = m_client->missingDevices();
     if (missing.isEmpty())
-        return {};
-    return QStringLiteral("No %1 found on this computer: the other side receives a test signal instead.")
+        return QStringLiteral("The camera or microphone could not be opened: the call cannot start.");
+    return QStringLiteral("No %1 found on this computer: the call cannot start.")
         .arg(missing.join(QStringLiteral(" or ")));
+}
+
+QString VideoConsultationRoom::spokenStatus() const
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("Connecting..."), QStringLiteral("Connecting")},
+        {QStringLiteral("RTCPeerConnectionStateNew"), QStringLiteral("Connecting")},
+        {QStringLiteral("RTCPeerConnectionStateConnecting"), QStringLiteral("Connecting")},
+        {QStringLiteral("RTCPeerConnectionStateConnected"), QStringLiteral("Connected")},
+        {QStringLiteral("RTCPeerConnectionStateDisconnected"), QStringLiteral("Disconnected")},
+        {QStringLiteral("RTCPeerConnectionStateFailed"), QStringLiteral("Connection failed")},
+        {QStringLiteral("RTCPeerConnectionStateClosed"), QStringLiteral("Call ended")},
+    };
+    QStringList parts{QStringLiteral("Call status: ") + words.value(m_statusText, m_statusText)};
+    if (!m_hasRemoteStream)
+        parts << QStringLiteral("waiting for peer to join room");
+    if (const QString notice = deviceNotice(); !notice.isEmpty())
+        parts << notice;
+    return parts.join(QStringLiteral(", "));
 }
 
 void VideoConsultationRoom::start()
@@ -59,7 +89,19 @@ void VideoConsultationRoom::start()
     });
     connect(m_client, &CallSignalingClient::localStreamReady, this, [this] {
         m_hasLocalStream = true;
+        m_mediaFailed = false;
         emit localStreamChanged();
+    });
+    connect(m_client, &CallSignalingClient::localMediaFailed, this, [this] {
+        m_mediaFailed = true;
+        emit localStreamChanged();
+    });
+    // A fresh connection answers a crossing offer: the old one's video
+    // outputs are gone, the new one's come with its streams.
+    connect(m_client, &CallSignalingClient::peerConnectionReplaced, this, [this] {
+        m_hasLocalStream = m_hasRemoteStream = m_mediaFailed = false;
+        emit localStreamChanged();
+        emit remoteStreamChanged();
     });
     emit clientChanged();
     m_client->connectSignaling();

@@ -22,6 +22,9 @@ class VideoConsultationRoom : public QObject
     Q_PROPERTY(QObject *localVideo READ localVideo NOTIFY localStreamChanged)
     Q_PROPERTY(QObject *remoteVideo READ remoteVideo NOTIFY remoteStreamChanged)
     Q_PROPERTY(QString deviceNotice READ deviceNotice NOTIFY localStreamChanged)
+    // The call's state in words, for a screen reader: connecting,
+    // connected, waiting for the other side, failed, and the device notice.
+    Q_PROPERTY(QString spokenStatus READ spokenStatus NOTIFY spokenStatusChanged)
     Q_PROPERTY(bool hasClient READ hasClient NOTIFY clientChanged)
 public:
     explicit VideoConsultationRoom(QObject *parent = nullptr);
@@ -37,6 +40,7 @@ public:
     QObject *localVideo() const;
     QObject *remoteVideo() const;
     QString deviceNotice() const;
+    QString spokenStatus() const;
     bool hasClient() const { return m_client; }
     CallSignalingClient *client() const { return m_client; }
 
@@ -58,6 +62,7 @@ signals:
     void remoteStreamChanged();
     void localStreamChanged();
     void clientChanged();
+    void spokenStatusChanged();
 
 private:
     QString m_appointmentId = QStringLiteral("1");
@@ -67,5 +72,6 @@ private:
     bool m_cameraOff = false;
     bool m_hasRemoteStream = false;
     bool m_hasLocalStream = false;
+    bool m_mediaFailed = false;
     bool m_disposed = false;
 };

@@ -1,5 +1,6 @@
 #include "app_router.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
@@ -9,6 +10,7 @@
 
 #include "reception/booking_ticket.h"
 #include "core/app_scope.h"
+#include "net/build_environment.h"
 
 namespace {
 
@@ -273,6 +275,24 @@ AppRouter::AppRouter(AppScope &)
 {
     const RouteEntry entry = newEntry(QStringLiteral("/"), {});
     m_pages = {RoutePage{m_nextKey++, entry.match.inShell, {entry}}};
+    // A development build opens `--open <location>` over the first screen
+    // of the shell (after sign-in): the way into a screen that has no button
+    // for a role, such as the dentist's side of a video consultation.
+    if (buildEnvironment() == EnvironmentType::dev) {
+        const QStringList arguments = QCoreApplication::arguments();
+        const qsizetype at = arguments.indexOf(QStringLiteral("--open"));
+        if (at > 0 && at + 1 < arguments.size() && arguments[at + 1].startsWith(u'/'))
+            m_openOnceSignedIn = arguments[at + 1];
+    }
+    // Pushed once the navigation that reached the shell has been drawn, not
+    // from inside it.
+    connect(
+        this, &AppRouter::navigated, this,
+        [this] {
+            if (!m_openOnceSignedIn.isEmpty() && current().inShell)
+                push(std::exchange(m_openOnceSignedIn, QString()));
+        },
+        Qt::QueuedConnection);
 }
 
 AppRouter *AppRouter::create(QQmlEngine *engine, QJSEngine *js)

@@ -110,6 +110,7 @@ private:
 
     QList<RoutePage> m_pages;
     int m_nextKey = 1;
+    QString m_openOnceSignedIn;
 };
 
 // The process's one route table.

@@ -1,8 +1,11 @@
-// Figures of one loopback call through the client and the GStreamer engine,
+// Figures of loopback calls through the client and the GStreamer engine,
 // test sources at 640x480 on both sides: configuration to connected and to
 // the first remote frame (median of 10), the process's CPU while one call
 // runs, and resident memory after 20 calls set up and hung up, next to its
-// floor after the first call.
+// floor after the first call. Then two clients of the program meeting in a
+// room of the demo service's signalling, in each join order and both at
+// once: the later join to connected on both sides and to the first remote
+// frame on both sides (median of 10).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +15,8 @@
 
 #include "answering_peer.h"
 #include "core/app_scope.h"
+#include "demo_signaling.h"
+#include "fake_backend.h"
 #include "net/session_token_holder.h"
 #include "plugin_registry.h"
 #include "portal/call_signaling_client.h"
@@ -80,6 +85,48 @@ struct Call {
         return true;
     }
 };
+// Two clients in one room; `firstAlone`: the first offers to the empty room
+// before the second joins; else both join at once.
+struct Meeting {
+    qint64 connectedMs = -1;
+    qint64 firstFrameMs = -1;
+    // The first client gave its connection up: the later offer stood.
+    bool firstYielded = false;
+
+    bool run(GstWebRtc &engine, const QString &base, bool firstAlone)
+    {
+        engine.setMediaFactory(namedCountingMedia());
+        CallSignalingClient first("bench"), second("bench");
+        bool firstConnected = false, secondConnected = false;
+        QObject::connect(&first, &CallSignalingClient::statusReported, [&](const QString &s) {
+            firstConnected = s == "RTCPeerConnectionStateConnected";
+        });
+        QObject::connect(&second, &CallSignalingClient::statusReported, [&](const QString &s) {
+            secondConnected = s == "RTCPeerConnectionStateConnected";
+        });
+        QObject::connect(&first, &CallSignalingClient::peerConnectionReplaced, [&] { firstYielded = true; });
+        first.connectSignaling(base);
+        if (firstAlone) {
+            QTest::qWaitFor([&] { return first.hasLocalStream(); }, 10000);
+            QTest::qWait(300);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        second.connectSignaling(base);
+        if (!QTest::qWaitFor([&] { return firstConnected && secondConnected; }, 15000))
+            return false;
+        connectedMs = clock.elapsed();
+        if (!QTest::qWaitFor([&] {
+                return framesAt(first.peerConnection(), "remote") > 0 && framesAt(second.peerConnection(), "remote") > 0;
+            }, 10000))
+            return false;
+        firstFrameMs = clock.elapsed();
+        first.hangUpCall();
+        second.hangUpCall();
+        QTest::qWait(100);
+        return true;
+    }
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -135,5 +182,48 @@ int main(int argc, char **argv)
         return 1;
     qInfo("CPU of one call (both peers in this process, 640x480 test sources): %.0f %% of one core",
           100.0 * (cpuSeconds() - cpuStart) / (wall.elapsed() / 1000.0));
+
+    FakeBackend backend;
+    if (!backend.start())
+        return 1;
+    DemoSignaling signaling(backend, [](const QByteArray &token) { return token == "bench"; });
+    const QString base = backend.baseUrl().toString();
+    // One after the other, the random session ids decide whose offer
+    // stands: the earlier client's (sent again) or the later one's (the
+    // earlier client's connection yields). Calls go on until each has ten.
+    QList<qint64> standsConnected[2], standsFrame[2];
+    int meetFailed = 0;
+    for (int i = 0; i < 60 && (standsConnected[0].size() < 10 || standsConnected[1].size() < 10); ++i) {
+        Meeting meeting;
+        if (!meeting.run(engine, base, true)) {
+            ++meetFailed;
+            continue;
+        }
+        const int bucket = meeting.firstYielded ? 1 : 0;
+        if (standsConnected[bucket].size() < 10) {
+            standsConnected[bucket] << meeting.connectedMs;
+            standsFrame[bucket] << meeting.firstFrameMs;
+        }
+    }
+    const char *orders[] = {"the earlier client's offer stands", "the later client's offer stands"};
+    for (int bucket : {0, 1})
+        qInfo("one after the other, %s: join to connected median %.0f ms, to the first remote frame on both "
+              "sides %.0f ms (%lld calls)",
+              orders[bucket], median(standsConnected[bucket]), median(standsFrame[bucket]),
+              qint64(standsConnected[bucket].size()));
+    QList<qint64> crossConnected, crossFrame;
+    for (int i = 0; i < 10; ++i) {
+        Meeting meeting;
+        if (!meeting.run(engine, base, false)) {
+            ++meetFailed;
+            continue;
+        }
+        crossConnected << meeting.connectedMs;
+        crossFrame << meeting.firstFrameMs;
+    }
+    qInfo("both at once (offers cross): join to connected median %.0f ms, to the first remote frame on both sides "
+          "%.0f ms (%lld calls)",
+          median(crossConnected), median(crossFrame), qint64(crossConnected.size()));
+    qInfo("%d meetings without video both ways", meetFailed);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <malloc.h>
 #endif
 #include <mutex>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -75,19 +76,21 @@ GstElement *make(const char *factory)
     return element;
 }
 
-bool hasDevice(const char *deviceClass)
+// The first device of a class ("Video/Source", "Audio/Source"), or null.
+GstDevice *firstDevice(const char *deviceClass)
 {
     GstDeviceMonitor *monitor = gst_device_monitor_new();
     gst_device_monitor_add_filter(monitor, deviceClass, nullptr);
-    bool found = false;
+    GstDevice *device = nullptr;
     if (gst_device_monitor_start(monitor)) {
         GList *devices = gst_device_monitor_get_devices(monitor);
-        found = devices != nullptr;
+        if (devices)
+            device = GST_DEVICE(gst_object_ref(devices->data));
         g_list_free_full(devices, gst_object_unref);
         gst_device_monitor_stop(monitor);
     }
     gst_object_unref(monitor);
-    return found;
+    return device;
 }
 
 GstElement *liveTestSource(const char *factory)
@@ -97,25 +100,101 @@ GstElement *liveTestSource(const char *factory)
     return source;
 }
 
+// `element` followed by a caps filter, as one source with a "src" pad.
+GstElement *filteredSource(GstElement *element, GstCaps *caps)
+{
+    GstElement *bin = gst_bin_new(nullptr);
+    GstElement *filter = make("capsfilter");
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    gst_bin_add_many(GST_BIN(bin), element, filter, nullptr);
+    gst_element_link(element, filter);
+    GstPad *pad = gst_element_get_static_pad(filter, "src");
+    gst_element_add_pad(bin, gst_ghost_pad_new("src", pad));
+    gst_object_unref(pad);
+    return bin;
+}
+
+// The camera at ideally 1280 x 720: that size where the device offers it
+// uncompressed, else whatever it gives. A desktop has no front or back
+// camera; the system's first one is the user's.
+GstElement *cameraSource(GstDevice *device)
+{
+    GstElement *source = gst_device_create_element(device, nullptr);
+    if (!source)
+        return nullptr;
+    GstCaps *ideal = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, 1280, "height", G_TYPE_INT, 720, nullptr);
+    GstCaps *offered = gst_device_get_caps(device);
+    const bool offersIdeal = offered && gst_caps_can_intersect(offered, ideal);
+    if (offered)
+        gst_caps_unref(offered);
+    if (!offersIdeal) {
+        gst_caps_unref(ideal);
+        return source;
+    }
+    return filteredSource(source, ideal);
+}
+
+// Test media stands in for camera and microphone only when asked for, as a
+// browser's fake-device switch: tests, benchmarks and the development
+// stand-in set ORVANE_TEST_MEDIA=1. It is never a fallback for a device
+// that is missing.
+bool testMediaRequested() { return qEnvironmentVariable("ORVANE_TEST_MEDIA") == QLatin1String("1"); }
+
+// The test bars at 640 x 480, scrolling by `speed` pixels a frame; and a
+// quiet tone.
+GstElement *testPicture(int speed)
+{
+    GstElement *source = liveTestSource("videotestsrc");
+    g_object_set(source, "horizontal-speed", speed, nullptr);
+    return filteredSource(source, gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, 640, "height", G_TYPE_INT,
+                                                      480, "framerate", GST_TYPE_FRACTION, 30, 1, nullptr));
+}
+GstElement *testTone()
+{
+    GstElement *source = liveTestSource("audiotestsrc");
+    g_object_set(source, "volume", 0.1, nullptr);
+    return source;
+}
+
 WebRtcMediaFactory deviceMediaFactory()
 {
     WebRtcMediaFactory factory;
-    factory.videoSource = [] {
-        return hasDevice("Video/Source") ? make("autovideosrc") : liveTestSource("videotestsrc");
+    factory.videoSource = []() -> GstElement * {
+        if (testMediaRequested())
+            return testPicture(4);
+        GstDevice *device = firstDevice("Video/Source");
+        if (!device)
+            return nullptr;
+        GstElement *source = cameraSource(device);
+        gst_object_unref(device);
+        return source;
     };
-    factory.audioSource = [] {
-        return hasDevice("Audio/Source") ? make("autoaudiosrc") : liveTestSource("audiotestsrc");
+    factory.audioSource = []() -> GstElement * {
+        if (testMediaRequested())
+            return testTone();
+        GstDevice *device = firstDevice("Audio/Source");
+        if (!device)
+            return nullptr;
+        GstElement *source = gst_device_create_element(device, nullptr);
+        gst_object_unref(device);
+        return source;
     };
     factory.videoSink = [](bool) { return make("qml6glsink"); };
     factory.audioSink = [] { return make("autoaudiosink"); };
     factory.missingDevices = [] {
         QStringList missing;
-        if (!hasDevice("Video/Source"))
-            missing << QStringLiteral("camera");
-        if (!hasDevice("Audio/Source"))
-            missing << QStringLiteral("microphone");
+        if (testMediaRequested())
+            return missing;
+        for (const auto &[deviceClass, name] : {std::pair{"Video/Source", "camera"}, {"Audio/Source", "microphone"}}) {
+            if (GstDevice *device = firstDevice(deviceClass))
+                gst_object_unref(device);
+            else
+                missing << QString::fromLatin1(name);
+        }
         return missing;
     };
+    factory.testMedia = testMediaRequested;
     return factory;
 }
 
@@ -329,8 +408,22 @@ public:
             throw std::runtime_error("connection closed");
         if (m_factory.missingDevices)
             m_missing = m_factory.missingDevices();
+        m_testMedia = m_factory.testMedia && m_factory.testMedia();
+        // Nothing is opened when a device is missing: no half a call.
+        GstElement *videoSource = video ? m_factory.videoSource() : nullptr;
+        GstElement *audioSource = audio ? m_factory.audioSource() : nullptr;
+        if ((video && !videoSource) || (audio && !audioSource)) {
+            for (GstElement *source : {videoSource, audioSource})
+                if (source)
+                    gst_object_unref(gst_object_ref_sink(source));
+            if (video && !videoSource && !m_missing.contains(QLatin1String("camera")))
+                m_missing << QStringLiteral("camera");
+            if (audio && !audioSource && !m_missing.contains(QLatin1String("microphone")))
+                m_missing << QStringLiteral("microphone");
+            throw std::runtime_error("camera or microphone missing");
+        }
         if (video) {
-            GstElement *source = m_factory.videoSource();
+            GstElement *source = videoSource;
             GstElement *convert = make("videoconvert");
             m_cameraGate = make("videobalance");
             GstElement *tee = make("tee");
@@ -356,7 +449,7 @@ public:
             m_localOutput->startWhenReady();
         }
         if (audio) {
-            GstElement *source = m_factory.audioSource();
+            GstElement *source = audioSource;
             GstElement *convert = make("audioconvert");
             GstElement *resample = make("audioresample");
             m_microphoneGate = make("volume");
@@ -424,6 +517,7 @@ public:
                          "saturation", enabled ? 1.0 : 0.0, nullptr);
     }
     QStringList missingDevices() const override { return m_missing; }
+    bool usesTestMedia() const override { return m_testMedia; }
 
     void close() override
     {
@@ -674,6 +768,7 @@ private:
     // webrtcbin's sink pads of the local media, held until close.
     QList<GstPad *> m_mediaPads;
     QStringList m_missing;
+    bool m_testMedia = false;
     quint64 m_lastPromise = 0;
     bool m_closed = false;
 };
@@ -699,21 +794,7 @@ GstElement *webRtcPipeline(WebRtcPeerConnection *connection)
 WebRtcMediaFactory testMediaFactory(std::function<GstElement *(bool remote)> videoSink)
 {
     WebRtcMediaFactory factory;
-    factory.videoSource = [] {
-        GstElement *bin = gst_bin_new(nullptr);
-        GstElement *source = liveTestSource("videotestsrc");
-        GstElement *filter = make("capsfilter");
-        GstCaps *caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, 640, "height", G_TYPE_INT, 480,
-                                            "framerate", GST_TYPE_FRACTION, 30, 1, nullptr);
-        g_object_set(filter, "caps", caps, nullptr);
-        gst_caps_unref(caps);
-        gst_bin_add_many(GST_BIN(bin), source, filter, nullptr);
-        gst_element_link(source, filter);
-        GstPad *pad = gst_element_get_static_pad(filter, "src");
-        gst_element_add_pad(bin, gst_ghost_pad_new("src", pad));
-        gst_object_unref(pad);
-        return bin;
-    };
+    factory.videoSource = [] { return testPicture(0); };
     factory.audioSource = [] {
         GstElement *source = liveTestSource("audiotestsrc");
         g_object_set(source, "wave", 8 /* silence */, nullptr);

@@ -13,17 +13,20 @@
 typedef struct _GstElement GstElement;
 
 // Where a call's media comes from and where video goes. The default opens
-// the camera and microphone (a test picture and tone where the machine has
-// none) and draws video through qml6glsink; tests feed test sources and
-// count frames at their own sinks.
+// the camera and microphone (a moving test picture and a tone instead of
+// both when ORVANE_TEST_MEDIA=1 is set) and draws video through qml6glsink;
+// tests feed test sources and count frames at their own sinks.
 struct WebRtcMediaFactory {
+    // Null when there is no such device: the call opens no media then.
     std::function<GstElement *()> videoSource;
     std::function<GstElement *()> audioSource;
     // remote: the other side's video, else the local preview.
     std::function<GstElement *(bool remote)> videoSink;
     std::function<GstElement *()> audioSink;
-    // Which of "camera" and "microphone" the sources above stand in for.
+    // Which of "camera" and "microphone" this machine lacks.
     std::function<QStringList()> missingDevices;
+    // Whether the sources are test media rather than devices.
+    std::function<bool()> testMedia;
 };
 
 // videotestsrc / audiotestsrc (live), a muted audio sink and the given video

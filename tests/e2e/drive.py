@@ -39,6 +39,19 @@ RECEPTION_FRONT_DESK_INDEX = 1
 # Two of the dentist's patients of the day in the fixtures: one in the chair,
 # one waiting.
 DAY_PATIENTS = ("خالد العمري", "سلوى الحكيمي")
+# The video consultation of the demo patient with the dentist.
+ROOM_ID = "7001"
+# The room's state as a screen reader hears it (its status element).
+ROOM_TITLE = "Call status: "
+ROOM_CONNECTED = "Call status: Connected"
+MY_APPOINTMENTS_ENTRY = "مواعيدي السريرية"
+MY_APPOINTMENTS_INDEX = 1
+VIRTUAL_ROOM = "العيادة الافتراضية"
+HANG_UP = "Hang up"
+# What starts the room agent's answers on its output.
+ANSWER = "AGENT: "
+# A video call's case does two sign-ins and a call on a loaded machine.
+CALL_CASE_BUDGET_S = 200
 
 try:
     import pyatspi
@@ -86,6 +99,8 @@ class Run:
         self.service = None
         self.program = None
         self.program_runs = 0
+        self.agents = []
+        self.keep_work = False
 
     # --- processes -------------------------------------------------------
 
@@ -122,19 +137,25 @@ class Run:
         if not poll(lambda: port_open() or self.service.poll() is not None, 15) or self.service.poll() is not None:
             raise Failure("the demo service did not start:\n" + self.read("service.log"))
 
-    def start_program(self):
+    def start_program(self, *arguments):
         env = dict(os.environ)
         env.update({
             "DISPLAY": self.display,
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
+            # Calls send a test picture and tone: the machine has no camera.
+            "ORVANE_TEST_MEDIA": "1",
         })
         self.program_runs += 1
         log = open(self.path(f"program-{self.program_runs}.log"), "w")
-        self.program = subprocess.Popen([self.args.program], env=env, stdout=log, stderr=subprocess.STDOUT)
+        self.program = subprocess.Popen([self.args.program, *arguments], env=env, stdout=log,
+                                        stderr=subprocess.STDOUT)
 
     def stop_program(self):
+        if self.program and self.program.poll() is not None:
+            with open(self.path(f"program-{self.program_runs}.log"), "a") as log:
+                log.write(f"\nthe program had ended with status {self.program.returncode}\n")
         if self.program and self.program.poll() is None:
             self.program.terminate()
             try:
@@ -145,6 +166,8 @@ class Run:
         self.program = None
 
     def stop(self):
+        for agent in self.agents:
+            agent.stop()
         self.stop_program()
         for process in (self.service, self.xvfb):
             if process and process.poll() is None:
@@ -296,6 +319,92 @@ class Run:
             raise Failure(f"the login field holds {field_text(login)!r} instead of {username!r}")
         self.xdotool("key", "Return")
 
+    # --- the video consultation room ---------------------------------------
+
+    def room_title(self, app):
+        titles = [text for text in self.texts(app) if text.startswith(ROOM_TITLE)]
+        return titles[0] if titles else None
+
+    def wait_for_room(self, app, what, wanted=ROOM_TITLE, timeout=30):
+        if not poll(lambda: any(text.startswith(wanted) for text in self.texts(app)), timeout):
+            self.screenshot("failure.png")
+            raise Failure(f"{what}: no room titled {wanted!r} within {timeout} s: {sorted(self.texts(app))}")
+
+    def hang_up_button(self, app):
+        buttons = [node for node in self.nodes(app) if node.name == HANG_UP]
+        return buttons[0] if buttons else None
+
+    def grab(self):
+        """The display as (width, height, RGB bytes)."""
+        shot = subprocess.run(["import", "-display", self.display, "-window", "root", "ppm:-"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20, check=True).stdout
+        fields, rest = [], shot
+        while len(fields) < 4:  # P6, width, height, maximum, each after white space
+            rest = rest.lstrip()
+            end = next(i for i, byte in enumerate(rest) if chr(byte).isspace())
+            fields.append(rest[:end])
+            rest = rest[end:]
+        return int(fields[1]), int(fields[2]), rest[1:]
+
+    def remote_video_fault(self, app):
+        """None when the remote video is drawn: the area above the call's
+        buttons is not uniform and changes between two looks."""
+        button = self.hang_up_button(app)
+        if not button:
+            return "no hang-up button"
+        cx, cy = button.centre()
+
+        def lumas():
+            width, height, pixels = self.grab()
+            values = []
+            for y in range(max(0, cy - 320), max(0, cy - 80), 8):
+                for x in range(max(0, cx - 240), min(width, cx + 240), 8):
+                    r, g, b = pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]
+                    values.append((r * 299 + g * 587 + b * 114) // 1000)
+            return values
+
+        first = lumas()
+        time.sleep(0.6)
+        second = lumas()
+        if not first:
+            return "the window is off the display"
+        mean = sum(second) / len(second)
+        spread = (sum((v - mean) ** 2 for v in second) / len(second)) ** 0.5
+        change = sum(abs(a - b) for a, b in zip(first, second)) / len(first)
+        if spread < 12:
+            return f"the remote area is uniform (spread {spread:.1f})"
+        if change < 1.0:
+            return f"the remote area does not change (mean change {change:.2f})"
+        return None
+
+    def wait_for_video(self, app, what, timeout=30):
+        fault = "not looked at"
+
+        def drawn():
+            nonlocal fault
+            fault = self.remote_video_fault(app)
+            return fault is None
+
+        if not poll(drawn, timeout, interval=0.5):
+            self.screenshot("failure.png")
+            raise Failure(f"{what}: {fault}")
+
+    def wait_for_frozen_video(self, app, what, timeout=30):
+        """The other side's media has stopped: the remote area no longer changes."""
+        if not poll(lambda: (self.remote_video_fault(app) or "").startswith("the remote area does not change")
+                    or not self.room_title(app), timeout, interval=0.5):
+            self.screenshot("failure.png")
+            raise Failure(f"{what}: the remote video still moves")
+
+    def hang_up(self, app, what):
+        button = poll(lambda: self.hang_up_button(app), 10)
+        if not button:
+            raise Failure(f"{what}: no hang-up button")
+        self.click(button)
+        if not poll(lambda: not self.room_title(app), 15):
+            self.screenshot("failure.png")
+            raise Failure(f"{what}: the room is still shown after Hang up: {self.room_title(app)}")
+
 
 def field_text(node):
     try:
@@ -368,7 +477,135 @@ def stored_session(run):
         raise Failure("the restarted program did not load the profile with its stored token")
 
 
+def patient_opens_room(run, app):
+    run.wait_for_texts(app, [SIGN_IN_TITLE], "the patient's sign-in screen")
+    run.sign_in(app, "patient", PASSWORD)
+    entry = poll(lambda: run.sidebar_entry(app, MY_APPOINTMENTS_ENTRY, MY_APPOINTMENTS_INDEX), 20)
+    if not entry:
+        run.screenshot("failure.png")
+        raise Failure(f"no sidebar entry for the patient's appointments: {sorted(run.texts(app))}")
+    run.click(entry)
+    button = poll(lambda: next((n for n in run.nodes(app) if n.name == VIRTUAL_ROOM), None), 20)
+    if not button:
+        run.screenshot("failure.png")
+        raise Failure(f"no Virtual Room button on the patient's appointments: {sorted(run.texts(app))}")
+    run.click(button)
+    run.wait_for_room(app, "the patient's room")
+
+
+def dentist_opens_room(run, app):
+    run.wait_for_texts(app, [SIGN_IN_TITLE], "the dentist's sign-in screen")
+    run.sign_in(app, "dentist", PASSWORD)
+    run.wait_for_room(app, "the dentist's room")
+
+
+class Agent:
+    """The dentist's program on a display, session bus and keyring of its
+    own, driven by `drive.py room_agent` in that session: one command a
+    line, one answer a line ("ok" or the failure) after ANSWER (the
+    session's services write on the same output)."""
+
+    def __init__(self, run):
+        self.run = run
+        here = os.path.dirname(os.path.abspath(__file__))
+        self.process = subprocess.Popen(
+            [os.path.join(here, "..", "support", "with-keyring.sh"), sys.executable, os.path.abspath(__file__),
+             "room_agent", "--program", run.args.program, "--service", run.args.service],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(run.path("agent.log"), "w"), text=True)
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        answer = ""
+        for line in self.process.stdout:
+            if line.startswith(ANSWER) or line.startswith(("FAIL", "SKIP")):
+                answer = line[len(ANSWER):].strip() if line.startswith(ANSWER) else line.strip()
+                break
+        if answer != "ok":
+            raise Failure(f"the dentist's side, {command}: {answer or 'no answer (see agent.log)'}")
+
+    def stop(self):
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.write("quit\n")
+                self.process.stdin.flush()
+                self.process.wait(20)
+            except (OSError, subprocess.TimeoutExpired):
+                self.process.kill()
+                self.process.wait()
+
+
+def room_agent(run):
+    """The dentist's side of a call, answering the driver's commands."""
+    run.start_program("--open", f"/telemedicine/{ROOM_ID}")
+    app = run.application()
+    commands = {
+        "open": lambda: dentist_opens_room(run, app),
+        "connected": lambda: run.wait_for_room(app, "the dentist's room", ROOM_CONNECTED),
+        "video": lambda: run.wait_for_video(app, "the dentist's remote video"),
+        "frozen": lambda: run.wait_for_frozen_video(app, "the dentist's remote video"),
+        "hangup": lambda: run.hang_up(app, "the dentist's room"),
+    }
+    for line in sys.stdin:
+        command = line.strip()
+        if command == "quit":
+            break
+        try:
+            commands[command]()
+            answer = "ok"
+        except Failure as failure:
+            run.screenshot(f"failure-{command}.png")
+            run.keep_work = True
+            print(f"{command} failed; logs and screenshots: {run.work}", file=sys.stderr, flush=True)
+            answer = str(failure).replace("\n", " ")
+        print(ANSWER + answer, flush=True)
+
+
+def video_call(run, patient_first):
+    """Patient and dentist in one room, in either order: both videos drawn
+    and moving; the one who joined first hangs up, the other sees the media
+    stop and hangs up too; both rooms close, each socket with a close frame."""
+    if os.environ.get("ORVANE_E2E_NAMESPACE") == "own":
+        # WebRTC leaves loopback out of its candidates: the namespace gets
+        # an address of its own for the two programs to meet on.
+        for command in (["ip", "link", "add", "call0", "type", "veth", "peer", "name", "call1"],
+                        ["ip", "addr", "add", "10.77.0.1/24", "dev", "call0"],
+                        ["ip", "link", "set", "call0", "up"], ["ip", "link", "set", "call1", "up"]):
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    agent = Agent(run)
+    run.agents.append(agent)
+    run.start_program()
+    app = run.application()
+    if patient_first:
+        patient_opens_room(run, app)
+        time.sleep(2)  # the patient's offer has gone to an empty room
+        agent.ask("open")
+    else:
+        agent.ask("open")
+        time.sleep(2)
+        patient_opens_room(run, app)
+    run.wait_for_room(app, "the patient's room", ROOM_CONNECTED, timeout=40)
+    agent.ask("connected")
+    run.wait_for_video(app, "the patient's remote video")
+    agent.ask("video")
+    if patient_first:
+        run.hang_up(app, "the patient's room")
+        agent.ask("frozen")
+        agent.ask("hangup")
+    else:
+        agent.ask("hangup")
+        run.wait_for_frozen_video(app, "the patient's remote video")
+        run.hang_up(app, "the patient's room")
+    closed = poll(lambda: sum("close code 1000)" in line for line in run.service_log()) >= 2, 10)
+    if not closed:
+        raise Failure("the service did not see both sockets closed with a close frame: "
+                      + " | ".join(line for line in run.service_log() if " WS " in line or "WS /" in line))
+
+
 CASES = {
+    "video_call_patient_first": lambda run: video_call(run, True),
+    "video_call_dentist_first": lambda run: video_call(run, False),
+    "room_agent": room_agent,
     "dentist_home": dentist_home,
     "reception_front_desk": reception_front_desk,
     "wrong_password": wrong_password,
@@ -403,11 +640,17 @@ def main():
         raise Failure(f"the case took longer than {CASE_BUDGET_S} s")
 
     signal.signal(signal.SIGALRM, overtime)
-    signal.alarm(CASE_BUDGET_S)
+    agent = args.case == "room_agent"
+    signal.alarm(0 if agent else CALL_CASE_BUDGET_S if args.case.startswith("video_call") else CASE_BUDGET_S)
     try:
         run.start_display()
-        run.start_service()
+        if not agent:
+            run.start_service()
         CASES[args.case](run)
+        if agent:
+            if not run.keep_work:
+                shutil.rmtree(run.work, ignore_errors=True)
+            return 0
         print(f"PASS: {args.case}")
         shutil.rmtree(run.work, ignore_errors=True)
         return 0

@@ -7,7 +7,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QMetaMethod>
 #include <memory>
+#include <utility>
 
 namespace {
 QByteArray methodName(QHttpServerRequest::Method method)
@@ -57,6 +59,23 @@ QString RecordedRequest::queryValue(const QString &name) const
 }
 
 namespace {
+// A connection that the HTTP server hands over to its websocket server
+// loses every connection of its signals at once: the guards below are for
+// HTTP and stop then (the websocket's owner keeps its own limits).
+class GuardedSocket : public QTcpSocket
+{
+public:
+    using QTcpSocket::QTcpSocket;
+    std::function<void()> onHandOver;
+
+protected:
+    void disconnectNotify(const QMetaMethod &signal) override
+    {
+        if (!signal.isValid() && onHandOver)
+            std::exchange(onHandOver, nullptr)();
+    }
+};
+
 // Accepts connections under the limits current at accept time. The guard is
 // connected before the HTTP server's own reader, so it sees each chunk first.
 class GuardedTcpServer : public QTcpServer
@@ -70,7 +89,7 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        auto *socket = new QTcpSocket(this);
+        auto *socket = new GuardedSocket(this);
         if (!socket->setSocketDescriptor(descriptor)) {
             delete socket;
             return;
@@ -78,6 +97,7 @@ protected:
         const auto [maxRequestBytes, idleMs] = m_limits();
         if (idleMs > 0) {
             auto *idle = new QTimer(socket);
+            socket->onHandOver = [idle] { idle->stop(); };
             idle->setSingleShot(true);
             idle->setInterval(idleMs);
             connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
@@ -178,6 +198,13 @@ ScriptedReply FakeBackend::replyFor(const RecordedRequest &request)
 
 bool FakeBackend::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    // A websocket's opening request is taken unanswered, so that the HTTP
+    // server hands it on to its websocket server, when someone takes those
+    // connections (the stand-in's signalling).
+    static const QMetaMethod webSocketSignal = QMetaMethod::fromSignal(&QAbstractHttpServer::newWebSocketConnection);
+    if (isSignalConnected(webSocketSignal)
+        && request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     RecordedRequest recorded;
     recorded.method = methodName(request.method());
     recorded.path = request.url().path();

@@ -62,6 +62,10 @@ QCoro::Task<std::optional<QString>> FakeAudioRecorder::stop()
 
 QCoro::Task<void> FakePeerConnection::addLocalMedia(bool audio, bool video)
 {
+    if (refuseMedia) {
+        calls << QStringLiteral("media refused");
+        throw std::runtime_error("no camera");
+    }
     calls << QStringLiteral("media %1 %2").arg(audio).arg(video);
     co_return;
 }
@@ -109,6 +113,7 @@ void FakePeerConnection::close()
 std::unique_ptr<WebRtcPeerConnection> FakeWebRtc::createPeerConnection(const QJsonArray &)
 {
     auto connection = std::make_unique<FakePeerConnection>();
+    connection->refuseMedia = refuseMedia;
     connections.removeAll(nullptr);
     connections << connection.get();
     ++created;

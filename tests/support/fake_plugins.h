@@ -103,6 +103,8 @@ class FakePeerConnection : public WebRtcPeerConnection
 public:
     QStringList calls;
     bool closed = false;
+    // addLocalMedia fails as with no camera: "media refused" is recorded.
+    bool refuseMedia = false;
     QCoro::Task<void> addLocalMedia(bool audio, bool video) override;
     QCoro::Task<QString> createOffer() override;
     QCoro::Task<QString> createAnswer() override;
@@ -127,8 +129,11 @@ class FakeWebRtc : public WebRtc
     Q_OBJECT
     Q_PROPERTY(QObject *lastConnection READ lastConnection)
     Q_PROPERTY(int created MEMBER created)
+    Q_PROPERTY(bool refuseMedia MEMBER refuseMedia)
 public:
     bool available = true;
+    // Connections made from now on find no camera or microphone.
+    bool refuseMedia = false;
     // Connections made and not yet destroyed, the newest last.
     QList<QPointer<FakePeerConnection>> connections;
     int created = 0;

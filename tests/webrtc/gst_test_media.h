@@ -44,6 +44,36 @@ inline GstElement *countingSink(FrameCounter *counter)
     return sink;
 }
 
+// A counting sink named `name` ("local", "remote") that keeps its own
+// counter, so that calls made by one engine still count apart.
+inline GstElement *namedCountingSink(const char *name)
+{
+    auto *counter = new FrameCounter;
+    GstElement *sink = countingSink(counter);
+    gst_object_set_name(GST_OBJECT(sink), name);
+    g_object_set_data_full(G_OBJECT(sink), "frames", counter,
+                           [](gpointer data) { delete static_cast<FrameCounter *>(data); });
+    return sink;
+}
+
+// Frames the sink `name` of the connection's pipeline has received.
+inline int framesAt(WebRtcPeerConnection *connection, const char *name)
+{
+    GstElement *pipeline = connection ? webRtcPipeline(connection) : nullptr;
+    GstElement *sink = pipeline ? gst_bin_get_by_name(GST_BIN(pipeline), name) : nullptr;
+    if (!sink)
+        return 0;
+    const auto *counter = static_cast<FrameCounter *>(g_object_get_data(G_OBJECT(sink), "frames"));
+    const int frames = counter ? counter->frames.load() : 0;
+    gst_object_unref(sink);
+    return frames;
+}
+
+inline WebRtcMediaFactory namedCountingMedia()
+{
+    return testMediaFactory([](bool remote) { return namedCountingSink(remote ? "remote" : "local"); });
+}
+
 // Two engines that count: local preview frames and remote frames apart.
 struct CountingMedia {
     FrameCounter local;

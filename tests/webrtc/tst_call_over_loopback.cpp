@@ -1,6 +1,8 @@
-// A whole call with no fake inside the engine: a local websocket server
-// hands the client its configuration and relays its frames to a second,
-// answer-only peer of this test; ICE stays on 127.0.0.1.
+// Whole calls with no fake inside the engine, ICE on 127.0.0.1: a local
+// websocket server hands the client its configuration and relays its frames
+// to a second, answer-only peer of this test; and two clients of this
+// program meet in a room of the stand-in's signalling, one after the other
+// or both at once.
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +15,8 @@
 
 #include "core/app_scope.h"
 #include "answering_peer.h"
+#include "demo_signaling.h"
+#include "fake_backend.h"
 #include "net/session_token_holder.h"
 #include "plugin_registry.h"
 #include "portal/call_signaling_client.h"
@@ -97,6 +101,68 @@ private slots:
                 client.hangUpCall();
             }
             QCOMPARE(watch.alive.load(), 0);
+        }
+        m_engine->setMediaFactory(m_clientMedia.factory());
+    }
+
+    // Both clients offer when the service configures them. Joined one after
+    // the other, the first one's offer went to an empty room; joined at once,
+    // the offers cross. Either way one offer stands and is answered, and
+    // video flows both ways; which one stands depends on the random session
+    // ids, so each case runs several calls. Hang-up closes the socket with
+    // a close frame.
+    void twoClientsMeetInARoom_data()
+    {
+        QTest::addColumn<bool>("firstWaitsAlone");
+        QTest::newRow("first alone, second joins later") << true;
+        QTest::newRow("both join at once") << false;
+    }
+    void twoClientsMeetInARoom()
+    {
+        QFETCH(bool, firstWaitsAlone);
+        m_engine->setMediaFactory(namedCountingMedia());
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        QStringList log;
+        DemoSignaling signaling(
+            backend, [](const QByteArray &token) { return token == "tok"; },
+            [&log](const QString &line) { log << line; });
+        const QString base = backend.baseUrl().toString();
+        for (int call = 0; call < 4; ++call) {
+            log.clear();
+            CallSignalingClient first("7001");
+            CallSignalingClient second("7001");
+            QSignalSpy firstStates(&first, &CallSignalingClient::statusReported);
+            QSignalSpy secondStates(&second, &CallSignalingClient::statusReported);
+            first.connectSignaling(base);
+            if (firstWaitsAlone) {
+                QTRY_VERIFY_WITH_TIMEOUT(first.hasLocalStream(), 10000);
+                QTest::qWait(300);  // its offer has gone out to nobody
+            }
+            QElapsedTimer clock;
+            clock.start();
+            second.connectSignaling(base);
+            const auto connected = [](const QSignalSpy &states) {
+                return !states.isEmpty() && states.last().at(0) == "RTCPeerConnectionStateConnected";
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(connected(firstStates) && connected(secondStates),
+                                      qPrintable(QStringLiteral("call %1 not connected").arg(call)), 15000);
+            const qint64 connectedMs = clock.elapsed();
+            QTRY_VERIFY2_WITH_TIMEOUT(framesAt(first.peerConnection(), "remote") > 0
+                                          && framesAt(second.peerConnection(), "remote") > 0,
+                                      qPrintable(QStringLiteral("call %1: no remote frame").arg(call)), 10000);
+            qInfo("call %d: second joined to connected %lld ms, to first remote frames %lld ms", call, connectedMs,
+                  clock.elapsed());
+            QTRY_VERIFY_WITH_TIMEOUT(framesAt(first.peerConnection(), "remote") > 10
+                                         && framesAt(second.peerConnection(), "remote") > 10,
+                                     10000);
+            QCOMPARE(signaling.connectionsIn("7001"), 2);
+
+            first.hangUpCall();
+            QTRY_COMPARE(signaling.connectionsIn("7001"), 1);
+            QVERIFY2(log.last().endsWith("close code 1000)"), qPrintable(log.last()));
+            second.hangUpCall();
+            QTRY_COMPARE(signaling.connectionsIn("7001"), 0);
         }
         m_engine->setMediaFactory(m_clientMedia.factory());
     }

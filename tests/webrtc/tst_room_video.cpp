@@ -85,6 +85,17 @@ private slots:
                                       qPrintable(QStringLiteral("call %1: %2").arg(call).arg(fault)), 10000);
             if (const QByteArray path = qgetenv("ORVANE_SHOT"); !path.isEmpty() && call == 0)
                 shot.save(QString::fromLocal8Bit(path));
+            if (call == 0) {
+                // A connection given up for a fresh one (a second
+                // configuration; a crossing offer does the same) takes its
+                // video items out of the drawn window, which must live on.
+                auto *room = view.rootObject()->findChild<QObject *>("room");
+                QMetaObject::invokeMethod(room, "receiveSignalingFrame",
+                                          Q_ARG(QString, R"({"type":"ice_servers_config","ice_servers":[]})"));
+                QTRY_VERIFY_WITH_TIMEOUT(room->property("localVideo").value<QObject *>(), 10000);
+                QTest::qWait(500);
+                QVERIFY(!view.grabWindow().isNull());
+            }
             view.setSource(QUrl());
         }
     }

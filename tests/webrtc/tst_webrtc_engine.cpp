@@ -113,6 +113,55 @@ private slots:
         b.reset();
     }
 
+    // The engine's own media: the camera and microphone, or the test picture
+    // and tone when ORVANE_TEST_MEDIA=1 asks for them; never the test media
+    // in place of a missing device.
+    void testMediaOnlyWhenAskedFor()
+    {
+        GstDeviceMonitor *monitor = gst_device_monitor_new();
+        gst_device_monitor_add_filter(monitor, "Video/Source", nullptr);
+        gst_device_monitor_start(monitor);
+        GList *cameras = gst_device_monitor_get_devices(monitor);
+        const bool hasCamera = cameras != nullptr;
+        g_list_free_full(cameras, gst_object_unref);
+        gst_device_monitor_stop(monitor);
+        gst_object_unref(monitor);
+        if (hasCamera)
+            QSKIP("this machine has a camera");
+        if (gst_element_factory_find("qml6glsink") == nullptr)
+            QSKIP("qml6glsink is not installed");
+
+        qunsetenv("ORVANE_TEST_MEDIA");
+        GstWebRtc engine;
+        auto connection = engine.createPeerConnection({});
+        ElementWatch before;
+        bool refused = false;
+        QCoro::waitFor([&]() -> QCoro::Task<void> {
+            try {
+                co_await connection->addLocalMedia(true, true);
+            } catch (const std::exception &) {
+                refused = true;
+            }
+        }());
+        QVERIFY(refused);
+        QVERIFY(connection->missingDevices().contains("camera"));
+        QVERIFY(!connection->usesTestMedia());
+        // Nothing was opened: the pipeline holds what a new one holds.
+        before.watch(webRtcPipeline(connection.get()));
+        auto fresh = engine.createPeerConnection({});
+        ElementWatch untouched;
+        untouched.watch(webRtcPipeline(fresh.get()));
+        QCOMPARE(before.alive.load(), untouched.alive.load());
+
+        qputenv("ORVANE_TEST_MEDIA", "1");
+        auto tested = engine.createPeerConnection({});
+        QCoro::waitFor(tested->addLocalMedia(true, true));
+        qunsetenv("ORVANE_TEST_MEDIA");
+        QVERIFY(tested->usesTestMedia());
+        QVERIFY(tested->missingDevices().isEmpty());
+        QVERIFY(tested->localVideo());
+    }
+
     void rejectedDescriptionFailsTheStep()
     {
         GstWebRtc engine;

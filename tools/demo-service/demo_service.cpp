@@ -259,6 +259,11 @@ DemoService::User *DemoService::findUser(const QString &login)
     return nullptr;
 }
 
+bool DemoService::acceptsAccessToken(const QByteArray &token) const
+{
+    return tokenUser(QStringLiteral("access"), token).has_value();
+}
+
 ScriptedReply DemoService::answer(const RecordedRequest &request)
 {
     const bool writes = request.method != "GET" && request.method != "HEAD" && request.method != "OPTIONS";

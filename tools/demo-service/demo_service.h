@@ -36,6 +36,9 @@ public:
     DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now = {});
 
     ScriptedReply answer(const RecordedRequest &request);
+    // Whether `token` is an access token of ours, not expired, of a known
+    // user: the check of every authenticated request.
+    bool acceptsAccessToken(const QByteArray &token) const;
 
     // How long an access token and a refresh token are accepted.
     static constexpr qint64 accessLifetimeMs = 30LL * 60 * 1000;

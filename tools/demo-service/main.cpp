@@ -1,7 +1,8 @@
 // orvane-demo-service [--port N] [--fixtures DIR]
 // Serves the development stand-in of the service on 127.0.0.1 and logs each
 // request on one line: time, method, path and status (never a header or a
-// body, so no token and no password).
+// body, so no token and no password), and each signalling connection's
+// room as it joins and leaves (never its query, which holds the token).
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 
 #include "build_settings.h"
 #include "demo_service.h"
+#include "demo_signaling.h"
 #include "fake_backend.h"
 
 namespace {
@@ -65,6 +67,12 @@ int main(int argc, char *argv[])
             << Qt::endl;
         return reply;
     });
+    // Video consultations: websockets on the same port.
+    DemoSignaling signaling(
+        backend, [&service](const QByteArray &token) { return service->acceptsAccessToken(token); },
+        [&out](const QString &line) {
+            out << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) << ' ' << line << Qt::endl;
+        });
     if (!backend.start(quint16(port))) {
         err << "orvane-demo-service: 127.0.0.1:" << port << " is taken by another program\n";
         return 1;

@@ -81,6 +81,52 @@ Item {
             compare(find(screen, "cam_toggle").Accessible.name, "Turn camera off")
         }
 
+        // Hang-up and Back pop the room's route and end the call.
+        function test_hangUpAndBackLeaveTheRoute_data() {
+            return [{tag: "hang up", button: "hangup_btn"}, {tag: "back", button: "Back"}]
+        }
+        function test_hangUpAndBackLeaveTheRoute(data) {
+            AppRouter.go("/my-appointments")
+            AppRouter.push("/telemedicine/9")
+            const screen = openRoom({appointmentId: "9"})
+            configure(screen)
+            const button = data.button === "Back"
+                ? findChild(screen, "backButton") : find(screen, data.button)
+            verify(button && button.visible, data.button)
+            waitForRendering(screen)
+            mouseClick(button)
+            compare(AppRouter.path, "/my-appointments")
+            tryVerify(() => fakeWebRtc.lastConnection === null)
+        }
+
+        // The state reaches a screen reader as a named status.
+        function test_stateIsANamedStatus() {
+            const screen = openRoom()
+            const status = find(screen, "callStatus")
+            compare(status.Accessible.role, Accessible.StatusBar)
+            compare(status.Accessible.name, "Call status: Connecting, waiting for peer to join room")
+            const connection = configure(screen)
+            connection.reportState(2)
+            compare(status.Accessible.name, "Call status: Connected, waiting for peer to join room")
+            connection.reportTrack("video")
+            compare(status.Accessible.name, "Call status: Connected")
+            connection.reportState(4)
+            compare(status.Accessible.name, "Call status: Connection failed")
+        }
+
+        // Without camera or microphone the room says so and sends no offer.
+        function test_noDeviceShowsTheState() {
+            fakeWebRtc.refuseMedia = true
+            const screen = openRoom()
+            configure(screen)
+            fakeWebRtc.refuseMedia = false
+            const notice = find(screen, "deviceNotice")
+            tryVerify(() => notice.visible)
+            compare(notice.text, "The camera or microphone could not be opened: the call cannot start.")
+            verify(find(screen, "callStatus").Accessible.name.endsWith(notice.text))
+            compare(fakeWebRtc.lastCalls(), ["media refused"])
+        }
+
         function test_leavingHangsUp() {
             const screen = openRoom()
             const connection = configure(screen)
