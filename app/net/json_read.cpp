@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <cmath>
 
+#include <simdjson.h>
+
 namespace {
 std::optional<double> parseReal(const QString &text)
 {
@@ -19,6 +21,52 @@ std::optional<qint64> wholeOf(double value)
         return std::nullopt;
     return static_cast<qint64>(value);
 }
+}
+
+bool nestsWithinBound(QByteArrayView text)
+{
+    int depth = 0;
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        switch (text[at]) {
+        case '"':
+            // Skips the string: an escaped character never ends it.
+            for (++at; at < size && text[at] != '"'; ++at)
+                if (text[at] == '\\')
+                    ++at;
+            break;
+        case '[':
+        case '{':
+            if (++depth > maxJsonDepth)
+                return false;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+QByteArray readableJsonText(const QByteArray &text)
+{
+    QByteArrayView view(text);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    if (simdjson::validate_utf8(view.data(), std::size_t(view.size())))
+        return view.size() == text.size() ? text : view.toByteArray();
+    return QString::fromUtf8(view).toUtf8();
+}
+
+Json readJson(const QByteArray &text)
+{
+    const QByteArray readable = readableJsonText(text);
+    if (!nestsWithinBound(readable))
+        return Json(Json::value_t::discarded);
+    return Json::parse(readable.cbegin(), readable.cend(), nullptr, false);
 }
 
 const Json *firstPresent(const Json &object, JsonKeys keys)
