@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstring>
 
 #include <simdjson.h>
 
@@ -26,14 +27,24 @@ std::optional<qint64> wholeOf(double value)
 bool nestsWithinBound(QByteArrayView text)
 {
     int depth = 0;
-    const qsizetype size = text.size();
-    for (qsizetype at = 0; at < size; ++at) {
-        switch (text[at]) {
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    while (at < end) {
+        switch (*at++) {
         case '"':
-            // Skips the string: an escaped character never ends it.
-            for (++at; at < size && text[at] != '"'; ++at)
-                if (text[at] == '\\')
-                    ++at;
+            // A text is skipped to its closing quote at memchr's speed: a
+            // quote after an odd run of backslashes is part of the text.
+            for (;;) {
+                const auto *quote = static_cast<const char *>(std::memchr(at, '"', std::size_t(end - at)));
+                if (!quote)
+                    return true;  // an unclosed text holds no more levels
+                const char *run = quote;
+                while (run > at && run[-1] == '\\')
+                    --run;
+                at = quote + 1;
+                if ((quote - run) % 2 == 0)
+                    break;
+            }
             break;
         case '[':
         case '{':
