@@ -1,5 +1,6 @@
 #include "auth_notifier.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
 #include <stdexcept>
@@ -334,21 +335,21 @@ QCoro::Task<bool> AuthNotifier::signOutTask()
     m_scope.resetUserData();
     AuthState signedOut;
     if (refused) {
-        signedOut.error = signOutIncompleteText(*refused, true);
-        m_scope.get<SnackBar>().showError(signOutIncompleteText(*refused, localeProvider().isArabic()));
+        qWarning().noquote() << QStringLiteral("Sign-out: the session could not be deleted from secure storage: ")
+                                    + *refused;
+        signedOut.error = signOutIncompleteText(true);
+        m_scope.get<SnackBar>().showError(signOutIncompleteText(localeProvider().isArabic()));
     }
     setState(std::move(signedOut));
     co_return !refused;
 }
 
-QString AuthNotifier::signOutIncompleteText(const QString &reason, bool isArabic)
+QString AuthNotifier::signOutIncompleteText(bool isArabic)
 {
-    return isArabic ? QStringLiteral("لم يكتمل تسجيل الخروج: تعذر حذف الجلسة من التخزين الآمن (%1). "
-                                     "سيُعاد الحذف قبل تسجيل الدخول أو التشغيل القادم.")
-                          .arg(reason)
-                    : QStringLiteral("Sign-out is not complete: the session could not be deleted from secure storage "
-                                     "(%1). It will be deleted before the next sign-in or start.")
-                          .arg(reason);
+    return isArabic ? QStringLiteral("لم يكتمل تسجيل الخروج: تعذر حذف بيانات الجلسة من مخزن النظام الآمن، "
+                                     "وستُحذف قبل تسجيل الدخول أو التشغيل القادم.")
+                    : QStringLiteral("Sign-out is not complete: the session could not be deleted from the system's "
+                                     "secure storage. It will be deleted before the next sign-in or start.");
 }
 
 QCoro::QmlTask AuthNotifier::loadProfile()

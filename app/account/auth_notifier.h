@@ -86,8 +86,9 @@ public:
     // Resolves to signOutTask's result.
     Q_INVOKABLE QCoro::QmlTask signOut();
 
-    // What the user is told when sign-out could not wipe the stored session.
-    static QString signOutIncompleteText(const QString &reason, bool isArabic);
+    // What the user is told when sign-out could not wipe the stored session,
+    // in the UI language only: the technical reason goes to the log.
+    static QString signOutIncompleteText(bool isArabic);
 
 signals:
     void stateChanged();

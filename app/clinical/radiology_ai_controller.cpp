@@ -9,6 +9,7 @@
 #include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
+#include "net/json_read.h"
 #include "net/reply_envelope.h"
 #include "net/session_token_holder.h"
 #include "ui/snack_bar.h"
@@ -30,7 +31,7 @@ std::optional<QString> narrativeToken(const QByteArray &utf8)
     std::string_view text;
     if (!value.get_string().get(text))
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    const Json decoded = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
+    const Json decoded = readJson(utf8);
     return decoded.is_object() ? textOf(decoded, {"token"}) : std::nullopt;
 }
 

@@ -136,7 +136,7 @@ void NarrativeStream::finished()
     if (m_errorStatus) {
         ApiResponse response;
         response.status = status;
-        const Json body = Json::parse(m_errorBody.toStdString(), nullptr, false);
+        const Json body = readJson(m_errorBody);
         response.body = body.is_discarded() ? Json(m_errorBody.toStdString()) : body;
         emit failed(mapErrorToMessage(ApiError(ApiError::Kind::badResponse, QStringLiteral("stream refused"), response),
                                       m_isArabic));

@@ -139,7 +139,7 @@ void VoiceAssistantClient::handleVoiceChannelMessage(const QString &text)
     if (m_disposed)
         return;
     try {
-        const Json decoded = Json::parse(text.toStdString(), nullptr, false);
+        const Json decoded = readJson(text.toUtf8());
         if (decoded.is_discarded())
             return;
         const Json message = toStringKeyedMap(decoded);

@@ -8,6 +8,8 @@
 #include <simdjson.h>
 #include <sqlite3.h>
 
+#include "json_read.h"
+
 namespace {
 // The layout this build writes. A file stamped with a higher number was
 // written by a newer build and is refused rather than misread.
@@ -84,6 +86,11 @@ struct Box::Db {
             return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
                                      sqlite3_column_bytes(stmt, column));
         }
+        QByteArray bytes(int column) const
+        {
+            return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                              sqlite3_column_bytes(stmt, column));
+        }
         qint64 integer(int column) const { return sqlite3_column_int64(stmt, column); }
     };
 
@@ -97,8 +104,28 @@ struct Box::Db {
             exec("COMMIT");
         } catch (...) {
             sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            overwriteFailedCommit();
             throw;
         }
+    }
+
+    // A commit whose fsync failed has left its frames, commit mark included,
+    // in the write-ahead log: this connection no longer sees them, but the
+    // next start would recover them, and a write reported as failed would
+    // come back. The next transaction writes its frames over them, so one
+    // small change (a count of failed writes) is committed at once, best
+    // effort: if the disk still fails, its own frames, written over the
+    // failed ones, hold nothing that matters.
+    void overwriteFailedCommit() const
+    {
+        if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return;
+        const int code = sqlite3_exec(handle,
+                                      "INSERT INTO meta(name, value) VALUES('failed_writes', 1) "
+                                      "ON CONFLICT(name) DO UPDATE SET value = value + 1",
+                                      nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK || sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     void putOne(const QString &key, const Json &value) const
@@ -135,7 +162,7 @@ std::optional<Json> Box::get(const QString &key) const
     read.bind(1, key);
     if (!read.step(BoxError::Kind::read))
         return std::nullopt;
-    return Json::parse(read.text(0).toStdString(), nullptr, false);
+    return readJson(read.bytes(0));
 }
 
 bool Box::containsKey(const QString &key) const
@@ -152,7 +179,7 @@ std::vector<std::pair<QString, Json>> Box::readAll() const
     while (read.step(BoxError::Kind::read))
         // A value that is not valid JSON reads as a discarded value, so the
         // caller can see it and skip it instead of losing the whole box.
-        entries.emplace_back(read.text(0), Json::parse(read.text(1).toStdString(), nullptr, false));
+        entries.emplace_back(read.text(0), readJson(read.bytes(1)));
     return entries;
 }
 
@@ -179,7 +206,7 @@ bool Box::isEmpty() const
 
 void Box::put(const QString &key, const Json &value)
 {
-    m_db->putOne(key, value);
+    m_db->transaction([&] { m_db->putOne(key, value); });
 }
 
 void Box::putJsonText(const QString &key, const QByteArray &jsonText)
@@ -188,7 +215,7 @@ void Box::putJsonText(const QString &key, const QByteArray &jsonText)
     simdjson::dom::element checked;
     if (parser.parse(jsonText.constData(), std::size_t(jsonText.size())).get(checked) != simdjson::SUCCESS)
         throw BoxError(BoxError::Kind::write, QStringLiteral("%1: the value to store is not JSON").arg(key));
-    m_db->putText(key, QString::fromUtf8(jsonText));
+    m_db->transaction([&] { m_db->putText(key, QString::fromUtf8(jsonText)); });
 }
 
 void Box::putAll(const std::vector<std::pair<QString, Json>> &entries)
@@ -217,7 +244,7 @@ qint64 Box::add(const Json &value)
 
 void Box::remove(const QString &key)
 {
-    m_db->removeOne(key);
+    m_db->transaction([&] { m_db->removeOne(key); });
 }
 
 void Box::removeAll(const QStringList &keys)
@@ -230,7 +257,12 @@ void Box::removeAll(const QStringList &keys)
 
 void Box::clear()
 {
-    m_db->exec("DELETE FROM entries");
+    m_db->transaction([&] { m_db->exec("DELETE FROM entries"); });
+}
+
+void Box::reopen()
+{
+    m_db = openDb(m_name, m_db->path);
 }
 
 BoxStore::BoxStore(QString folder) : m_folder(std::move(folder))
@@ -260,8 +292,17 @@ Box &BoxStore::openBox(const QString &name)
     if (!plainName.match(name).hasMatch())
         throw BoxError(BoxError::Kind::open, QStringLiteral("invalid box name %1").arg(name));
 
+    auto box = std::unique_ptr<Box>(
+        new Box(name, Box::openDb(name, QDir(m_folder).filePath(name.toLower() + QStringLiteral(".sqlite")))));
+    Box &ref = *box;
+    m_boxes.emplace(name, std::move(box));
+    return ref;
+}
+
+std::unique_ptr<Box::Db> Box::openDb(const QString &name, const QString &path)
+{
     auto db = std::make_unique<Box::Db>();
-    db->path = QDir(m_folder).filePath(name.toLower() + QStringLiteral(".sqlite"));
+    db->path = path;
     const int code = sqlite3_open_v2(db->path.toUtf8().constData(), &db->handle,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (code != SQLITE_OK)
@@ -299,8 +340,5 @@ Box &BoxStore::openBox(const QString &name)
             db->exec("PRAGMA user_version = 1");
         });
     }
-    auto box = std::unique_ptr<Box>(new Box(name, std::move(db)));
-    Box &ref = *box;
-    m_boxes.emplace(name, std::move(box));
-    return ref;
+    return db;
 }

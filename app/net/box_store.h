@@ -1,7 +1,9 @@
 // The on-disk key-value box store: named boxes of JSON values, one SQLite
 // database file per box in the store's folder (the user's Documents folder in
 // the application). Every write is durable (WAL, synchronous=FULL) before it
-// returns. Keys are kept in insertion order. Failures throw BoxError.
+// returns. Keys are kept in insertion order. Failures throw BoxError; a
+// write that failed is not found again after a restart, even when the
+// failing disk kept its bytes.
 #pragma once
 
 #include <QString>
@@ -59,11 +61,16 @@ public:
     void remove(const QString &key);
     void removeAll(const QStringList &keys);
     void clear();
+    // Closes the file and opens it again with the checks of a first open,
+    // for a box left unusable by an I/O fault. When the new open fails, the
+    // box keeps its old connection and this throws BoxError.
+    void reopen();
 
 private:
     friend class BoxStore;
     struct Db;
     Box(QString name, std::unique_ptr<Db> db);
+    static std::unique_ptr<Db> openDb(const QString &name, const QString &path);
     QString m_name;
     std::unique_ptr<Db> m_db;
 };

@@ -1,6 +1,7 @@
 #include "http_exchange.h"
 
 #include "delete_later.h"
+#include "json_read.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -124,7 +125,7 @@ Json decodeBody(const QByteArray &raw)
 {
     if (raw.isEmpty())
         return nullptr;
-    Json decoded = Json::parse(raw.cbegin(), raw.cend(), nullptr, false);
+    Json decoded = readJson(raw);
     if (decoded.is_discarded())
         return QString::fromUtf8(raw).toStdString();
     return decoded;

@@ -2,6 +2,9 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstring>
+
+#include <simdjson.h>
 
 namespace {
 std::optional<double> parseReal(const QString &text)
@@ -19,6 +22,62 @@ std::optional<qint64> wholeOf(double value)
         return std::nullopt;
     return static_cast<qint64>(value);
 }
+}
+
+bool nestsWithinBound(QByteArrayView text)
+{
+    int depth = 0;
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    while (at < end) {
+        switch (*at++) {
+        case '"':
+            // A text is skipped to its closing quote at memchr's speed: a
+            // quote after an odd run of backslashes is part of the text.
+            for (;;) {
+                const auto *quote = static_cast<const char *>(std::memchr(at, '"', std::size_t(end - at)));
+                if (!quote)
+                    return true;  // an unclosed text holds no more levels
+                const char *run = quote;
+                while (run > at && run[-1] == '\\')
+                    --run;
+                at = quote + 1;
+                if ((quote - run) % 2 == 0)
+                    break;
+            }
+            break;
+        case '[':
+        case '{':
+            if (++depth > maxJsonDepth)
+                return false;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+QByteArray readableJsonText(const QByteArray &text)
+{
+    QByteArrayView view(text);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    if (simdjson::validate_utf8(view.data(), std::size_t(view.size())))
+        return view.size() == text.size() ? text : view.toByteArray();
+    return QString::fromUtf8(view).toUtf8();
+}
+
+Json readJson(const QByteArray &text)
+{
+    const QByteArray readable = readableJsonText(text);
+    if (!nestsWithinBound(readable))
+        return Json(Json::value_t::discarded);
+    return Json::parse(readable.cbegin(), readable.cend(), nullptr, false);
 }
 
 const Json *firstPresent(const Json &object, JsonKeys keys)

@@ -15,6 +15,25 @@
 using Json = nlohmann::ordered_json;
 using JsonKeys = std::initializer_list<std::string_view>;
 
+// The deepest nesting of lists and objects any reader accepts: far beyond any
+// reply the service sends, and shallow enough that copying or writing out a
+// tree (both recursive) never runs out of stack.
+constexpr int maxJsonDepth = 64;
+
+// True when no list or object in `text` opens more than maxJsonDepth levels
+// deep (brackets inside strings do not count). Reads the text once, without
+// building anything.
+bool nestsWithinBound(QByteArrayView text);
+
+// The text a reader parses: a leading UTF-8 byte-order mark removed and every
+// invalid UTF-8 sequence replaced by U+FFFD, so a broken text field reads as
+// text instead of failing the whole reply.
+QByteArray readableJsonText(const QByteArray &text);
+
+// One JSON value read from text (after readableJsonText); a discarded value
+// when the text is not one JSON value or nests deeper than maxJsonDepth.
+Json readJson(const QByteArray &text);
+
 // The value of the first key of `keys` present in `object`, or nullptr (also
 // when `object` is not an object).
 const Json *firstPresent(const Json &object, JsonKeys keys);

@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <QUuid>
 #include <algorithm>
@@ -57,6 +59,19 @@ bool isRelativePath(const QString &url)
            && !url.startsWith(u'\\') && !hasDotSegment(url);
 }
 
+// The record a write is addressed to: the first id in its path (a check-in
+// and a status change of appointment 12 both write appointment 12), or for a
+// path without an id the path itself, without its query. Two records that
+// share a number only wait for each other; that costs a pause, never order.
+QString recordOf(const QString &url)
+{
+    const QString path = url.section(u'?', 0, 0);
+    static const QRegularExpression id(QStringLiteral("(?:^|/)(\\d+)(?:/|$)"));
+    if (const QRegularExpressionMatch found = id.match(path); found.hasMatch())
+        return found.captured(1);
+    return path;
+}
+
 // The text form of a reply body: a text as it came, anything else as JSON.
 QString bodyText(const Json &body)
 {
@@ -93,15 +108,26 @@ SyncQueueManager::SyncQueueManager(AppScope &scope)
 }
 
 SyncQueueManager::SyncQueueManager(ApiClient &client, BoxOpener openBox, RetryPause pause)
-    : m_client(client), m_openBox(std::move(openBox)), m_pause(pause), m_nextPause(pause.first)
+    : m_client(client), m_openBox(std::move(openBox)), m_pause(pause), m_nextPause(pause.first),
+      m_nextReopen(pause.reopen)
 {
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &SyncQueueManager::startPass);
+    // A failed open (one I/O error is enough) is not final: the box is opened
+    // again after a pause, and at the next enqueue.
+    m_reopenTimer.setSingleShot(true);
+    connect(&m_reopenTimer, &QTimer::timeout, this, [this] {
+        if (m_boxState == BoxState::failed) {
+            [[maybe_unused]] auto retry = initSyncQueue();
+        }
+    });
     [[maybe_unused]] auto init = initSyncQueue();
 }
 
 QCoro::Task<void> SyncQueueManager::initSyncQueue()
 {
+    m_boxState = BoxState::opening;
+    m_reopenTimer.stop();
     try {
         m_box = co_await m_openBox();
         if (!m_box)
@@ -112,21 +138,29 @@ QCoro::Task<void> SyncQueueManager::initSyncQueue()
         m_boxState = BoxState::failed;
     }
     emit boxSettled();
-    if (m_boxState != BoxState::open)
+    if (m_boxState != BoxState::open) {
+        m_reopenTimer.start(m_nextReopen);
+        m_nextReopen = std::min(m_nextReopen * 2, m_pause.longest);
         co_return;
-    if (auto *service = connectivity())
+    }
+    m_nextReopen = m_pause.reopen;
+    if (auto *service = connectivity(); service && !m_watchingConnectivity) {
+        m_watchingConnectivity = true;
         connect(service, &NetworkConnectivity::connectivityChanged, this,
                 [this](const QList<ConnectivityResult> &kinds) {
                     if (!reportsNoConnection(kinds))
                         startPass();
                 });
+    }
     // Tasks left from an earlier run go out without waiting for a new one.
     startPass();
 }
 
 QCoro::Task<Box *> SyncQueueManager::openedBox()
 {
-    if (m_boxState == BoxState::opening)
+    if (m_boxState == BoxState::failed)
+        co_await initSyncQueue();
+    else if (m_boxState == BoxState::opening)
         co_await qCoro(this, &SyncQueueManager::boxSettled);
     if (m_boxState != BoxState::open)
         throw BoxError(BoxError::Kind::open, m_boxError);
@@ -143,9 +177,32 @@ QCoro::Task<QString> SyncQueueManager::enqueueSyncTask(QString url, Json payload
     task.url = std::move(url);
     task.payload = std::move(payload);
     task.createdAt = QDateTime::currentMSecsSinceEpoch();
-    box->put(task.id, task.toStored());
+    storeNewTask(*box, task);
     startPass();
     co_return task.id;
+}
+
+void SyncQueueManager::storeNewTask(Box &box, const SyncTask &task)
+{
+    try {
+        box.put(task.id, task.toStored());
+        return;
+    } catch (const BoxError &) {
+        // An I/O fault can leave the connection unusable while the disk
+        // works again: the write is made once more on the file opened anew.
+    }
+    try {
+        box.reopen();
+        box.put(task.id, task.toStored());
+    } catch (const BoxError &) {
+        // Reported as failed, so it must not be replayed: the user may make
+        // it again, and the service would get it twice under two ids.
+        try {
+            box.remove(task.id);
+        } catch (const BoxError &) {
+        }
+        throw;
+    }
 }
 
 void SyncQueueManager::startPass()
@@ -199,11 +256,21 @@ QCoro::Task<SyncQueueManager::PassEnd> SyncQueueManager::runPass()
                      [](const auto &a, const auto &b) { return compareSyncTasks(a.second, b.second); });
 
     bool kept = false;
+    // The records that have a write kept for retry: their later writes wait
+    // behind it, so one record's writes reach the service in the order they
+    // were made (a check-in sent after "completed" would leave it wrong).
+    QSet<QString> heldRecords;
     for (auto &[key, task] : tasks) {
+        const QString record = recordOf(task.url);
+        if (heldRecords.contains(record)) {
+            kept = true;
+            continue;
+        }
         if (co_await sendSyncTask(task) == TaskResult::retry) {
             ++task.retries;
             if (task.retries <= maxRetriesBelowHigh || task.priority == SyncPriority::high) {
                 box->put(key, task.toStored());
+                heldRecords.insert(record);
                 kept = true;
                 continue;
             }

@@ -24,6 +24,9 @@ class AppScope;
 struct SyncRetryPause {
     std::chrono::milliseconds first = std::chrono::seconds(30);
     std::chrono::milliseconds longest = std::chrono::minutes(10);
+    // The pause before the box is opened again after a failed open (doubled
+    // after each failure up to `longest`); an enqueue does not wait for it.
+    std::chrono::milliseconds reopen = std::chrono::seconds(2);
 };
 
 class SyncQueueManager : public QObject
@@ -41,7 +44,9 @@ public:
 
     // Stores a new task and returns its id once the write is durable; starts
     // a pass without waiting for it. An enqueue made while the box is still
-    // opening waits for it; when the box cannot be opened it throws.
+    // opening waits for it; one made after a failed open opens it again. A
+    // write that fails is made once more on the box opened again; when that
+    // fails too it throws, and the task is not replayed later.
     QCoro::Task<QString> enqueueSyncTask(QString url, Json payload);
     // One pass over the stored tasks, then one more when another pass was
     // asked for meanwhile. While a pass runs it returns at once and leaves
@@ -64,6 +69,7 @@ private:
 
     QCoro::Task<void> initSyncQueue();
     QCoro::Task<Box *> openedBox();
+    void storeNewTask(Box &box, const SyncTask &task);
     void startPass();
     QCoro::Task<PassEnd> runPass();
     void planNextPass(PassEnd end);
@@ -75,9 +81,12 @@ private:
     QString m_boxError;
     bool m_isProcessing = false;
     bool m_passRequested = false;
+    bool m_watchingConnectivity = false;
     RetryPause m_pause;
     std::chrono::milliseconds m_nextPause;
+    std::chrono::milliseconds m_nextReopen;
     QTimer m_retryTimer;
+    QTimer m_reopenTimer;
 };
 
 // The process-wide queue, created on first use.

@@ -10,6 +10,7 @@
 
 #include "core/app_scope.h"
 #include "net/api_client.h"
+#include "net/json_read.h"
 #include "net/session_token_holder.h"
 #include "net/url_paths.h"
 #include "plugin_registry.h"
@@ -88,7 +89,10 @@ void CallSignalingClient::handleSignalingMessage(const QString &text)
 {
     if (m_hungUp)
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    const QByteArray utf8 = text.toUtf8();
+    if (!nestsWithinBound(utf8))
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8);
     if (!document.isObject())
         return;
     dispatch(document.object());

@@ -27,11 +27,12 @@ std::string_view rawOf(ondemand::value value)
 
 // A value the fast paths do not cover (a real, a list, an object, an integer
 // beyond 64 bits) is read by the tree reader, so that its text form is the
-// one the tree gives.
+// one the tree gives. A value the tree cannot hold (a number beyond the
+// range of a double, 1e400) comes back discarded.
 Json treeOf(ondemand::value value)
 {
     const std::string_view raw = rawOf(value);
-    return Json::parse(raw.begin(), raw.end());
+    return Json::parse(raw.begin(), raw.end(), nullptr, false);
 }
 
 void takeValue(ondemand::value value, QueueFieldValue &slot)
@@ -69,7 +70,12 @@ void takeValue(ondemand::value value, QueueFieldValue &slot)
     case ondemand::json_type::object:
         break;
     }
-    slot.setFormatted(compactJson(treeOf(value)).toStdString());
+    const Json tree = treeOf(value);
+    // An unreadable value is that field's default; the rest of the row is read.
+    if (tree.is_discarded())
+        slot.setMissing();
+    else
+        slot.setFormatted(compactJson(tree).toStdString());
 }
 
 void takeCard(ondemand::object patient, QueueFields<CardKey> &card)
@@ -129,7 +135,8 @@ LiveQueueResult readData(ondemand::object data)
         else if (key == "waiting")
             result.waiting = readRows(field.value());
         else if (key == "total")
-            total = treeOf(field.value());
+            if (Json tree = treeOf(field.value()); !tree.is_discarded())
+                total = std::move(tree);
     }
     result.total = liveQueueTotalOf(total ? &*total : nullptr, result);
     return result;
@@ -137,8 +144,11 @@ LiveQueueResult readData(ondemand::object data)
 
 } // namespace
 
-std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &text)
+std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
 {
+    const QByteArray text = readableJsonText(reply);
+    if (!nestsWithinBound(text))
+        throw std::invalid_argument("the live-queue reply nests too deep");
     try {
         const simdjson::padded_string padded(text.constData(), std::size_t(text.size()));
         ondemand::parser parser;

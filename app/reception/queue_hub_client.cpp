@@ -1,6 +1,7 @@
 #include "queue_hub_client.h"
 
 #include "net/delete_later.h"
+#include "net/json_read.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
@@ -140,7 +141,7 @@ QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, qu
         || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         co_return std::nullopt;
     bytes += reply->readAll();
-    const Json body = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const Json body = readJson(bytes);
     if (!body.is_object() || body.value("status", Json()) != "success")
         co_return std::nullopt;
     try {

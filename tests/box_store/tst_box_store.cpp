@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "failing_disk.h"
 #include "net/box_store.h"
 
 class TestBoxStore : public QObject
@@ -123,6 +124,49 @@ private slots:
         BoxStore store(dir.filePath("a/b/Documents"));
         store.openBox("orvane_cache_box").put("k", "v");
         QVERIFY(QFile::exists(dir.filePath("a/b/Documents/orvane_cache_box.sqlite")));
+    }
+
+    // A write reported as failed is not in the box at the next start, even
+    // when the failing disk kept the bytes of its write-ahead log; the box
+    // goes on working once the disk does.
+    void aWriteReportedAsFailedDoesNotComeBack_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("fsync of the log fails") << int(FailingDisk::Fault::logSync);
+        QTest::newRow("disk full") << int(FailingDisk::Fault::everyWrite);
+    }
+
+    void aWriteReportedAsFailedDoesNotComeBack()
+    {
+        QFETCH(int, fault);
+        FailingDisk::install();
+        QTemporaryDir dir;
+        BoxStore store(dir.filePath("live"));
+        Box &box = store.openBox("sync_queue_box");
+        box.put("before", 1);
+        FailingDisk::set(FailingDisk::Fault(fault));
+        QVERIFY_THROWS_EXCEPTION(BoxError, box.put("failed", 2));
+        QVERIFY_THROWS_EXCEPTION(BoxError, box.add(Json::object()));
+        FailingDisk::set(FailingDisk::Fault::none);
+        QCOMPARE(box.keys(), QStringList{"before"});
+
+        BoxStore next(FailingDisk::copyAsLeftByACrash(dir.filePath("live"), dir.filePath("next")));
+        QCOMPARE(next.openBox("sync_queue_box").keys(), QStringList{"before"});
+
+        box.put("after", 3);
+        BoxStore later(FailingDisk::copyAsLeftByACrash(dir.filePath("live"), dir.filePath("later")));
+        QCOMPARE(later.openBox("sync_queue_box").keys(), QStringList({"before", "after"}));
+    }
+
+    void reopenKeepsTheValues()
+    {
+        QTemporaryDir dir;
+        BoxStore store(dir.path());
+        Box &box = store.openBox("sync_queue_box");
+        box.put("a", 1);
+        box.reopen();
+        box.put("b", 2);
+        QCOMPARE(box.keys(), QStringList({"a", "b"}));
     }
 
 private:

@@ -13,6 +13,7 @@
 
 #include "build_settings.h"
 #include "net/api_client.h"
+#include "net/error_messages.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
 #include "core/app_scope.h"
@@ -459,6 +460,30 @@ private slots:
         const ApiError failure = settle(client->get("api/page/")).apiError();
         QCOMPARE(failure.status(), 500);
         QVERIFY(failure.reply()->body == Json("<html>oops</html>"));
+    }
+
+    // A reply nested deeper than 64 levels is kept as its text, never built
+    // into a tree, so the user is told the generic failure instead of the
+    // program running out of stack.
+    void deeplyNestedReplyIsKeptAsText_data()
+    {
+        QTest::addColumn<int>("depth");  // of `message`, inside the reply's object
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("63") << 63 << QString(63, '[') + QString(63, ']');
+        QTest::newRow("64") << 64 << QStringLiteral("حدث خطأ أثناء معالجة الطلب.");
+        QTest::newRow("50,000") << 50000 << QStringLiteral("حدث خطأ أثناء معالجة الطلب.");
+    }
+
+    void deeplyNestedReplyIsKeptAsText()
+    {
+        QFETCH(int, depth);
+        QFETCH(QString, shown);
+        const QByteArray body = R"({"message":)" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+        backend->on("POST", "/api/notes/", ScriptedReply::json(400, body));
+        const ApiError failure = settle(client->post("api/notes/", Json::object())).apiError();
+        QCOMPARE(failure.status(), 400);
+        QCOMPARE(failure.reply()->body.is_string(), depth >= 64);
+        QCOMPARE(mapErrorToMessage(failure), shown);
     }
 };
 

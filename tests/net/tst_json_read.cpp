@@ -65,6 +65,42 @@ private slots:
         body["fee"] = 12.0;
         QCOMPARE(compactJson(body), QStringLiteral(R"({"z":1,"a":"سن","fee":12.0})").toUtf8());
     }
+
+    // Every reply and stored value goes through readJson: a text nested
+    // deeper than 64 levels is refused before a tree is built (copying or
+    // writing out a deeper tree overflows the stack), brackets inside texts
+    // do not count, a byte-order mark is skipped and broken UTF-8 is read
+    // with replacement characters.
+    void readJsonBoundsAndCleansText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("read");  // compact form, "-" when refused
+        const auto nested = [](int depth, const QByteArray &open, const QByteArray &close) {
+            return open.repeated(depth) + close.repeated(depth);
+        };
+        QTest::newRow("64 lists") << nested(64, "[", "]") << QString(nested(64, "[", "]"));
+        QTest::newRow("65 lists") << nested(65, "[", "]") << "-";
+        QTest::newRow("66 mixed") << nested(33, R"({"a":[)", "]}") << "-";
+        QTest::newRow("200,000 lists") << nested(200000, "[", "]") << "-";
+        // A text of brackets and an escaped quote; a text that ends in an
+        // escaped backslash, before 64 more levels.
+        const QByteArray text = "{\"message\":\"" + QByteArray(100, '[') + "\\\"{\"}";
+        QTest::newRow("brackets inside a text") << text << QString::fromUtf8(text);
+        QTest::newRow("an escaped backslash ends no text")
+            << QByteArray("[\"\\\\\",") + nested(64, "[", "]") + "]" << "-";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"a\":1}") << R"({"a":1})";
+        QTest::newRow("invalid UTF-8 in a text")
+            << QByteArray("{\"name\":\"\xD8\xB3\xFF\xC3\x28\"}") << QStringLiteral("{\"name\":\"س\uFFFD\uFFFD(\"}");
+        QTest::newRow("not JSON") << QByteArray("<html>") << "-";
+    }
+
+    void readJsonBoundsAndCleansText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, read);
+        const Json value = readJson(text);
+        QCOMPARE(value.is_discarded() ? QStringLiteral("-") : QString::fromUtf8(compactJson(value)), read);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestJsonRead)

@@ -285,6 +285,75 @@ private slots:
         QCOMPARE(bool(read), outcome == 1);
     }
 
+    // One value that cannot be read is that field's default; the other
+    // fields and rows are read, and the reply is not refused.
+    void textReaderReadsEachFieldOnItsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("firstNumber");
+        QTest::addColumn<QString>("firstDoctor");
+        QTest::addColumn<QByteArray>("total");
+        const QByteArray rows = R"("current": [{"queue_number": %1, "doctor_name": %2}, {"queue_number": 3}])";
+        auto reply = [&](const QByteArray &number, const QByteArray &doctor, const QByteArray &rest = {}) {
+            return QByteArray(R"({"status": "success", "data": {)") + QByteArray(rows).replace("%1", number).replace("%2", doctor)
+                   + rest + "}}";
+        };
+        QTest::newRow("a number beyond a double") << reply("1e400", R"("د. سالم")") << 0 << "د. سالم" << QByteArray("2");
+        QTest::newRow("an integer of 400 digits") << reply(QByteArray(400, '7'), R"("د. سالم")") << 0 << "د. سالم"
+                                                  << QByteArray("2");
+        QTest::newRow("a total of 5,000 digits")
+            << reply("4", R"("د. سالم")", R"(, "total": )" + QByteArray(5000, '9')) << 4 << "د. سالم" << QByteArray("2");
+        QTest::newRow("a real total is kept") << reply("4", R"("د. سالم")", R"(, "total": 2.5)") << 4 << "د. سالم"
+                                              << QByteArray("2.5");
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + reply("4", R"("د. سالم")") << 4 << "د. سالم"
+                                         << QByteArray("2");
+        QTest::newRow("invalid UTF-8 in a name")
+            << reply("4", "\"\xC3\x28" "d\xFF\"") << 4 << QStringLiteral("\uFFFD(d\uFFFD") << QByteArray("2");
+    }
+
+    void textReaderReadsEachFieldOnItsOwn()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, firstNumber);
+        QFETCH(QString, firstDoctor);
+        QFETCH(QByteArray, total);
+        const auto read = readLiveQueueReply(reply);
+        QVERIFY(read);
+        QCOMPARE(read->result.current.size(), 2);
+        QCOMPARE(read->result.current[0].queueNumber, firstNumber);
+        QCOMPARE(read->result.current[0].doctorName, firstDoctor);
+        QCOMPARE(read->result.current[1].queueNumber, 3);
+        QCOMPARE(QByteArray::fromStdString(read->result.total.dump()), total);
+    }
+
+    // A reply nested deeper than any reply of the service is refused before
+    // anything is built from it, like any reply that cannot be read.
+    void textReaderRefusesDeepNesting_data()
+    {
+        QTest::addColumn<int>("depth");  // of the whole reply
+        QTest::addColumn<bool>("read");
+        QTest::newRow("64") << 64 << true;
+        QTest::newRow("65") << 65 << false;
+        QTest::newRow("100,000") << 100000 << false;
+    }
+
+    void textReaderRefusesDeepNesting()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, read);
+        // The reply, `data`, `current` and the row are four levels.
+        const int inRow = depth - 4;
+        const QByteArray reply = R"({"status": "success", "data": {"current": [{"queue_number": 1, "doctor_name": )"
+                                 + QByteArray(inRow, '[') + QByteArray(inRow, ']') + "}]}}";
+        if (!read) {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, readLiveQueueReply(reply));
+            return;
+        }
+        const auto rows = readLiveQueueReply(reply);
+        QVERIFY(rows);
+        QCOMPARE(rows->result.current.size(), 1);
+    }
+
 private:
     static void compareEntries(const LiveQueueEntry &actual, const LiveQueueEntry &expected)
     {

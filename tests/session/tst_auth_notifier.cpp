@@ -3,6 +3,7 @@
 // profile update, password change and sign-out, with the five stored keys;
 // a sign-out that secure storage refuses, and how the next sign-in, refresh
 // and start finish it.
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -380,6 +381,9 @@ private slots:
         QSignalSpy resets(&scope(), &AppScope::userDataReset);
         SnackBar &snackBar = scope().get<SnackBar>();
         fakes.secureStorage->failDeletes = keyringRefuses;
+        // The technical reason goes to the log, never to the user.
+        if (keyringRefuses)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("secure storage is locked"));
 
         QCOMPARE(settle(notifier.signOutTask()).value, std::optional<bool>(!keyringRefuses));
         QVERIFY(!notifier.state().isAuthenticated);
@@ -401,7 +405,9 @@ private slots:
         QVERIFY(!notifier.state().successMessage);
         QVERIFY(snackBar.showing());
         QCOMPARE(snackBar.colour(), SnackBar::errorColour());
-        QVERIFY2(snackBar.text().contains(QStringLiteral("secure storage is locked")), qPrintable(snackBar.text()));
+        // One sentence in the UI language: no English reason, no key name.
+        QCOMPARE(snackBar.text(), AuthNotifier::signOutIncompleteText(true));
+        QVERIFY2(!snackBar.text().contains(QRegularExpression("[A-Za-z]")), qPrintable(snackBar.text()));
         snackBar.dismiss();
     }
 

@@ -18,6 +18,7 @@
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
 
+#include "failing_disk.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
@@ -626,9 +627,13 @@ private slots:
         QCOMPARE(unsettled, 0);
         QVERIFY(arrivals > 20);
         // Online and idle: what is still stored failed its last attempt
-        // (its retry is an hour away); nothing waits untried.
+        // (its retry is an hour away) or, being a later write to the same
+        // appointment, waits behind the first of those.
+        std::vector<SyncTask> left;
         for (const auto &[key, value] : box().readAll())
-            QVERIFY2(SyncTask::fromStored(value).retries > 0, qPrintable("never tried while online: " + key));
+            left.push_back(SyncTask::fromStored(value));
+        std::stable_sort(left.begin(), left.end(), compareSyncTasks);
+        QVERIFY(left.empty() || left.front().retries > 0);
 
         flapping = false;
         m_plugins.connectivity->setOnline(true);
@@ -644,6 +649,159 @@ private slots:
         for (auto it = successes.cbegin(); it != successes.cend(); ++it)
             QVERIFY2(it.value() == 1, qPrintable("sent successfully twice: " + it.key()));
         QVERIFY(debugLines.isEmpty());
+    }
+
+    // A 400 whose `message` nests 200,000 deep is read as text (not built
+    // into a tree): the task is dropped, and the next start has nothing left.
+    void aDeeplyNestedReplyDropsTheTaskAndTheNextStartIsClean()
+    {
+        const QByteArray deep = R"({"message":)" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}";
+        m_backend->on("POST", "/" + checkInPath, ScriptedReply::json(400, deep));
+        const SyncTask task = storedTask(SyncPriority::high, 1);
+        put(task);
+        startQueue();
+        QVERIFY(boxEmptied());
+        waitUntilIdle();
+        QCOMPARE(debugLines, QStringList{droppingLine(task.id, QString::fromUtf8(deep))});
+
+        m_queue.reset();
+        startQueue();
+        waitUntilIdle();
+        QCOMPARE(m_backend->requests().size(), 1);
+    }
+
+    // One failed open is not final: the box is opened again at the next
+    // enqueue, or after a short pause, and what it holds is sent.
+    void aBoxThatFailedToOpenIsOpenedAgain_data()
+    {
+        QTest::addColumn<bool>("byEnqueue");
+        QTest::newRow("at the next enqueue") << true;
+        QTest::newRow("after a pause") << false;
+    }
+
+    void aBoxThatFailedToOpenIsOpenedAgain()
+    {
+        QFETCH(bool, byEnqueue);
+        const SyncTask left = storedTask(SyncPriority::high, 1);
+        put(left);
+        int opens = 0;
+        m_queue = std::make_unique<SyncQueueManager>(
+            *m_client,
+            [&]() -> QCoro::Task<Box *> {
+                if (++opens == 1)
+                    throw BoxError(BoxError::Kind::open, "disk I/O error");
+                co_return &box();
+            },
+            SyncRetryPause{1h, 1h, byEnqueue ? std::chrono::milliseconds(1h) : 30ms});
+        QCOMPARE(opens, 1);
+        if (byEnqueue) {
+            const QString id = QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"appointment_id", 5}}));
+            QVERIFY(boxEmptied());
+            QCOMPARE(syncId(m_backend->requests().last()), id.toUtf8());
+        }
+        QVERIFY(boxEmptied());
+        QCOMPARE(opens, 2);
+        QCOMPARE(syncId(m_backend->requests().first()), left.id.toUtf8());
+        waitUntilIdle();
+        m_queue.reset();
+    }
+
+    // A write that fails is made once more on the box opened again; when it
+    // fails again the enqueue fails and the write is never replayed, even
+    // when the disk kept its bytes.
+    void aFailedWriteIsMadeAgainOrLeavesNothing_data()
+    {
+        QTest::addColumn<int>("failures");  // fsyncs of the log that fail, -1 for all
+        QTest::newRow("one failure") << 1;
+        QTest::newRow("the disk keeps failing") << -1;
+    }
+
+    void aFailedWriteIsMadeAgainOrLeavesNothing()
+    {
+        QFETCH(int, failures);
+        FailingDisk::install();
+        m_plugins.connectivity->setOnline(false);
+        startQueue();
+        QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"appointment_id", 1}}));
+        FailingDisk::set(FailingDisk::Fault::logSync, failures);
+        auto enqueue = [this]() -> QCoro::Task<bool> {
+            Json payload = Json::object();
+            payload["appointment_id"] = 2;
+            try {
+                co_await m_queue->enqueueSyncTask(checkInPath, payload);
+            } catch (const BoxError &) {
+                co_return false;
+            }
+            co_return true;
+        };
+        const bool stored = QCoro::waitFor(enqueue());
+        FailingDisk::set(FailingDisk::Fault::none);
+        QCOMPARE(stored, failures != -1);
+        waitUntilIdle();
+
+        // The next start finds the files as the disk holds them.
+        const QString next = FailingDisk::copyAsLeftByACrash(m_dir->path(), m_dir->filePath("next"));
+        m_queue.reset();
+        m_store = std::make_unique<BoxStore>(next);
+        m_plugins.connectivity->setOnline(true);
+        startQueue();
+        QVERIFY(boxEmptied());
+        QStringList sent;
+        for (const auto &request : m_backend->requests())
+            sent.append(QString::fromUtf8(request.body));
+        QCOMPARE(sent, stored ? QStringList({R"({"appointment_id":1})", R"({"appointment_id":2})"})
+                              : QStringList({R"({"appointment_id":1})"}));
+    }
+
+    // A day's writes for 120 appointments replayed while the service fails
+    // at random: a write kept for a retry holds back the later writes to its
+    // appointment, so the service gets each appointment's writes in the
+    // order they were made, each once; other appointments go on meanwhile.
+    void replayKeepsTheOrderOfEachRecord()
+    {
+        constexpr int appointments = 120;
+        constexpr int firstId = 101;  // appointment 5 has a reply of its own
+        QHash<int, QStringList> applied;
+        QSet<QByteArray> appliedIds;
+        int failures = 0;
+        bool appliedTwice = false;
+        QRandomGenerator random(38);
+        m_backend->handleOthers([&](const RecordedRequest &request) {
+            if (random.bounded(100) < 30) {
+                ++failures;
+                return ScriptedReply::json(random.bounded(2) ? 503 : 429, "{}");
+            }
+            const Json body = Json::parse(request.body.toStdString());
+            const int appointment = int(body.at("appointment").get<int>());
+            applied[appointment].append(QString::fromStdString(body.at("step").get<std::string>()));
+            if (appliedIds.contains(syncId(request)))
+                appliedTwice = true;
+            appliedIds.insert(syncId(request));
+            return ScriptedReply::json(200, R"({"status":"success"})");
+        });
+        m_plugins.connectivity->setOnline(false);
+        startQueue({5ms, 20ms});
+        const QStringList steps{"check-in", "in_progress", "completed"};
+        QList<std::pair<QString, Json>> writes;
+        for (const QString &step : steps)
+            for (int appointment = firstId; appointment < firstId + appointments; ++appointment) {
+                const QString url = step == u"check-in"
+                                        ? QStringLiteral("api/check-in-patient-ajax/%1/").arg(appointment)
+                                        : QStringLiteral("api/appointments/%1/status/").arg(appointment);
+                writes.append({url, Json{{"appointment", appointment}, {"step", step.toStdString()}}});
+            }
+        for (auto &[url, body] : writes)
+            QCoro::waitFor(m_queue->enqueueSyncTask(url, body));
+
+        m_plugins.connectivity->setOnline(true);
+        QVERIFY(boxEmptied(60000));
+        waitUntilIdle();
+        QVERIFY(failures > 30);
+        QVERIFY2(debugLines.isEmpty(), qPrintable(debugLines.join('\n').left(2000)));
+        QVERIFY(!appliedTwice);
+        QCOMPARE(appliedIds.size(), appointments * 3);
+        for (int appointment = firstId; appointment < firstId + appointments; ++appointment)
+            QCOMPARE(applied.value(appointment), steps);
     }
 
     void nothingIsLostWhenTheProcessIsKilled()

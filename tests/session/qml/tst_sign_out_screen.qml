@@ -53,7 +53,9 @@ Item {
                 return
             }
             compare(SnackBar.colour, SnackBar.errorColour)
-            verify(SnackBar.text.indexOf("secure storage is locked") >= 0, SnackBar.text)
+            // One sentence in the UI language: the technical reason goes to the log.
+            verify(SnackBar.text.startsWith("لم يكتمل تسجيل الخروج"), SnackBar.text)
+            verify(!/[A-Za-z]/.test(SnackBar.text), SnackBar.text)
             verify(AuthNotifier.state.error.length > 0)
         }
     }

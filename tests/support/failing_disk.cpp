@@ -1,0 +1,133 @@
+#include "failing_disk.h"
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <cstring>
+
+#include <sqlite3.h>
+
+namespace FailingDisk {
+namespace {
+
+std::atomic<Fault> current{Fault::none};
+std::atomic<int> strikesLeft{-1};
+sqlite3_vfs *real = nullptr;
+sqlite3_vfs wrapper;
+sqlite3_io_methods methods;
+
+// A file of the wrapper: our methods in front, the real file after them.
+struct File {
+    sqlite3_file base;
+    bool isLog;
+    sqlite3_file *realFile() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+};
+
+File *fileOf(sqlite3_file *file)
+{
+    return reinterpret_cast<File *>(file);
+}
+
+// Whether this call fails: the fault applies to it and has strikes left.
+bool strikes(bool applies)
+{
+    if (!applies || strikesLeft == 0)
+        return false;
+    if (strikesLeft > 0)
+        --strikesLeft;
+    return true;
+}
+
+int fileWrite(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
+{
+    if (strikes(current == Fault::everyWrite))
+        return SQLITE_FULL;
+    return fileOf(file)->realFile()->pMethods->xWrite(fileOf(file)->realFile(), data, amount, offset);
+}
+
+int fileSync(sqlite3_file *file, int flags)
+{
+    const Fault fault = current;
+    if (strikes(fault == Fault::everyWrite || (fault == Fault::logSync && fileOf(file)->isLog)))
+        return SQLITE_IOERR_FSYNC;
+    return fileOf(file)->realFile()->pMethods->xSync(fileOf(file)->realFile(), flags);
+}
+
+int fileTruncate(sqlite3_file *file, sqlite3_int64 size)
+{
+    if (strikes(current == Fault::everyWrite))
+        return SQLITE_IOERR_TRUNCATE;
+    return fileOf(file)->realFile()->pMethods->xTruncate(fileOf(file)->realFile(), size);
+}
+
+// The remaining calls go straight to the real file.
+#define FORWARD(name, signature, ...)                                                                          \
+    int name signature { return fileOf(file)->realFile()->pMethods->x##name(fileOf(file)->realFile(), __VA_ARGS__); }
+int Close(sqlite3_file *file) { return fileOf(file)->realFile()->pMethods->xClose(fileOf(file)->realFile()); }
+FORWARD(Read, (sqlite3_file * file, void *data, int amount, sqlite3_int64 offset), data, amount, offset)
+FORWARD(FileSize, (sqlite3_file * file, sqlite3_int64 *size), size)
+FORWARD(Lock, (sqlite3_file * file, int level), level)
+FORWARD(Unlock, (sqlite3_file * file, int level), level)
+FORWARD(CheckReservedLock, (sqlite3_file * file, int *out), out)
+FORWARD(FileControl, (sqlite3_file * file, int op, void *arg), op, arg)
+int SectorSize(sqlite3_file *file) { return fileOf(file)->realFile()->pMethods->xSectorSize(fileOf(file)->realFile()); }
+int DeviceCharacteristics(sqlite3_file *file)
+{
+    return fileOf(file)->realFile()->pMethods->xDeviceCharacteristics(fileOf(file)->realFile());
+}
+FORWARD(ShmMap, (sqlite3_file * file, int page, int size, int extend, void volatile **map), page, size, extend, map)
+FORWARD(ShmLock, (sqlite3_file * file, int offset, int n, int flags), offset, n, flags)
+void ShmBarrier(sqlite3_file *file) { fileOf(file)->realFile()->pMethods->xShmBarrier(fileOf(file)->realFile()); }
+FORWARD(ShmUnmap, (sqlite3_file * file, int deleteFlag), deleteFlag)
+FORWARD(Fetch, (sqlite3_file * file, sqlite3_int64 offset, int amount, void **pp), offset, amount, pp)
+FORWARD(Unfetch, (sqlite3_file * file, sqlite3_int64 offset, void *p), offset, p)
+#undef FORWARD
+
+int openFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    if (strikes(current == Fault::open))
+        return SQLITE_CANTOPEN;
+    File *wrapped = fileOf(file);
+    std::memset(wrapped, 0, sizeof(File));
+    const int code = real->xOpen(real, name, wrapped->realFile(), flags, outFlags);
+    if (code != SQLITE_OK) {
+        wrapped->base.pMethods = nullptr;
+        return code;
+    }
+    wrapped->isLog = (flags & SQLITE_OPEN_WAL) != 0;
+    wrapped->base.pMethods = &methods;
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void install()
+{
+    if (real)
+        return;
+    real = sqlite3_vfs_find(nullptr);
+    wrapper = *real;
+    wrapper.zName = "failing_disk";
+    wrapper.szOsFile = int(sizeof(File)) + real->szOsFile;
+    wrapper.xOpen = openFile;
+    methods = {3,          Close, Read,     fileWrite, fileTruncate, fileSync, FileSize, Lock,   Unlock,
+               CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier,
+               ShmUnmap,   Fetch, Unfetch};
+    sqlite3_vfs_register(&wrapper, 1);
+}
+
+QString copyAsLeftByACrash(const QString &from, const QString &to, const QString &name)
+{
+    QDir().mkpath(to);
+    for (const QString suffix : {QStringLiteral(".sqlite"), QStringLiteral(".sqlite-wal")})
+        QFile::copy(QDir(from).filePath(name + suffix), QDir(to).filePath(name + suffix));
+    return to;
+}
+
+void set(Fault fault, int times)
+{
+    strikesLeft = times;
+    current = fault;
+}
+
+} // namespace FailingDisk

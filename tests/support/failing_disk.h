@@ -1,0 +1,30 @@
+// A disk that fails on request, for the tests of what a write does after an
+// I/O fault: wraps SQLite's default file system and, while a fault is set,
+// answers the chosen calls with an I/O error (EIO at fsync, ENOSPC at write)
+// after they did or did not reach the file, as a failing disk does.
+#pragma once
+
+#include <QString>
+
+namespace FailingDisk {
+
+enum class Fault {
+    none,
+    // The bytes reach the write-ahead log, the fsync of the log fails.
+    logSync,
+    // Every write and every fsync fails; nothing reaches the files.
+    everyWrite,
+    // Opening any file fails.
+    open,
+};
+
+// Puts the wrapper in front of the default file system (once per process).
+void install();
+// What the next start would find if the process died now: the files of box
+// `name` in folder `from` (database and write-ahead log, as the disk holds
+// them) copied to folder `to`, which is created. Gives `to`.
+QString copyAsLeftByACrash(const QString &from, const QString &to, const QString &name = QStringLiteral("sync_queue_box"));
+// The fault for the next `times` calls it applies to (all of them for -1).
+void set(Fault fault, int times = -1);
+
+} // namespace FailingDisk
