@@ -385,6 +385,9 @@ private slots:
         QTest::newRow("enterprise") << true << "12" << true << "patient/passport/12?brand=Orvane Dental&flavor=orvane360";
         QTest::newRow("signed out") << false << "12" << false << "";
         QTest::newRow("profile without an id") << true << "0" << false << "";
+        QTest::newRow("id that is no plain segment") << true << "7/9 ?x#y" << false
+                                                     << "patient/passport/7%2F9%20%3Fx%23y?brand=Orvane Dental&flavor=orvane";
+        QTest::newRow("dot segment") << true << ".." << false << "";
     }
     void passportLinks()
     {

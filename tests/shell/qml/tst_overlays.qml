@@ -98,6 +98,24 @@ Item {
             }
         }
 
+        // Escape closes the topmost overlay only, also one that a tap outside
+        // does not close.
+        function test_escapeClosesTopmost() {
+            let dialogResult = "pending"
+            let sheetResult = "pending"
+            Overlays.openDialog(card, {}, false).then(r => dialogResult = r)
+            tryCompare(openPopups()[0], "opened", true)
+            Overlays.openSheet(card, {}).then(r => sheetResult = r)
+            tryVerify(() => openPopups().length === 2 && openPopups().every(p => p.opened))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => sheetResult === undefined)
+            compare(dialogResult, "pending")
+            compare(Overlays.openCount, 1)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => dialogResult === undefined)
+            compare(Overlays.openCount, 0)
+        }
+
         // A component that cannot be built completes at once instead of hanging.
         function test_brokenComponentCompletes() {
             let result = "pending"
