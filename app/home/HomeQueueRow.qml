@@ -25,6 +25,14 @@ Pane {
                                        : status === "waiting" ? (AppLocale.isArabic ? "بصالة الانتظار" : "Waiting")
                                        : (AppLocale.isArabic ? "اكتملت الجلسة" : "Completed")
 
+    // Everything the row draws, the allergy first after the name.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: "#" + appointment.badgeNumber + " " + appointment.patientName
+                     + (appointment.allergies ? ", " + (AppLocale.isArabic ? "حساسية: " : "Allergy: ")
+                                                + appointment.allergies : "")
+                     + ", " + statusText + ", " + appointment.timeSlot
+                     + (appointment.chiefComplaint ? ", " + appointment.chiefComplaint : "")
+
     padding: 14
     background: Rectangle {
         radius: AppTheme.cardRadius
