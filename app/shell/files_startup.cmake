@@ -15,6 +15,7 @@ list(APPEND APP_QML
     shell/AppText.qml
     shell/AppIcon.qml
     shell/AppCard.qml
+    shell/DiagonalGradientFill.qml
     shell/PrimaryButton.qml
     shell/OutlineButton.qml
     shell/AppTextField.qml

@@ -258,7 +258,7 @@ private slots:
         QTest::newRow("collapsed tile") << QByteArray(R"(AppShell { anchors.fill: parent; location: "/home";)"
                                                       R"( sidebarCollapsed: true; child: Item {} })")
                                         << "navTile_cockpit" << int(QAccessible::ListItem)
-                                        << "مخطط الأسنان 360°" << "Odontogram 360°";
+                                        << "مخطط الأسنان \u2066360°\u2069" << "Odontogram 360°";
     }
 
     void controlsAreNamedAsShown()

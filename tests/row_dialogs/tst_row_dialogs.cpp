@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(closing.size(), 1);
         QCOMPARE(snackBar().text(), QStringLiteral("تم فتح الملف الطبي للمريض \"سارة & علي\" وإدراجه بطابور اليوم بنجاح!"));
         QCOMPARE(snackBar().colour(), SnackBar::successColour());
-        QCOMPARE(snackBar().actionLabel(), QStringLiteral("مخطط الأسنان 360°"));
+        QCOMPARE(snackBar().actionLabel(), QStringLiteral("مخطط الأسنان \u2066360°\u2069"));
         QCOMPARE(snackBar().durationMs(), 0);
         snackBar().triggerAction();
         QCOMPARE(router.locations,
