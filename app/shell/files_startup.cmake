@@ -16,6 +16,7 @@ list(APPEND APP_QML
     shell/AppIcon.qml
     shell/AppCard.qml
     shell/DiagonalGradientFill.qml
+    shell/SheetDragHandle.qml
     shell/PrimaryButton.qml
     shell/OutlineButton.qml
     shell/AppTextField.qml

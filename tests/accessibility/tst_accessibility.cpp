@@ -1,7 +1,8 @@
-// The sign-in screen and the shell as a screen reader and a keyboard user
-// meet them, in Arabic and in English: every control in the accessibility
-// tree has a name (registration and profile too) and its role, and Tab
-// visits every control once, in reading order, Backtab the same way back.
+// The sign-in screen, the shell and the roles' working screens as a screen
+// reader and a keyboard user meet them, in Arabic and in English: every
+// control in the accessibility tree has a name (registration and profile
+// too) and its role, and Tab visits every control once (in reading order on
+// sign-in and the shell), Backtab the same way back.
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -22,6 +23,18 @@
 namespace {
 const QByteArray signInScreen = "SignInScreen { anchors.fill: parent }";
 const QByteArray shellScreen = R"(AppShell { anchors.fill: parent; location: "/home"; child: Item {} })";
+
+// The working screens of the roles, as a signed-in user opens them.
+const std::pair<const char *, QByteArray> workScreens[] = {
+    {"front desk", "FrontDeskScreen { anchors.fill: parent }"},
+    {"till", "FrontDeskScreen { anchors.fill: parent; initialTab: 2 }"},
+    {"booking", "BookAppointmentScreen { anchors.fill: parent }"},
+    {"cockpit", "ClinicalCockpitScreen { anchors.fill: parent }"},
+    {"plans", "TreatmentPlansScreen { anchors.fill: parent }"},
+    {"stores", "WmsScreen { anchors.fill: parent }"},
+    {"lab", "LabPipelineScreen { anchors.fill: parent }"},
+    {"portal", "VitalsTrackerScreen { anchors.fill: parent }"},
+};
 
 // What a screen reader is offered to act on.
 bool isInteractive(QAccessible::Role role)
@@ -207,6 +220,8 @@ private slots:
                 << language << QByteArray("RegistrationScreen { anchors.fill: parent }") << false;
             QTest::addRow("profile, %s", qPrintable(language))
                 << language << QByteArray("ProfileSettingsScreen { anchors.fill: parent }") << true;
+            for (const auto &[name, screen] : workScreens)
+                QTest::addRow("%s, %s", name, qPrintable(language)) << language << screen << true;
         }
     }
 
@@ -219,6 +234,7 @@ private slots:
         if (signedIn)
             signIn(m_backend);
         show(screen);
+        QTest::qWait(signedIn ? 300 : 0);
         const QList<Control> found = controls();
         QVERIFY2(found.size() >= 5, "the tree offers the screen's controls");
         QStringList nameless;
@@ -320,6 +336,8 @@ private slots:
             QTest::addRow("sign-in, %s", qPrintable(language)) << language << signInScreen << 1280;
             QTest::addRow("wide shell, %s", qPrintable(language)) << language << shellScreen << 1280;
             QTest::addRow("medium shell, %s", qPrintable(language)) << language << shellScreen << 800;
+            for (const auto &[name, screen] : workScreens)
+                QTest::addRow("%s, %s", name, qPrintable(language)) << language << screen << 1280;
         }
     }
 
@@ -330,12 +348,15 @@ private slots:
         QFETCH(int, width);
         useLanguage(language);
         const bool isShell = screen == shellScreen;
-        if (isShell)
+        const bool isSignIn = screen == signInScreen;
+        if (!isSignIn)
             signIn(m_backend);
         m_window->resize(width, 800);
         show(screen);
+        // Loads that fail against the unscripted backend settle first.
+        QTest::qWait(isSignIn ? 0 : 300);
         const QList<Control> found = controls();
-        if (isShell)
+        if (!isSignIn)
             found.first().item->forceActiveFocus(Qt::TabFocusReason);
         else
             QCOMPARE(focusedControl(*m_window, found), byName(found, QStringLiteral("loginField"))->item);
@@ -372,7 +393,7 @@ private slots:
                 }
             }
             QCOMPARE(inOrder, forward);
-        } else {
+        } else if (isSignIn) {
             QCOMPARE(visited, QStringList({QStringLiteral("loginField"), QStringLiteral("passwordField"),
                                            QStringLiteral("passwordToggle"), QStringLiteral("submitButton"),
                                            QStringLiteral("registerButton"), QStringLiteral("languageButton")}));
@@ -381,7 +402,7 @@ private slots:
         QList<QQuickItem *> backward = tabCycle(Qt::Key_Backtab, found);
         std::reverse(backward.begin() + 1, backward.end());
         QCOMPARE(backward, forward);
-        if (isShell)
+        if (!isSignIn)
             QCoro::waitFor(AppScope::instance().get<AuthNotifier>().signOutTask());
     }
 };
