@@ -247,6 +247,7 @@ Pane {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
+                TextLineHeight { target: narrativeText; factor: 1.6 }
             }
         }
     }

@@ -21,6 +21,18 @@ Item {
         }
     }
 
+    Component {
+        id: tallDialog
+        AppDialog {
+            title: "Tall"
+            Repeater {
+                model: 14
+                AppTextField { objectName: "field" + index; Layout.fillWidth: true; label: "Field " + index }
+            }
+            actions: [ PrimaryButton { objectName: "ok"; text: "OK" } ]
+        }
+    }
+
     TestCase {
         name: "Overlays"
         when: windowShown
@@ -114,6 +126,23 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => dialogResult === undefined)
             compare(Overlays.openCount, 0)
+        }
+
+        // A dialog taller than the window fits it and scrolls its body; its
+        // actions stay shown, and Tab scrolls the focused field into view.
+        function test_tallDialogScrolls() {
+            Overlays.openDialog(tallDialog, {})
+            const popup = openPopups()[0]
+            tryCompare(popup, "opened", true)
+            verify(popup.y >= 0 && popup.y + popup.height <= page.height)
+            const body = findChild(popup.content, "dialogScroller")
+            verify(body.overflows)
+            const ok = findChild(popup.content, "ok")
+            verify(ok.mapToItem(page, 0, ok.height).y <= page.height)
+            const last = findChild(popup.content, "field13")
+            last.forceActiveFocus(Qt.TabFocusReason)
+            const y = last.mapToItem(body, 0, 0).y
+            verify(y >= 0 && y + last.height <= body.height + 0.5, "the focused field is out of view: " + y)
         }
 
         // A component that cannot be built completes at once instead of hanging.

@@ -15,6 +15,30 @@ Item {
         AppTextField { id: other; width: 160 }
     }
 
+    TextEdit {
+        id: spaced
+        y: 120
+        width: 300
+        text: "one\ntwo\nthree"
+    }
+    TextLineHeight { id: spacing; target: spaced; factor: 1 }
+
+    // A TextEdit's paragraphs take the line height asked for, also after
+    // its text is set again.
+    TestCase {
+        name: "TextLineHeight"
+        when: windowShown
+
+        function test_linesAreSpaced() {
+            const single = spaced.contentHeight
+            spacing.factor = 1.6
+            tryVerify(() => spaced.contentHeight > single * 1.4)
+            spaced.text = "four\nfive\nsix"
+            tryVerify(() => spaced.contentHeight > single * 1.4)
+            spacing.factor = 1
+        }
+    }
+
     TestCase {
         name: "AppTextField"
         when: windowShown
