@@ -267,6 +267,9 @@ Rectangle {
                             objectName: "bioField"
                             placeholderText: screen.isArabic ? "نبذة تعريفية" : "Biography / Practice Scope"
                             Accessible.name: placeholderText
+                            // Tab and Backtab move the focus on, as in every other field.
+                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             wrapMode: TextEdit.Wrap
                             horizontalAlignment: TextEdit.AlignLeft
                             leftPadding: 14

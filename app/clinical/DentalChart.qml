@@ -86,18 +86,22 @@ AppCard {
                 ToolButton {
                     objectName: "zoomIn"
                     anchors.verticalCenter: parent.verticalCenter
-                    ToolTip.visible: hovered
+                    Accessible.name: ToolTip.text
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: chart.isArabic ? "تكبير المخطط" : "Zoom In"
                     contentItem: ChartIcon { name: "zoomIn"; color: "#0284C7" }
                     onClicked: chart.zoomBy(0.1)
+                    FocusRing { controlRadius: 20 }
                 }
                 ToolButton {
                     objectName: "zoomOut"
                     anchors.verticalCenter: parent.verticalCenter
-                    ToolTip.visible: hovered
+                    Accessible.name: ToolTip.text
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: chart.isArabic ? "تصغير المخطط" : "Zoom Out"
                     contentItem: ChartIcon { name: "zoomOut"; color: "#0284C7" }
                     onClicked: chart.zoomBy(-0.1)
+                    FocusRing { controlRadius: 20 }
                 }
             }
         }

@@ -13,7 +13,10 @@ QtObject {
         function onActiveFocusItemChanged() {
             const view = keeper.flickable
             const item = view && view.Window.window ? view.Window.window.activeFocusItem : null
-            if (!item || !view.contentItem || !view.contentItem.isAncestorOf(item))
+            let inside = false
+            for (let up = item; up && !inside; up = up.parent)
+                inside = up === view.contentItem
+            if (!inside)
                 return
             const top = item.mapToItem(view.contentItem, 0, 0).y
             const bottom = top + item.height

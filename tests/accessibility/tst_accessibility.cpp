@@ -26,6 +26,7 @@ const QByteArray shellScreen = R"(AppShell { anchors.fill: parent; location: "/h
 
 // The working screens of the roles, as a signed-in user opens them.
 const std::pair<const char *, QByteArray> workScreens[] = {
+    {"dentist home", "DentistHomeScreen { anchors.fill: parent }"},
     {"front desk", "FrontDeskScreen { anchors.fill: parent }"},
     {"till", "FrontDeskScreen { anchors.fill: parent; initialTab: 2 }"},
     {"booking", "BookAppointmentScreen { anchors.fill: parent }"},
@@ -70,9 +71,12 @@ void collectControls(QAccessibleInterface *node, QList<Control> &found)
 {
     if (!node || !node->isValid() || node->state().invisible)
         return;
-    // A page is a frame around controls, not one itself.
-    if (isInteractive(node->role()) && !(node->object() && node->object()->inherits("QQuickPage")))
-        found.append({qobject_cast<QQuickItem *>(node->object()), node->role(), node->text(QAccessible::Name)});
+    auto *item = qobject_cast<QQuickItem *>(node->object());
+    // A list that Tab stops at (its rows then move with the arrow keys) is a
+    // control too; a page is a frame around controls, not one itself.
+    const bool focusableList = node->role() == QAccessible::List && item && item->activeFocusOnTab();
+    if ((isInteractive(node->role()) || focusableList) && !(node->object() && node->object()->inherits("QQuickPage")))
+        found.append({item, node->role(), node->text(QAccessible::Name)});
     for (int i = 0; i < node->childCount(); ++i)
         collectControls(node->child(i), found);
 }
@@ -212,16 +216,19 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QByteArray>("screen");
         QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("least");  // controls the screen offers at the least
         for (const QString language : {QStringLiteral("ar"), QStringLiteral("en")}) {
-            QTest::addRow("sign-in, %s", qPrintable(language)) << language << signInScreen << false;
-            QTest::addRow("shell signed out, %s", qPrintable(language)) << language << shellScreen << false;
-            QTest::addRow("shell signed in, %s", qPrintable(language)) << language << shellScreen << true;
+            QTest::addRow("sign-in, %s", qPrintable(language)) << language << signInScreen << false << 5;
+            QTest::addRow("shell signed out, %s", qPrintable(language)) << language << shellScreen << false << 5;
+            QTest::addRow("shell signed in, %s", qPrintable(language)) << language << shellScreen << true << 5;
             QTest::addRow("registration, %s", qPrintable(language))
-                << language << QByteArray("RegistrationScreen { anchors.fill: parent }") << false;
+                << language << QByteArray("RegistrationScreen { anchors.fill: parent }") << false << 5;
             QTest::addRow("profile, %s", qPrintable(language))
-                << language << QByteArray("ProfileSettingsScreen { anchors.fill: parent }") << true;
+                << language << QByteArray("ProfileSettingsScreen { anchors.fill: parent }") << true << 5;
+            // Against a backend with nothing scripted, some show only their
+            // failure and its retry.
             for (const auto &[name, screen] : workScreens)
-                QTest::addRow("%s, %s", name, qPrintable(language)) << language << screen << true;
+                QTest::addRow("%s, %s", name, qPrintable(language)) << language << screen << true << 1;
         }
     }
 
@@ -230,13 +237,14 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QByteArray, screen);
         QFETCH(bool, signedIn);
+        QFETCH(int, least);
         useLanguage(language);
         if (signedIn)
             signIn(m_backend);
         show(screen);
         QTest::qWait(signedIn ? 300 : 0);
         const QList<Control> found = controls();
-        QVERIFY2(found.size() >= 5, "the tree offers the screen's controls");
+        QVERIFY2(found.size() >= least, "the tree offers the screen's controls");
         QStringList nameless;
         for (const Control &control : found)
             if (control.name.trimmed().isEmpty())
@@ -355,17 +363,29 @@ private slots:
         show(screen);
         // Loads that fail against the unscripted backend settle first.
         QTest::qWait(isSignIn ? 0 : 300);
-        const QList<Control> found = controls();
-        if (!isSignIn)
-            found.first().item->forceActiveFocus(Qt::TabFocusReason);
-        else
+        // A disabled control is read as unavailable and is no Tab stop.
+        QList<Control> found = controls();
+        found.removeIf([](const Control &control) { return control.item && !control.item->isEnabled(); });
+        // The walk starts at the first control that Tab stops at.
+        if (isSignIn) {
             QCOMPARE(focusedControl(*m_window, found), byName(found, QStringLiteral("loginField"))->item);
+        } else {
+            for (const Control &control : found)
+                if (control.item && control.item->activeFocusOnTab() && control.item->isEnabled()) {
+                    control.item->forceActiveFocus(Qt::TabFocusReason);
+                    break;
+                }
+        }
 
         const QList<QQuickItem *> forward = tabCycle(Qt::Key_Tab, found);
         QStringList visited;
         for (QQuickItem *item : forward)
             visited.append(describe(item));
-        QVERIFY2(forward.size() == found.size(), qPrintable(visited.join(u' ')));
+        QStringList offered;
+        for (const Control &control : found)
+            offered.append(describe(control.item));
+        QVERIFY2(forward.size() == found.size(),
+                 qPrintable(visited.join(u' ') + QStringLiteral(" / offered: ") + offered.join(u' ')));
         for (const Control &control : found)
             QVERIFY2(forward.count(control.item) == 1,
                      qPrintable(describe(control.item) + QStringLiteral(" is not visited once: ") + visited.join(u' ')));
@@ -401,6 +421,10 @@ private slots:
 
         QList<QQuickItem *> backward = tabCycle(Qt::Key_Backtab, found);
         std::reverse(backward.begin() + 1, backward.end());
+        QStringList visitedBack;
+        for (QQuickItem *item : backward)
+            visitedBack.append(describe(item));
+        QVERIFY2(visitedBack == visited, qPrintable(visitedBack.join(u' ') + QStringLiteral(" / forward: ") + visited.join(u' ')));
         QCOMPARE(backward, forward);
         if (!isSignIn)
             QCoro::waitFor(AppScope::instance().get<AuthNotifier>().signOutTask());

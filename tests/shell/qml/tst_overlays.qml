@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QtTest
 import app
 
@@ -123,6 +124,8 @@ Item {
             tryVerify(() => sheetResult === undefined)
             compare(dialogResult, "pending")
             compare(Overlays.openCount, 1)
+            // The dialog takes the keys back once the sheet has faded out.
+            tryVerify(() => openPopups()[0].activeFocus)
             keyClick(Qt.Key_Escape)
             tryVerify(() => dialogResult === undefined)
             compare(Overlays.openCount, 0)
