@@ -63,6 +63,7 @@ Rectangle {
                     id: tab
                     required property var modelData
                     text: screen.isArabic ? modelData.ar : modelData.en
+                    Accessible.name: text
                     font.capitalization: Font.MixedCase
                     font.weight: Font.Bold
                     contentItem: Text {

@@ -190,7 +190,8 @@ Rectangle {
                                     id: roleText
                                     objectName: "roleChip"
                                     anchors.centerIn: parent
-                                    text: screen.auth.hasUser ? screen.user.role : "DENTIST"
+                                    text: UiHelpers.roleName(screen.auth.hasUser ? screen.user.role : "DENTIST",
+                                                             screen.isArabic)
                                     color: Brand.accentColor
                                     font.pointSize: AppTheme.pointSize(11)
                                     font.weight: Font.Bold
@@ -205,7 +206,7 @@ Rectangle {
                         AppText {
                             visible: screen.user.specialization.length > 0
                             Layout.fillWidth: true
-                            text: screen.user.specialization
+                            text: UiHelpers.specialtyName(screen.user.specialization, screen.isArabic)
                             textStyle: AppTheme.bodySmall
                         }
                     }
@@ -266,6 +267,9 @@ Rectangle {
                             objectName: "bioField"
                             placeholderText: screen.isArabic ? "نبذة تعريفية" : "Biography / Practice Scope"
                             Accessible.name: placeholderText
+                            // Tab and Backtab move the focus on, as in every other field.
+                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             wrapMode: TextEdit.Wrap
                             horizontalAlignment: TextEdit.AlignLeft
                             leftPadding: 14

@@ -9,6 +9,8 @@ AbstractButton {
     property string iconName
     property color iconColor: "#64748B"
     checkable: true
+    // A plain button takes no name from its text: the screen reader reads it.
+    Accessible.name: text
     leftPadding: 12
     rightPadding: 12
     topPadding: 6
@@ -41,4 +43,5 @@ AbstractButton {
         border.width: 1
         border.color: chip.checked ? "#0284C7" : "#E2E8F0"
     }
+    FocusRing { controlRadius: 10 }
 }

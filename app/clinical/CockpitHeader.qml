@@ -21,11 +21,11 @@ Rectangle {
 
     implicitHeight: row.implicitHeight + 32
     radius: 16
-    gradient: Gradient {
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: Brand.darkColor }
-        GradientStop { position: 0.55; color: "#0284C7" }
-        GradientStop { position: 1; color: Brand.accentColor }
+    color: "transparent"
+
+    DiagonalGradientFill {
+        anchors.fill: parent
+        radius: header.radius
     }
 
     component HeaderButton: ToolButton {

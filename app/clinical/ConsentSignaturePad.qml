@@ -57,6 +57,7 @@ Pane {
         SignaturePadItem {
             id: pad
             objectName: "signaturePad"
+            borderColor: Brand.accentColor
             Layout.fillWidth: true
             Layout.maximumWidth: 460
             implicitWidth: 460

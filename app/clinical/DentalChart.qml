@@ -86,18 +86,22 @@ AppCard {
                 ToolButton {
                     objectName: "zoomIn"
                     anchors.verticalCenter: parent.verticalCenter
-                    ToolTip.visible: hovered
+                    Accessible.name: ToolTip.text
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: chart.isArabic ? "تكبير المخطط" : "Zoom In"
                     contentItem: ChartIcon { name: "zoomIn"; color: "#0284C7" }
                     onClicked: chart.zoomBy(0.1)
+                    FocusRing { controlRadius: 20 }
                 }
                 ToolButton {
                     objectName: "zoomOut"
                     anchors.verticalCenter: parent.verticalCenter
-                    ToolTip.visible: hovered
+                    Accessible.name: ToolTip.text
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: chart.isArabic ? "تصغير المخطط" : "Zoom Out"
                     contentItem: ChartIcon { name: "zoomOut"; color: "#0284C7" }
                     onClicked: chart.zoomBy(-0.1)
+                    FocusRing { controlRadius: 20 }
                 }
             }
         }
@@ -162,18 +166,27 @@ AppCard {
             id: archArea
             objectName: "archArea"
             Layout.fillWidth: true
-            implicitHeight: arches.implicitHeight
-            contentWidth: Math.max(width, arches.implicitWidth)
-            contentHeight: arches.implicitHeight
+            implicitHeight: arches.implicitHeight * arches.fit
+            contentWidth: Math.max(width, arches.implicitWidth * arches.fit)
+            contentHeight: arches.implicitHeight * arches.fit
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true
 
+            // At the normal zoom the arches shrink to the width they have, so
+            // all sixteen teeth of a row show without sideways scrolling; a
+            // zoom in enlarges them from there (and scrolls). Below 60 % of
+            // their size, where a tooth would be too small to tap, they scroll.
             Column {
                 id: arches
-                x: Math.max(0, (archArea.width - implicitWidth) / 2)
+                objectName: "arches"
+                readonly property real fit: archArea.width > 0
+                                            ? Math.max(0.6, Math.min(1, archArea.width * chart.zoom / implicitWidth)) : 1
+                x: Math.max(0, (archArea.width - implicitWidth * fit) / 2)
+                scale: fit
+                transformOrigin: Item.TopLeft
                 spacing: 10
 
                 ArchSection {

@@ -15,8 +15,11 @@ Pane {
 
     LayoutMirroring.enabled: AppLocale.isArabic
     LayoutMirroring.childrenInherit: true
-    implicitHeight: column.implicitHeight + topPadding + bottomPadding
+    // Opens at 90 % of the window; the handle drags it between 55 % and 96 %,
+    // and the content scrolls inside.
+    implicitHeight: handle.sheetHeight
     padding: 20
+    topPadding: 0
     background: null
 
     RadiologyAiController {
@@ -26,201 +29,225 @@ Pane {
     }
     OverlayPresence { controller: controller }
 
-    ColumnLayout {
-        id: column
+    SheetDragHandle {
+        id: handle
+        objectName: "radiologyHandle"
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        fraction: 0.9
+        minFraction: 0.55
+        maxFraction: 0.96
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "radiologyScroller"
+        anchors.top: handle.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        spacing: 14
+        anchors.bottom: parent.bottom
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 10
-            MaterialIcon { name: "auto_awesome"; size: 24; color: "#7C3AED" }
-            AppText {
-                Layout.fillWidth: true
-                text: AppLocale.isArabic ? "التحليل الإشعاعي الذكي (Gemini AI Vision & CBCT)" : "Gemini AI Vision & CBCT Suite"
-                textStyle: AppTheme.titleMedium
-                Accessible.role: Accessible.Heading
-            }
-            ToolButton {
-                objectName: "radiologyClose"
-                text: AppLocale.isArabic ? "إغلاق" : "Close"
-                display: AbstractButton.IconOnly
-                Accessible.name: text
-                ToolTip.visible: hovered || visualFocus
-                ToolTip.text: text
-                contentItem: MaterialIcon { name: "close"; size: 22 }
-                onClicked: Overlays.closeCurrentRoute()
-                FocusRing { controlRadius: 20 }
-            }
-        }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
-
-        ScribeActionButton {
-            objectName: "uploadButton"
-            Layout.fillWidth: true
-            text: AppLocale.isArabic ? "رفع صورة أشعة / بانوراما جديدة وتحليلها" : "Upload & Analyze New X-Ray / CBCT"
-            iconName: "upload_file"
-            filled: true
-            busy: controller.uploading
-            enabled: !controller.uploading
-            onClicked: controller.upload(this)
-        }
-
-        GridLayout {
-            Layout.fillWidth: true
-            columns: 3
-            columnSpacing: 10
-            rowSpacing: 4
-            MaterialIcon { Layout.rowSpan: 2; name: "tune"; size: 22; color: "#64748B" }
-            AppText { text: AppLocale.isArabic ? "التباين:" : "Contrast:" }
-            Slider {
-                objectName: "contrastSlider"
-                Layout.fillWidth: true
-                from: 0.5
-                to: 2.0
-                value: controller.contrast
-                Accessible.name: AppLocale.isArabic ? "التباين" : "Contrast"
-                onMoved: controller.contrast = value
-            }
-            AppText { text: AppLocale.isArabic ? "السطوع:" : "Brightness:" }
-            Slider {
-                objectName: "brightnessSlider"
-                Layout.fillWidth: true
-                from: -0.5
-                to: 0.5
-                value: controller.brightness
-                Accessible.name: AppLocale.isArabic ? "السطوع" : "Brightness"
-                onMoved: controller.brightness = value
-            }
-        }
-
-        Item {
-            visible: controller.analysisLoading
-            Layout.fillWidth: true
-            implicitHeight: 32 + 32 + 32
-            BusyIndicator { anchors.centerIn: parent; running: parent.visible; implicitWidth: 32; implicitHeight: 32 }
-        }
         ColumnLayout {
-            objectName: "analysisPanel"
-            visible: !controller.analysisLoading
-            Layout.fillWidth: true
-            spacing: 12
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: width * 9 / 16
-                radius: 12
-                color: "#000000"
-                clip: true
-                RadiologyPreview {
-                    id: preview
-                    objectName: "preview"
-                    anchors.fill: parent
-                    source: controller.previewSource
-                    contrast: controller.contrast
-                    brightness: controller.brightness
-                    Accessible.role: Accessible.Graphic
-                    Accessible.name: AppLocale.isArabic ? "صورة الأشعة" : "X-ray preview"
-                }
-                MaterialIcon {
-                    anchors.centerIn: parent
-                    visible: preview.status === RadiologyPreview.Error
-                    name: "broken_image"
-                    size: 48
-                    color: Qt.rgba(1, 1, 1, 0.3)
-                }
-            }
+            id: column
+            width: scroller.width
+            spacing: 14
+
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 10
-                Repeater {
-                    model: [
-                        AppLocale.isArabic ? "الامتصاص العظمي" : "Bone Loss",
-                        AppLocale.isArabic ? "قطر الآفة الذروية" : "Periapical Lesion",
-                        AppLocale.isArabic ? "دقة فحص Gemini" : "AI Confidence"
-                    ]
-                    delegate: Rectangle {
-                        required property string modelData
-                        required property int index
-                        readonly property var tile: controller.tiles[index]
-                        readonly property color tone: tile.colour
-                        objectName: "tile" + index
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        implicitHeight: 84
-                        radius: 12
-                        color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
-                        border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData + ": " + tile.value
-                        Text {
-                            x: 10; y: 10
-                            width: parent.width - 20
-                            text: modelData
-                            color: "#475569"
-                            font.pointSize: AppTheme.pointSize(11)
-                            elide: Text.ElideRight
-                            horizontalAlignment: Text.AlignHCenter
-                        }
-                        Text {
-                            objectName: "tileValue"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            y: 38
-                            text: tile.value
-                            color: tone
-                            font.family: "monospace"
-                            font.pointSize: AppTheme.pointSize(20)
-                            font.weight: Font.Bold
+                MaterialIcon { name: "auto_awesome"; size: 24; color: "#7C3AED" }
+                AppText {
+                    Layout.fillWidth: true
+                    text: AppLocale.isArabic ? "التحليل الإشعاعي الذكي (Gemini AI Vision & CBCT)" : "Gemini AI Vision & CBCT Suite"
+                    textStyle: AppTheme.titleMedium
+                    Accessible.role: Accessible.Heading
+                }
+                ToolButton {
+                    objectName: "radiologyClose"
+                    text: AppLocale.isArabic ? "إغلاق" : "Close"
+                    display: AbstractButton.IconOnly
+                    Accessible.name: text
+                    ToolTip.visible: hovered || visualFocus
+                    ToolTip.text: text
+                    contentItem: MaterialIcon { name: "close"; size: 22 }
+                    onClicked: Overlays.closeCurrentRoute()
+                    FocusRing { controlRadius: 20 }
+                }
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
+
+            ScribeActionButton {
+                objectName: "uploadButton"
+                Layout.fillWidth: true
+                text: AppLocale.isArabic ? "رفع صورة أشعة / بانوراما جديدة وتحليلها" : "Upload & Analyze New X-Ray / CBCT"
+                iconName: "upload_file"
+                filled: true
+                busy: controller.uploading
+                enabled: !controller.uploading
+                onClicked: controller.upload(this)
+            }
+
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 3
+                columnSpacing: 10
+                rowSpacing: 4
+                MaterialIcon { Layout.rowSpan: 2; name: "tune"; size: 22; color: "#64748B" }
+                AppText { text: AppLocale.isArabic ? "التباين:" : "Contrast:" }
+                Slider {
+                    objectName: "contrastSlider"
+                    Layout.fillWidth: true
+                    from: 0.5
+                    to: 2.0
+                    value: controller.contrast
+                    Accessible.name: AppLocale.isArabic ? "التباين" : "Contrast"
+                    onMoved: controller.contrast = value
+                }
+                AppText { text: AppLocale.isArabic ? "السطوع:" : "Brightness:" }
+                Slider {
+                    objectName: "brightnessSlider"
+                    Layout.fillWidth: true
+                    from: -0.5
+                    to: 0.5
+                    value: controller.brightness
+                    Accessible.name: AppLocale.isArabic ? "السطوع" : "Brightness"
+                    onMoved: controller.brightness = value
+                }
+            }
+
+            Item {
+                visible: controller.analysisLoading
+                Layout.fillWidth: true
+                implicitHeight: 32 + 32 + 32
+                BusyIndicator { anchors.centerIn: parent; running: parent.visible; implicitWidth: 32; implicitHeight: 32 }
+            }
+            ColumnLayout {
+                objectName: "analysisPanel"
+                visible: !controller.analysisLoading
+                Layout.fillWidth: true
+                spacing: 12
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: width * 9 / 16
+                    radius: 12
+                    color: "#000000"
+                    clip: true
+                    RadiologyPreview {
+                        id: preview
+                        objectName: "preview"
+                        anchors.fill: parent
+                        source: controller.previewSource
+                        contrast: controller.contrast
+                        brightness: controller.brightness
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: AppLocale.isArabic ? "صورة الأشعة" : "X-ray preview"
+                    }
+                    MaterialIcon {
+                        anchors.centerIn: parent
+                        visible: preview.status === RadiologyPreview.Error
+                        name: "broken_image"
+                        size: 48
+                        color: Qt.rgba(1, 1, 1, 0.3)
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    Repeater {
+                        model: [
+                            AppLocale.isArabic ? "الامتصاص العظمي" : "Bone Loss",
+                            AppLocale.isArabic ? "قطر الآفة الذروية" : "Periapical Lesion",
+                            AppLocale.isArabic ? "دقة فحص Gemini" : "AI Confidence"
+                        ]
+                        delegate: Rectangle {
+                            required property string modelData
+                            required property int index
+                            readonly property var tile: controller.tiles[index]
+                            readonly property color tone: tile.colour
+                            objectName: "tile" + index
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            implicitHeight: 84
+                            radius: 12
+                            color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
+                            border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: modelData + ": " + tile.value
+                            Text {
+                                x: 10; y: 10
+                                width: parent.width - 20
+                                text: modelData
+                                color: "#475569"
+                                font.pointSize: AppTheme.pointSize(11)
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignHCenter
+                            }
+                            Text {
+                                objectName: "tileValue"
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                y: 38
+                                text: tile.value
+                                color: tone
+                                font.family: "monospace"
+                                font.pointSize: AppTheme.pointSize(20)
+                                font.weight: Font.Bold
+                            }
                         }
                     }
                 }
             }
-        }
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
-            AppText {
-                text: AppLocale.isArabic ? "التقرير السريري المباشر (Gemini AI Vision):" : "Live Gemini AI Diagnostic Narrative:"
-                font.weight: Font.Bold
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                AppText {
+                    text: AppLocale.isArabic ? "التقرير السريري المباشر (Gemini AI Vision):" : "Live Gemini AI Diagnostic Narrative:"
+                    font.weight: Font.Bold
+                }
+                BusyIndicator {
+                    objectName: "streamingRing"
+                    visible: controller.streaming
+                    running: visible
+                    implicitWidth: 20
+                    implicitHeight: 20
+                    padding: 0
+                }
+                Item { Layout.fillWidth: true }
             }
-            BusyIndicator {
-                objectName: "streamingRing"
-                visible: controller.streaming
-                running: visible
-                implicitWidth: 20
-                implicitHeight: 20
-                padding: 0
-            }
-            Item { Layout.fillWidth: true }
-        }
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: narrativeText.implicitHeight + 28
-            radius: 12
-            color: "#F8FAFC"
-            // The narrative takes the keyboard focus for selecting and copying.
-            border.color: narrativeText.activeFocus ? AppTheme.primary : "#E2E8F0"
-            border.width: narrativeText.activeFocus ? 2 : 1
-            TextEdit {
-                id: narrativeText
-                objectName: "narrativeText"
-                x: 14
-                y: 14
-                width: parent.width - 28
-                readOnly: true
-                selectByMouse: true
-                selectByKeyboard: true
-                activeFocusOnTab: true
-                wrapMode: TextEdit.Wrap
-                color: controller.narrativeError !== "" ? "#EF4444" : "#0F172A"
-                font.pointSize: AppTheme.pointSize(13)
-                text: controller.narrativeError !== "" ? controller.narrativeError
-                    : controller.narrative !== "" ? controller.narrative
-                    : (AppLocale.isArabic ? "جاري فحص التراكيب العظمية وتجاويف التسوس عبر Gemini AI..."
-                                          : "Synthesizing radiographic evaluation via Gemini AI...")
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: narrativeText.implicitHeight + 28
+                radius: 12
+                color: "#F8FAFC"
+                // The narrative takes the keyboard focus for selecting and copying.
+                border.color: narrativeText.activeFocus ? AppTheme.primary : "#E2E8F0"
+                border.width: narrativeText.activeFocus ? 2 : 1
+                TextEdit {
+                    id: narrativeText
+                    objectName: "narrativeText"
+                    x: 14
+                    y: 14
+                    width: parent.width - 28
+                    readOnly: true
+                    selectByMouse: true
+                    selectByKeyboard: true
+                    activeFocusOnTab: true
+                    wrapMode: TextEdit.Wrap
+                    color: controller.narrativeError !== "" ? "#EF4444" : "#0F172A"
+                    font.pointSize: AppTheme.pointSize(13)
+                    text: controller.narrativeError !== "" ? controller.narrativeError
+                        : controller.narrative !== "" ? controller.narrative
+                        : (AppLocale.isArabic ? "جاري فحص التراكيب العظمية وتجاويف التسوس عبر Gemini AI..."
+                                              : "Synthesizing radiographic evaluation via Gemini AI...")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                TextLineHeight { target: narrativeText; factor: 1.6 }
             }
         }
     }

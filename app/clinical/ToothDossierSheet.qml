@@ -18,7 +18,8 @@ Pane {
 
     padding: 0
     background: null
-    implicitHeight: (Window.window ? Window.window.height : 800) * 0.72
+    // Opens at 72 % of the window; the handle drags it between 45 % and 95 %.
+    implicitHeight: handle.sheetHeight
     Component.onCompleted: Qt.callLater(() => chips.itemAt(0).forceActiveFocus())
 
     ToothDossierController {
@@ -31,13 +32,13 @@ Pane {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        SheetDragHandle {
+            id: handle
+            objectName: "dossierHandle"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 10
-            implicitWidth: 44
-            implicitHeight: 4.5
-            radius: 2.25
-            color: "#CBD5E1"
+            fraction: 0.72
+            minFraction: 0.45
+            maxFraction: 0.95
         }
 
         RowLayout {
@@ -193,20 +194,16 @@ Pane {
                 topMargin: 12
                 bottomMargin: 12
                 model: dossier.entries
-                delegate: Rectangle {
+                // A card with its soft shadow, as every card of the screens.
+                delegate: AppCard {
                     id: entryCard
                     required property var modelData
                     x: 20
                     width: ListView.view.width - 40
-                    implicitHeight: card.implicitHeight + 28
-                    radius: 16
-                    color: "#FFFFFF"
-                    border.width: 1
-                    border.color: "#E2E8F0"
+                    padding: 14
                     ColumnLayout {
                         id: card
                         anchors.fill: parent
-                        anchors.margins: 14
                         spacing: 6
                         RowLayout {
                             Layout.fillWidth: true

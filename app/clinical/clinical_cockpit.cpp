@@ -11,6 +11,7 @@
 #include "procedure_workflow.h"
 #include "reception/registered_patients.h"
 #include "ui/locale_notifier.h"
+#include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
 
 QString favoriteWorkflowCategory(const QString &catalogCategory)
@@ -54,7 +55,7 @@ QString cockpitSwitchLocation(const QString &patientId, const QString &name)
         + QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
-QVariantList cockpitPatientRows(const QList<Json> &patients, int currentPatientId)
+QVariantList cockpitPatientRows(const QList<Json> &patients, int currentPatientId, bool isArabic)
 {
     QVariantList rows;
     for (qsizetype i = 0; i < patients.size() && i < 5; ++i) {
@@ -71,7 +72,8 @@ QVariantList cockpitPatientRows(const QList<Json> &patients, int currentPatientI
                                 {QStringLiteral("phone"), phone},
                                 {QStringLiteral("isCurrent"), isCurrent},
                                 {QStringLiteral("location"),
-                                 id && !isCurrent ? cockpitSwitchLocation(*id, name.value_or(QStringLiteral("مريض مسجل")))
+                                 id && !isCurrent ? cockpitSwitchLocation(*id, name.value_or(isArabic ? QStringLiteral("مريض مسجل")
+                                                                                           : QStringLiteral("Patient")))
                                                   : QString()}});
     }
     return rows;
@@ -90,7 +92,8 @@ int ClinicalCockpitController::patientCount() const
 
 QVariantList ClinicalCockpitController::patientRows() const
 {
-    return cockpitPatientRows(registeredPatientsProvider().patients(), m_patientId);
+    return cockpitPatientRows(registeredPatientsProvider().patients(), m_patientId,
+                              AppScope::instance().get<LocaleNotifier>().isArabic());
 }
 
 void ClinicalCockpitController::setSeeding(bool seeding)

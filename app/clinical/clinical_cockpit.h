@@ -35,8 +35,9 @@ QString cockpitSwitchLocation(const QString &patientId, const QString &name);
 
 // The first five registered patients as the switch lists them: { hasId, id,
 // name (empty without one), phone, isCurrent, location }. A patient without
-// an id gets no Switch link and no record line.
-QVariantList cockpitPatientRows(const QList<Json> &patients, int currentPatientId);
+// an id gets no Switch link and no record line; one without a name is
+// linked as "مريض مسجل" / "Patient", in the UI language as the row shows it.
+QVariantList cockpitPatientRows(const QList<Json> &patients, int currentPatientId, bool isArabic = true);
 
 class ClinicalCockpitController : public QObject
 {

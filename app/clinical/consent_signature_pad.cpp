@@ -11,7 +11,6 @@
 
 namespace {
 const QColor strokeColour(15, 23, 42);
-const QColor accentColour(0x02, 0x84, 0xC7);
 constexpr qreal borderWidth = 2;
 constexpr qreal cornerRadius = 12;
 // Snack bars without a colour of their own.
@@ -26,7 +25,8 @@ void paintSignatureStrokes(QPainter &painter, const QList<StrokeEntry> &strokes)
             painter.drawLine(*strokes.at(i), *strokes.at(i + 1));
 }
 
-void paintSignaturePad(QPainter &painter, const QSizeF &size, const QList<StrokeEntry> &strokes)
+void paintSignaturePad(QPainter &painter, const QSizeF &size, const QList<StrokeEntry> &strokes,
+                       const QColor &borderColour)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(QPointF(0, 0), size).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2,
@@ -38,12 +38,12 @@ void paintSignaturePad(QPainter &painter, const QSizeF &size, const QList<Stroke
     painter.setClipPath(outline);
     paintSignatureStrokes(painter, strokes);
     painter.restore();
-    painter.setPen(QPen(accentColour, borderWidth));
+    painter.setPen(QPen(borderColour, borderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 }
 
-QImage signaturePadImage(const QSizeF &size, const QList<StrokeEntry> &strokes)
+QImage signaturePadImage(const QSizeF &size, const QList<StrokeEntry> &strokes, const QColor &borderColour)
 {
     const QSize pixels = size.toSize();
     if (pixels.isEmpty())
@@ -51,7 +51,7 @@ QImage signaturePadImage(const QSizeF &size, const QList<StrokeEntry> &strokes)
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    paintSignaturePad(painter, size, strokes);
+    paintSignaturePad(painter, size, strokes, borderColour);
     painter.end();
     return image;
 }
@@ -65,7 +65,16 @@ SignaturePadItem::SignaturePadItem(QQuickItem *parent) : QQuickPaintedItem(paren
 
 void SignaturePadItem::paint(QPainter *painter)
 {
-    paintSignaturePad(*painter, size(), m_strokes);
+    paintSignaturePad(*painter, size(), m_strokes, m_borderColor);
+}
+
+void SignaturePadItem::setBorderColor(const QColor &colour)
+{
+    if (colour == m_borderColor)
+        return;
+    m_borderColor = colour;
+    emit borderColorChanged();
+    update();
 }
 
 void SignaturePadItem::clear()
@@ -78,7 +87,7 @@ void SignaturePadItem::clear()
 
 QByteArray SignaturePadItem::toPng() const
 {
-    const QImage image = signaturePadImage(size(), m_strokes);
+    const QImage image = signaturePadImage(size(), m_strokes, m_borderColor);
     if (image.isNull())
         return {};
     QByteArray png;

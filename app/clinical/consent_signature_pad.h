@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -26,11 +27,16 @@ using StrokeEntry = std::optional<QPointF>;
 // Draws the segments between consecutive points: dark slate, width 3, round
 // caps; a break marker on either side suppresses the segment.
 void paintSignatureStrokes(QPainter &painter, const QList<StrokeEntry> &strokes);
-// The whole pad of `size` logical pixels: white rounded box, 2 px accent
-// border, the strokes clipped inside it.
-void paintSignaturePad(QPainter &painter, const QSizeF &size, const QList<StrokeEntry> &strokes);
+// The edition's accent of the standard edition, the pad's border until the
+// screen gives it its own.
+inline const QColor defaultPadBorder{0x02, 0x84, 0xC7};
+// The whole pad of `size` logical pixels: white rounded box, 2 px border in
+// `borderColour` (the edition's accent), the strokes clipped inside it.
+void paintSignaturePad(QPainter &painter, const QSizeF &size, const QList<StrokeEntry> &strokes,
+                       const QColor &borderColour = defaultPadBorder);
 // The pad as an image at one image pixel per logical pixel.
-QImage signaturePadImage(const QSizeF &size, const QList<StrokeEntry> &strokes);
+QImage signaturePadImage(const QSizeF &size, const QList<StrokeEntry> &strokes,
+                         const QColor &borderColour = defaultPadBorder);
 
 class SignaturePadItem : public QQuickPaintedItem
 {
@@ -38,6 +44,7 @@ class SignaturePadItem : public QQuickPaintedItem
     QML_ELEMENT
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY strokesChanged)
     Q_PROPERTY(int strokeEntryCount READ strokeEntryCount NOTIFY strokesChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY borderColorChanged)
 public:
     explicit SignaturePadItem(QQuickItem *parent = nullptr);
 
@@ -45,6 +52,8 @@ public:
     bool isEmpty() const { return m_strokes.isEmpty(); }
     int strokeEntryCount() const { return int(m_strokes.size()); }
     const QList<StrokeEntry> &strokes() const { return m_strokes; }
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &colour);
 
     Q_INVOKABLE void clear();
     // The PNG of the pad; empty when it cannot be made.
@@ -52,6 +61,7 @@ public:
 
 signals:
     void strokesChanged();
+    void borderColorChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -64,6 +74,7 @@ private:
     void endDrag();
 
     QList<StrokeEntry> m_strokes;
+    QColor m_borderColor = defaultPadBorder;
     bool m_dragMoved = false;
 };
 

@@ -125,7 +125,7 @@ Page {
                     }
                     AppText {
                         Layout.fillWidth: true
-                        text: AppLocale.isArabic ? "اختر المريض للبدء الفوري بغرفة التحكم ومخطط الأسنان 360°"
+                        text: AppLocale.isArabic ? "اختر المريض للبدء الفوري بغرفة التحكم ومخطط الأسنان \u2066360°\u2069"
                                                  : "Select a patient to launch their real-time odontogram cockpit"
                         textStyle: AppTheme.bodySmall
                     }
@@ -306,7 +306,7 @@ Page {
                 rowSpacing: 12
                 Repeater {
                     model: [
-                        { title: AppLocale.isArabic ? "مخطط الأسنان السريري 360°" : "Odontogram Studio 360°",
+                        { title: AppLocale.isArabic ? "مخطط الأسنان السريري \u2066360°\u2069" : "Odontogram Studio 360°",
                           subtitle: AppLocale.isArabic ? "غرفة التحكم بمخطط FDI التفاعلي" : "FDI interactive tooth charting & engine",
                           icon: "health_and_safety", tone: "#0284C7", route: "/cockpit" },
                         { title: AppLocale.isArabic ? "الخطط العلاجية المتعددة" : "Phased Treatment Plans",

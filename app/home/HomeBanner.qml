@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import app
 
 // The welcome banner: the edition's icon, the greeting with the badge, the
@@ -15,29 +14,9 @@ Item {
 
     implicitHeight: content.implicitHeight + 48
 
-    Shape {
+    DiagonalGradientFill {
         anchors.fill: parent
-        layer.enabled: true
-        layer.samples: 4
-        ShapePath {
-            strokeColor: "transparent"
-            fillGradient: LinearGradient {
-                x1: 0; y1: 0
-                x2: banner.width; y2: banner.height
-                GradientStop { position: 0; color: Brand.darkColor }
-                GradientStop { position: 0.55; color: "#0284C7" }
-                GradientStop { position: 1; color: Brand.accentColor }
-            }
-            PathSvg {
-                readonly property real r: 20
-                readonly property real w: banner.width
-                readonly property real h: banner.height
-                path: "M " + r + " 0 L " + (w - r) + " 0 Q " + w + " 0 " + w + " " + r
-                      + " L " + w + " " + (h - r) + " Q " + w + " " + h + " " + (w - r) + " " + h
-                      + " L " + r + " " + h + " Q 0 " + h + " 0 " + (h - r)
-                      + " L 0 " + r + " Q 0 0 " + r + " 0 Z"
-            }
-        }
+        radius: 20
     }
 
     RowLayout {

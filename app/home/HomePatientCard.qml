@@ -100,7 +100,7 @@ AppCard {
             PrimaryButton {
                 objectName: "cockpitButton"
                 visible: card.patient.hasId
-                text: AppLocale.isArabic ? "مخطط 360°" : "Odontogram"
+                text: AppLocale.isArabic ? "مخطط \u2066360°\u2069" : "Odontogram"
                 leftPadding: 12
                 rightPadding: 12
                 onClicked: card.openCockpit()

@@ -25,6 +25,14 @@ Pane {
                                        : status === "waiting" ? (AppLocale.isArabic ? "بصالة الانتظار" : "Waiting")
                                        : (AppLocale.isArabic ? "اكتملت الجلسة" : "Completed")
 
+    // Everything the row draws, the allergy first after the name.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: "#" + appointment.badgeNumber + " " + appointment.patientName
+                     + (appointment.allergies ? ", " + (AppLocale.isArabic ? "حساسية: " : "Allergy: ")
+                                                + appointment.allergies : "")
+                     + ", " + statusText + ", " + appointment.timeSlot
+                     + (appointment.chiefComplaint ? ", " + appointment.chiefComplaint : "")
+
     padding: 14
     background: Rectangle {
         radius: AppTheme.cardRadius
@@ -176,7 +184,7 @@ Pane {
             PrimaryButton {
                 id: cockpitButton
                 objectName: "cockpitButton"
-                text: AppLocale.isArabic ? "مخطط 360°" : "Odontogram"
+                text: AppLocale.isArabic ? "مخطط \u2066360°\u2069" : "Odontogram"
                 leftPadding: 14
                 rightPadding: 14
                 background: Rectangle {

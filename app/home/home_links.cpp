@@ -41,8 +41,13 @@ QString formatRevenue(double amount)
 
 QString bannerDateText(const QDate &date, bool isArabic)
 {
-    const QLocale locale(isArabic ? QLocale::Arabic : QLocale::English);
-    return locale.toString(date, QStringLiteral("dddd, d MMMM yyyy"));
+    if (!isArabic)
+        return QLocale(QLocale::English).toString(date, QStringLiteral("dddd, d MMMM yyyy"));
+    // Arabic names with the figures in Western digits, as every other date
+    // and amount on the screens.
+    const QLocale arabic(QLocale::Arabic);
+    return arabic.dayName(date.dayOfWeek()) + QStringLiteral("، ") + QString::number(date.day()) + u' '
+        + arabic.monthName(date.month()) + u' ' + QString::number(date.year());
 }
 
 void HomeLinks::openWhatsAppReminder(const QString &patientName, const QString &phone) const

@@ -62,7 +62,9 @@ ScrollView {
                     AppText {
                         objectName: "activeShiftTitle"
                         Layout.fillWidth: true
-                        text: (tab.isArabic ? "الوردية الحالية نشطة (#" : "Active Shift (#") + tab.shift.idText + ")"
+                        // "#" and the number isolated left to right: in Arabic "#" stays before it.
+                        text: (tab.isArabic ? "الوردية الحالية نشطة (" : "Active Shift (")
+                              + UiHelpers.isolatedLtr("#" + tab.shift.idText) + ")"
                         textStyle: AppTheme.headlineSmall
                         color: AppTheme.secondary
                     }
@@ -74,8 +76,8 @@ ScrollView {
                     AppText {
                         objectName: "floatLine"
                         Layout.fillWidth: true
-                        // The mark keeps the amount and its currency in reading order in Arabic.
-                        text: (tab.isArabic ? "العهدة الافتتاحية:" : "Float:") + " \u200E" + tab.shift.floatText
+                        // The amount and its currency isolated, in reading order in Arabic.
+                        text: (tab.isArabic ? "العهدة الافتتاحية:" : "Float:") + " " + UiHelpers.isolatedLtr(tab.shift.floatText)
                     }
                     OpsButton {
                         objectName: "reconcileButton"

@@ -94,8 +94,10 @@ Rectangle {
                     objectName: "patientLine"
                     Layout.fillWidth: true
                     // The name is isolated so that a name in the other script
-                    // does not carry the date to its side.
-                    text: (card.isArabic ? "المريض:" : "Patient:") + " \u2068" + card.patientName + "\u2069 • " + card.dateText
+                    // does not carry the date to its side; the date is
+                    // isolated left to right, so it reads year first.
+                    text: (card.isArabic ? "المريض:" : "Patient:") + " " + UiHelpers.isolated(card.patientName) + " • "
+                          + UiHelpers.isolatedLtr(card.dateText)
                     textStyle: AppTheme.bodySmall
                     elide: Text.ElideRight
                 }

@@ -86,8 +86,12 @@ Item {
             contentWidth: availableWidth
             clip: true
 
+            // The column keeps clear of the scroll bar, which stands at the
+            // end side of the sheet.
             ColumnLayout {
-                width: scroller.availableWidth
+                readonly property real barRoom: 16
+                x: scroller.mirrored ? barRoom : 0
+                width: scroller.availableWidth - barRoom
                 spacing: 14
 
                 OpsComboBox {
@@ -209,14 +213,13 @@ Item {
                     }
                 }
 
-                AppTextField {
+                NotesArea {
                     id: complaintField
                     objectName: "complaintField"
                     Layout.fillWidth: true
+                    lines: 2
                     label: "شكوى المريض وملاحظات الاستقبال"
-                    Accessible.name: label
-                    implicitHeight: 76
-                    onAccepted: sheet.submit()
+                    placeholderText: label
                 }
 
                 Rectangle {

@@ -84,8 +84,10 @@ Rectangle {
             }
             AppText {
                 Layout.fillWidth: true
-                text: (card.isArabic ? "تشغيلة:" : "Lot:") + " " + card.batchNumber + " • " + card.category + " • "
-                      + Money.whole(card.unitCost)
+                // Each value isolated: an Arabic category beside English
+                // labels (or the other way round) keeps its place.
+                text: (card.isArabic ? "تشغيلة:" : "Lot:") + " " + UiHelpers.isolatedLtr(card.batchNumber) + " • "
+                      + UiHelpers.isolated(card.category) + " • " + UiHelpers.isolatedLtr(Money.whole(card.unitCost))
                 color: AppTheme.mutedText
                 elide: Text.ElideRight
             }

@@ -15,6 +15,8 @@ OpsActionDialog {
     badgeIcon: "inventory_2"
     badgeTone: "#0D9488"
     headline: isArabic ? "توريد وإيداع مستلزمات مخزنية" : "Intake New Stock Batch"
+    subline: isArabic ? "إيداع دفعة مواد في مخزن الكرسي" : "Store replenishment & batch entry"
+    closable: true
     confirmText: isArabic ? "إيداع بالمخزن" : "Ingest Stock"
     confirmTone: "#0D9488"
     busy: sending.busy
@@ -31,12 +33,6 @@ OpsActionDialog {
         }
     }
 
-    AppText {
-        Layout.fillWidth: true
-        text: dialog.isArabic ? "إيداع دفعة مواد في مخزن الكرسي" : "Store replenishment & batch entry"
-        color: AppTheme.mutedText
-        wrapMode: Text.WordWrap
-    }
     AppTextField {
         id: nameField
         objectName: "nameField"

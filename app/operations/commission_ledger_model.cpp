@@ -133,15 +133,26 @@ void CommissionLedgerModel::pruneSelection()
 {
     QList<qint64> kept;
     for (const qint64 id : std::as_const(m_selected))
-        for (const CommissionLedgerEntry &row : std::as_const(m_rows))
-            if (row.id == id && !row.isSettled) {
+        for (const CommissionLedgerEntry &entry : commissionLedgerProvider().entries())
+            if (entry.id == id && !entry.isSettled) {
                 kept.append(id);
                 break;
             }
-    if (kept == m_selected)
-        return;
     m_selected = kept;
+    // The filters may have shown or hidden chosen entries: the count follows.
     emit selectionChanged();
+}
+
+QList<qint64> CommissionLedgerModel::selectedIds() const
+{
+    QList<qint64> sendable;
+    for (const qint64 id : m_selected)
+        for (const CommissionLedgerEntry &row : m_rows)
+            if (row.id == id && !row.isSettled) {
+                sendable.append(id);
+                break;
+            }
+    return sendable;
 }
 
 void CommissionLedgerModel::setSelected(qint64 entryId, bool selected)
@@ -163,20 +174,24 @@ void CommissionLedgerModel::setSelected(qint64 entryId, bool selected)
 void CommissionLedgerModel::runBatchPayout()
 {
     pruneSelection();
-    if (m_selected.isEmpty() || commissionActionsProvider().state()->isLoading())
+    QList<qint64> ids = selectedIds();
+    if (ids.isEmpty() || commissionActionsProvider().state()->isLoading())
         return;
-    [[maybe_unused]] auto running = payOut(m_selected);
+    [[maybe_unused]] auto running = payOut(std::move(ids));
 }
 
 QCoro::Task<void> CommissionLedgerModel::payOut(QList<qint64> ids)
 {
     const QPointer<CommissionLedgerModel> alive(this);
     const int count = int(ids.size());
+    const QList<qint64> sent = ids;
     const bool ok = co_await commissionActionsProvider().batchSettle(std::move(ids));
     if (!alive || !ok)
         co_return;
+    // Only what was sent leaves the choice: hidden entries stay chosen.
     beginResetModel();
-    m_selected.clear();
+    for (const qint64 id : sent)
+        m_selected.removeAll(id);
     endResetModel();
     emit selectionChanged();
     emit batchPaidOut(count);

@@ -1,8 +1,8 @@
 // The ledger screen's list: the loaded entries that match the search and the
-// status segment, and the entries chosen for a batch payout. The choice
-// holds only visible, still payable entries: a search or segment that hides
-// an entry, or a reload that shows it settled or gone, takes it out, so the
-// batch bar counts what the payout sends.
+// status segment, and the entries chosen for a batch payout. A search or
+// segment that hides a chosen entry keeps it chosen, but the batch bar counts
+// and the payout sends only the visible, still payable ones; a reload that
+// shows an entry settled or gone takes it out of the choice.
 //
 //   CommissionLedgerModel { id: ledger; searchText: field.text; statusFilter: "pending" }
 //   ledger.runBatchPayout()   // batchPaidOut(n) after a success
@@ -61,9 +61,10 @@ public:
     void setSearchText(const QString &text);
     QString statusFilter() const { return m_status; }
     void setStatusFilter(const QString &status);
-    int selectedCount() const { return int(m_selected.size()); }
-    // The chosen ids in the order they were chosen.
-    QList<qint64> selectedIds() const { return m_selected; }
+    int selectedCount() const { return int(selectedIds().size()); }
+    // The chosen ids that a payout sends (visible and payable), in the order
+    // they were chosen.
+    QList<qint64> selectedIds() const;
 
     // Ticks or unticks a visible pending entry.
     Q_INVOKABLE void setSelected(qint64 entryId, bool selected);

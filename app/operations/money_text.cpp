@@ -37,7 +37,17 @@ QString moneyGrouped(double amount)
 
 QString moneyAsReceived(const Json &value)
 {
-    return jsonText(value) + currency;
+    // Only a number, or a text that reads as one, is an amount.
+    if (value.is_number())
+        return jsonText(value) + currency;
+    if (value.is_string()) {
+        const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
+        bool readable = false;
+        const double amount = QLocale::c().toDouble(text, &readable);
+        if (readable && std::isfinite(amount))
+            return text + currency;
+    }
+    return notFinite;
 }
 
 QString amountToArabicWords(double amount)

@@ -2,7 +2,7 @@
 //
 //   moneyGrouped(12500.4)       "12,500 YER"   (English grouping, whole)
 //   moneyWhole(7000.9)          "7001 YER"     (whole, no separators)
-//   moneyAsReceived(value)      the service's value as sent, then " YER"
+//   moneyAsReceived(value)      the service's value as sent, then " YER"; "—" when missing
 //   amountToArabicWords(7000.9) the same whole amount in Arabic words
 //
 // Whole means the nearest whole number, halves away from zero; the figures
@@ -23,7 +23,8 @@ double wholeAmount(double amount);
 QString wholeAmountText(double amount);
 QString moneyWhole(double amount);
 QString moneyGrouped(double amount);
-// A missing value prints as null, a real as JSON writes it ("12.0").
+// A real prints as JSON writes it ("12.0"), a text that reads as a number
+// as sent; a missing or unreadable amount is "—".
 QString moneyAsReceived(const Json &value);
 
 // "صفر ريال يمني" for 0; the digits and " ريال يمني لا غير" below 1000

@@ -4,12 +4,17 @@
 #include <limits>
 
 namespace {
-// A required quantity: empty is "Required", not a number or below the
-// least allowed is refused.
-double quantityOf(FormFieldReader &read, const char *key, bool zeroAllowed)
+// A quantity: empty is `whenEmpty` where the form has a default for it and
+// "Required" where it has none; not a number or below the least allowed is
+// refused.
+double quantityOf(FormFieldReader &read, const char *key, bool zeroAllowed,
+                  std::optional<double> whenEmpty = std::nullopt)
 {
-    if (read.trimmed(key).isEmpty())
+    if (read.trimmed(key).isEmpty()) {
+        if (whenEmpty)
+            return *whenEmpty;
         return read.refuse(key, "مطلوب", "Required"), 0;
+    }
     const std::optional<double> value = read.number(key, "أدخل كمية صحيحة", "Enter a valid quantity");
     if (!value)
         return 0;
@@ -41,7 +46,7 @@ FormReading<RequisitionInput> readRequisitionForm(const QVariantMap &fields, boo
     RequisitionInput input;
     const qint64 itemId = read.recordId("itemId");
     input.itemId = itemId <= std::numeric_limits<int>::max() ? int(itemId) : 0;
-    input.quantity = quantityOf(read, "quantity", false);
+    input.quantity = quantityOf(read, "quantity", false, 1);
     input.purpose = read.trimmed("purpose");
     return read.result(std::move(input));
 }
@@ -66,7 +71,7 @@ FormReading<StockIntakeRequest> readStockIntakeForm(const QVariantMap &fields, i
     if (input.itemName.isEmpty())
         read.refuse("name", "مطلوب", "Required");
     input.batchNumber = read.trimmed("batch");
-    input.quantity = quantityOf(read, "quantity", false);
+    input.quantity = quantityOf(read, "quantity", false, 1);
     input.unitCost = read.number("unitCost", "أدخل مبلغاً صحيحاً", "Enter a valid amount").value_or(0);
     input.minimumStock = read.number("minimumStock", "أدخل رقماً صحيحاً", "Enter a valid number").value_or(5);
     input.unitOfMeasure = chosen(read, "unit", "Piece");

@@ -1,5 +1,7 @@
 #include "portal_forms.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QPointer>
 #include <cmath>
@@ -73,6 +75,18 @@ PortalForm newDependent(const QString &name, const QString &relation, const QStr
     return {std::move(body), {}};
 }
 
+namespace {
+// Digits only (in either digit set), after an optional sign: "120.0" and
+// "1,200" are not whole numbers as a field of counts takes them.
+bool isWholeNumberText(const QString &text)
+{
+    QStringView digits = QStringView(text).trimmed();
+    if (!digits.isEmpty() && (digits.front() == u'-' || digits.front() == u'+'))
+        digits = digits.sliced(1);
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+}
+}
+
 PortalForm newVitalReading(const QString &vitalType, const QString &first, const QString &second, bool arabic)
 {
     const VitalType *type = vitalTypeOf(vitalType);
@@ -82,9 +96,10 @@ PortalForm newVitalReading(const QString &vitalType, const QString &first, const
     body["vital_type"] = vitalType.toStdString();
     QVariantMap errors;
     for (const VitalField &field : type->fields) {
-        const std::optional<double> value = parseTypedNumber(field.second ? second : first);
+        const QString typed = field.second ? second : first;
+        const std::optional<double> value = parseTypedNumber(typed);
         const bool whole = field.kind == Kind::whole;
-        if (!value || std::abs(*value) > largestReading || (whole && *value != std::trunc(*value))) {
+        if (!value || std::abs(*value) > largestReading || (whole && !isWholeNumberText(typed))) {
             QString text;
             if (whole)
                 text = arabic ? QStringLiteral("أدخل رقماً صحيحاً") : QStringLiteral("Enter a whole number");
@@ -142,7 +157,7 @@ QCoro::Task<bool> PortalFormController::submit(QString path, PortalForm form, QS
         if (isFailureEnvelope(reply.body))
             failure = textOf(reply.body, {"message"}, QStringLiteral("Request failed"));
     } catch (...) {
-        failure = mapErrorToMessage(std::current_exception());
+        failure = mapErrorToMessage(std::current_exception(), isArabic());
     }
     if (!alive)
         co_return false;

@@ -97,9 +97,9 @@ Pane {
             id: tabs
             objectName: "tabs"
             Layout.fillWidth: true
-            TabButton { objectName: "callTab"; text: sheet.isArabic ? "سجل المكالمة" : "Call Log" }
-            TabButton { objectName: "whatsAppTab"; text: sheet.isArabic ? "رسائل واتساب" : "WhatsApp" }
-            TabButton { objectName: "rescheduleTab"; text: sheet.isArabic ? "تأجيل الموعد" : "Reschedule" }
+            TabButton { objectName: "callTab"; text: sheet.isArabic ? "سجل المكالمة" : "Call Log"; Accessible.name: text }
+            TabButton { objectName: "whatsAppTab"; text: sheet.isArabic ? "رسائل واتساب" : "WhatsApp"; Accessible.name: text }
+            TabButton { objectName: "rescheduleTab"; text: sheet.isArabic ? "تأجيل الموعد" : "Reschedule"; Accessible.name: text }
         }
 
         StackLayout {

@@ -103,6 +103,9 @@ Rectangle {
                     id: dateTile
                     objectName: "dateTile"
                     Layout.fillWidth: true
+                    // A delegate takes no focus by default: the date is a Tab stop.
+                    activeFocusOnTab: true
+                    focusPolicy: Qt.StrongFocus
                     text: screen.isArabic ? controller.dateLabelArabic : controller.dateLabelEnglish
                     Accessible.name: (screen.isArabic ? "تاريخ الزيارة: " : "Visit date: ") + text
                     leftPadding: 14
@@ -215,6 +218,9 @@ Rectangle {
                     color: AppTheme.textColor
                     selectByMouse: true
                     Accessible.name: screen.isArabic ? "الشكوى الرئيسية أو سبب الزيارة" : "Reason for Visit"
+                    // Tab and Backtab move the focus on, as in every other field.
+                    Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     background: Rectangle {
                         radius: AppTheme.inputRadius
                         color: AppTheme.inputFill

@@ -62,13 +62,27 @@ Pane {
             visible: !controller.isLoading && controller.errorText.length === 0
             Layout.fillWidth: true
             spacing: 8
-            AppText {
+            // Only the company's name is bold, not its label.
+            RowLayout {
                 objectName: "companyLine"
+                readonly property string text: companyLabel.text + companyName.text
                 Layout.fillWidth: true
-                textFormat: Text.PlainText
-                text: "الشركة: " + (controller.coverage.company_name || "")
-                font.weight: Font.Bold
-                wrapMode: Text.Wrap
+                spacing: 0
+                AppText {
+                    id: companyLabel
+                    Layout.alignment: Qt.AlignTop
+                    textFormat: Text.PlainText
+                    text: "الشركة: "
+                }
+                AppText {
+                    id: companyName
+                    objectName: "companyName"
+                    Layout.fillWidth: true
+                    textFormat: Text.PlainText
+                    text: controller.coverage.company_name || ""
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                }
             }
             AppText {
                 objectName: "policyLine"

@@ -86,7 +86,9 @@ Item {
         clip: true
         model: tab.board
         boundsBehavior: Flickable.DragAndOvershootBounds
-        activeFocusOnTab: true
+        // A Tab stop while it has rows to move through; empty, Tab goes
+        // straight to the quick-add button of its empty card, both ways.
+        activeFocusOnTab: count > 0
         keyNavigationEnabled: true
         currentIndex: -1
         highlightFollowsCurrentItem: false

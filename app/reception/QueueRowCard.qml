@@ -46,7 +46,11 @@ Rectangle {
     border.width: outlineWidth
     border.color: outlineColor
     Accessible.role: Accessible.ListItem
-    Accessible.name: badgeText + " " + fullName + (isVip ? " VIP" : "") + ", " + doctorName + ", " + timeSlot
+    // Everything the row draws, the allergy first after the name, so a
+    // screen-reader user hears the warning the row shows in red.
+    Accessible.name: badgeText + " " + fullName + (isVip ? " VIP" : "")
+                     + (allergies.length > 0 ? ", " + (arabic ? "حساسية: " : "Allergy: ") + allergies : "")
+                     + ", " + doctorName + ", " + timeSlot
                      + ", " + (showsCheckIn ? checkInButton.text : statusTagText)
 
     // The keyboard's current row.

@@ -71,7 +71,8 @@ Rectangle {
         frontIsA = !frontIsA
     }
 
-    // Escape goes back to the front desk that pushed the display.
+    // Escape goes back to the front desk that pushed the display; the
+    // display has no back button of its own.
     Keys.onEscapePressed: if (tv.router.canPop) tv.router.pop()
 
     ColumnLayout {
@@ -90,17 +91,6 @@ Rectangle {
                 anchors.rightMargin: 24
                 spacing: 14
 
-                ToolButton {
-                    objectName: "tvBackButton"
-                    visible: tv.router.canPop
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    text: "رجوع"
-                    Accessible.name: text
-                    contentItem: Item { AppIcon { anchors.centerIn: parent; name: "back"; color: "#FFFFFF" } }
-                    FocusRing { border.color: "#FFFFFF" }
-                    onClicked: tv.router.pop()
-                }
                 Item {
                     implicitWidth: 32
                     implicitHeight: 32

@@ -54,6 +54,7 @@ Pane {
         onCloseRequested: Overlays.closeCurrentRoute(true)
     }
     OverlayPresence { controller: controller }
+    KeepFocusInView { flickable: scroller.contentItem }
 
     ColumnLayout {
         anchors.fill: parent
@@ -76,6 +77,9 @@ Pane {
             implicitHeight: form.implicitHeight
             contentWidth: availableWidth
             clip: true
+            // Shown whenever the form is taller than the room the window
+            // leaves, so its cut last row reads as more to scroll to.
+            ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
 
             ColumnLayout {
                 id: form

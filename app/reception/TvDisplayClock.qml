@@ -2,8 +2,8 @@ import QtQuick
 import app
 
 // The TV's clock: the local time as HH:mm:ss (00 to 23, two digits each),
-// set when shown and every second while shown, in large green monospace
-// figures. `now` and `interval` are there for tests to drive.
+// set when shown and every second while shown, in green monospace figures
+// of size 26, the heaviest weight, spaced 2 apart. `now` and `interval` are there for tests to drive.
 Text {
     id: clock
     property var now: () => new Date()
@@ -18,11 +18,11 @@ Text {
 
     objectName: "tvClock"
     text: timeText
-    color: "#34D399"
+    color: "#10B981"
     font.family: "monospace"
-    font.pixelSize: 30
+    font.pixelSize: 26
     font.weight: Font.Black
-    font.letterSpacing: 4
+    font.letterSpacing: 2
     Accessible.role: Accessible.Clock
     Accessible.name: timeText
 

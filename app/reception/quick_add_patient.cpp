@@ -15,9 +15,9 @@
 namespace {
 const QString registrationFailedText = QStringLiteral("فشل تسجيل المريض");
 
-// The patient request; a refusal becomes the reply's message or the
-// registration's own failure text, the client's other failures stay as they
-// are for mapErrorToMessage.
+// The patient request; a refusal becomes the reply's message, else its
+// error, else the registration's own failure text; the client's other
+// failures stay as they are for mapErrorToMessage.
 QCoro::Task<Json> createPatient(Json body)
 {
     std::optional<QString> refusal;
@@ -25,11 +25,11 @@ QCoro::Task<Json> createPatient(Json body)
         ApiResponse reply = co_await apiClientProvider().post(QStringLiteral("api/patients/"), std::move(body));
         if (!isFailureEnvelope(reply.body))
             co_return std::move(reply.body);
-        refusal = textOf(reply.body, {"message"}, registrationFailedText);
+        refusal = textOf(reply.body, {"message", "error"}, registrationFailedText);
     } catch (const ApiError &failure) {
         if (failure.kind() != ApiError::Kind::badResponse)
             throw;
-        refusal = failure.reply() ? textOf(failure.reply()->body, {"message"}, registrationFailedText)
+        refusal = failure.reply() ? textOf(failure.reply()->body, {"message", "error"}, registrationFailedText)
                                   : registrationFailedText;
     }
     throw std::runtime_error(refusal->toStdString());

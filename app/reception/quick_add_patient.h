@@ -50,7 +50,7 @@ class QuickAddPatientController : public DialogController
     // go(location, attached) (the application's router).
     Q_PROPERTY(QObject *router READ router WRITE setRouter NOTIFY routerChanged)
 public:
-    static QString cockpitActionLabel() { return QStringLiteral("مخطط الأسنان 360°"); }
+    static QString cockpitActionLabel() { return QStringLiteral("مخطط الأسنان \u2066360°\u2069"); }
     static QString enqueueFailedText() { return QStringLiteral("تعذر إدراج المريض في طابور اليوم"); }
 
     explicit QuickAddPatientController(QObject *parent = nullptr);

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import app
 
 // The card of a dialog opened through Overlays: white, corners 28, a title,
-// the body (the default children) and a row of actions at the end.
+// the body (the default children, scrolling when the window is too low for
+// it) and a row of actions at the end.
 //
 //   AppDialog {
 //       title: AppLocale.isArabic ? "تأكيد" : "Confirm"
@@ -23,6 +24,7 @@ Pane {
         radius: 28
         color: AppTheme.surface
     }
+    KeepFocusInView { flickable: bodyScroller }
 
     ColumnLayout {
         anchors.fill: parent
@@ -33,10 +35,28 @@ Pane {
             text: dialog.title
             textStyle: AppTheme.headlineLarge
         }
-        ColumnLayout {
-            id: bodyColumn
+        // The body scrolls when the dialog is taller than the window leaves
+        // it; the scroll bar then stays shown, so a row cut at the edge
+        // reads as more to come.
+        Flickable {
+            id: bodyScroller
+            objectName: "dialogScroller"
+            readonly property bool overflows: contentHeight > height + 0.5
             Layout.fillWidth: true
-            spacing: 12
+            Layout.fillHeight: true
+            implicitHeight: bodyColumn.implicitHeight
+            contentWidth: width
+            contentHeight: bodyColumn.implicitHeight
+            clip: overflows
+            interactive: overflows
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: bodyScroller.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+            ColumnLayout {
+                id: bodyColumn
+                width: bodyScroller.width
+                spacing: 12
+            }
         }
         RowLayout {
             id: actionRow

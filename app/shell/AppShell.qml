@@ -12,7 +12,7 @@ import app
 // brand, the quick tools and the account; the quick-actions panel floats at
 // the bottom right corner of the page in both languages (its rows keep one
 // physical arrangement), clear of the sidebar, which stands on the right in
-// Arabic.
+// Arabic; the page keeps a strip at its right free for the toggle.
 Item {
     id: shell
     objectName: "appShell"
@@ -32,10 +32,15 @@ Item {
     readonly property string layoutKind: width >= 1024 ? "wide" : width >= 650 ? "medium" : "narrow"
     readonly property bool wide: layoutKind === "wide"
 
+    // The strip at the right of the page that the quick-actions toggle
+    // floats over: the page is laid out beside it, so the toggle never covers
+    // a row, a chip or a heading, at any height of the window.
+    readonly property real quickActionsGutter: quickActions.toggleWidth + quickActions.edgeMargin + 8
+
     onChildChanged: {
         if (child) {
-            child.parent = body
-            child.anchors.fill = body
+            child.parent = pageSlot
+            child.anchors.fill = pageSlot
         }
     }
 
@@ -83,6 +88,17 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
+
+                // Placed by x, which mirroring leaves alone: the gutter stays
+                // at the right in both languages, where the toggle stands.
+                Item {
+                    id: pageSlot
+                    objectName: "pageSlot"
+                    x: 0
+                    y: 0
+                    width: Math.max(0, body.width - shell.quickActionsGutter)
+                    height: body.height
+                }
             }
         }
 
@@ -97,11 +113,13 @@ Item {
     }
 
     QuickActionsPanel {
+        id: quickActions
         objectName: "quickActions"
+        readonly property real edgeMargin: 24
         location: shell.location
-        x: bodyRow.x + body.x + body.width - width - 24
+        x: bodyRow.x + body.x + body.width - width - edgeMargin
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24 + (bottomBar.visible ? bottomBar.height : 0)
+        anchors.bottomMargin: edgeMargin + (bottomBar.visible ? bottomBar.height : 0)
         listRoom: shell.height - anchors.bottomMargin - lift - toggleSpan - topBar.height - 12
     }
 

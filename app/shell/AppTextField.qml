@@ -41,6 +41,14 @@ TextField {
         horizontalAlignment = alignment
     }
 
+    // A field nobody is typing in shows the start of its text: a text set
+    // from outside, or left behind on focus out, would otherwise stay
+    // scrolled to its end, hiding the words that name it.
+    function showStart() { cursorPosition = 0; ensureVisible(0) }
+    Component.onCompleted: showStart()
+    onTextChanged: if (!activeFocus) showStart()
+    onActiveFocusChanged: if (!activeFocus) showStart()
+
     Accessible.name: label.length > 0 ? label : hint
     Accessible.description: errorText
     // Qt drops the name of a field whose attached flag says password edit,

@@ -31,7 +31,12 @@ Popup {
     modal: true
     dim: true
     padding: 0
-    closePolicy: barrierDismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
+    // Escape closes the topmost dialog or sheet, whether or not a tap on the
+    // barrier does: the popup takes the focus when it opens, so the key
+    // reaches the one on top (content that must keep itself open on Escape
+    // accepts the key first).
+    focus: true
+    closePolicy: barrierDismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.CloseOnEscape
     width: isSheet ? maxWidth : Math.min(maxWidth, content ? content.implicitWidth : 0)
     height: Math.min(maxHeight, content ? content.implicitHeight : 0)
     x: (parent.width - width) / 2

@@ -26,8 +26,17 @@ FocusScope {
     // The panel stands this far above the bottom of its slot.
     readonly property real lift: Math.max(200, Math.min(380, 0.38 * windowHeight))
     readonly property real maxListHeight: Math.max(0, Math.min(0.45 * windowHeight, listRoom))
+    // Every row is as high as its round icon; the list shows whole rows only,
+    // so the top one is never cut in half at the list's upper edge.
+    readonly property real rowHeight: Math.max(44, chipProbe.implicitHeight + 14)
+    readonly property real rowSpacing: 10
+    readonly property real wholeRowsHeight: {
+        const pitch = rowHeight + rowSpacing
+        return Math.max(rowHeight, Math.floor((maxListHeight + rowSpacing) / pitch) * pitch - rowSpacing)
+    }
     // The toggle and the gap above it.
-    readonly property real toggleSpan: 68
+    readonly property real toggleWidth: 56
+    readonly property real toggleSpan: toggleWidth + 12
 
     function toggleQuickActions() { dial.toggleQuickActions() }
     function collapseQuickActions() { dial.collapseQuickActions() }
@@ -51,6 +60,15 @@ FocusScope {
             collapseQuickActions()
             toggle.forceActiveFocus(Qt.TabFocusReason)
         }
+    }
+
+    // A chip's text as the rows draw it: its height gives the rows' height.
+    AppText {
+        id: chipProbe
+        visible: false
+        text: "Ag"
+        textStyle: AppTheme.bodyMedium
+        font.weight: Font.Bold
     }
 
     QuickActionsState {
@@ -82,8 +100,8 @@ FocusScope {
             objectName: "quickActionsToggle"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            implicitWidth: 56
-            implicitHeight: 56
+            implicitWidth: panel.toggleWidth
+            implicitHeight: panel.toggleWidth
             activeFocusOnTab: true
             focusPolicy: Qt.StrongFocus
             focus: true
@@ -131,7 +149,7 @@ FocusScope {
             anchors.bottom: toggle.top
             anchors.bottomMargin: 12
             width: rows.implicitWidth
-            height: Math.min(rows.implicitHeight, panel.maxListHeight)
+            height: Math.min(rows.implicitHeight, panel.wholeRowsHeight)
             contentWidth: rows.implicitWidth
             contentHeight: rows.implicitHeight
             clip: true
@@ -150,7 +168,7 @@ FocusScope {
 
             Column {
                 id: rows
-                spacing: 10
+                spacing: panel.rowSpacing
                 Repeater {
                     model: dial.open ? actions : null
                     delegate: AbstractButton {
@@ -165,7 +183,7 @@ FocusScope {
                         objectName: "quickAction_" + labelEn
                         x: rows.width - width
                         implicitWidth: rowContent.implicitWidth
-                        implicitHeight: rowContent.implicitHeight
+                        implicitHeight: panel.rowHeight
                         activeFocusOnTab: true
                         focusPolicy: Qt.StrongFocus
                         scale: dial.curvedValue

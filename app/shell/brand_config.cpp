@@ -43,7 +43,7 @@ const BrandConfig &BrandConfig::enterprise()
         QStringLiteral("Orvane 360"),
         QStringLiteral("Orvane 360"),
         QStringLiteral("Enterprise Dental PMS, Clinical Cockpit & WMS"),
-        QStringLiteral("منظومة طب وجراحة الأسنان السحابية المتكاملة 360°"),
+        QStringLiteral("منظومة طب وجراحة الأسنان السحابية المتكاملة \u2066360°\u2069"),
         QStringLiteral("PRO 360°"),
         QColor(0x02, 0x84, 0xC7),
         QColor(0x10, 0xB9, 0x81),

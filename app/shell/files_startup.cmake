@@ -6,6 +6,7 @@ list(APPEND APP_SOURCES
     shell/data_folder.h shell/data_folder.cpp
     shell/app_fonts.h shell/app_fonts.cpp
     shell/ui_helpers.h shell/ui_helpers.cpp
+    shell/text_line_height.h shell/text_line_height.cpp
 )
 set(_shell_singletons shell/AppTheme.qml)
 set_source_files_properties(${_shell_singletons} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
@@ -15,6 +16,9 @@ list(APPEND APP_QML
     shell/AppText.qml
     shell/AppIcon.qml
     shell/AppCard.qml
+    shell/DiagonalGradientFill.qml
+    shell/SheetDragHandle.qml
+    shell/KeepFocusInView.qml
     shell/PrimaryButton.qml
     shell/OutlineButton.qml
     shell/AppTextField.qml

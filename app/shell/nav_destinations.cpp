@@ -42,7 +42,7 @@ const QList<NavDestination> &allNavDestinations()
               "chair_alt", roles({"RECEPTIONIST", "DENTIST", "SURGEON", "CASHIER", "HOSPITAL_ADMIN"})),
         entry("reception_pos", "/reception/pos", QStringLiteral("الصندوق والتحصيل POS"), "POS Cashier Till",
               "point_of_sale", roles({"RECEPTIONIST", "CASHIER", "HOSPITAL_ADMIN", "ACCOUNTANT"})),
-        entry("cockpit", "/cockpit", QStringLiteral("مخطط الأسنان 360°"), "Odontogram 360°", "health_and_safety",
+        entry("cockpit", "/cockpit", QStringLiteral("مخطط الأسنان \u2066360°\u2069"), "Odontogram 360°", "health_and_safety",
               clinicians),
         entry("advanced_suite", "/advanced-suite", QStringLiteral("المجموعة الذكية AI & 3D"), "AI & 3D Suite",
               "auto_awesome", clinicians),

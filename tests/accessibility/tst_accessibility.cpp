@@ -1,7 +1,8 @@
-// The sign-in screen and the shell as a screen reader and a keyboard user
-// meet them, in Arabic and in English: every control in the accessibility
-// tree has a name (registration and profile too) and its role, and Tab
-// visits every control once, in reading order, Backtab the same way back.
+// The sign-in screen, the shell and the roles' working screens as a screen
+// reader and a keyboard user meet them, in Arabic and in English: every
+// control in the accessibility tree has a name (registration and profile
+// too) and its role, and Tab visits every control once (in reading order on
+// sign-in and the shell), Backtab the same way back.
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -22,6 +23,19 @@
 namespace {
 const QByteArray signInScreen = "SignInScreen { anchors.fill: parent }";
 const QByteArray shellScreen = R"(AppShell { anchors.fill: parent; location: "/home"; child: Item {} })";
+
+// The working screens of the roles, as a signed-in user opens them.
+const std::pair<const char *, QByteArray> workScreens[] = {
+    {"dentist home", "DentistHomeScreen { anchors.fill: parent }"},
+    {"front desk", "FrontDeskScreen { anchors.fill: parent }"},
+    {"till", "FrontDeskScreen { anchors.fill: parent; initialTab: 2 }"},
+    {"booking", "BookAppointmentScreen { anchors.fill: parent }"},
+    {"cockpit", "ClinicalCockpitScreen { anchors.fill: parent }"},
+    {"plans", "TreatmentPlansScreen { anchors.fill: parent }"},
+    {"stores", "WmsScreen { anchors.fill: parent }"},
+    {"lab", "LabPipelineScreen { anchors.fill: parent }"},
+    {"portal", "VitalsTrackerScreen { anchors.fill: parent }"},
+};
 
 // What a screen reader is offered to act on.
 bool isInteractive(QAccessible::Role role)
@@ -57,9 +71,12 @@ void collectControls(QAccessibleInterface *node, QList<Control> &found)
 {
     if (!node || !node->isValid() || node->state().invisible)
         return;
-    // A page is a frame around controls, not one itself.
-    if (isInteractive(node->role()) && !(node->object() && node->object()->inherits("QQuickPage")))
-        found.append({qobject_cast<QQuickItem *>(node->object()), node->role(), node->text(QAccessible::Name)});
+    auto *item = qobject_cast<QQuickItem *>(node->object());
+    // A list that Tab stops at (its rows then move with the arrow keys) is a
+    // control too; a page is a frame around controls, not one itself.
+    const bool focusableList = node->role() == QAccessible::List && item && item->activeFocusOnTab();
+    if ((isInteractive(node->role()) || focusableList) && !(node->object() && node->object()->inherits("QQuickPage")))
+        found.append({item, node->role(), node->text(QAccessible::Name)});
     for (int i = 0; i < node->childCount(); ++i)
         collectControls(node->child(i), found);
 }
@@ -199,14 +216,19 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QByteArray>("screen");
         QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("least");  // controls the screen offers at the least
         for (const QString language : {QStringLiteral("ar"), QStringLiteral("en")}) {
-            QTest::addRow("sign-in, %s", qPrintable(language)) << language << signInScreen << false;
-            QTest::addRow("shell signed out, %s", qPrintable(language)) << language << shellScreen << false;
-            QTest::addRow("shell signed in, %s", qPrintable(language)) << language << shellScreen << true;
+            QTest::addRow("sign-in, %s", qPrintable(language)) << language << signInScreen << false << 5;
+            QTest::addRow("shell signed out, %s", qPrintable(language)) << language << shellScreen << false << 5;
+            QTest::addRow("shell signed in, %s", qPrintable(language)) << language << shellScreen << true << 5;
             QTest::addRow("registration, %s", qPrintable(language))
-                << language << QByteArray("RegistrationScreen { anchors.fill: parent }") << false;
+                << language << QByteArray("RegistrationScreen { anchors.fill: parent }") << false << 5;
             QTest::addRow("profile, %s", qPrintable(language))
-                << language << QByteArray("ProfileSettingsScreen { anchors.fill: parent }") << true;
+                << language << QByteArray("ProfileSettingsScreen { anchors.fill: parent }") << true << 5;
+            // Against a backend with nothing scripted, some show only their
+            // failure and its retry.
+            for (const auto &[name, screen] : workScreens)
+                QTest::addRow("%s, %s", name, qPrintable(language)) << language << screen << true << 1;
         }
     }
 
@@ -215,12 +237,14 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QByteArray, screen);
         QFETCH(bool, signedIn);
+        QFETCH(int, least);
         useLanguage(language);
         if (signedIn)
             signIn(m_backend);
         show(screen);
+        QTest::qWait(signedIn ? 300 : 0);
         const QList<Control> found = controls();
-        QVERIFY2(found.size() >= 5, "the tree offers the screen's controls");
+        QVERIFY2(found.size() >= least, "the tree offers the screen's controls");
         QStringList nameless;
         for (const Control &control : found)
             if (control.name.trimmed().isEmpty())
@@ -258,7 +282,7 @@ private slots:
         QTest::newRow("collapsed tile") << QByteArray(R"(AppShell { anchors.fill: parent; location: "/home";)"
                                                       R"( sidebarCollapsed: true; child: Item {} })")
                                         << "navTile_cockpit" << int(QAccessible::ListItem)
-                                        << "مخطط الأسنان 360°" << "Odontogram 360°";
+                                        << "مخطط الأسنان \u2066360°\u2069" << "Odontogram 360°";
     }
 
     void controlsAreNamedAsShown()
@@ -320,6 +344,8 @@ private slots:
             QTest::addRow("sign-in, %s", qPrintable(language)) << language << signInScreen << 1280;
             QTest::addRow("wide shell, %s", qPrintable(language)) << language << shellScreen << 1280;
             QTest::addRow("medium shell, %s", qPrintable(language)) << language << shellScreen << 800;
+            for (const auto &[name, screen] : workScreens)
+                QTest::addRow("%s, %s", name, qPrintable(language)) << language << screen << 1280;
         }
     }
 
@@ -330,21 +356,36 @@ private slots:
         QFETCH(int, width);
         useLanguage(language);
         const bool isShell = screen == shellScreen;
-        if (isShell)
+        const bool isSignIn = screen == signInScreen;
+        if (!isSignIn)
             signIn(m_backend);
         m_window->resize(width, 800);
         show(screen);
-        const QList<Control> found = controls();
-        if (isShell)
-            found.first().item->forceActiveFocus(Qt::TabFocusReason);
-        else
+        // Loads that fail against the unscripted backend settle first.
+        QTest::qWait(isSignIn ? 0 : 300);
+        // A disabled control is read as unavailable and is no Tab stop.
+        QList<Control> found = controls();
+        found.removeIf([](const Control &control) { return control.item && !control.item->isEnabled(); });
+        // The walk starts at the first control that Tab stops at.
+        if (isSignIn) {
             QCOMPARE(focusedControl(*m_window, found), byName(found, QStringLiteral("loginField"))->item);
+        } else {
+            for (const Control &control : found)
+                if (control.item && control.item->activeFocusOnTab() && control.item->isEnabled()) {
+                    control.item->forceActiveFocus(Qt::TabFocusReason);
+                    break;
+                }
+        }
 
         const QList<QQuickItem *> forward = tabCycle(Qt::Key_Tab, found);
         QStringList visited;
         for (QQuickItem *item : forward)
             visited.append(describe(item));
-        QVERIFY2(forward.size() == found.size(), qPrintable(visited.join(u' ')));
+        QStringList offered;
+        for (const Control &control : found)
+            offered.append(describe(control.item));
+        QVERIFY2(forward.size() == found.size(),
+                 qPrintable(visited.join(u' ') + QStringLiteral(" / offered: ") + offered.join(u' ')));
         for (const Control &control : found)
             QVERIFY2(forward.count(control.item) == 1,
                      qPrintable(describe(control.item) + QStringLiteral(" is not visited once: ") + visited.join(u' ')));
@@ -372,7 +413,7 @@ private slots:
                 }
             }
             QCOMPARE(inOrder, forward);
-        } else {
+        } else if (isSignIn) {
             QCOMPARE(visited, QStringList({QStringLiteral("loginField"), QStringLiteral("passwordField"),
                                            QStringLiteral("passwordToggle"), QStringLiteral("submitButton"),
                                            QStringLiteral("registerButton"), QStringLiteral("languageButton")}));
@@ -380,8 +421,12 @@ private slots:
 
         QList<QQuickItem *> backward = tabCycle(Qt::Key_Backtab, found);
         std::reverse(backward.begin() + 1, backward.end());
+        QStringList visitedBack;
+        for (QQuickItem *item : backward)
+            visitedBack.append(describe(item));
+        QVERIFY2(visitedBack == visited, qPrintable(visitedBack.join(u' ') + QStringLiteral(" / forward: ") + visited.join(u' ')));
         QCOMPARE(backward, forward);
-        if (isShell)
+        if (!isSignIn)
             QCoro::waitFor(AppScope::instance().get<AuthNotifier>().signOutTask());
     }
 };

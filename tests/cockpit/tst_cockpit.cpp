@@ -293,6 +293,10 @@ private slots:
         QVERIFY(!nameless["hasId"].toBool());
         QCOMPARE(nameless["location"].toString(), QString());
         QCOMPARE(nameless["phone"].toString(), QString());
+        // A nameless patient is linked by the name the row shows in the UI language.
+        QCOMPARE(rows.at(3).toMap()["location"].toString(), "/cockpit?record_pk=4&patient_pk=4&name=%D9%85%D8%B1%D9%8A%D8%B6%20%D9%85%D8%B3%D8%AC%D9%84");
+        QCOMPARE(cockpitPatientRows(patients, 7, false).at(3).toMap()["location"].toString(),
+                 "/cockpit?record_pk=4&patient_pk=4&name=Patient");
         QCOMPARE(cockpitSwitchLocation("12", "سارة علي"),
                  "/cockpit?record_pk=12&patient_pk=12&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%B9%D9%84%D9%8A");
     }

@@ -427,7 +427,7 @@ private slots:
         QVERIFY(!value(2, CommissionLedgerModel::HasIdRole).toBool());
     }
 
-    void selectionKeepsOnlyVisiblePayableEntries()
+    void selectionCountsOnlyVisiblePayableEntries()
     {
         loadLedger(threeEntries);
         CommissionLedgerModel model;
@@ -435,11 +435,12 @@ private slots:
         model.setSelected(7, true);
         model.setSelected(3, true);
         QCOMPARE(model.selectedIds(), (QList<qint64>{7, 3}));
-        // A search that hides 3 takes it out of the choice.
+        // A search that hides 3 leaves it out of what is counted, not out of the choice.
         model.setSearchText(QStringLiteral("salem"));
         QCOMPARE(model.selectedIds(), QList<qint64>{7});
+        QCOMPARE(model.selectedCount(), 1);
         model.setSearchText(QString());
-        model.setSelected(3, true);
+        QCOMPARE(model.selectedIds(), (QList<qint64>{7, 3}));
         // A reload that shows 7 settled and 3 voided (gone) leaves nothing chosen.
         loadLedger(ledgerOf(R"({"id":7,"is_settled_paid_to_doctor":true},{"id":9,"is_settled_paid_to_doctor":true})"));
         QCOMPARE(model.selectedCount(), 0);
@@ -463,6 +464,23 @@ private slots:
         const auto sent = backend->requestsTo(actions + "batch-settle/");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.constFirst().body, QByteArray(R"({"split_ids":[3,7]})"));
+    }
+
+    void batchPayoutKeepsHiddenEntriesChosen()
+    {
+        loadLedger(threeEntries);
+        backend->on("POST", actions + "batch-settle/", ScriptedReply::json(200, R"({"status":"success"})"));
+        CommissionLedgerModel model;
+        QSignalSpy paid(&model, &CommissionLedgerModel::batchPaidOut);
+        model.setSelected(7, true);
+        model.setSelected(3, true);
+        model.setSearchText(QStringLiteral("salem"));
+        model.runBatchPayout();
+        QVERIFY(paid.wait(3000));
+        QCOMPARE(paid.constFirst().constFirst().toInt(), 1);
+        QCOMPARE(backend->requestsTo(actions + "batch-settle/").constFirst().body, QByteArray(R"({"split_ids":[7]})"));
+        model.setSearchText(QString());
+        QCOMPARE(model.selectedIds(), QList<qint64>{3});
     }
 
     void failedBatchPayoutKeepsTheChoice()

@@ -3,6 +3,7 @@
 // the two queue actions with their requests and the reload they trigger, the
 // refresh of the dashboard, and what the home builds from the rows and the
 // registered patients.
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -404,6 +405,8 @@ private slots:
     {
         QCOMPARE(bannerDateText(QDate(2025, 3, 3), false), QStringLiteral("Monday, 3 March 2025"));
         QVERIFY(bannerDateText(QDate(2025, 3, 3), true).startsWith(QStringLiteral("الاثنين")));
+        // Western digits beside the Arabic names, as the figures elsewhere.
+        QVERIFY(bannerDateText(QDate(2025, 3, 3), true).endsWith(QStringLiteral(" 3 ") + QLocale(QLocale::Arabic).monthName(3) + QStringLiteral(" 2025")));
     }
 };
 

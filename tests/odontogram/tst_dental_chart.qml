@@ -57,6 +57,21 @@ Item {
         function square(fdi) { return findChild(tile(fdi), "square") }
         function findInOverlay(name) { return findChild(root.Window.window.contentItem, name) }
 
+        // In the width the cockpit has at a 1024 px window every tooth of
+        // both arches shows, with nothing to scroll sideways.
+        function test_chartFitsItsWidth() {
+            chart.width = 640
+            waitForRendering(chart)
+            const area = findChild(chart, "archArea")
+            compare(area.contentWidth, area.width)
+            for (const fdi of [18, 11, 21, 28, 48, 38]) {
+                const t = tile(fdi)
+                const left = t.mapToItem(area, 0, 0).x
+                const right = t.mapToItem(area, t.width, 0).x
+                verify(left >= 0 && right <= area.width + 0.5, "tooth " + fdi + " is cut: " + left + ".." + right)
+            }
+        }
+
         function test_1_selectedToothStartsAt11() {
             compare(SelectedToothProvider.fdi, 11)
             verify(tile(11).isSelected)

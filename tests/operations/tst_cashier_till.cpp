@@ -225,10 +225,12 @@ private slots:
         const QVariantMap bare = rows[1].toMap();
         QCOMPARE(bare.value("billId").toInt(), 6);
         QCOMPARE(bare.value("title").toString(), QStringLiteral("مريض"));
-        QCOMPARE(bare.value("subtitle").toString(), QStringLiteral("كشفية • Due: null YER"));
+        QCOMPARE(bare.value("subtitle").toString(), QStringLiteral("كشفية • Due: —"));
 
-        // An empty shift map (an open reply without data) prints null.
+        // An empty shift map (an open reply without data) prints null for its
+        // number and a dash for its float, never "null YER".
         state.currentShift = Json::object();
+        QCOMPARE(tillShiftCard(state).value("floatText").toString(), QStringLiteral("—"));
         QCOMPARE(tillShiftCard(state).value("idText").toString(), QStringLiteral("null"));
         QVERIFY(!tillShiftCard(state).contains("shiftId"));
     }

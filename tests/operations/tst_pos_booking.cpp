@@ -77,6 +77,8 @@ private slots:
         QCOMPARE(moneyGrouped(1234567.5), QStringLiteral("1,234,568 YER"));
         QCOMPARE(moneyAsReceived(json("12.0")), QStringLiteral("12.0 YER"));
         QCOMPARE(moneyAsReceived(json(R"("250.00")")), QStringLiteral("250.00 YER"));
+        for (const char *unreadable : {"null", R"("")", R"("abc")", "{}", "true"})
+            QCOMPARE(moneyAsReceived(json(unreadable)), QStringLiteral("—"));
     }
 
     void doctorListShapes_data()

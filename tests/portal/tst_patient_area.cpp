@@ -4,6 +4,7 @@
 // operating system, the health passport's link and QR code, and that a
 // change of user leaves nothing of the previous patient.
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include "portal/portal_records.h"
 #include "reception/qr_code.h"
 #include "shell/app_router.h"
+#include "ui/locale_notifier.h"
 #include "task_outcome.h"
 
 namespace {
@@ -263,6 +265,8 @@ private slots:
         QTest::newRow("pressure, letters") << "blood_pressure" << "135" << "abc" << QByteArray("none") << QStringList{"diastolic_bp"};
         QTest::newRow("pulse with blanks") << "pulse_rate" << " 88 " << "" << QByteArray(R"({"vital_type":"pulse_rate","pulse_rate":88})") << QStringList();
         QTest::newRow("a fraction for an integer") << "pulse_rate" << "72.5" << "" << QByteArray("none") << QStringList{"pulse_rate"};
+        QTest::newRow("a whole number written with a decimal") << "blood_pressure" << "120.0" << "٨٠٫٠" << QByteArray("none") << QStringList{"diastolic_bp", "systolic_bp"};
+        QTest::newRow("whole in Arabic digits") << "spo2" << "٩٧" << "" << QByteArray(R"({"vital_type":"spo2","spo2":97})") << QStringList();
         QTest::newRow("empty") << "spo2" << "" << "" << QByteArray("none") << QStringList{"spo2"};
         QTest::newRow("glucose whole") << "glucose" << "110" << "" << QByteArray(R"({"vital_type":"glucose","glucose_value":110.0})") << QStringList();
         QTest::newRow("temperature comma") << "temperature" << "38,2" << "" << QByteArray(R"({"vital_type":"temperature","temperature":38.2})") << QStringList();
@@ -313,6 +317,7 @@ private slots:
         QTest::addColumn<QString>("snack");
         QTest::newRow("envelope failure") << 200 << QByteArray(R"({"status":"error","message":"duplicate"})") << "Error: duplicate";
         QTest::newRow("server error") << 500 << QByteArray("{}") << "";
+        QTest::newRow("server error in English") << 500 << QByteArray("{}") << "Error: Server processing error.";
     }
     // A failure is red, keeps the form open and reloads nothing.
     void saveFailures()
@@ -321,6 +326,11 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QString, snack);
         env.on("POST", "/api/patient/adherence/", status, reply);
+        LocaleNotifier &locale = AppScope::instance().get<LocaleNotifier>();
+        const bool english = QString::fromLatin1(QTest::currentDataTag()).endsWith("in English");
+        if (locale.isArabic() == english)
+            locale.toggleLocale();
+        const auto restore = qScopeGuard([&locale] { if (!locale.isArabic()) locale.toggleLocale(); });
         LogDoseController form;
         QSignalSpy closed(&form, &DialogController::closeRequested);
         QVERIFY(!ended(settle(form.saveDoseLogTask("  ", "delayed", " late "))));
@@ -385,6 +395,9 @@ private slots:
         QTest::newRow("enterprise") << true << "12" << true << "patient/passport/12?brand=Orvane Dental&flavor=orvane360";
         QTest::newRow("signed out") << false << "12" << false << "";
         QTest::newRow("profile without an id") << true << "0" << false << "";
+        QTest::newRow("id that is no plain segment") << true << "7/9 ?x#y" << false
+                                                     << "patient/passport/7%2F9%20%3Fx%23y?brand=Orvane Dental&flavor=orvane";
+        QTest::newRow("dot segment") << true << ".." << false << "";
     }
     void passportLinks()
     {

@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(closing.size(), 1);
         QCOMPARE(snackBar().text(), QStringLiteral("تم فتح الملف الطبي للمريض \"سارة & علي\" وإدراجه بطابور اليوم بنجاح!"));
         QCOMPARE(snackBar().colour(), SnackBar::successColour());
-        QCOMPARE(snackBar().actionLabel(), QStringLiteral("مخطط الأسنان 360°"));
+        QCOMPARE(snackBar().actionLabel(), QStringLiteral("مخطط الأسنان \u2066360°\u2069"));
         QCOMPARE(snackBar().durationMs(), 0);
         snackBar().triggerAction();
         QCOMPARE(router.locations,
@@ -161,6 +161,12 @@ private slots:
                                             << QStringList{} << QString();
         QTest::newRow("400 without one") << 400 << QByteArray("{}") << true << 0 << QByteArray()
                                          << QStringLiteral("فشل تسجيل المريض") << 0 << QStringList{} << QString();
+        QTest::newRow("400 with only an error") << 400 << QByteArray(R"({"error":"phone taken"})") << true << 0
+                                                << QByteArray() << QStringLiteral("phone taken") << 0 << QStringList{}
+                                                << QString();
+        QTest::newRow("200 refusal with only an error") << 200 << QByteArray(R"({"status":"error","error":"phone taken"})")
+                                                        << true << 0 << QByteArray() << QStringLiteral("phone taken")
+                                                        << 0 << QStringList{} << QString();
         QTest::newRow("200 that says it failed") << 200 << QByteArray(R"({"status":"error","message":"مرفوض"})") << true
                                                  << 0 << QByteArray() << QStringLiteral("مرفوض") << 0 << QStringList{}
                                                  << QString();

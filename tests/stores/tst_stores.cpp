@@ -351,7 +351,13 @@ private slots:
             << QByteArray(R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":5.0}],"purpose":"صرف"})") << QStringList();
         QVariantMap emptied = requisition;
         emptied.insert({{"quantity", " "}, {"purpose", ""}});
-        QTest::newRow("requisition quantity left empty") << "requisition" << emptied << QByteArray() << QStringList{"quantity"};
+        QTest::newRow("requisition quantity left empty sends 1") << "requisition" << emptied
+            << QByteArray(R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":1.0}],"purpose":""})") << QStringList();
+        for (const char *refused : {"-2", "x"}) {
+            QVariantMap wrong = requisition;
+            wrong.insert("quantity", refused);
+            QTest::addRow("requisition of %s is refused", refused) << "requisition" << wrong << QByteArray() << QStringList{"quantity"};
+        }
         const QVariantMap store{{"name", " مخزن 2 "}, {"code", "  wh-chair-02 "}, {"storeType", "central"}, {"room", " عيادة 2 "}};
         QTest::newRow("store code upper-cased and trimmed") << "store" << store
             << QByteArray(R"({"name":"مخزن 2","code":"WH-CHAIR-02","store_type":"central","room_or_chair_number":"عيادة 2"})") << QStringList();
@@ -361,6 +367,13 @@ private slots:
         const QVariantMap intake{{"name", " قفازات "}, {"batch", ""}, {"quantity", "50"}, {"unitCost", ""}, {"minimumStock", ""}, {"unit", "Box"}};
         QTest::newRow("intake with optional fields emptied") << "intake" << intake
             << QByteArray(R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"","quantity_on_hand":50.0,"unit_cost_price_yer":0.0,"minimum_safety_stock":5.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})") << QStringList();
+        QVariantMap noQuantity = intake;
+        noQuantity.insert("quantity", "");
+        QTest::newRow("intake quantity left empty sends 1") << "intake" << noQuantity
+            << QByteArray(R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"","quantity_on_hand":1.0,"unit_cost_price_yer":0.0,"minimum_safety_stock":5.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})") << QStringList();
+        QVariantMap negative = intake;
+        negative.insert("quantity", "-3");
+        QTest::newRow("negative intake is refused") << "intake" << negative << QByteArray() << QStringList{"quantity"};
         QVariantMap noName = intake;
         noName.insert({{"name", " "}, {"quantity", "x"}, {"unitCost", "1.2.3"}});
         QTest::newRow("intake without a name") << "intake" << noName << QByteArray() << QStringList{"name", "quantity", "unitCost"};
@@ -370,7 +383,7 @@ private slots:
         for (const char *refused : {"0", "-1", "abc"}) {
             QVariantMap wrong = writeOff;
             wrong.insert("quantity", refused);
-            QTest::addRow("write-off of %s does nothing", refused) << "writeOff" << wrong << QByteArray() << QStringList{"quantity"};
+            QTest::addRow("write-off of %s is refused", refused) << "writeOff" << wrong << QByteArray() << QStringList{"quantity"};
         }
     }
 

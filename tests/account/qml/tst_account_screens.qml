@@ -291,8 +291,24 @@ Item {
         function test_withoutAUserTheCardNamesAClinicalUser() {
             const page = createTemporaryObject(profileComponent, root)
             compare(findChild(page, "userName").text, "المستخدم السريري")
-            compare(findChild(page, "roleChip").text, "DENTIST")
+            compare(findChild(page, "roleChip").text, "طبيب أسنان")
             compare(findChild(page, "nameField").text, "")
+        }
+
+        // Role and specialisation codes are shown by their names in the UI
+        // language; a code the client does not know stays as it came.
+        function test_codesReadAsNames_data() {
+            return [
+                { tag: "role, Arabic", role: "PATIENT", arabic: true, name: "مريض" },
+                { tag: "role, lower case", role: "dentist", arabic: false, name: "Dentist" },
+                { tag: "specialty, Arabic", specialty: "dentistry_orthodontics", arabic: true, name: "تقويم وجراحة الأسنان" },
+                { tag: "specialty, English", specialty: "implantology", arabic: false, name: "Implantology" },
+                { tag: "free text", specialty: "جراحة الفم", arabic: false, name: "جراحة الفم" }
+            ]
+        }
+        function test_codesReadAsNames(data) {
+            compare(data.role ? UiHelpers.roleName(data.role, data.arabic)
+                              : UiHelpers.specialtyName(data.specialty, data.arabic), data.name)
         }
     }
 

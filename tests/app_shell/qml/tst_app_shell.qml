@@ -175,6 +175,43 @@ Item {
             compare(tip.contentItem.font.family, "Cairo")
         }
 
+        // The page leaves the toggle's strip free at the right, in both
+        // languages and at both window sizes; the open list shows whole rows
+        // below the top bar.
+        function test_quickActionsCoverNoPage_data() {
+            return [
+                { tag: "1366x768 Arabic", width: 1366, height: 768, arabic: true },
+                { tag: "1366x768 English", width: 1366, height: 768, arabic: false },
+                { tag: "1024x640 Arabic", width: 1024, height: 640, arabic: true },
+                { tag: "1024x640 English", width: 1024, height: 640, arabic: false }
+            ]
+        }
+        function test_quickActionsCoverNoPage(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            root.height = data.height
+            const page = createTemporaryQmlObject("import QtQuick; Item {}", root)
+            makeShell(data.width)
+            shell.child = page
+            waitForRendering(shell)
+            const toggle = findChild(child("quickActions"), "quickActionsToggle")
+            const t = toggle.mapToItem(shell, 0, 0)
+            const p = page.mapToItem(shell, 0, 0)
+            verify(page.width > 0)
+            verify(p.x + page.width <= t.x, "the page runs under the toggle")
+            const top = child("topBar")
+            verify(t.y >= top.height)
+
+            child("quickActions").toggleQuickActions()
+            const list = findChild(child("quickActions"), "quickActionsList")
+            tryVerify(() => list.height > 0)
+            const l = list.mapToItem(shell, 0, 0)
+            verify(l.y >= top.height, "the list starts under the top bar")
+            const pitch = child("quickActions").rowHeight + child("quickActions").rowSpacing
+            compare((list.height + child("quickActions").rowSpacing) % pitch, 0)
+            child("quickActions").collapseQuickActions()
+        }
+
         function test_sidebarCollapses() {
             makeShell(1280)
             const sidebar = child("sidebar")

@@ -93,6 +93,8 @@ Item {
             CommissionActions.refresh()
             const cards = findChild(screen, "entryCards")
             tryCompare(cards, "count", 3)
+            // A loaded machine lays the cards out a frame later: click then.
+            waitForRendering(screen)
             mouseClick(findChild(cards.itemAt(0), "selectBox"))
             mouseClick(findChild(cards.itemAt(1), "selectBox"))
             tryVerify(() => findChild(screen, "batchBar").visible)

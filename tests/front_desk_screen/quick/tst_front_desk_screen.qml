@@ -140,8 +140,12 @@ Item {
                     compare(findChild(item, "statusTag").text, arabic ? data.statusAr : data.statusEn)
                 compare(findChild(item, "subtitle").text, "د. Sami • 10:30")
                 compare(findChild(item, "allergiesLine").visible, data.id === 6)
-                if (data.id === 6)
+                if (data.id === 6) {
                     compare(findChild(item, "allergiesLine").text, "⚠️ Penicillin")
+                    // Spoken right after the name, before the doctor and time.
+                    compare(item.Accessible.name, "#16 Patient 6, " + (arabic ? "حساسية: " : "Allergy: ")
+                            + "Penicillin, Sami, 10:30, " + (arabic ? "بالانتظار" : "Waiting"))
+                }
             }
         }
 

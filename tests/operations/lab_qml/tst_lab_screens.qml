@@ -49,6 +49,8 @@ Item {
 
             const cement = findChild(findChild(screen, "orderCard_0"), "cementationButton")
             const gate = findChild(findChild(screen, "orderCard_1"), "qualityGateButton")
+            // A loaded machine lays the cards out a frame later: click then.
+            waitForRendering(screen)
             mouseClick(cement)
             tryVerify(() => !cement.enabled)
             verify(!gate.enabled)

@@ -134,7 +134,7 @@ Item {
             tryCompare(Overlays, "openCount", 0)
             tryVerify(() => created === 1)
             compare(SnackBar.text, "تم فتح الملف الطبي للمريض \"سارة & علي\" وإدراجه بطابور اليوم بنجاح!")
-            compare(SnackBar.actionLabel, "مخطط الأسنان 360°")
+            compare(SnackBar.actionLabel, "مخطط الأسنان \u2066360°\u2069")
             SnackBar.triggerAction()
             compare(AppRouter.location,
                     "/cockpit?record_pk=40&patient_pk=12&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%26%20%D8%B9%D9%84%D9%8A")

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QtTest
 import app
 
@@ -18,6 +19,48 @@ Item {
             implicitWidth: 300
             implicitHeight: 200
             color: "white"
+        }
+    }
+
+    Component {
+        id: tallDialog
+        AppDialog {
+            title: "Tall"
+            Repeater {
+                model: 14
+                AppTextField { objectName: "field" + index; Layout.fillWidth: true; label: "Field " + index }
+            }
+            actions: [ PrimaryButton { objectName: "ok"; text: "OK" } ]
+        }
+    }
+
+    SheetDragHandle {
+        id: handle
+        x: 300
+        y: 400
+        fraction: 0.72
+        minFraction: 0.45
+        maxFraction: 0.95
+    }
+
+    // The handle sets the sheet's height by a drag, and by Up and Down,
+    // never beyond its bounds.
+    TestCase {
+        name: "SheetDragHandle"
+        when: windowShown
+
+        function test_dragAndKeysResizeWithinBounds() {
+            const start = handle.fraction
+            mouseDrag(handle, handle.width / 2, handle.height / 2, 0, -140)
+            tryVerify(() => handle.fraction > start + 0.1)
+            compare(handle.sheetHeight, handle.windowHeight * handle.fraction)
+            handle.forceActiveFocus(Qt.TabFocusReason)
+            for (let i = 0; i < 12; ++i)
+                keyClick(Qt.Key_Up)
+            compare(handle.fraction, 0.95)
+            for (let i = 0; i < 12; ++i)
+                keyClick(Qt.Key_Down)
+            compare(handle.fraction, 0.45)
         }
     }
 
@@ -96,6 +139,43 @@ Item {
                 compare(result, "pending")
                 compare(Overlays.openCount, 1)
             }
+        }
+
+        // Escape closes the topmost overlay only, also one that a tap outside
+        // does not close.
+        function test_escapeClosesTopmost() {
+            let dialogResult = "pending"
+            let sheetResult = "pending"
+            Overlays.openDialog(card, {}, false).then(r => dialogResult = r)
+            tryCompare(openPopups()[0], "opened", true)
+            Overlays.openSheet(card, {}).then(r => sheetResult = r)
+            tryVerify(() => openPopups().length === 2 && openPopups().every(p => p.opened))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => sheetResult === undefined)
+            compare(dialogResult, "pending")
+            compare(Overlays.openCount, 1)
+            // The dialog takes the keys back once the sheet has faded out.
+            tryVerify(() => openPopups()[0].activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => dialogResult === undefined)
+            compare(Overlays.openCount, 0)
+        }
+
+        // A dialog taller than the window fits it and scrolls its body; its
+        // actions stay shown, and Tab scrolls the focused field into view.
+        function test_tallDialogScrolls() {
+            Overlays.openDialog(tallDialog, {})
+            const popup = openPopups()[0]
+            tryCompare(popup, "opened", true)
+            verify(popup.y >= 0 && popup.y + popup.height <= page.height)
+            const body = findChild(popup.content, "dialogScroller")
+            verify(body.overflows)
+            const ok = findChild(popup.content, "ok")
+            verify(ok.mapToItem(page, 0, ok.height).y <= page.height)
+            const last = findChild(popup.content, "field13")
+            last.forceActiveFocus(Qt.TabFocusReason)
+            const y = last.mapToItem(body, 0, 0).y
+            verify(y >= 0 && y + last.height <= body.height + 0.5, "the focused field is out of view: " + y)
         }
 
         // A component that cannot be built completes at once instead of hanging.
