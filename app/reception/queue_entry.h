@@ -74,9 +74,31 @@ public:
     int appointmentId = 0;
     QString queueStatus = QStringLiteral("scheduled");
     bool isVip = false;
+    // A digest of the values above, taken when the row was read (0: none
+    // taken, as for a row built by hand). A keyed 64-bit hash: rows whose
+    // digests are both taken are equal exactly when their digests are, so a
+    // board of tens of thousands of rows finds its changes without reading
+    // their texts. A row changed after it was read must be read again.
+    quint64 digest = 0;
 
-    bool operator==(const LiveQueueEntry &) const = default;
+    // The values; the digest is not one of them.
+    bool operator==(const LiveQueueEntry &other) const
+    {
+        return queueNumber == other.queueNumber && appointmentId == other.appointmentId && isVip == other.isVip
+               && queueStatus == other.queueStatus && timeSlot == other.timeSlot && doctorName == other.doctorName
+               && patientCard == other.patientCard;
+    }
 };
+
+// The digest of a row's values (never 0).
+quint64 liveQueueDigestOf(const LiveQueueEntry &entry);
+// Equal values: by their digests when both rows carry one, else value by value.
+inline bool sameQueueRow(const LiveQueueEntry &a, const LiveQueueEntry &b)
+{
+    if (a.digest != 0 && b.digest != 0)
+        return a.digest == b.digest;
+    return a == b;
+}
 
 // A queue number or id written as text: an optional sign, then decimal
 // digits or "0x" and hexadecimal digits, blanks around it allowed. "12.0",
