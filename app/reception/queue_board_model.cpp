@@ -107,35 +107,44 @@ void QueueBoardModel::syncRows(const WantedRows &wanted)
         return;
     }
 
+    // One pass finds the rows whose values changed while the order holds.
+    QList<int> changed;
     bool sameOrder = wanted.size() == m_rows.size();
-    for (qsizetype i = 0; sameOrder && i < wanted.size(); ++i)
-        sameOrder = wanted.at(i).appointmentId == m_rows.at(i).appointmentId;
-    if (!sameOrder)
-        placeRows(wanted);
-
-    // Changed values are reported in runs of neighbouring rows.
-    int changedFrom = -1;
-    int changedTo = -1;
-    const auto flushChanged = [&] {
-        if (changedFrom >= 0)
-            emit dataChanged(index(changedFrom), index(changedTo));
-        changedFrom = changedTo = -1;
-    };
-    const LiveQueueEntry *rows = std::as_const(m_rows).constData();
-    for (int i = 0; i < wanted.size(); ++i) {
-        const LiveQueueEntry &next = wanted.at(i);
-        if (sameQueueRow(rows[i], next))
-            continue;
-        m_rows[i] = next;
-        rows = std::as_const(m_rows).constData();
-        if (changedFrom >= 0 && changedTo == i - 1) {
-            changedTo = i;
-        } else {
-            flushChanged();
-            changedFrom = changedTo = i;
+    {
+        const LiveQueueEntry *rows = std::as_const(m_rows).constData();
+        const auto scan = [&](const QList<LiveQueueEntry> &part, qsizetype offset) {
+            const LiveQueueEntry *next = part.constData();
+            for (qsizetype i = 0; sameOrder && i < part.size(); ++i) {
+                const LiveQueueEntry &row = rows[offset + i];
+                if (row.appointmentId != next[i].appointmentId)
+                    sameOrder = false;
+                else if (!sameQueueRow(row, next[i]))
+                    changed.append(int(offset + i));
+            }
+        };
+        if (sameOrder) {
+            scan(*wanted.head, 0);
+            scan(*wanted.tail, wanted.head->size());
         }
     }
-    flushChanged();
+    if (!sameOrder) {
+        placeRows(wanted);
+        changed.clear();
+        for (int i = 0; i < wanted.size(); ++i)
+            if (!sameQueueRow(m_rows.at(i), wanted.at(i)))
+                changed.append(i);
+    }
+
+    // Changed values are reported in runs of neighbouring rows.
+    for (qsizetype k = 0; k < changed.size();) {
+        qsizetype last = k;
+        while (last + 1 < changed.size() && changed.at(last + 1) == changed.at(last) + 1)
+            ++last;
+        for (qsizetype j = k; j <= last; ++j)
+            m_rows[changed.at(j)] = wanted.at(changed.at(j));
+        emit dataChanged(index(changed.at(k)), index(changed.at(last)));
+        k = last + 1;
+    }
 }
 
 // Removes, inserts and moves rows until they stand in the order of `wanted`
