@@ -1,8 +1,11 @@
 // Figures of one loopback call through the client and the GStreamer engine,
 // test sources at 640x480 on both sides: configuration to connected and to
-// the first remote frame (median of 10), the process's CPU while one call
-// runs, and resident memory after 20 calls set up and hung up, next to its
-// floor after the first call.
+// the first remote frame, each call beside its floor in the same run (two
+// bare webrtcbin peers in this process with the same sources and codecs and
+// no signalling, bare_webrtc_pair.h), the process's CPU while one call runs,
+// and resident memory after 20 calls set up and hung up, next to its floor
+// after the first call. The last line is the first remote frame against its
+// floor, call by call.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +14,8 @@
 #include <sys/resource.h>
 
 #include "answering_peer.h"
+#include "bare_webrtc_pair.h"
+#include "bench_figures.h"
 #include "core/app_scope.h"
 #include "net/session_token_holder.h"
 #include "plugin_registry.h"
@@ -96,19 +101,29 @@ int main(int argc, char **argv)
     AppScope::instance().get<SessionTokenHolder>().setToken(QStringLiteral("bench"));
 
     QList<qint64> connected, firstFrame;
+    std::vector<double> floorConnected, floorFrame, callConnected, callFrame;
     double afterFirst = 0;
     double afterTen = 0;
     int failed = 0;
     for (int i = 0; i < 20; ++i) {
+        // The floor of the first ten calls, each run just before its call.
+        if (i >= 1 && i <= 10) {
+            BareWebRtcPair pair;
+            const BareWebRtcPair::Times bare = pair.run();
+            floorConnected.push_back(double(bare.connectedMs));
+            floorFrame.push_back(double(bare.firstFrameMs));
+        }
         Call call;
         if (!call.run(engine, i == 0 ? 0 : 100)) {
             qWarning("call %d did not carry video", i);
             ++failed;
             continue;
         }
-        if (connected.size() < 10) {
+        if (i >= 1 && i <= 10) {
             connected << call.connectedMs;
             firstFrame << call.firstFrameMs;
+            callConnected.push_back(double(call.connectedMs));
+            callFrame.push_back(double(call.firstFrameMs));
         }
         if (i == 0)
             afterFirst = residentMb();
@@ -117,8 +132,10 @@ int main(int argc, char **argv)
     }
     const double afterTwenty = residentMb();
     qInfo("%d of 20 calls without remote video", failed);
-    qInfo("configuration to connected: median %.0f ms of 10 (target under 1000)", median(connected));
-    qInfo("configuration to first remote frame: median %.0f ms of 10 (target under 1000)", median(firstFrame));
+    qInfo("configuration to connected: median %.0f ms of 10 (target under 1000); floor, two bare peers: median %.0f ms",
+          median(connected), spreadOf(floorConnected).median);
+    qInfo("configuration to first remote frame: median %.0f ms of 10 (target under 1000); floor: median %.0f ms",
+          median(firstFrame), spreadOf(floorFrame).median);
     // The floor is the process once one call has loaded every plugin and
     // started its threads; a call that keeps anything shows as a steady
     // rise above it, the second ten calls as much as the first.
@@ -135,5 +152,8 @@ int main(int argc, char **argv)
         return 1;
     qInfo("CPU of one call (both peers in this process, 640x480 test sources): %.0f %% of one core",
           100.0 * (cpuSeconds() - cpuStart) / (wall.elapsed() / 1000.0));
+    std::fflush(stderr);
+    printFloorLine("Call, connected against two bare peers", "ms", floorConnected, callConnected);
+    printFloorLine("Call, first remote frame against two bare peers", "ms", floorFrame, callFrame);
     return 0;
 }
