@@ -36,8 +36,9 @@ public:
     BoxBackgroundWriter(const BoxBackgroundWriter &) = delete;
     BoxBackgroundWriter &operator=(const BoxBackgroundWriter &) = delete;
 
-    // Returns at once. `written` runs later on the thread of `context`
-    // (not at all when the context is gone by then).
+    // Returns at once. `written` runs later on the thread of `context`, an
+    // object that outlives the writer (a report still queued when it is
+    // deleted goes with it).
     void put(QString key, QByteArray jsonText, quint64 clears, QObject *context, Written written);
     // Blocks until every value put so far has been handled.
     void waitForWrites();
