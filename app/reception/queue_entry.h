@@ -67,19 +67,21 @@ struct LiveQueueEntry
     Q_PROPERTY(bool isVip MEMBER isVip)
 
 public:
+    // The id and the digest lead, side by side: a board comparing tens of
+    // thousands of rows reads one cache line of each.
+    int appointmentId = 0;
+    // A digest of the values below, taken when the row was read (0: none
+    // taken, as for a row built by hand). A keyed 64-bit hash: rows whose
+    // digests are both taken are equal exactly when their digests are, so a
+    // board finds its changes without reading the rows' texts. A row changed
+    // after it was read must be read again.
+    quint64 digest = 0;
     int queueNumber = 0;
     PatientSummary patientCard;
     QString doctorName = QStringLiteral("طبيب الأسنان");
     QString timeSlot = QStringLiteral("--:--");
-    int appointmentId = 0;
     QString queueStatus = QStringLiteral("scheduled");
     bool isVip = false;
-    // A digest of the values above, taken when the row was read (0: none
-    // taken, as for a row built by hand). A keyed 64-bit hash: rows whose
-    // digests are both taken are equal exactly when their digests are, so a
-    // board of tens of thousands of rows finds its changes without reading
-    // their texts. A row changed after it was read must be read again.
-    quint64 digest = 0;
 
     // The values; the digest is not one of them.
     bool operator==(const LiveQueueEntry &other) const
