@@ -3,8 +3,10 @@
 // requests in flight at once (all must succeed; memory must not grow). Each
 // is printed next to its floor, measured in the same run: the body's HMAC
 // alone, and the same requests sent by a bare QNetworkAccessManager (no
-// headers, signature, time-outs or decoding) to the same fake backend.
+// headers, signature, time-outs or decoding) to the same fake backend. The
+// last line is the signing against the bare HMAC, in interleaved batches.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QNetworkAccessManager>
@@ -13,6 +15,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 
+#include "bench_figures.h"
 #include "build_settings.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
@@ -50,18 +53,23 @@ long residentKilobytes()
     return 0;
 }
 
+const RequestCredentials benchCredentials{QStringLiteral("eyJhbGciOiJIUzI1NiJ9.token"), QStringLiteral("clinic-7"),
+                                          QStringLiteral("csrf123"), QByteArray(buildsettings::signingKey),
+                                          1760000000000};
+
+void signOnce(const ApiRequest &base)
+{
+    ApiRequest request = base;
+    const QByteArray bodyText = encodeJsonBody(request);
+    prepareRequestHeaders(request, bodyText, benchCredentials);
+    benchmark::DoNotOptimize(request.headers);
+}
+
 void signAndPrepareHeaders(benchmark::State &state)
 {
     const ApiRequest base{"POST", "api/dental/workspace/", {}, kilobyteBody(), {}};
-    const RequestCredentials credentials{QStringLiteral("eyJhbGciOiJIUzI1NiJ9.token"), QStringLiteral("clinic-7"),
-                                         QStringLiteral("csrf123"), QByteArray(buildsettings::signingKey),
-                                         1760000000000};
-    for (auto _ : state) {
-        ApiRequest request = base;
-        const QByteArray bodyText = encodeJsonBody(request);
-        prepareRequestHeaders(request, bodyText, credentials);
-        benchmark::DoNotOptimize(request.headers);
-    }
+    for (auto _ : state)
+        signOnce(base);
     state.counters["body_bytes"] = static_cast<double>(encodeJsonBody(base).size());
 }
 BENCHMARK(signAndPrepareHeaders);
@@ -212,6 +220,27 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    // Signing against the bare HMAC, batch by batch, side by side.
+    {
+        const ApiRequest base{"POST", "api/dental/workspace/", {}, kilobyteBody(), {}};
+        const QByteArray bodyText = compactJson(kilobyteBody());
+        const QByteArray key(buildsettings::signingKey);
+        constexpr int batch = 2000;
+        std::vector<double> floor, work;
+        for (int round = 0; round < 30; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < batch; ++i)
+                benchmark::DoNotOptimize(QMessageAuthenticationCode::hash(bodyText, key, QCryptographicHash::Sha256));
+            floor.push_back(double(clock.nsecsElapsed()) / 1e3 / batch);
+            clock.restart();
+            for (int i = 0; i < batch; ++i)
+                signOnce(base);
+            work.push_back(double(clock.nsecsElapsed()) / 1e3 / batch);
+        }
+        printFloorLine("Signing and headers against the bare HMAC of the body", "us", floor, work);
+    }
     bareNetwork = nullptr;
     AppScope::instance().clear();
     client.reset();

@@ -31,6 +31,8 @@ bool isCorruption(int code)
 struct Box::Db {
     sqlite3 *handle = nullptr;
     QString path;
+    // Shared by every connection to the file.
+    std::shared_ptr<std::atomic<quint64>> clears = std::make_shared<std::atomic<quint64>>(0);
 
     ~Db()
     {
@@ -69,6 +71,11 @@ struct Box::Db {
         {
             const QByteArray utf8 = text.toUtf8();
             sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        // UTF-8 bytes as they are (the caller checked them).
+        void bindUtf8(int index, const QByteArray &utf8)
+        {
+            sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
         }
         void bind(int index, qint64 value) { sqlite3_bind_int64(stmt, index, value); }
         // True while rows come; throws on an error.
@@ -133,15 +140,29 @@ struct Box::Db {
         putText(key, QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace)));
     }
 
-    void putText(const QString &key, const QString &text) const
+    void putText(const QString &key, const QString &text) const { putUtf8(key, text.toUtf8()); }
+
+    void putUtf8(const QString &key, const QByteArray &utf8) const
     {
         Statement put(*this,
                       "INSERT INTO entries(key, value) VALUES(?1, ?2) "
                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                       BoxError::Kind::write);
         put.bind(1, key);
-        put.bind(2, text);
+        put.bindUtf8(2, utf8);
         put.step(BoxError::Kind::write);
+    }
+
+    // Opens the file with the settings every connection uses.
+    void open(const QString &name)
+    {
+        const int code = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        if (code != SQLITE_OK)
+            fail(BoxError::Kind::open, code, QStringLiteral("cannot open box %1").arg(name));
+        // A write of another connection (a large one may take a while on a
+        // slow disk) is waited for, not failed.
+        sqlite3_busy_timeout(handle, 10000);
     }
 
     void removeOne(const QString &key) const
@@ -209,13 +230,50 @@ void Box::put(const QString &key, const Json &value)
     m_db->transaction([&] { m_db->putOne(key, value); });
 }
 
-void Box::putJsonText(const QString &key, const QByteArray &jsonText)
+void Box::checkJsonText(const QString &key, const QByteArray &jsonText)
 {
+    // The parse also checks the text is UTF-8, so its bytes are stored as they are.
     simdjson::dom::parser parser;
     simdjson::dom::element checked;
     if (parser.parse(jsonText.constData(), std::size_t(jsonText.size())).get(checked) != simdjson::SUCCESS)
         throw BoxError(BoxError::Kind::write, QStringLiteral("%1: the value to store is not JSON").arg(key));
-    m_db->transaction([&] { m_db->putText(key, QString::fromUtf8(jsonText)); });
+}
+
+void Box::putJsonText(const QString &key, const QByteArray &jsonText)
+{
+    checkJsonText(key, jsonText);
+    m_db->transaction([&] { m_db->putUtf8(key, jsonText); });
+}
+
+bool Box::putJsonTextUnlessCleared(const QString &key, const QByteArray &jsonText, quint64 clears)
+{
+    checkJsonText(key, jsonText);
+    bool written = false;
+    m_db->transaction([&] {
+        // clear() counts before it deletes, and its delete waits for this
+        // transaction: a count still unchanged here means no emptying has
+        // begun, and one that begins now deletes this write too.
+        if (m_db->clears->load() != clears)
+            return;
+        m_db->putUtf8(key, jsonText);
+        written = true;
+    });
+    return written;
+}
+
+std::unique_ptr<Box> Box::openSecondConnection() const
+{
+    auto db = std::make_unique<Db>();
+    db->path = m_db->path;
+    db->clears = m_db->clears;
+    db->open(m_name);
+    db->exec("PRAGMA synchronous=FULL", BoxError::Kind::open);
+    return std::unique_ptr<Box>(new Box(m_name, std::move(db)));
+}
+
+quint64 Box::clearCount() const
+{
+    return m_db->clears->load();
 }
 
 void Box::putAll(const std::vector<std::pair<QString, Json>> &entries)
@@ -257,12 +315,17 @@ void Box::removeAll(const QStringList &keys)
 
 void Box::clear()
 {
+    ++*m_db->clears;
     m_db->transaction([&] { m_db->exec("DELETE FROM entries"); });
 }
 
 void Box::reopen()
 {
-    m_db = openDb(m_name, m_db->path);
+    // The new connection keeps the count of emptyings the other connections
+    // to this file share.
+    auto db = openDb(m_name, m_db->path);
+    db->clears = m_db->clears;
+    m_db = std::move(db);
 }
 
 BoxStore::BoxStore(QString folder) : m_folder(std::move(folder))
@@ -303,11 +366,7 @@ std::unique_ptr<Box::Db> Box::openDb(const QString &name, const QString &path)
 {
     auto db = std::make_unique<Box::Db>();
     db->path = path;
-    const int code = sqlite3_open_v2(db->path.toUtf8().constData(), &db->handle,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (code != SQLITE_OK)
-        db->fail(BoxError::Kind::open, code, QStringLiteral("cannot open box %1").arg(name));
-    sqlite3_busy_timeout(db->handle, 5000);
+    db->open(name);
 
     // The whole file is checked before anything is written to it, so a damaged
     // box is reported at start-up instead of being silently rebuilt.

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,11 +67,22 @@ public:
     // box keeps its old connection and this throws BoxError.
     void reopen();
 
+    // A connection of its own to the same file, for another thread's writes:
+    // the WAL journal lets this connection's reads go on while it writes.
+    std::unique_ptr<Box> openSecondConnection() const;
+    // How many times this box was emptied, through any of its connections.
+    quint64 clearCount() const;
+    // putJsonText, unless the box was emptied since `clears` was read from
+    // clearCount: checked and written in one transaction, so an emptying
+    // cannot fall between the two. False when not written.
+    bool putJsonTextUnlessCleared(const QString &key, const QByteArray &jsonText, quint64 clears);
+
 private:
     friend class BoxStore;
     struct Db;
     Box(QString name, std::unique_ptr<Db> db);
     static std::unique_ptr<Db> openDb(const QString &name, const QString &path);
+    static void checkJsonText(const QString &key, const QByteArray &jsonText);
     QString m_name;
     std::unique_ptr<Db> m_db;
 };

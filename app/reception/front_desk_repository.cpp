@@ -1,10 +1,11 @@
 #include "front_desk_repository.h"
 
-#include <QTimer>
+#include <QCoreApplication>
 #include <QUuid>
 #include "live_queue_reply.h"
 
 #include "net/api_client.h"
+#include "net/box_background_writer.h"
 #include "net/cache_box_access.h"
 #include "net/reply_envelope.h"
 #include "net/sync_queue_manager.h"
@@ -87,8 +88,9 @@ FrontDeskRepository::FrontDeskRepository(ApiClient &client, SyncQueueManager &sy
 
 FrontDeskRepository::~FrontDeskRepository()
 {
-    // A queue still waiting for its write is not lost with the repository.
-    writePendingLiveQueue();
+    // A queue still waiting for its write is not lost with the repository;
+    // the writer ends before the context of its reports goes.
+    m_cacheWriter.reset();
 }
 
 bool FrontDeskRepository::isDeviceOnline() const
@@ -134,8 +136,12 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
 
 std::optional<LiveQueueResult> FrontDeskRepository::readCachedLiveQueue()
 {
-    // A queue not yet written is the newest copy.
-    writePendingLiveQueue();
+    // A queue not yet stored is the newest copy.
+    if (const QByteArray *unwritten = unwrittenLiveQueue()) {
+        const Json cached = Json::parse(unwritten->begin(), unwritten->end(), nullptr, false);
+        if (cached.is_object())
+            return readLiveQueueResult(cached, LiveQueueSource::cache);
+    }
     const auto cached = readLiveQueueCache();
     if (!cached || !cached->is_object())
         return std::nullopt;
@@ -150,32 +156,50 @@ std::optional<Json> FrontDeskRepository::readLiveQueueCache() const
     return box->get(QString::fromLatin1(liveQueueCacheKey));
 }
 
-void FrontDeskRepository::cacheLiveQueueLater(QByteArray data)
+const QByteArray *FrontDeskRepository::unwrittenLiveQueue() const
 {
-    // The reply's own bytes, written once the caller has shown the rows: the
-    // write (and its flush to disk) stays off the path that updates the
-    // screen. Replies that come faster than that are written once, the last.
-    const bool planned = m_pendingLiveQueue.has_value();
-    m_pendingLiveQueue = std::move(data);
-    if (!planned)
-        QTimer::singleShot(0, &m_cacheWrites, [this] { writePendingLiveQueue(); });
+    Box *box = m_seams.cacheBox ? m_seams.cacheBox() : nullptr;
+    if (!m_unwritten || box != m_unwritten->box || box->clearCount() != m_unwritten->clears)
+        return nullptr;
+    return &m_unwritten->data;
 }
 
-void FrontDeskRepository::writePendingLiveQueue()
+void FrontDeskRepository::cacheLiveQueueLater(QByteArray data)
 {
-    if (!m_pendingLiveQueue)
-        return;
-    const QByteArray data = std::move(*m_pendingLiveQueue);
-    m_pendingLiveQueue.reset();
+    // The reply's own bytes, stored by a thread of their own through a
+    // connection of their own: the write (and its flush to disk) stays off
+    // the thread that updates the screen. Replies that come faster than the
+    // disk takes them are written once, the last.
     Box *box = m_seams.cacheBox ? m_seams.cacheBox() : nullptr;
     if (!box)
         return;
-    try {
-        box->putJsonText(QString::fromLatin1(liveQueueCacheKey), data);
-    } catch (const BoxError &) {
-        return;  // the older copy stays
+    if (box != m_writerBox || !m_cacheWriter) {
+        m_cacheWriter.reset();
+        m_writerBox = box;
+        try {
+            m_cacheWriter = std::make_unique<BoxBackgroundWriter>(*box);
+        } catch (const BoxError &) {
+            return;  // the older copy stays
+        }
     }
-    m_liveQueueCopy.stored();
+    const quint64 ticket = ++m_cacheTickets;
+    const quint64 clears = box->clearCount();
+    m_unwritten = UnwrittenQueue{data, box, clears, ticket};
+    m_cacheWriter->put(QString::fromLatin1(liveQueueCacheKey), std::move(data), clears, &m_cacheWrites,
+                       [this, ticket](bool stored) {
+                           if (m_unwritten && m_unwritten->ticket == ticket)
+                               m_unwritten.reset();
+                           if (stored)
+                               m_liveQueueCopy.stored();
+                       });
+}
+
+void FrontDeskRepository::waitForCacheWrites()
+{
+    if (m_cacheWriter)
+        m_cacheWriter->waitForWrites();
+    // The writer's reports are queued events: run them here.
+    QCoreApplication::sendPostedEvents(&m_cacheWrites);
 }
 
 void FrontDeskRepository::writeCache(const char *key, const Json &value) const

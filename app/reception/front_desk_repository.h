@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -27,6 +28,7 @@
 class AppScope;
 class ApiClient;
 class Box;
+class BoxBackgroundWriter;
 class SyncQueueManager;
 
 QString appointmentStatusPath(int appointmentId);
@@ -82,12 +84,12 @@ public:
 
     // `live_queue_cache` as stored; none when nothing is cached.
     std::optional<Json> readLiveQueueCache() const;
-    // The same, read from the box once per change: what the LAN hub serves.
-    LiveQueueCacheView liveQueueCacheView()
-    {
-        writePendingLiveQueue();
-        return m_liveQueueCopy.view();
-    }
+    // The same, read from the box once per change: what the LAN hub serves
+    // (a queue whose write is still running is served once it is stored).
+    LiveQueueCacheView liveQueueCacheView() { return m_liveQueueCopy.view(); }
+    // Blocks until the live-queue writes asked for so far are stored; only
+    // for callers that must read the box itself next (tests, benchmarks).
+    void waitForCacheWrites();
 
 private:
     // The write goes to the backend, or to the offline queue without a
@@ -95,18 +97,30 @@ private:
     QCoro::Task<std::optional<ApiResponse>> postOrQueue(QString path, Json body);
     std::optional<LiveQueueResult> readCachedLiveQueue();
     void writeCache(const char *key, const Json &value) const;
-    // Stores the unfiltered queue's `data` as received, after the event loop
-    // has run the caller's update.
+    // Stores the unfiltered queue's `data` as received, on the cache
+    // writer's thread: the caller never waits for it.
     void cacheLiveQueueLater(QByteArray data);
-    void writePendingLiveQueue();
+    // The queue handed to the writer and not yet stored, while the box it
+    // goes to has not been emptied since.
+    const QByteArray *unwrittenLiveQueue() const;
 
     ApiClient &m_client;
     SyncQueueManager &m_syncQueue;
     Seams m_seams;
     LiveQueueCacheCopy m_liveQueueCopy;
-    std::optional<QByteArray> m_pendingLiveQueue;
-    // Context of the planned cache write (the destructor writes what is left).
+    struct UnwrittenQueue {
+        QByteArray data;
+        const Box *box = nullptr;
+        quint64 clears = 0;  // the box's clearCount when it was handed over
+        quint64 ticket = 0;
+    };
+    std::optional<UnwrittenQueue> m_unwritten;
+    quint64 m_cacheTickets = 0;
+    // Context of the writer's reports.
     QObject m_cacheWrites;
+    // The writer of the box last written to (the destructor lets it finish).
+    const Box *m_writerBox = nullptr;
+    std::unique_ptr<BoxBackgroundWriter> m_cacheWriter;
 };
 
 // The process-wide repository, created on first use.

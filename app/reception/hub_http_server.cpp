@@ -317,23 +317,32 @@ void HubHttpServer::readRequests(Connection &connection)
 
 void HubHttpServer::answer(Connection &connection, const HubHttpReply &reply, bool headOnly, bool closeAfter)
 {
-    QByteArray message;
-    message.reserve(200 + (headOnly ? 0 : reply.body.size()));
-    message += "HTTP/1.1 ";
-    message += QByteArray::number(reply.status);
-    message += ' ';
-    message += reasonPhrase(reply.status);
-    message += "\r\nContent-Type: application/json; charset=utf-8\r\n"
-               "Access-Control-Allow-Origin: *\r\n"
-               "Access-Control-Allow-Methods: GET, POST, OPTIONS\r\n"
-               "Content-Length: ";
-    message += QByteArray::number(reply.body.size());
-    message += closeAfter ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n";
-    if (!headOnly)
-        message += reply.body;
+    // The hub serves one body until its queue changes: the message built for
+    // it is sent again as it is.
+    PreparedMessage &prepared = m_prepared;
+    if (!(prepared.status == reply.status && prepared.body.isSharedWith(reply.body) && prepared.headOnly == headOnly
+          && prepared.closeAfter == closeAfter && !prepared.message.isEmpty())) {
+        QByteArray message;
+        message.reserve(200 + (headOnly ? 0 : reply.body.size()));
+        message += "HTTP/1.1 ";
+        message += QByteArray::number(reply.status);
+        message += ' ';
+        message += reasonPhrase(reply.status);
+        message += "\r\nContent-Type: application/json; charset=utf-8\r\n"
+                   "Access-Control-Allow-Origin: *\r\n"
+                   "Access-Control-Allow-Methods: GET, POST, OPTIONS\r\n"
+                   "Content-Length: ";
+        message += QByteArray::number(reply.body.size());
+        message += closeAfter ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n";
+        if (!headOnly)
+            message += reply.body;
+        // The body is held, so that its bytes cannot be freed and others
+        // take their place while the message stands for them.
+        prepared = {reply.status, reply.body, headOnly, closeAfter, std::move(message)};
+    }
     connection.phase = Connection::Phase::writing;
     connection.closeAfterReply = closeAfter;
-    connection.socket->write(message);
+    connection.socket->write(prepared.message);
 }
 
 void HubHttpServer::replyWritten(Connection &connection)

@@ -84,8 +84,18 @@ private:
     void dropOne();
     void dropExpired();
 
+    // The last message sent and what it was built from.
+    struct PreparedMessage {
+        int status = 0;
+        QByteArray body;
+        bool headOnly = false;
+        bool closeAfter = false;
+        QByteArray message;
+    };
+
     Handler m_handler;
     HubServerLimits m_limits;
+    PreparedMessage m_prepared;
     int m_configuredCap = 0;
     int m_cap = 0;
     std::unique_ptr<QTcpServer> m_listener;

@@ -19,13 +19,19 @@ LiveQueueCacheView LiveQueueCacheCopy::view()
             ++m_revision;
         }
     } else if (box != m_readFrom) {
+        const quint64 clears = box->clearCount();
         auto value = box->get(m_key);
         m_value = value ? std::make_shared<const Json>(std::move(*value)) : nullptr;
         m_readFrom = box;
+        m_clears = clears;
         ++m_revision;
-    } else if (m_value && !box->containsKey(m_key)) {
-        m_value.reset();
-        ++m_revision;
+    } else if (box->clearCount() != m_clears) {
+        // Emptied since the read: nothing is left to serve until the next store.
+        m_clears = box->clearCount();
+        if (m_value) {
+            m_value.reset();
+            ++m_revision;
+        }
     }
     return {m_revision, m_value};
 }

@@ -29,14 +29,16 @@ public:
     // The box now holds a new value under the key: read it on the next view.
     void stored();
     // The value the box holds: read from the box once per change, then from
-    // memory. A box emptied meanwhile (the sign-out clears it) gives none at
-    // once. A failed read throws BoxError.
+    // memory, with no query to the box in between. A box emptied meanwhile
+    // (the sign-out clears it) gives none at once. A failed read throws
+    // BoxError.
     LiveQueueCacheView view();
 
 private:
     BoxSource m_box;
     QString m_key;
     Box *m_readFrom = nullptr;  // the box m_value was read from
+    quint64 m_clears = 0;       // its clearCount then
     std::shared_ptr<const Json> m_value;
     quint64 m_revision = 0;
 };

@@ -43,8 +43,8 @@ void QueueBoardModel::setState(const FrontDeskState &state)
 {
     const bool countsMoved =
         state.waiting.size() != m_state.waiting.size() || state.inChair.size() != m_state.inChair.size();
-    const bool firstMoved = state.inChair.value(0) != m_state.inChair.value(0)
-                            || state.inChair.isEmpty() != m_state.inChair.isEmpty();
+    const bool firstMoved = state.inChair.isEmpty() != m_state.inChair.isEmpty()
+                            || (!state.inChair.isEmpty() && !sameQueueRow(state.inChair.first(), m_state.inChair.first()));
     m_state = state;
     syncRows(wantedRows());
     emit stateChanged();
@@ -86,31 +86,77 @@ QVariant QueueBoardModel::entryAt(int row) const
     return row >= 0 && row < m_rows.size() ? QVariant::fromValue(m_rows.at(row)) : QVariant();
 }
 
-QList<LiveQueueEntry> QueueBoardModel::wantedRows() const
+QueueBoardModel::WantedRows QueueBoardModel::wantedRows() const
 {
-    if (!m_includeInChair)
-        return m_state.waiting;
-    return m_state.inChair + m_state.waiting;
+    static const QList<LiveQueueEntry> none;
+    return {m_includeInChair ? &m_state.inChair : &none, &m_state.waiting};
 }
 
 // Rows are matched by appointment id, in order; rows of the same id (rows
-// read without one share 0) are matched first to first.
-void QueueBoardModel::syncRows(const QList<LiveQueueEntry> &wanted)
+// read without one share 0) are matched first to first. A state whose rows
+// keep their order costs one pass of id and digest comparisons, and an
+// update only for the rows whose values changed.
+void QueueBoardModel::syncRows(const WantedRows &wanted)
 {
-    if (m_rows.isEmpty() || wanted.isEmpty()) {
-        if (m_rows.isEmpty() && wanted.isEmpty())
+    if (m_rows.isEmpty() || wanted.size() == 0) {
+        if (m_rows.isEmpty() && wanted.size() == 0)
             return;
         beginResetModel();
-        m_rows = wanted;
+        m_rows = wanted.toList();
         endResetModel();
         return;
     }
 
+    // One pass finds the rows whose values changed while the order holds.
+    QList<int> changed;
+    bool sameOrder = wanted.size() == m_rows.size();
+    {
+        const LiveQueueEntry *rows = std::as_const(m_rows).constData();
+        const auto scan = [&](const QList<LiveQueueEntry> &part, qsizetype offset) {
+            const LiveQueueEntry *next = part.constData();
+            for (qsizetype i = 0; sameOrder && i < part.size(); ++i) {
+                const LiveQueueEntry &row = rows[offset + i];
+                if (row.appointmentId != next[i].appointmentId)
+                    sameOrder = false;
+                else if (!sameQueueRow(row, next[i]))
+                    changed.append(int(offset + i));
+            }
+        };
+        if (sameOrder) {
+            scan(*wanted.head, 0);
+            scan(*wanted.tail, wanted.head->size());
+        }
+    }
+    if (!sameOrder) {
+        placeRows(wanted);
+        changed.clear();
+        for (int i = 0; i < wanted.size(); ++i)
+            if (!sameQueueRow(m_rows.at(i), wanted.at(i)))
+                changed.append(i);
+    }
+
+    // Changed values are reported in runs of neighbouring rows.
+    for (qsizetype k = 0; k < changed.size();) {
+        qsizetype last = k;
+        while (last + 1 < changed.size() && changed.at(last + 1) == changed.at(last) + 1)
+            ++last;
+        for (qsizetype j = k; j <= last; ++j)
+            m_rows[changed.at(j)] = wanted.at(changed.at(j));
+        emit dataChanged(index(changed.at(k)), index(changed.at(last)));
+        k = last + 1;
+    }
+}
+
+// Removes, inserts and moves rows until they stand in the order of `wanted`
+// (their values may still differ).
+void QueueBoardModel::placeRows(const WantedRows &wanted)
+{
     // Rows with no place left in the new list go first, from the end so
     // that the indexes still to visit stay valid.
     QHash<int, int> places;
-    for (const LiveQueueEntry &row : wanted)
-        ++places[row.appointmentId];
+    places.reserve(wanted.size());
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        ++places[wanted.at(i).appointmentId];
     QList<bool> keep(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i) {
         int &left = places[m_rows.at(i).appointmentId];
@@ -132,43 +178,25 @@ void QueueBoardModel::syncRows(const QList<LiveQueueEntry> &wanted)
         last = first - 1;
     }
 
-    // Changed values are reported in runs of neighbouring rows.
-    int changedFrom = -1;
-    int changedTo = -1;
-    const auto flushChanged = [&] {
-        if (changedFrom >= 0)
-            emit dataChanged(index(changedFrom), index(changedTo));
-        changedFrom = changedTo = -1;
-    };
     for (int i = 0; i < wanted.size(); ++i) {
         const LiveQueueEntry &next = wanted.at(i);
-        if (i >= m_rows.size() || m_rows.at(i).appointmentId != next.appointmentId) {
-            flushChanged();
-            int found = -1;
-            for (int j = i + 1; j < m_rows.size(); ++j)
-                if (m_rows.at(j).appointmentId == next.appointmentId) {
-                    found = j;
-                    break;
-                }
-            if (found < 0) {
-                beginInsertRows({}, i, i);
-                m_rows.insert(i, next);
-                endInsertRows();
-                continue;
-            }
-            beginMoveRows({}, found, found, {}, i);
-            m_rows.move(found, i);
-            endMoveRows();
-        }
-        if (m_rows.at(i) == next)
+        if (i < m_rows.size() && m_rows.at(i).appointmentId == next.appointmentId)
             continue;
-        m_rows[i] = next;
-        if (changedFrom >= 0 && changedTo == i - 1) {
-            changedTo = i;
-        } else {
-            flushChanged();
-            changedFrom = changedTo = i;
+        int found = -1;
+        for (int j = i + 1; j < m_rows.size(); ++j)
+            if (m_rows.at(j).appointmentId == next.appointmentId) {
+                found = j;
+                break;
+            }
+        if (found < 0) {
+            // Inserted with its values: nothing is left to report for it.
+            beginInsertRows({}, i, i);
+            m_rows.insert(i, next);
+            endInsertRows();
+            continue;
         }
+        beginMoveRows({}, found, found, {}, i);
+        m_rows.move(found, i);
+        endMoveRows();
     }
-    flushChanged();
 }

@@ -74,8 +74,18 @@ signals:
     void firstInChairChanged();
 
 private:
-    QList<LiveQueueEntry> wantedRows() const;
-    void syncRows(const QList<LiveQueueEntry> &wanted);
+    // The rows the board shows, read in place from the state: the rows in a
+    // chair (unless left out), then the waiting rows.
+    struct WantedRows {
+        const QList<LiveQueueEntry> *head;
+        const QList<LiveQueueEntry> *tail;
+        qsizetype size() const { return head->size() + tail->size(); }
+        const LiveQueueEntry &at(qsizetype i) const { return i < head->size() ? head->at(i) : tail->at(i - head->size()); }
+        QList<LiveQueueEntry> toList() const { return head->isEmpty() ? *tail : *head + *tail; }
+    };
+    WantedRows wantedRows() const;
+    void syncRows(const WantedRows &wanted);
+    void placeRows(const WantedRows &wanted);
 
     FrontDeskState m_state;
     QList<LiveQueueEntry> m_rows;

@@ -3,10 +3,13 @@
 #include "net/json_read.h"
 #include "queue_row_fields.h"
 
+#include <QHash>
+#include <QHashSeed>
 #include <QString>
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -28,16 +31,6 @@ std::optional<Key> keyOf(const std::array<std::string_view, size> &names, std::s
     return std::nullopt;
 }
 
-// The first of `keys` that is present (not absent, not null), or nullptr.
-template <typename Key>
-const QueueFieldValue *firstPresent(const QueueFields<Key> &fields, std::initializer_list<Key> keys)
-{
-    for (const Key key : keys)
-        if (fields[key].kind != QueueFieldValue::Kind::missing)
-            return &fields[key];
-    return nullptr;
-}
-
 // The text form of a value: a string as it is, a number or a boolean as JSON
 // writes it (12, 12.5, 12.0, true), a list or object as compact JSON.
 QString textFormOf(const QueueFieldValue &value)
@@ -57,19 +50,52 @@ QString textFormOf(const QueueFieldValue &value)
     return QString();
 }
 
+// Where the texts of one kind of slot are kept in a QueueTextReuse.
 template <typename Key>
-std::optional<QString> textOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys)
+constexpr std::size_t reuseBase = std::is_same_v<Key, RowKey> ? 0 : std::size_t(RowKey::count);
+
+// textFormOf, sharing a string with the previous row read into the same slot.
+template <typename Key>
+QString textFormOf(const QueueFields<Key> &fields, const QueueFieldValue &value, QueueTextReuse *reuse)
+{
+    if (!reuse || value.kind != QueueFieldValue::Kind::text)
+        return textFormOf(value);
+    const std::size_t slot = reuseBase<Key> + std::size_t(&value - fields.values.data());
+    std::string &bytes = reuse->bytes[slot];
+    QString &text = reuse->texts[slot];
+    if (!reuse->filled[slot] || bytes != value.text) {
+        reuse->filled[slot] = true;
+        bytes.assign(value.text);
+        text = textFormOf(value);
+    }
+    return text;
+}
+
+// The first of `keys` that is present (not absent, not null), or nullptr.
+template <typename Key>
+const QueueFieldValue *firstPresent(const QueueFields<Key> &fields, std::initializer_list<Key> keys)
+{
+    for (const Key key : keys)
+        if (fields[key].kind != QueueFieldValue::Kind::missing)
+            return &fields[key];
+    return nullptr;
+}
+
+template <typename Key>
+std::optional<QString> textOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys,
+                              QueueTextReuse *reuse = nullptr)
 {
     if (const QueueFieldValue *value = firstPresent(fields, keys))
-        return textFormOf(*value);
+        return textFormOf(fields, *value, reuse);
     return std::nullopt;
 }
 
 template <typename Key>
-QString textOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys, const QString &fallback)
+QString textOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys, const QString &fallback,
+               QueueTextReuse *reuse = nullptr)
 {
     if (const QueueFieldValue *value = firstPresent(fields, keys))
-        return textFormOf(*value);
+        return textFormOf(fields, *value, reuse);
     return fallback;
 }
 
@@ -95,15 +121,33 @@ bool isJsonTrue(const QueueFieldValue &value)
 }
 
 // A row without a `patient` object carries its patient in its own keys.
-PatientSummary flatPatientSummaryOf(const QueueFields<RowKey> &row)
+PatientSummary flatPatientSummaryOf(const QueueFields<RowKey> &row, QueueTextReuse *reuse)
 {
     PatientSummary card;
-    card.patientId = textOf(row, {RowKey::patientId, RowKey::patient}, card.patientId);
-    card.fullName = textOf(row, {RowKey::patientName, RowKey::fullName}, card.fullName);
-    card.gender = textOf(row, {RowKey::gender}, card.gender);
-    card.phone = textOf(row, {RowKey::patientPhone, RowKey::phone}, card.phone);
-    card.allergies = textOf(row, {RowKey::allergies}, card.allergies);
-    card.chronicConditions = textOf(row, {RowKey::chronicConditions}, card.chronicConditions);
+    card.patientId = textOf(row, {RowKey::patientId, RowKey::patient}, card.patientId, reuse);
+    card.fullName = textOf(row, {RowKey::patientName, RowKey::fullName}, card.fullName, reuse);
+    card.gender = textOf(row, {RowKey::gender}, card.gender, reuse);
+    card.phone = textOf(row, {RowKey::patientPhone, RowKey::phone}, card.phone, reuse);
+    card.allergies = textOf(row, {RowKey::allergies}, card.allergies, reuse);
+    card.chronicConditions = textOf(row, {RowKey::chronicConditions}, card.chronicConditions, reuse);
+    return card;
+}
+
+PatientSummary patientSummaryOf(const QueueFields<CardKey> &patient, QueueTextReuse *reuse)
+{
+    PatientSummary card;
+    card.patientId = textOf(patient, {CardKey::patientId, CardKey::id}, card.patientId, reuse);
+    card.fullName = textOf(patient, {CardKey::fullName}, card.fullName, reuse);
+    card.gender = textOf(patient, {CardKey::gender}, card.gender, reuse);
+    card.phone = textOf(patient, {CardKey::phone, CardKey::phoneNumber}, card.phone, reuse);
+    card.dateOfBirth = textOf(patient, {CardKey::dateOfBirth}, reuse);
+    card.age = queueIntegerOf(patient, {CardKey::age});
+    card.allergies = textOf(patient, {CardKey::allergies}, card.allergies, reuse);
+    card.chronicConditions = textOf(patient, {CardKey::chronicConditions}, card.chronicConditions, reuse);
+    card.specialNotes = textOf(patient, {CardKey::specialNotes}, card.specialNotes, reuse);
+    card.nationalId = textOf(patient, {CardKey::nationalId}, reuse);
+    card.address = textOf(patient, {CardKey::address}, reuse);
+    card.governorate = textOf(patient, {CardKey::governorate}, reuse);
     return card;
 }
 
@@ -205,34 +249,69 @@ std::optional<CardKey> cardKeyOf(std::string_view key)
 
 PatientSummary patientSummaryOf(const QueueFields<CardKey> &patient)
 {
-    PatientSummary card;
-    card.patientId = textOf(patient, {CardKey::patientId, CardKey::id}, card.patientId);
-    card.fullName = textOf(patient, {CardKey::fullName}, card.fullName);
-    card.gender = textOf(patient, {CardKey::gender}, card.gender);
-    card.phone = textOf(patient, {CardKey::phone, CardKey::phoneNumber}, card.phone);
-    card.dateOfBirth = textOf(patient, {CardKey::dateOfBirth});
-    card.age = queueIntegerOf(patient, {CardKey::age});
-    card.allergies = textOf(patient, {CardKey::allergies}, card.allergies);
-    card.chronicConditions = textOf(patient, {CardKey::chronicConditions}, card.chronicConditions);
-    card.specialNotes = textOf(patient, {CardKey::specialNotes}, card.specialNotes);
-    card.nationalId = textOf(patient, {CardKey::nationalId});
-    card.address = textOf(patient, {CardKey::address});
-    card.governorate = textOf(patient, {CardKey::governorate});
-    return card;
+    return patientSummaryOf(patient, nullptr);
 }
 
 LiveQueueEntry liveQueueEntryOf(const QueueRowFields &fields)
 {
     const QueueFields<RowKey> &row = fields.row;
+    QueueTextReuse *reuse = &fields.reuse;
     LiveQueueEntry entry;
-    entry.patientCard = fields.hasPatientObject ? patientSummaryOf(fields.card) : flatPatientSummaryOf(row);
+    entry.patientCard =
+        fields.hasPatientObject ? patientSummaryOf(fields.card, reuse) : flatPatientSummaryOf(row, reuse);
     entry.appointmentId = queueIntegerOf(row, {RowKey::appointmentId, RowKey::id}).value_or(entry.appointmentId);
     entry.queueNumber = queueIntegerOf(row, {RowKey::queueNumber}).value_or(entry.queueNumber);
-    entry.doctorName = textOf(row, {RowKey::doctorName, RowKey::dentistName}, entry.doctorName);
-    entry.timeSlot = textOf(row, {RowKey::timeSlot, RowKey::time}, entry.timeSlot);
-    entry.queueStatus = textOf(row, {RowKey::status}, entry.queueStatus);
+    entry.doctorName = textOf(row, {RowKey::doctorName, RowKey::dentistName}, entry.doctorName, reuse);
+    entry.timeSlot = textOf(row, {RowKey::timeSlot, RowKey::time}, entry.timeSlot, reuse);
+    entry.queueStatus = textOf(row, {RowKey::status}, entry.queueStatus, reuse);
     entry.isVip = isJsonTrue(row[RowKey::isVip]) || isJsonTrue(row[RowKey::isVipQueue]);
+    entry.digest = liveQueueDigestOf(entry);
     return entry;
+}
+
+namespace {
+// Folds values into a digest, each hashed with the process's random seed, so
+// that no reply can be made to give two different rows one digest.
+class DigestOf
+{
+public:
+    DigestOf() : m_seed(QHashSeed::globalSeed()), m_digest(0x9e3779b97f4a7c15ULL ^ m_seed) {}
+
+    template <typename T>
+    DigestOf &operator<<(const T &value)
+    {
+        return fold(qHash(value, m_seed));
+    }
+    // A missing value folds apart from every present one, the empty text included.
+    template <typename T>
+    DigestOf &operator<<(const std::optional<T> &value)
+    {
+        return value ? fold(1) << *value : fold(0);
+    }
+    quint64 value() const { return m_digest == 0 ? 1 : m_digest; }
+
+private:
+    DigestOf &fold(quint64 hash)
+    {
+        m_digest = (m_digest ^ hash) * 0x100000001b3ULL;
+        m_digest ^= m_digest >> 29;
+        return *this;
+    }
+
+    size_t m_seed;
+    quint64 m_digest;
+};
+}
+
+quint64 liveQueueDigestOf(const LiveQueueEntry &entry)
+{
+    const PatientSummary &card = entry.patientCard;
+    DigestOf digest;
+    digest << entry.queueNumber << entry.appointmentId << entry.isVip << entry.queueStatus << entry.timeSlot
+           << entry.doctorName << card.patientId << card.fullName << card.gender << card.phone << card.dateOfBirth
+           << card.age << card.allergies << card.chronicConditions << card.specialNotes << card.nationalId
+           << card.address << card.governorate;
+    return digest.value();
 }
 
 Json liveQueueTotalOf(const Json *found, const LiveQueueResult &result)

@@ -67,16 +67,40 @@ struct LiveQueueEntry
     Q_PROPERTY(bool isVip MEMBER isVip)
 
 public:
+    // The id and the digest lead, side by side: a board comparing tens of
+    // thousands of rows reads one cache line of each.
+    int appointmentId = 0;
+    // A digest of the values below, taken when the row was read (0: none
+    // taken, as for a row built by hand). A keyed 64-bit hash: rows whose
+    // digests are both taken are equal exactly when their digests are, so a
+    // board finds its changes without reading the rows' texts. A row changed
+    // after it was read must be read again.
+    quint64 digest = 0;
     int queueNumber = 0;
     PatientSummary patientCard;
     QString doctorName = QStringLiteral("طبيب الأسنان");
     QString timeSlot = QStringLiteral("--:--");
-    int appointmentId = 0;
     QString queueStatus = QStringLiteral("scheduled");
     bool isVip = false;
 
-    bool operator==(const LiveQueueEntry &) const = default;
+    // The values; the digest is not one of them.
+    bool operator==(const LiveQueueEntry &other) const
+    {
+        return queueNumber == other.queueNumber && appointmentId == other.appointmentId && isVip == other.isVip
+               && queueStatus == other.queueStatus && timeSlot == other.timeSlot && doctorName == other.doctorName
+               && patientCard == other.patientCard;
+    }
 };
+
+// The digest of a row's values (never 0).
+quint64 liveQueueDigestOf(const LiveQueueEntry &entry);
+// Equal values: by their digests when both rows carry one, else value by value.
+inline bool sameQueueRow(const LiveQueueEntry &a, const LiveQueueEntry &b)
+{
+    if (a.digest != 0 && b.digest != 0)
+        return a.digest == b.digest;
+    return a == b;
+}
 
 // A queue number or id written as text: an optional sign, then decimal
 // digits or "0x" and hexadecimal digits, blanks around it allowed. "12.0",

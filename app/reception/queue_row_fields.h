@@ -4,6 +4,7 @@
 // read a `LiveQueueEntry` from them, so each rule exists once.
 #pragma once
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -58,7 +59,20 @@ struct QueueFields {
     }
 };
 
+// The texts last read into each slot, kept while the rows of one list are
+// read: a value repeated from row to row (the doctor, the time, the status,
+// the gender) is shared with the row before, not converted and stored again,
+// so a day of tens of thousands of rows costs far fewer allocations.
+struct QueueTextReuse {
+    static constexpr std::size_t slotCount = std::size_t(RowKey::count) + std::size_t(CardKey::count);
+    std::array<bool, slotCount> filled{};
+    std::array<std::string, slotCount> bytes;
+    std::array<QString, slotCount> texts;
+};
+
 struct QueueRowFields {
+    // Not a value of the row: what the reading of earlier rows left.
+    mutable QueueTextReuse reuse;
     QueueFields<RowKey> row;
     // Set when the row's `patient` is an object: its keys are in `card`, and
     // `row[RowKey::patient]` stays missing.

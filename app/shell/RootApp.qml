@@ -30,6 +30,8 @@ Item {
     // The first screen of every run compiles on the loader thread while
     // start-up runs, so the route table finds it compiled when it opens it.
     readonly property Component firstScreen: Qt.createComponent("SplashScreen.qml", Component.Asynchronous)
+    // Its logo and texts, in its first frame, compile beside it.
+    readonly property Component firstScreenContent: Qt.createComponent("SplashContent.qml", Component.Asynchronous)
 
     Rectangle {
         anchors.fill: parent

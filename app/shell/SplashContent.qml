@@ -3,20 +3,19 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import app
 
-// The splash's texts, logo and progress, built once its backdrop is on the
-// screen. A file of its own, so the splash itself (the first frame with
-// content) needs neither the layouts nor the controls' internals that these
-// bring.
+// The splash's texts, logo and progress, in the splash's first frame; they
+// fade in from a low opacity, never from nothing.
 Item {
     required property SplashScreen splash
     readonly property SplashSequence sequence: splash.sequence
 
     ColumnLayout {
+        objectName: "splashColumn"
         width: Math.min(splash.wide ? 620 : 420, splash.width - 48)
         height: splash.height - 48
         anchors.horizontalCenter: parent.horizontalCenter
         y: 24 + splash.slide * height
-        opacity: splash.fade
+        opacity: 0.3 + 0.7 * splash.fade
         scale: splash.scaleIn
         spacing: splash.wide ? 18 : 14
 

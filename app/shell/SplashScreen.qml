@@ -20,10 +20,9 @@ Item {
     Component.onCompleted: {
         logoAnimation.start()
         sequence.start()
+        // The logo and the texts are in the first frame that shows the splash.
         content.setSource("SplashContent.qml", { splash: splash })
-        // Outside a shown window no frame comes: build everything now.
-        if (!Window.window || !Window.window.visible)
-            content.active = true
+        content.active = true
     }
 
     // The logo controller: 0 to 1 in 1400 ms, once.
@@ -85,23 +84,12 @@ Item {
         color: Qt.rgba(16 / 255, 185 / 255, 129 / 255, 0.06)
     }
 
-    // The first frame draws only the backdrop: the texts, the logo and the
-    // progress are built in the next frame. They fade in from nothing, so
-    // the frame they miss shows no difference.
+    // The texts, the logo and the progress. Their entrance starts from a
+    // low opacity, so the first frame already shows them.
     Loader {
         id: content
         objectName: "splashContent"
         anchors.fill: parent
         active: false
-    }
-    // The frames of the window on the screen since this screen came: a frame
-    // already under way when it was created, then its backdrop. Counting the
-    // frames shown rather than those begun keeps the rest from being built
-    // while the backdrop's frame is still being drawn.
-    PresentedFrames {
-        id: presented
-        window: splash.Window.window
-        frames: 2
-        onReachedChanged: content.active = true
     }
 }

@@ -1,25 +1,31 @@
-// The front desk on its UI thread: (1) reading a live-queue reply of 2,000
-// rows straight from its text and building the state from it, as
-// loadLiveQueue does, which must fit in half a frame (8 ms); printed next to
-// its floor, simdjson's own parse of the same text into its tape with no rows
-// built, and the tree decode the rows were once read through; the cache
-// write that follows an unfiltered load is timed apart (a durable SQLite
-// write). (2) refreshFrontDesk (live queue, dashboard, tasks and shift
-// together) against the fake backend on loopback, the backend sharing the
-// event loop, next to its floor: the bare GET of the same reply through the
-// same client. Floors and figures come from the same run, rounds interleaved.
-//   bench_front_desk [rounds=50]
+// The front desk on its UI thread, for a day of N rows (2,000, 10,000,
+// 50,000): (1) reading a live-queue reply straight from its text and building
+// the state from it, as loadLiveQueue does (the state it replaces freed in
+// the round too), beside its floor, simdjson's own parse of the same text into
+// its tape with no rows built; per row, so that growth beyond linear shows.
+// (2) The cache write the program makes, the reply's `data` bytes stored by
+// the cache writer's own connection (on its thread, not the UI's). (3)
+// refreshFrontDesk (live queue, dashboard, tasks and shift together) against
+// the fake backend on loopback, the backend sharing the event loop, beside
+// its floor, the bare GET of the same reply through the same client, and how
+// long the UI thread stays taken once the rows are in (a zero timer's wait).
+// Queued work (the cache writes) is drained before every round of either;
+// rounds interleaved.
+//   bench_front_desk [rows=2000] [rounds=30]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include <simdjson.h>
 
+#include "bench_figures.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
+#include "live_queue_day.h"
 #include "net/api_client.h"
 #include "net/cache_box_access.h"
 #include "net/sync_queue_manager.h"
@@ -31,96 +37,76 @@
 #include "task_outcome.h"
 
 namespace {
-QByteArray liveQueueReply(int rows)
-{
-    Json current = Json::array();
-    Json waiting = Json::array();
-    for (int i = 0; i < rows; ++i) {
-        Json row = {{"appointment_id", 10000 + i}, {"queue_number", i + 1},
-                    {"status", i % 10 == 0 ? "with_doctor" : "waiting"}, {"doctor_name", "د. هدى الشامي"},
-                    {"time_slot", "10:30"}, {"is_vip", i % 13 == 0}, {"check_in_time", "09:12"},
-                    {"patient", {{"id", 50000 + i}, {"full_name", "أحمد علي صالح"}, {"phone", "+967711000111"},
-                                 {"gender", "M"}, {"age", 20 + i % 60}, {"allergies", "بنسلين"},
-                                 {"national_id", "01-998877"}, {"address", "شارع حدة"}}}};
-        (i % 10 == 0 ? current : waiting).push_back(std::move(row));
-    }
-    const Json body = {{"status", "success"}, {"data", {{"current", current}, {"waiting", waiting}, {"total", rows}}}};
-    return QByteArray::fromStdString(body.dump());
-}
-
-struct Figures {
-    double median, p95, max;
-};
-
-Figures figures(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::min(values.size() - 1, size_t(0.95 * double(values.size())))],
-            values.back()};
-}
-
 double millisecondsOf(const QElapsedTimer &clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// How long the event loop takes to run a zero timer: what the UI thread
+// still has queued.
+double zeroTimerWait()
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    while (!fired)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return millisecondsOf(clock);
+}
+
+void printSpread(const char *what, const std::vector<double> &samples, int rows)
+{
+    const Spread s = spreadOf(samples);
+    std::printf("  %-58s min %8.2f  median %8.2f  max %8.2f ms  (median %.2f us/row)\n", what, s.min, s.median, s.max,
+                1000.0 * s.median / rows);
 }
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = app.arguments().size() > 1 ? app.arguments()[1].toInt() : 50;
-    const QByteArray reply = liveQueueReply(2000);
+    const int rows = app.arguments().size() > 1 ? std::max(1, app.arguments()[1].toInt()) : 2000;
+    const int rounds = app.arguments().size() > 2 ? std::max(1, app.arguments()[2].toInt()) : 30;
+    const QByteArray reply = liveQueueDayReply(rows);
 
-    // (1) Parse and state build, as loadLiveQueue does it with the reply.
-    std::vector<double> build;
-    std::vector<double> rows;
-    std::vector<double> floor;
-    std::vector<double> treeDecode;
-    std::vector<double> cacheWrite;
     QTemporaryDir folder;
     BoxStore boxes(folder.path());
     Box &cache = boxes.openBox(QStringLiteral("orvane_cache_box"));
+
+    // (1) Parse and state build as loadLiveQueue does it, (2) the cache write.
+    std::vector<double> build, floor, write;
     FrontDeskState state;
     simdjson::dom::parser tapeParser;
     const simdjson::padded_string padded(reply.constData(), size_t(reply.size()));
+    const auto writer = cache.openSecondConnection();
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer clock;
         clock.start();
+        const simdjson::dom::element tape = tapeParser.parse(padded);
+        floor.push_back(millisecondsOf(clock));
+
+        clock.restart();
         auto read = readLiveQueueReply(reply);
-        rows.push_back(millisecondsOf(clock));
         LiveQueueResult &result = read->result;
         state = copyFrontDeskState(state, {.waiting = std::move(result.waiting),
                                            .inChair = std::move(result.current),
                                            .totalToday = result.total.get<int>()});
         build.push_back(millisecondsOf(clock));
-
-        clock.restart();
-        const simdjson::dom::element tape = tapeParser.parse(padded);
-        floor.push_back(millisecondsOf(clock));
         if (tape["data"]["current"].get_array().size() != size_t(state.inChair.size()))
             return 1;
 
         clock.restart();
-        const Json body = Json::parse(reply.begin(), reply.end());
-        treeDecode.push_back(millisecondsOf(clock));
-        clock.restart();
-        cache.put(QStringLiteral("live_queue_cache"), body.at("data"));
-        cacheWrite.push_back(millisecondsOf(clock));
+        if (!writer->putJsonTextUnlessCleared(QStringLiteral("live_queue_cache"), read->data, cache.clearCount()))
+            return 1;
+        write.push_back(millisecondsOf(clock));
     }
-    const Figures parse = figures(build);
-    const Figures write = figures(cacheWrite);
-    std::printf("2,000-row live queue (%lld kB of JSON), %d rounds\n", qlonglong(reply.size() / 1024), rounds);
-    std::printf("  parse + state build: median %.2f ms, p95 %.2f ms, max %.2f ms (%zu waiting, %zu in a chair)\n",
-                parse.median, parse.p95, parse.max, size_t(state.waiting.size()), size_t(state.inChair.size()));
-    std::printf("    of which reading the rows from the text: median %.2f ms\n", figures(rows).median);
-    std::printf("  floor, simdjson's parse of the text into its tape, no rows: median %.2f ms\n",
-                figures(floor).median);
-    std::printf("  baseline, the tree decode the rows were once read through: median %.2f ms\n",
-                figures(treeDecode).median);
-    std::printf("  live_queue_cache write: median %.2f ms, p95 %.2f ms, max %.2f ms\n", write.median, write.p95,
-                write.max);
+    std::printf("%d-row live queue (%lld kB of JSON), %d rounds\n", rows, qlonglong(reply.size() / 1024), rounds);
+    printSpread("parse + state build (UI thread):", build, rows);
+    printSpread("floor, simdjson's parse into its tape, no rows:", floor, rows);
+    printSpread("cache write of the reply's data (writer's thread):", write, rows);
 
-    // (2) refreshFrontDesk against the fake backend.
+    // (3) refreshFrontDesk against the fake backend.
     FakePlugins plugins = installFakePlugins();
     FakeBackend backend;
     if (!backend.start())
@@ -140,30 +126,40 @@ int main(int argc, char **argv)
                                                      [&queueBox]() -> QCoro::Task<Box *> { co_return &queueBox; }));
     scope.install(std::make_shared<LanQueueHub>(QueueHubEndpoints{QHostAddress(QHostAddress::LocalHost), 0, 0}));
     auto desk = frontDeskProvider();
+    FrontDeskRepository &repository = frontDeskRepositoryProvider();
+    const auto drain = [&repository] {
+        repository.waitForCacheWrites();
+        QCoreApplication::processEvents();
+    };
     settle(desk->refreshFrontDeskTask());
     auto bareRead = []() -> QCoro::Task<qsizetype> {
         ApiRequest request{.path = QStringLiteral("api/queue/live/"), .replyForm = ReplyForm::text};
         const ApiResponse response = co_await apiClientProvider().send(std::move(request));
         co_return response.text.size();
     };
-    std::vector<double> refresh;
-    std::vector<double> bare;
+    std::vector<double> refresh, bare, afterRows;
     for (int i = 0; i < rounds; ++i) {
+        drain();
         QElapsedTimer clock;
         clock.start();
-        settle(desk->refreshFrontDeskTask());
-        refresh.push_back(millisecondsOf(clock));
-        clock.restart();
         if (settle(bareRead()).value.value_or(0) != reply.size())
             return 1;
         bare.push_back(millisecondsOf(clock));
+
+        drain();
+        clock.restart();
+        settle(desk->refreshFrontDeskTask());
+        refresh.push_back(millisecondsOf(clock));
+        afterRows.push_back(zeroTimerWait());
     }
-    const Figures whole = figures(refresh);
-    std::printf("refreshFrontDesk against the fake backend (same event loop), %d rounds\n", rounds);
-    std::printf("  median %.2f ms, p95 %.2f ms, max %.2f ms; %zu rows shown\n", whole.median, whole.p95, whole.max,
+    std::printf("refreshFrontDesk against the fake backend (same event loop), %d rounds, %zu rows shown\n", rounds,
                 size_t(desk->state().waiting.size() + desk->state().inChair.size()));
-    std::printf("  floor, the bare GET of the same reply through the same client: median %.2f ms\n",
-                figures(bare).median);
+    printSpread("refreshFrontDesk:", refresh, rows);
+    printSpread("floor, the bare GET of the same reply, same client:", bare, rows);
+    printSpread("UI thread still taken once the rows are in:", afterRows, rows);
+    printFloorLine("refreshFrontDesk against the bare GET", "ms", bare, refresh);
+    printFloorLine("live queue parse + state against simdjson's parse", "ms", floor, build);
+    drain();
     desk.reset();
     scope.clear();
     return 0;

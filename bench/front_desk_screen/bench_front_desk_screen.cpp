@@ -1,11 +1,15 @@
-// The queue board's frame time under a refresh of a 2,000-row board: the
-// state is replaced with (1) one visible row changed and (2) every row
-// changed, and the time from the new state to the next frame on screen is
-// taken 50 times each, beside the floor: a frame of the same window with an
-// unchanged board. Run under Xvfb (a real X window, OpenGL through
-// Mesa), the board at 1366 x 768 in Arabic as the program shows it.
-//   xvfb-run -a -s "-screen 0 1366x768x24" bench_front_desk_screen [rounds=50]
-// Targets: one row under 16 ms, every row under 50 ms (the worst round).
+// The queue board's cost under a refresh of an N-row board (2,000, 10,000,
+// 50,000): each round hands the desk (1) the same day read again from the
+// reply's text, as a refresh with nothing new gives it (the floor), (2) the
+// day with one visible row's status changed and (3) the day with every row's
+// time changed, each read from its own reply text beforehand, and takes the
+// time from the new state to the model and delegates updated and to the next
+// frame on screen. The three are interleaved round by round. Run under Xvfb
+// (a real X window, OpenGL through Mesa), the board at 1366 x 768 in Arabic
+// as the program shows it.
+//   xvfb-run -a -s "-screen 0 1366x768x24" bench_front_desk_screen [rows=2000] [rounds=30]
+// Targets: an unchanged state under 2 ms and one row under 16 ms of model
+// and delegates at 50,000 rows; every row's frame under 50 ms at 2,000.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -21,43 +25,22 @@
 #include <vector>
 
 #include "bench_desk.h"
+#include "bench_figures.h"
+#include "live_queue_day.h"
+#include "reception/live_queue_reply.h"
 #include "fake_plugins.h"
 #include "shell/app_fonts.h"
 
 namespace {
-LiveQueueEntry benchRow(int i, const QString &timeSlot)
+// The state a load of `reply` gives the desk.
+FrontDeskState stateOf(const QByteArray &reply)
 {
-    LiveQueueEntry row;
-    row.appointmentId = 10000 + i;
-    row.queueNumber = i + 1;
-    row.queueStatus = i % 10 == 0 ? QStringLiteral("with_doctor") : QStringLiteral("scheduled");
-    row.isVip = i % 13 == 0;
-    row.doctorName = QStringLiteral("هدى الشامي");
-    row.timeSlot = timeSlot;
-    row.patientCard.patientId = QString::number(50000 + i);
-    row.patientCard.fullName = QStringLiteral("أحمد علي صالح %1").arg(i);
-    row.patientCard.phone = QStringLiteral("+967711000111");
-    row.patientCard.allergies = i % 4 == 0 ? QStringLiteral("بنسلين") : QString();
-    return row;
-}
-
-FrontDeskState boardState(int rows, const QString &timeSlot)
-{
+    auto read = readLiveQueueReply(reply);
     FrontDeskState state;
-    state.totalToday = rows;
-    for (int i = 0; i < rows; ++i)
-        (i % 10 == 0 ? state.inChair : state.waiting).append(benchRow(i, timeSlot));
+    state.totalToday = read->result.total.get<int>();
+    state.inChair = std::move(read->result.current);
+    state.waiting = std::move(read->result.waiting);
     return state;
-}
-
-struct Figures {
-    double median, worst;
-};
-
-Figures figures(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples.back()};
 }
 
 // Waits for the next frame the window puts on screen; false after 2 s.
@@ -83,32 +66,24 @@ bool nextFrame(QQuickWindow &window, const QElapsedTimer *clock = nullptr, doubl
     return swapped;
 }
 
-struct Round {
-    Figures frame;    // the new state until the frame is shown
-    Figures prepare;  // the new state until the scene is ready to draw
-    Figures update;   // the model's update and the delegates' new values
+struct Samples {
+    std::vector<double> frame;    // the new state until the frame is shown
+    std::vector<double> prepare;  // the new state until the scene is ready to draw
+    std::vector<double> update;   // the model's update and the delegates' new values
 };
 
-// The time from handing `next(round)` to the desk until that frame is shown.
-template <typename Next>
-Round measure(BenchDesk &desk, QQuickWindow &window, int rounds, Next next)
+// Hands `state` to the desk and times it to its frame.
+void measure(BenchDesk &desk, QQuickWindow &window, FrontDeskState state, Samples &samples)
 {
-    std::vector<double> frames;
-    std::vector<double> prepares;
-    std::vector<double> updates;
-    for (int round = 0; round < rounds; ++round) {
-        FrontDeskState state = next(round);
-        QElapsedTimer clock;
-        clock.start();
-        desk.setState(std::move(state));
-        updates.push_back(clock.nsecsElapsed() / 1e6);
-        double prepared = 0;
-        if (!nextFrame(window, &clock, &prepared))
-            std::fprintf(stderr, "no frame in round %d\n", round);
-        frames.push_back(clock.nsecsElapsed() / 1e6);
-        prepares.push_back(prepared);
-    }
-    return {figures(frames), figures(prepares), figures(updates)};
+    QElapsedTimer clock;
+    clock.start();
+    desk.setState(std::move(state));
+    samples.update.push_back(clock.nsecsElapsed() / 1e6);
+    double prepared = 0;
+    if (!nextFrame(window, &clock, &prepared))
+        std::fprintf(stderr, "no frame\n");
+    samples.frame.push_back(clock.nsecsElapsed() / 1e6);
+    samples.prepare.push_back(prepared);
 }
 }
 
@@ -118,14 +93,17 @@ int main(int argc, char **argv)
     qputenv("QSG_RENDER_LOOP", "basic");
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     QGuiApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
     installFakePlugins();
     loadAppFonts(QStringLiteral(ORVANE_DATA_DIR "/fonts"));
     QGuiApplication::setFont(appBaseFont());
 
-    constexpr int rows = 2000;
+    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 30;
+    // The fourth waiting row is the first in a chair's neighbour on screen.
+    constexpr int changedRow = 3;
+    const QByteArray dayReply = liveQueueDayReply(rows);
     BenchDesk desk;
-    desk.setState(boardState(rows, QStringLiteral("10:30")));
+    desk.setState(stateOf(dayReply));
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
@@ -148,30 +126,29 @@ int main(int argc, char **argv)
     for (int i = 0; i < 5; ++i)
         nextFrame(window);
 
-    // The floor: a frame drawn with no change to the board.
-    const FrontDeskState base = desk.state();
-    const Round floor = measure(desk, window, rounds, [&](int) { return base; });
-    // One visible row (the fourth) changes its status each round.
-    const Round one = measure(desk, window, rounds, [&](int round) {
-        FrontDeskState state = base;
-        state.waiting[2].queueStatus = round % 2 == 0 ? QStringLiteral("waiting") : QStringLiteral("scheduled");
-        return state;
-    });
-    // Every row changes its time each round.
-    const Round all = measure(desk, window, rounds, [&](int round) {
-        return boardState(rows, round % 2 == 0 ? QStringLiteral("11:45") : QStringLiteral("10:30"));
-    });
+    Samples floor, one, all, untimed;
+    for (int round = 0; round < rounds; ++round) {
+        measure(desk, window, stateOf(dayReply), untimed);
+        // The same day again, as a refresh with nothing new reads it.
+        measure(desk, window, stateOf(dayReply), floor);
+        measure(desk, window, stateOf(liveQueueDayReply(rows, "10:30", changedRow)), one);
+        measure(desk, window, stateOf(dayReply), untimed);
+        measure(desk, window, stateOf(liveQueueDayReply(rows, round % 2 == 0 ? "11:45" : "12:15")), all);
+    }
 
-    std::printf("Queue board, %d rows, %d rounds, frame after the new state (window %dx%d, %s)\n", rows, rounds,
+    std::printf("Queue board, %d rows, %d rounds interleaved, new state to frame (window %dx%d, %s)\n", rows, rounds,
                 window.width(), window.height(), qPrintable(QGuiApplication::platformName()));
-    const auto line = [](const char *name, const Round &r, const char *target) {
-        std::printf("  %-18s frame median %6.2f ms, worst %6.2f ms%s; scene ready median %5.2f ms, worst %5.2f ms;"
-                    " model and delegates median %5.2f ms, worst %5.2f ms\n",
-                    name, r.frame.median, r.frame.worst, target, r.prepare.median, r.prepare.worst, r.update.median,
-                    r.update.worst);
+    const auto line = [](const char *name, const Samples &r) {
+        const Spread frame = spreadOf(r.frame), prepare = spreadOf(r.prepare), update = spreadOf(r.update);
+        std::printf("  %-20s model and delegates min/median/max %7.2f/%7.2f/%7.2f ms; scene ready median %7.2f ms;"
+                    " frame min/median/max %7.2f/%7.2f/%7.2f ms\n",
+                    name, update.min, update.median, update.max, prepare.median, frame.min, frame.median, frame.max);
     };
-    line("no change (floor):", floor, "");
-    line("one row changed:", one, " (target 16)");
-    line("every row changed:", all, " (target 50)");
+    line("unchanged (floor):", floor);
+    line("one row changed:", one);
+    line("every row changed:", all);
+    printFloorLine("Board, model and delegates, every row changed against an unchanged state", "ms", floor.update,
+                   all.update);
+    printFloorLine("Board, frame, one row changed against an unchanged state", "ms", floor.frame, one.frame);
     return 0;
 }

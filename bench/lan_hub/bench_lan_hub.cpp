@@ -3,19 +3,19 @@
 // reader over a real cache box, with its limits in force. Polling desks, on
 // threads of their own so that one thread of clients does not set the pace,
 // each open a connection, GET /api/queue/live, read the whole reply and
-// close, again and again. The same load then runs against a
-// bare QHttpServer serving the same bytes on the same thread: the floor this
-// machine reaches. Rounds alternate between the two. Prints requests per
-// second, p50 and p99 of each round, the medians and their ratio, the UI
-// thread's processor time per request, the load average and the resident
-// memory.
-//   bench_lan_hub [clients=20] [seconds=5] [rounds=3] [client threads=2]
+// close, again and again. The floor is a raw QTcpServer on the same thread
+// writing the hub's own reply bytes, prepared once, to every request. Rounds
+// alternate between the two. A last round of the hub has the desk reload a
+// changed queue every second, and the cost of rebuilding the served body
+// after a change is timed apart. Prints requests per second, p50 and p99 of
+// each round, the UI thread's processor time per request, the load average
+// and the resident memory; its last line is the hub's throughput against the
+// floor's, round by round.
+//   bench_lan_hub [desks=20] [seconds=5] [rounds=3] [client threads=2]
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -27,27 +27,31 @@
 #include <memory>
 #include <vector>
 
+#include "bench_figures.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
 #include "net/cache_box_access.h"
 #include "net/sync_queue_manager.h"
 #include "reception/front_desk_notifier.h"
+#include "reception/front_desk_repository.h"
+#include "reception/live_queue_cache.h"
 #include "reception/lan_queue_hub.h"
 #include "core/app_scope.h"
 #include "task_outcome.h"
 
 namespace {
 
-// A busy day: 8 in a chair, 32 waiting, each with a full patient card.
-QByteArray busyDayReply()
+// A busy day: 8 in a chair, 32 waiting, each with a full patient card;
+// `variant` changes the time of every row.
+QByteArray busyDayReply(int variant = 0)
 {
     Json current = Json::array();
     Json waiting = Json::array();
     for (int i = 0; i < 40; ++i) {
         Json row = {{"appointment_id", 1000 + i}, {"queue_number", i + 1},
                     {"status", i < 8 ? "with_doctor" : (i % 3 ? "waiting" : "scheduled")},
-                    {"doctor_name", "د. هدى الشامي"}, {"time_slot", "10:30"}, {"is_vip", i % 7 == 0},
+                    {"doctor_name", "د. هدى الشامي"}, {"time_slot", variant % 2 ? "11:45" : "10:30"}, {"is_vip", i % 7 == 0},
                     {"patient", {{"id", 5000 + i}, {"full_name", "أحمد علي صالح"}, {"phone", "+967711000111"},
                                  {"national_id", "01-998877"}, {"address", "شارع حدة"}, {"age", 30 + i % 40}}}};
         (i < 8 ? current : waiting).push_back(std::move(row));
@@ -91,6 +95,57 @@ double median(std::vector<double> values)
     return percentile(std::move(values), 0.5);
 }
 
+// A reply whose body is as long as its Content-Length says.
+bool isWholeReply(const QByteArray &reply)
+{
+    const qsizetype headEnd = reply.indexOf("\r\n\r\n");
+    const qsizetype at = reply.indexOf("Content-Length: ");
+    if (headEnd < 0 || at < 0 || at > headEnd)
+        return false;
+    const qsizetype lineEnd = reply.indexOf("\r\n", at);
+    const qsizetype length = reply.mid(at + 16, lineEnd - at - 16).toLongLong();
+    return length > 0 && reply.size() - headEnd - 4 == length;
+}
+
+// The floor: answers every request on a connection of its own with the same
+// prepared bytes, then closes, doing nothing else (no limits, no parsing
+// beyond the end of the head).
+class RawServer : public QObject
+{
+public:
+    explicit RawServer(QByteArray message) : m_message(std::move(message))
+    {
+        m_listener.setListenBacklogSize(1024);
+        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_listener.nextPendingConnection())
+                serve(socket);
+        });
+    }
+    bool listen() { return m_listener.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return m_listener.serverPort(); }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto input = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, input] {
+            *input += socket->readAll();
+            if (input->contains("\r\n\r\n")) {
+                input->clear();
+                socket->write(m_message);
+            }
+        });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+            if (socket->bytesToWrite() == 0)
+                socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QTcpServer m_listener;
+    QByteArray m_message;
+};
+
 // One polling desk: a new connection per request, as a desk's reader makes.
 class PollingDesk : public QObject
 {
@@ -119,7 +174,7 @@ public:
         });
         connect(m_socket.get(), &QTcpSocket::readyRead, this, [this] {
             m_reply += m_socket->readAll();
-            if (m_reply.endsWith(m_expected))
+            if (!m_expected.isEmpty() && m_reply.endsWith(m_expected))
                 finish();
         });
         connect(m_socket.get(), &QTcpSocket::disconnected, this, [this] { finish(); });
@@ -141,7 +196,7 @@ private:
         socket->disconnect(this);
         if (socket->isOpen())
             m_reply += socket->readAll();
-        if (m_reply.startsWith("HTTP/1.1 200") && m_reply.endsWith(m_expected))
+        if (m_reply.startsWith("HTTP/1.1 200") && (m_expected.isEmpty() ? isWholeReply(m_reply) : m_reply.endsWith(m_expected)))
             m_latencies.push_back(double(m_clock.nsecsElapsed()) / 1e6);
         else
             ++m_failures;
@@ -264,15 +319,28 @@ int main(int argc, char **argv)
                                                      [&queueBox]() -> QCoro::Task<Box *> { co_return &queueBox; }));
     scope.install(std::make_shared<LanQueueHub>(QueueHubEndpoints{QHostAddress(QHostAddress::LocalHost), 0, 0}));
     auto desk = frontDeskProvider();
+    // Whatever happens below, the desk and the scope go before the
+    // application does: a scope torn down after it calls into a dead Qt.
+    struct TearDown {
+        std::shared_ptr<FrontDeskNotifier> &desk;
+        AppScope &scope;
+        ~TearDown()
+        {
+            desk.reset();
+            scope.clear();
+        }
+    } tearDown{desk, scope};
     settle(desk->initFrontDeskTask());
+    // The cache is written by its own thread: wait for it, then run its report.
+    frontDeskRepositoryProvider().waitForCacheWrites();
     LanQueueHub &hub = scope.get<LanQueueHub>();
     if (!hub.isRunning() || !cache.containsKey(QStringLiteral("live_queue_cache"))) {
         std::fprintf(stderr, "the front desk did not start its hub or cache its queue\n");
         return 1;
     }
 
-    // The body the hub serves, for the bare server to serve the same bytes.
-    QByteArray body;
+    // The hub's whole reply, for the floor to write the same bytes.
+    QByteArray message;
     {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, hub.httpPort());
@@ -282,21 +350,16 @@ int main(int argc, char **argv)
         QObject::connect(&socket, &QTcpSocket::disconnected, &wait, &QEventLoop::quit);
         QTimer::singleShot(5000, &wait, &QEventLoop::quit);
         wait.exec();
-        const QByteArray reply = socket.readAll();
-        body = reply.mid(reply.indexOf("\r\n\r\n") + 4);
+        message = socket.readAll();
     }
-    QHttpServer bare;
-    bare.route(QString::fromLatin1(queuehub::liveQueuePath), [body](const QHttpServerRequest &) {
-        QHttpServerResponse response(QByteArrayLiteral("application/json; charset=utf-8"), body);
-        response.addHeader("Access-Control-Allow-Origin", "*");
-        response.addHeader("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-        return response;
-    });
-    auto *bareListener = new QTcpServer;
-    bareListener->setListenBacklogSize(1024);
-    if (!bareListener->listen(QHostAddress::LocalHost, 0))
+    const QByteArray body = message.mid(message.indexOf("\r\n\r\n") + 4);
+    if (!message.startsWith("HTTP/1.1 200") || body.isEmpty()) {
+        std::fprintf(stderr, "the hub did not serve its queue\n");
         return 1;
-    bare.bind(bareListener);
+    }
+    RawServer raw(message);
+    if (!raw.listen())
+        return 1;
 
     std::vector<std::unique_ptr<QThread>> desksThreads;
     std::vector<std::unique_ptr<QObject>> desksContexts;
@@ -307,37 +370,70 @@ int main(int argc, char **argv)
         desksThreads.back()->start();
     }
 
-    std::printf("LAN queue hub on the UI thread, fed by the front desk's cache reader over a real box, against a bare "
-                "QHttpServer with the same %lld-byte body\n",
-                qlonglong(body.size()));
+    std::printf("LAN queue hub on the UI thread, fed by the front desk's cache reader over a real box, against a raw "
+                "QTcpServer writing the hub's own %lld-byte reply\n",
+                qlonglong(message.size()));
     std::printf("  %d polling desks (a new connection per request) on %d client thread(s), %d rounds of %d s each\n",
                 clients, clientThreads, rounds, seconds);
     std::printf("  load average at start: %s\n", procLine("/proc/loadavg", "").constData());
 
     // A short warm-up of both, so that the memory compared is that of a running hub.
     load(desksContexts, hub.httpPort(), body, clients, 1000);
-    load(desksContexts, bareListener->serverPort(), body, clients, 1000);
+    load(desksContexts, raw.port(), body, clients, 1000);
     const long before = residentKilobytes();
-    std::vector<double> hubRates, bareRates, hubP99, bareP99, hubP50, bareP50;
+    std::vector<double> hubRates, rawRates, hubP99, rawP99, hubP50, rawP50;
     int failures = 0;
     for (int i = 0; i < rounds; ++i) {
         const Round ours = load(desksContexts, hub.httpPort(), body, clients, seconds * 1000);
-        const Round floor = load(desksContexts, bareListener->serverPort(), body, clients, seconds * 1000);
+        const Round floor = load(desksContexts, raw.port(), body, clients, seconds * 1000);
         printRound("hub", ours);
-        printRound("bare server", floor);
+        printRound("raw floor", floor);
         hubRates.push_back(ours.perSecond());
-        bareRates.push_back(floor.perSecond());
+        rawRates.push_back(floor.perSecond());
         hubP50.push_back(percentile(ours.latencies, 0.5));
-        bareP50.push_back(percentile(floor.latencies, 0.5));
+        rawP50.push_back(percentile(floor.latencies, 0.5));
         hubP99.push_back(percentile(ours.latencies, 0.99));
-        bareP99.push_back(percentile(floor.latencies, 0.99));
+        rawP99.push_back(percentile(floor.latencies, 0.99));
         failures += ours.failures + floor.failures;
     }
+
+    // The desk reloads a changed queue every second while the desks poll.
+    int variant = 0;
+    QTimer reloads;
+    QObject::connect(&reloads, &QTimer::timeout, &reloads, [&] {
+        backend.on("GET", QStringLiteral("/api/queue/live/"), ScriptedReply::json(200, busyDayReply(++variant)));
+        desk->refreshFrontDesk();
+    });
+    reloads.start(1000);
+    const Round changing = load(desksContexts, hub.httpPort(), QByteArray(), clients, seconds * 1000);
+    reloads.stop();
+    printRound("hub, queue changing every second", changing);
+    failures += changing.failures;
     const long after = residentKilobytes();
-    std::printf("  medians: hub %.0f requests/s, p50 %.2f ms, p99 %.2f ms; bare %.0f requests/s, p50 %.2f ms, p99 %.2f "
-                "ms; hub/bare %.2f\n",
-                median(hubRates), median(hubP50), median(hubP99), median(bareRates), median(bareP50), median(bareP99),
-                median(hubRates) / median(bareRates));
+
+    // The served body rebuilt after a change: the box read, the anonymised
+    // copy and its text, as the first request after a change pays them.
+    std::vector<double> rebuilds;
+    {
+        LiveQueueCacheCopy copy([&cache] { return &cache; }, QStringLiteral("live_queue_cache"));
+        for (int i = 0; i < 50; ++i) {
+            copy.stored();
+            QElapsedTimer clock;
+            clock.start();
+            const LiveQueueCacheView view = copy.view();
+            const QByteArray rebuilt = QByteArray::fromStdString(buildHubLiveQueueBody(view.value.get()).dump());
+            rebuilds.push_back(double(clock.nsecsElapsed()) / 1e6);
+            if (rebuilt.isEmpty())
+                ++failures;
+        }
+    }
+    const Spread rebuild = spreadOf(rebuilds);
+    std::printf("  served body rebuilt after a change: min %.3f ms, median %.3f ms, max %.3f ms\n", rebuild.min,
+                rebuild.median, rebuild.max);
+    std::printf("  medians: hub %.0f requests/s, p50 %.2f ms, p99 %.2f ms; raw floor %.0f requests/s, p50 %.2f ms, p99 "
+                "%.2f ms; hub/floor %.2f\n",
+                median(hubRates), median(hubP50), median(hubP99), median(rawRates), median(rawP50), median(rawP99),
+                median(hubRates) / median(rawRates));
     std::printf("  load average at end: %s\n", procLine("/proc/loadavg", "").constData());
     std::printf("  resident memory: %ld kB after warm-up, %ld kB at the end (%+ld kB)\n", before, after,
                 after - before);
@@ -346,7 +442,6 @@ int main(int argc, char **argv)
         thread->quit();
         thread->wait();
     }
-    desk.reset();
-    scope.clear();
+    printFloorLine("Hub throughput against the raw floor (higher is better)", "requests/s", rawRates, hubRates);
     return failures == 0 ? 0 : 2;
 }

@@ -2,14 +2,17 @@
 // in alternating runs under one Xvfb, with a private session bus, an
 // unlocked keyring and a temporary HOME (as scripts/run sets them up).
 //
-// Each run execs the program and grabs the screen until it shows more than the
-// window's background (a window can be mapped before it has content, so the
-// moment the window appears says nothing): the pixels that changed since
-// before the exec, less those of the most common changed colour, must number
-// at least `contentPixels`. At that moment it reads
-// the resident set and the anonymous memory from /proc/<pid>/smaps_rollup, then
-// ends the process. The program is probed from outside only: it runs exactly
-// as a user starts it.
+// Each run execs the program and grabs the screen until it shows drawn shapes
+// (a window can be mapped before it has content, and its first frames may
+// hold only a background, a gradient or soft decorative circles): a frame has
+// content once at least `edgePixels` of the pixels that changed since before
+// the exec differ in brightness (R + G + B, out of 765) by more than
+// `edgeStep` from their left neighbour, itself changed, as at the edges of
+// text, icons and controls. At that moment it reads the resident set and the anonymous
+// memory from /proc/<pid>/smaps_rollup and the processor time the whole
+// process has used, then ends the process. The program is probed from
+// outside only: it runs exactly as a user starts it. The last line puts the
+// program's first frame with content beside the empty window's, pair by pair.
 //
 //   bench_startup [pairs=10] [--program PATH] [--frames DIR]
 //
@@ -17,12 +20,13 @@
 // --program runs another build of the program (build/Orvane by default).
 // --frames writes the first frame with content of the last run of each kind
 // to DIR, to check by eye what was detected.
+#include "bench_figures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -39,8 +43,8 @@
 
 namespace {
 constexpr const char *inSessionFlag = "--in-session";
-constexpr int contentPixels = 500;
-constexpr int colourTolerance = 8;
+constexpr int edgePixels = 200;
+constexpr int edgeStep = 40;
 constexpr qint64 runTimeoutMs = 30000;
 
 struct Sample {
@@ -48,6 +52,7 @@ struct Sample {
     double contentMs = 0;  // first frame with content
     double rssMb = 0;
     double anonymousMb = 0;
+    double cpuMs = 0;  // user and system time of the process until then
 };
 
 struct Kind {
@@ -62,43 +67,49 @@ QImage grabScreen()
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-bool near(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) <= colourTolerance && std::abs(qGreen(a) - qGreen(b)) <= colourTolerance
-           && std::abs(qBlue(a) - qBlue(b)) <= colourTolerance;
-}
-
 enum class Frame { Unchanged, Background, Content };
 
-// Compares a grab with the screen before the exec: the most common changed
-// colour (counted on a sample) is the window's background; enough other
-// changed pixels are content.
+int brightness(QRgb pixel)
+{
+    return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+}
+
+// Compares a grab with the screen before the exec: a changed frame has
+// content when enough of its changed pixels stand at a sharp step of
+// brightness from their left neighbour.
 Frame classify(const QImage &frame, const QImage &reference)
 {
-    const auto *pixels = reinterpret_cast<const QRgb *>(frame.constBits());
-    const auto *before = reinterpret_cast<const QRgb *>(reference.constBits());
-    const qsizetype count = frame.sizeInBytes() / qsizetype(sizeof(QRgb));
-    QHash<QRgb, int> sample;
-    for (qsizetype i = 0; i < count; i += 7) {
-        if (pixels[i] != before[i])
-            ++sample[pixels[i]];
-    }
-    if (sample.isEmpty())
-        return Frame::Unchanged;
-    QRgb background = sample.cbegin().key();
-    int best = 0;
-    for (auto it = sample.cbegin(); it != sample.cend(); ++it) {
-        if (it.value() > best) {
-            best = it.value();
-            background = it.key();
+    bool changed = false;
+    int edges = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        const auto *before = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
+        for (int x = 1; x < frame.width(); ++x) {
+            if (row[x] == before[x])
+                continue;
+            changed = true;
+            // Both pixels must be the window's: its border on the screen is no content.
+            if (row[x - 1] != before[x - 1] && std::abs(brightness(row[x]) - brightness(row[x - 1])) > edgeStep
+                && ++edges >= edgePixels)
+                return Frame::Content;
         }
     }
-    int others = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (pixels[i] != before[i] && !near(pixels[i], background) && ++others >= contentPixels)
-            return Frame::Content;
-    }
-    return Frame::Background;
+    return changed ? Frame::Background : Frame::Unchanged;
+}
+
+// The user and system time of a process, in ms.
+std::optional<double> processorMsOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray stat = file.readAll();
+    // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / ticks;
 }
 
 // Rss and Anonymous of smaps_rollup, in MB.
@@ -161,6 +172,7 @@ std::optional<Sample> runOnce(Kind &kind)
         }
         if (seen == Frame::Content) {
             const auto memory = memoryOf(process.processId());
+            sample.cpuMs = processorMsOf(process.processId()).value_or(-1);
             sample.contentMs = at;
             kind.lastFrame = frame;
             stop(process);
@@ -234,9 +246,9 @@ bool startKeyring()
 
 void printKind(const Kind &kind)
 {
-    std::printf("%-8s median: content %7.1f ms (window shown %6.1f ms)  RSS %6.1f MB  anonymous %5.1f MB\n",
+    std::printf("%-8s median: content %7.1f ms (window shown %6.1f ms)  RSS %6.1f MB  anonymous %5.1f MB  CPU %6.1f ms\n",
                 kind.name, medianOf(kind, &Sample::contentMs), medianOf(kind, &Sample::shownMs),
-                medianOf(kind, &Sample::rssMb), medianOf(kind, &Sample::anonymousMb));
+                medianOf(kind, &Sample::rssMb), medianOf(kind, &Sample::anonymousMb), medianOf(kind, &Sample::cpuMs));
 }
 }
 
@@ -296,21 +308,30 @@ int main(int argc, char **argv)
         }
         const Sample &p = program.samples.back();
         const Sample &e = empty.samples.back();
-        std::printf("pair %2d  program %7.1f ms %6.1f MB (anon %5.1f)  empty %7.1f ms %6.1f MB (anon %5.1f)\n",
-                    pair + 1, p.contentMs, p.rssMb, p.anonymousMb, e.contentMs, e.rssMb, e.anonymousMb);
+        std::printf("pair %2d  program %7.1f ms %6.1f MB (anon %5.1f) CPU %6.1f ms  empty %7.1f ms %6.1f MB (anon %5.1f)"
+                    " CPU %6.1f ms\n",
+                    pair + 1, p.contentMs, p.rssMb, p.anonymousMb, p.cpuMs, e.contentMs, e.rssMb, e.anonymousMb,
+                    e.cpuMs);
         std::fflush(stdout);
     }
     std::printf("load after: %s\n", qPrintable(loadAverage()));
     printKind(program);
     printKind(empty);
-    std::printf("ratio    first frame with content %.2f  RSS %.2f  anonymous %.2f\n",
+    std::printf("ratio    first frame with content %.2f  RSS %.2f  anonymous %.2f  CPU %.2f\n",
                 medianOf(program, &Sample::contentMs) / medianOf(empty, &Sample::contentMs),
                 medianOf(program, &Sample::rssMb) / medianOf(empty, &Sample::rssMb),
-                medianOf(program, &Sample::anonymousMb) / medianOf(empty, &Sample::anonymousMb));
+                medianOf(program, &Sample::anonymousMb) / medianOf(empty, &Sample::anonymousMb),
+                medianOf(program, &Sample::cpuMs) / medianOf(empty, &Sample::cpuMs));
     if (!framesFolder.isEmpty()) {
         QDir().mkpath(framesFolder);
         program.lastFrame.save(QDir(framesFolder).filePath(QStringLiteral("program.png")));
         empty.lastFrame.save(QDir(framesFolder).filePath(QStringLiteral("empty.png")));
     }
+    std::vector<double> programContent, emptyContent;
+    for (std::size_t i = 0; i < program.samples.size(); ++i) {
+        programContent.push_back(program.samples[i].contentMs);
+        emptyContent.push_back(empty.samples[i].contentMs);
+    }
+    printFloorLine("First frame with content against the empty window", "ms", emptyContent, programContent);
     return 0;
 }

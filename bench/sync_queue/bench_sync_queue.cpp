@@ -2,8 +2,9 @@
 // durable box write included) and the time one pass needs to replay 10,000
 // stored tasks to the fake backend on loopback. Each is printed next to its
 // floor, measured in the same run: the durable box write of the same task
-// alone, and the same number of POSTs sent one after another through the
-// same client with no queue.
+// alone, each right after an enqueue (interleaved), and the same number of
+// POSTs sent one after another through the same client with no queue. The
+// last line is the enqueue against its box write.
 //   bench_sync_queue [enqueues] [stored tasks]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "bench_figures.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
@@ -61,7 +63,9 @@ int main(int argc, char **argv)
     plugins.connectivity->kinds = {ConnectivityResult::none};
     SyncQueueManager queue(client, [&box]() -> QCoro::Task<Box *> { co_return &box; });
     std::vector<double> latencies;
+    std::vector<double> writes;
     latencies.reserve(size_t(enqueues));
+    writes.reserve(size_t(enqueues));
     for (int i = 0; i < enqueues; ++i) {
         Json payload = Json::object();
         payload["appointment_id"] = i;
@@ -70,21 +74,15 @@ int main(int argc, char **argv)
         timer.start();
         QCoro::waitFor(queue.enqueueSyncTask(checkInPath, payload));
         latencies.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::printf("enqueue (%d, durable write included): median %.3f ms, p95 %.3f ms, max %.3f ms\n", enqueues,
-                percentile(latencies, 0.5), percentile(latencies, 0.95), percentile(latencies, 1.0));
 
-    // Floor: the durable write of the same task, nothing else.
-    box.clear();
-    std::vector<double> writes;
-    writes.reserve(size_t(enqueues));
-    for (int i = 0; i < enqueues; ++i) {
+        // Floor: the durable write of the same task, nothing else.
         const SyncTask task = checkInTask(i);
-        QElapsedTimer timer;
-        timer.start();
+        timer.restart();
         box.put(task.id, task.toStored());
         writes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    std::printf("enqueue (%d, durable write included): median %.3f ms, p95 %.3f ms, max %.3f ms\n", enqueues,
+                percentile(latencies, 0.5), percentile(latencies, 0.95), percentile(latencies, 1.0));
     std::printf("  floor, the box write alone: median %.3f ms, p95 %.3f ms, max %.3f ms\n", percentile(writes, 0.5),
                 percentile(writes, 0.95), percentile(writes, 1.0));
 
@@ -125,5 +123,6 @@ int main(int argc, char **argv)
     const double postSeconds = double(posts.nsecsElapsed()) / 1e9;
     std::printf("  floor, %d POSTs in a row through the client, no queue: %.2f s (%.0f requests/s), %d succeeded\n",
                 stored, postSeconds, double(stored) / postSeconds, posted);
+    printFloorLine("Enqueue against the box write of the same task", "ms", writes, latencies);
     return replayed ? 0 : 1;
 }

@@ -1,11 +1,14 @@
 // Figures of loopback calls through the client and the GStreamer engine,
 // test sources at 640x480 on both sides: configuration to connected and to
-// the first remote frame (median of 10), the process's CPU while one call
-// runs, and resident memory after 20 calls set up and hung up, next to its
-// floor after the first call. Then two clients of the program meeting in a
-// room of the demo service's signalling, in each join order and both at
-// once: the later join to connected on both sides and to the first remote
-// frame on both sides (median of 10).
+// the first remote frame, each call beside its floor in the same run (two
+// bare webrtcbin peers in this process with the same sources and codecs and
+// no signalling, bare_webrtc_pair.h), the process's CPU while one call runs,
+// and resident memory after 20 calls set up and hung up, next to its floor
+// after the first call. Then two clients of the program meeting in a room of
+// the demo service's signalling, in each join order and both at once: the
+// later join to connected on both sides and to the first remote frame on both
+// sides (median of 10). The last lines are the call against its floor, call
+// by call.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +17,8 @@
 #include <sys/resource.h>
 
 #include "answering_peer.h"
+#include "bare_webrtc_pair.h"
+#include "bench_figures.h"
 #include "core/app_scope.h"
 #include "demo_signaling.h"
 #include "fake_backend.h"
@@ -143,19 +148,29 @@ int main(int argc, char **argv)
     AppScope::instance().get<SessionTokenHolder>().setToken(QStringLiteral("bench"));
 
     QList<qint64> connected, firstFrame;
+    std::vector<double> floorConnected, floorFrame, callConnected, callFrame;
     double afterFirst = 0;
     double afterTen = 0;
     int failed = 0;
     for (int i = 0; i < 20; ++i) {
+        // The floor of the first ten calls, each run just before its call.
+        if (i >= 1 && i <= 10) {
+            BareWebRtcPair pair;
+            const BareWebRtcPair::Times bare = pair.run();
+            floorConnected.push_back(double(bare.connectedMs));
+            floorFrame.push_back(double(bare.firstFrameMs));
+        }
         Call call;
         if (!call.run(engine, i == 0 ? 0 : 100)) {
             qWarning("call %d did not carry video", i);
             ++failed;
             continue;
         }
-        if (connected.size() < 10) {
+        if (i >= 1 && i <= 10) {
             connected << call.connectedMs;
             firstFrame << call.firstFrameMs;
+            callConnected.push_back(double(call.connectedMs));
+            callFrame.push_back(double(call.firstFrameMs));
         }
         if (i == 0)
             afterFirst = residentMb();
@@ -164,8 +179,10 @@ int main(int argc, char **argv)
     }
     const double afterTwenty = residentMb();
     qInfo("%d of 20 calls without remote video", failed);
-    qInfo("configuration to connected: median %.0f ms of 10 (target under 1000)", median(connected));
-    qInfo("configuration to first remote frame: median %.0f ms of 10 (target under 1000)", median(firstFrame));
+    qInfo("configuration to connected: median %.0f ms of 10 (target under 1000); floor, two bare peers: median %.0f ms",
+          median(connected), spreadOf(floorConnected).median);
+    qInfo("configuration to first remote frame: median %.0f ms of 10 (target under 1000); floor: median %.0f ms",
+          median(firstFrame), spreadOf(floorFrame).median);
     // The floor is the process once one call has loaded every plugin and
     // started its threads; a call that keeps anything shows as a steady
     // rise above it, the second ten calls as much as the first.
@@ -225,5 +242,8 @@ int main(int argc, char **argv)
           "%.0f ms (%lld calls)",
           median(crossConnected), median(crossFrame), qint64(crossConnected.size()));
     qInfo("%d meetings without video both ways", meetFailed);
+    std::fflush(stderr);
+    printFloorLine("Call, connected against two bare peers", "ms", floorConnected, callConnected);
+    printFloorLine("Call, first remote frame against two bare peers", "ms", floorFrame, callFrame);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "failing_disk.h"
+#include "net/box_background_writer.h"
 #include "net/box_store.h"
 
 class TestBoxStore : public QObject
@@ -53,6 +54,40 @@ private slots:
         for (const QByteArray bad : {QByteArray(R"({"current":[)"), QByteArray("{} {}"), QByteArray()})
             QVERIFY_THROWS_EXCEPTION(BoxError, box.putJsonText("live_queue_cache", bad));
         QVERIFY(box.get("live_queue_cache").value() == kept);
+    }
+
+    // The background writer: its own connection's writes are what the box
+    // reads, a write put before a clear never lands after it, and what waits
+    // when the writer ends is still written.
+    void backgroundWriterStoresTheNewestUnlessCleared()
+    {
+        QTemporaryDir dir;
+        BoxStore store(dir.path());
+        Box &box = store.openBox("orvane_cache_box");
+        QObject context;
+        QList<bool> reports;
+        {
+            BoxBackgroundWriter writer(box);
+            writer.put("live_queue_cache", R"({"waiting":[1]})", box.clearCount(), &context,
+                       [&](bool stored) { reports.append(stored); });
+            writer.waitForWrites();
+            QVERIFY(box.get("live_queue_cache").value() == Json::parse(R"({"waiting":[1]})"));
+
+            const quint64 beforeClear = box.clearCount();
+            box.clear();
+            writer.put("live_queue_cache", R"({"waiting":[2]})", beforeClear, &context,
+                       [&](bool stored) { reports.append(stored); });
+            writer.put("other", "not json", box.clearCount(), &context, [&](bool stored) { reports.append(stored); });
+            writer.waitForWrites();
+            QVERIFY(!box.containsKey("live_queue_cache"));
+            QVERIFY(!box.containsKey("other"));
+            writer.put("live_queue_cache", R"({"waiting":[3]})", box.clearCount(), &context, {});
+        }
+        // The writer's end writes what still waited.
+        QVERIFY(box.get("live_queue_cache").value() == Json::parse(R"({"waiting":[3]})"));
+        QCoreApplication::sendPostedEvents(&context);
+        QCOMPARE(reports, (QList<bool>{true, false, false}));
+        QVERIFY(!box.putJsonTextUnlessCleared("live_queue_cache", "{}", box.clearCount() - 1));
     }
 
     void addGivesIncreasingKeysNeverReused()

@@ -12,6 +12,7 @@
 
 #include "front_desk_environment.h"
 #include "reception/front_desk_notifier.h"
+#include "reception/front_desk_repository.h"
 #include "reception/lan_queue_hub.h"
 #include "task_outcome.h"
 
@@ -111,6 +112,8 @@ private slots:
 
         LanQueueHub &hub = AppScope::instance().get<LanQueueHub>();
         QVERIFY(hub.isRunning());
+        // The hub serves the queue once its cache write is stored.
+        frontDeskRepositoryProvider().waitForCacheWrites();
         QNetworkAccessManager client;
         std::unique_ptr<QNetworkReply> reply(client.get(
             QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/queue/live").arg(hub.httpPort())))));

@@ -153,8 +153,8 @@ private slots:
         QVERIFY(result.total.is_number_integer());
         QTEST(result.total.get<int>(), "total");
 
-        // The cache is written once the caller's update has run.
-        QCoreApplication::processEvents();
+        // The cache is written by its own thread, after the rows were handed over.
+        env.repository().waitForCacheWrites();
         QFETCH(QByteArray, cacheAfter);
         const auto stored = env.cache->get(QStringLiteral("live_queue_cache"));
         if (cacheAfter.isEmpty())
@@ -170,6 +170,42 @@ private slots:
         // The hub read carries none of the shared client's headers.
         for (const auto &read : env.hub->requests())
             QVERIFY(!read.hasHeader("Authorization") && !read.hasHeader("X-Signature"));
+    }
+
+    // The queue handed to the cache writer is the newest copy at once: an
+    // offline load right after reads it, whether or not it is on disk yet.
+    // A sign-out's clear wins over a write still on its way, and the offline
+    // load then finds nothing.
+    void cacheWriteAndClear_data()
+    {
+        QTest::addColumn<bool>("clearFirst");
+        QTest::newRow("no clear: the newest queue") << false;
+        QTest::newRow("cleared before the write: nothing") << true;
+    }
+
+    void cacheWriteAndClear()
+    {
+        QFETCH(bool, clearFirst);
+        env.cache->put(QStringLiteral("live_queue_cache"), Json::parse(cachedQueue));
+        env.onLiveQueue(backendQueue, 200);
+        QVERIFY(settle(env.repository().fetchLiveQueue(std::nullopt)).value);
+        if (clearFirst)
+            env.cache->clear();
+        env.setOnline(false);
+        const auto offline = settle(env.repository().fetchLiveQueue(std::nullopt));
+        QVERIFY(offline.value);
+        QCOMPARE(ids(offline.value->current), clearFirst ? QList<int>{} : QList<int>{1});
+        QCOMPARE(ids(offline.value->waiting), clearFirst ? QList<int>{} : (QList<int>{2, 3}));
+
+        env.repository().waitForCacheWrites();
+        QCoreApplication::processEvents();
+        const auto stored = env.cache->get(QStringLiteral("live_queue_cache"));
+        QCOMPARE(stored.has_value(), !clearFirst);
+        if (stored)
+            QCOMPARE(stored->at("total").get<int>(), 9);
+        // What the LAN hub serves follows the box.
+        const LiveQueueCacheView served = env.repository().liveQueueCacheView();
+        QCOMPARE(bool(served.value), !clearFirst);
     }
 
     void unreadableCachedRowFailsTheLoad()

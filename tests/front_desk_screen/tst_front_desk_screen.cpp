@@ -13,6 +13,7 @@
 #include "front_desk_environment.h"
 #include "reception/front_desk_notifier.h"
 #include "reception/lan_queue_hub.h"
+#include "reception/live_queue_reply.h"
 #include "reception/queue_board_model.h"
 
 namespace {
@@ -41,6 +42,12 @@ FrontDeskState waitingState(const QList<LiveQueueEntry> &waiting, const QList<Li
     state.inChair = inChair;
     return state;
 }
+
+// Three waiting rows as the service sends them.
+const char *const digestDay = R"({"status":"success","data":{"current":[],"waiting":[
+    {"appointment_id":1,"status":"waiting","patient":{"full_name":"Ahmed","age":30}},
+    {"appointment_id":2,"status":"waiting","patient":{"full_name":"Mona","age":null}},
+    {"appointment_id":3,"status":"waiting","patient":{"full_name":"Sara"}}]}})";
 
 QList<int> shownIds(const QueueBoardModel &model)
 {
@@ -143,6 +150,52 @@ private slots:
         changed.clear();
         model.setState(waitingState(next));
         QCOMPARE(changed.size(), 0);
+    }
+
+    // Rows read from the service's text carry digests: a refresh that reads
+    // the same day again reports nothing, and a changed value is found by
+    // its digest alone; a row built by hand is compared value by value.
+    void rowsReadAgainAreComparedByDigest_data()
+    {
+        QTest::addColumn<QByteArray>("next");
+        QTest::addColumn<int>("changedRow");  // -1: nothing reported
+        QTest::addColumn<QString>("status");
+        QTest::newRow("the same day again") << QByteArray(digestDay) << -1 << QStringLiteral("waiting");
+        QByteArray called = digestDay;
+        called.replace(R"("appointment_id":2,"status":"waiting")", R"("appointment_id":2,"status":"with_doctor")");
+        QTest::newRow("one status") << called << 1 << QStringLiteral("with_doctor");
+        QByteArray aged = digestDay;
+        aged.replace(R"("age":null)", R"("age":0)");
+        QTest::newRow("a missing age now 0") << aged << 1 << QStringLiteral("waiting");
+    }
+    void rowsReadAgainAreComparedByDigest()
+    {
+        QFETCH(QByteArray, next);
+        QFETCH(int, changedRow);
+        QFETCH(QString, status);
+        const auto read = [](const QByteArray &text) { return readLiveQueueReply(text)->result.waiting; };
+        QueueBoardModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setState(waitingState(read(digestDay)));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setState(waitingState(read(next)));
+        QCOMPARE(changed.size(), changedRow < 0 ? 0 : 1);
+        if (changedRow >= 0)
+            QCOMPARE(changed.at(0).at(0).toModelIndex().row(), changedRow);
+        QCOMPARE(model.data(model.index(1), QueueBoardModel::QueueStatusRole).toString(), status);
+
+        // A hand-built copy of the shown rows (no digest) changes nothing; a
+        // hand-built change is still seen.
+        changed.clear();
+        QList<LiveQueueEntry> byHand = read(next);
+        for (LiveQueueEntry &row : byHand)
+            row.digest = 0;
+        model.setState(waitingState(byHand));
+        QCOMPARE(changed.size(), 0);
+        byHand[2].patientCard.fullName = QStringLiteral("Sara K.");
+        model.setState(waitingState(byHand));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 2);
     }
 
     void rowsAreMatchedByAppointment_data()

@@ -448,6 +448,7 @@ private slots:
                 {{"status", "success"}, {"data", {{"current", Json::array()}, {"waiting", Json::array({row})}}}});
             backend.on("GET", QStringLiteral("/api/queue/live/"), ScriptedReply::json(200, reply));
             QCoro::waitFor(repository.fetchLiveQueue(std::nullopt));
+            repository.waitForCacheWrites();
             return exchange(m_hub->httpPort(), "GET", "/api/queue/live").json()["data"];
         };
         QVERIFY(load("Ahmed Ali Saleh")["waiting"][0]["patient"]["full_name"] == Json("Ahmed S."));

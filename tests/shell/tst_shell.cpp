@@ -44,19 +44,6 @@ public slots:
     }
 };
 
-// Calls a function when a signal connected by name to call() comes.
-class SignalCall : public QObject
-{
-    Q_OBJECT
-public:
-    explicit SignalCall(std::function<void()> function) : m_function(std::move(function)) {}
-public slots:
-    void call() { m_function(); }
-
-private:
-    std::function<void()> m_function;
-};
-
 namespace {
 // One run of the program's root: an engine and a window holding RootApp.
 struct RootRun {
@@ -342,39 +329,21 @@ private slots:
         QCOMPARE(requiredFieldValidator(text, arabic), expected);
     }
 
-    // The splash draws its backdrop first and builds the rest only once the
-    // window has put two frames on the screen since it came (the one under
-    // way then, and the backdrop's), not while they are still being drawn.
-    void splashBuildsItsContentAfterTheBackdropIsShown()
+    // The splash's first frame already shows its logo and texts: they are
+    // built with it, and their entrance starts from a low opacity, not 0.
+    void splashShowsItsContentInItsFirstFrame()
     {
-        QQuickWindow window;
-        window.resize(1000, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        std::atomic<int> swapped = 0;
-        connect(&window, &QQuickWindow::frameSwapped, &window, [&swapped] { ++swapped; }, Qt::DirectConnection);
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
         QQmlComponent component(&engine);
         component.setData("import app\nSplashScreen {}\n", QUrl());
-        auto *splash = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
+        std::unique_ptr<QObject> splash(component.create());
         QVERIFY2(splash, qPrintable(component.errorString()));
-        splash->setParentItem(window.contentItem());
-        const int swappedBefore = swapped;
-        component.completeCreate();
-        auto *content = splash->findChild<QObject *>(QStringLiteral("splashContent"));
-        QVERIFY(content);
-        QVERIFY(!content->property("active").toBool());
-        std::optional<int> swappedWhenBuilt;
-        SignalCall activated([&] {
-            if (!swappedWhenBuilt)
-                swappedWhenBuilt = swapped - swappedBefore;
-        });
-        QObject::connect(content, SIGNAL(activeChanged()), &activated, SLOT(call()));
-        QTRY_VERIFY(swappedWhenBuilt.has_value());
-        QVERIFY2(*swappedWhenBuilt >= 2, qPrintable(QString::number(*swappedWhenBuilt)));
-        QTRY_VERIFY(splash->findChild<QObject *>(QStringLiteral("statusText")));
-        delete splash;
+        QVERIFY(splash->findChild<QObject *>(QStringLiteral("statusText")));
+        auto *column = splash->findChild<QQuickItem *>(QStringLiteral("splashColumn"));
+        QVERIFY(column);
+        QCOMPARE(splash->property("logoT").toDouble(), 0.0);
+        QVERIFY2(column->opacity() >= 0.25, qPrintable(QString::number(column->opacity())));
     }
 
     // The snack-bar host is built after the first screen is shown: a
