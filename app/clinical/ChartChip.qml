@@ -29,6 +29,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: chip.text
             font: chip.font
             color: chip.checked ? "#0369A1" : "#334155"

@@ -130,6 +130,7 @@ AppCard {
                 spacing: 4
                 ChartIcon { name: "arrowLeft"; color: "#64748B"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
                 Label {
+                    textFormat: Text.PlainText
                     text: chart.isArabic ? "يمين المريض (PATIENT RIGHT)" : "PATIENT RIGHT"
                     font.pointSize: AppTheme.pointSize(10)
                     font.weight: Font.Bold
@@ -137,6 +138,7 @@ AppCard {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: chart.isArabic ? "الخط الناصف (MIDLINE)" : "MIDLINE"
                 font.pointSize: AppTheme.pointSize(10)
@@ -149,6 +151,7 @@ AppCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 Label {
+                    textFormat: Text.PlainText
                     text: chart.isArabic ? "يسار المريض (PATIENT LEFT)" : "PATIENT LEFT"
                     font.pointSize: AppTheme.pointSize(10)
                     font.weight: Font.Bold
@@ -208,6 +211,7 @@ AppCard {
                             spacing: 6
                             ChartIcon { name: "child"; color: "#059669"; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
                             Label {
+                                textFormat: Text.PlainText
                                 text: chart.isArabic ? "الأسنان اللبنية للأطفال (DECIDUOUS DENTITION)"
                                                      : "PRIMARY DECIDUOUS PEDIATRIC ARCH"
                                 font.pointSize: AppTheme.pointSize(10.5)

@@ -101,6 +101,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "entryNumber"
                 Layout.alignment: Qt.AlignTop
                 text: card.numberText

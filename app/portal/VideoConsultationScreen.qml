@@ -72,6 +72,7 @@ Rectangle {
                 onClicked: Overlays.closeCurrentRoute()
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "title"
                 Layout.fillWidth: true
                 text: room.title
@@ -84,6 +85,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "deviceNotice"
         visible: text.length > 0
         text: room.deviceNotice

@@ -76,6 +76,7 @@ Rectangle {
             radius: 24
             color: fill
             Text {
+                textFormat: Text.PlainText
                 id: badgeLabel
                 anchors.centerIn: parent
                 text: row.badgeText
@@ -95,6 +96,7 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: nameText.implicitHeight
                 Text {
+                    textFormat: Text.PlainText
                     id: nameText
                     objectName: "patientName"
                     anchors.left: parent.left
@@ -132,6 +134,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "subtitle"
                 Layout.fillWidth: true
                 text: "د. " + row.doctorName + " • " + row.timeSlot
@@ -143,6 +146,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "allergiesLine"
                 Layout.fillWidth: true
                 visible: row.allergies.length > 0
@@ -177,6 +181,7 @@ Rectangle {
                 spacing: 6
                 MaterialIcon { name: "login"; size: 18; color: "#FFFFFF"; mirror: row.LayoutMirroring.enabled }
                 Text {
+                    textFormat: Text.PlainText
                     text: checkInButton.text
                     font: checkInButton.font
                     color: "#FFFFFF"
@@ -199,6 +204,7 @@ Rectangle {
             radius: 8
             color: row.queueStatus === "with_doctor" ? "#DCFCE7" : "#FEF3C7"
             Text {
+                textFormat: Text.PlainText
                 id: statusText
                 anchors.centerIn: parent
                 text: row.statusTagText

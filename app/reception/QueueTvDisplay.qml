@@ -120,6 +120,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "tvTitle"
                     Layout.fillWidth: true
                     text: "شاشة العرض السريرية المباشرة — " + Brand.nameAr
@@ -210,6 +211,7 @@ Rectangle {
                             radius: 12
                             color: "#0284C7"
                             Text {
+                                textFormat: Text.PlainText
                                 id: waitingTag
                                 objectName: "waitingTag"
                                 anchors.centerIn: parent

@@ -5,6 +5,7 @@ import app
 // set when shown and every second while shown, in large green monospace
 // figures. `now` and `interval` are there for tests to drive.
 Text {
+    textFormat: Text.PlainText
     id: clock
     property var now: () => new Date()
     property int interval: 1000
