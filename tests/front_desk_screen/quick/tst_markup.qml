@@ -62,7 +62,11 @@ Item {
         }
 
         function test_board() {
-            const view = openView({ waiting: [queueRow(1, "scheduled")], inChair: [queueRow(2, "with_doctor")] }, 0)
+            const view = openView({ waiting: [queueRow(1, "scheduled")], inChair: [queueRow(2, "with_doctor")],
+                                    doctorList: [{ id: 6, full_name: root.markup }] }, 0)
+            // The doctor's filter chip.
+            tryVerify(() => findChild(view, "chip0") !== null)
+            verifyLiteral(findChild(view, "chip0"), 1)
             const list = findChild(view, "queueList")
             for (const id of [1, 2]) {
                 tryVerify(() => findChild(list, "queueRow_" + id) !== null)
