@@ -80,6 +80,7 @@ Pane {
                         color: "#FFFFFF"
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: confirm.text
                         font: confirm.font

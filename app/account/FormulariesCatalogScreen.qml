@@ -67,6 +67,7 @@ Rectangle {
                     font.capitalization: Font.MixedCase
                     font.weight: Font.Bold
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: tab.text
                         font: tab.font
                         color: Qt.rgba(1, 1, 1, tab.checked ? 1 : 0.7)
@@ -190,6 +191,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "rowTitle"
                                     Layout.fillWidth: true
                                     text: screen.title(row.modelData)
@@ -200,6 +202,7 @@ Rectangle {
                                     wrapMode: Text.Wrap
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "rowSubtitle"
                                     Layout.fillWidth: true
                                     text: screen.subtitle(page.modelData.list, row.modelData)

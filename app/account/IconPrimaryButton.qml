@@ -31,6 +31,7 @@ PrimaryButton {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
                 font: control.font

@@ -26,6 +26,7 @@ ColumnLayout {
         implicitHeight: 52
         model: combo.model
         textRole: "label"
+        delegate: PlainComboItem { box: box }
         Accessible.name: combo.label
         valueRole: "value"
         currentIndex: Math.max(0, combo.model.findIndex(entry => entry.value === combo.value))

@@ -187,6 +187,7 @@ Rectangle {
                                 radius: 8
                                 color: Qt.rgba(Brand.accentColor.r, Brand.accentColor.g, Brand.accentColor.b, 0.14)
                                 Text {
+                                    textFormat: Text.PlainText
                                     id: roleText
                                     objectName: "roleChip"
                                     anchors.centerIn: parent

@@ -116,6 +116,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: Brand.nameEn
                     color: "#FFFFFF"
@@ -125,6 +126,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: screen.isArabic
                           ? "انضم لمئات أطباء ومراكز الأسنان الرائدة التي تعتمد المنظومة لتسريع الرعاية وزيادة أرباح العيادة."
@@ -149,6 +151,7 @@ Rectangle {
                             color: "#10B981"
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: screen.isArabic ? modelData.ar : modelData.en
                             color: "#FFFFFF"
@@ -187,6 +190,7 @@ Rectangle {
                         color: "#0284C7"
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: languageButton.text
                         font: languageButton.font

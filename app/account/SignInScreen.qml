@@ -197,6 +197,7 @@ Page {
                         contentItem: Item {
                             implicitHeight: label.implicitHeight
                             Text {
+                                textFormat: Text.PlainText
                                 id: label
                                 anchors.fill: parent
                                 visible: !screen.auth.isSubmitting
@@ -264,6 +265,7 @@ Page {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: screen.ar ? "English" : "العربية"
                         font.family: AppTheme.fontFamily
                         font.pointSize: AppTheme.pointSize(13)

@@ -44,6 +44,7 @@ AppCard {
                 radius: 10
                 color: "#E0F2FE"
                 Text {
+                    textFormat: Text.PlainText
                     id: trayText
                     objectName: "trayText"
                     anchors.centerIn: parent
@@ -118,6 +119,7 @@ AppCard {
                         mirror: nextButton.mirrored
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: nextButton.text
                         font: nextButton.font

@@ -15,6 +15,7 @@ Column {
     spacing: 4
 
     Label {
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: section.isUpper ? section.outerLabel : section.innerLabel
         font.pointSize: AppTheme.pointSize(9.5)
@@ -29,6 +30,7 @@ Column {
         chart: section.chart
     }
     Label {
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: section.isUpper ? section.innerLabel : section.outerLabel
         font.pointSize: AppTheme.pointSize(9.5)

@@ -31,6 +31,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: chip.text
             font: chip.font
             color: chip.checked ? "#0369A1" : "#334155"

@@ -58,6 +58,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: (legend.isArabic ? modelData.ar : modelData.en) + ": "
                         font.pointSize: AppTheme.pointSize(11)
                         font.weight: Font.Bold
@@ -65,6 +66,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "count"
                         text: legend.counts.length > modelData.state ? legend.counts[modelData.state] : 0
                         font.family: "monospace"

@@ -106,6 +106,7 @@ AppCard {
                         spacing: 6
                         MaterialIcon { name: modelData.icon; color: button.accent; size: 18; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: button.text
                             color: button.accent

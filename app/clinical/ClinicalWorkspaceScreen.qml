@@ -131,6 +131,7 @@ Page {
                     spacing: 6
                     AppIcon { name: "healthAndSafety"; width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: cockpitButton.text
                         color: "#FFFFFF"
@@ -178,6 +179,7 @@ Page {
                     font.weight: Font.Bold
                     // Plain text: "&" is a character here, not a mnemonic.
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: tabButton.text
                         font: tabButton.font
                         color: tabButton.checked ? Brand.accentColor : "#FFFFFF"
@@ -204,6 +206,7 @@ Page {
                 Layout.alignment: Qt.AlignVCenter
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "workspaceTitle"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
@@ -302,6 +305,7 @@ Page {
                         SmallRing { anchors.centerIn: parent; visible: commitButton.busy }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: commitButton.text
                         font: commitButton.font

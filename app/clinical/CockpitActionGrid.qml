@@ -43,6 +43,7 @@ GridLayout {
                     MaterialIcon { anchors.centerIn: parent; name: modelData.icon; color: tile.tint; size: 22 }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: tile.text
                     color: AppTheme.textColor

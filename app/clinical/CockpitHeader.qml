@@ -61,6 +61,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "patientName"
                     Layout.fillWidth: implicitWidth > width
                     Layout.maximumWidth: implicitWidth
@@ -79,6 +80,7 @@ Rectangle {
                     radius: 8
                     color: Qt.rgba(1, 1, 1, 0.22)
                     Text {
+                        textFormat: Text.PlainText
                         id: badgeText
                         anchors.centerIn: parent
                         text: "#" + header.tooth
@@ -90,6 +92,7 @@ Rectangle {
                 Item { Layout.fillWidth: true }
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: (header.isArabic ? "الملف السريري" : "Dossier") + ": #" + header.recordId + " • " + Brand.nameEn
                 color: Qt.rgba(1, 1, 1, 0.85)

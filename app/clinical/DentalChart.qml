@@ -134,6 +134,7 @@ AppCard {
                 spacing: 4
                 ChartIcon { name: "arrowLeft"; color: "#64748B"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
                 Label {
+                    textFormat: Text.PlainText
                     text: chart.isArabic ? "يمين المريض (PATIENT RIGHT)" : "PATIENT RIGHT"
                     font.pointSize: AppTheme.pointSize(10)
                     font.weight: Font.Bold
@@ -141,6 +142,7 @@ AppCard {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: chart.isArabic ? "الخط الناصف (MIDLINE)" : "MIDLINE"
                 font.pointSize: AppTheme.pointSize(10)
@@ -153,6 +155,7 @@ AppCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 Label {
+                    textFormat: Text.PlainText
                     text: chart.isArabic ? "يسار المريض (PATIENT LEFT)" : "PATIENT LEFT"
                     font.pointSize: AppTheme.pointSize(10)
                     font.weight: Font.Bold
@@ -221,6 +224,7 @@ AppCard {
                             spacing: 6
                             ChartIcon { name: "child"; color: "#059669"; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
                             Label {
+                                textFormat: Text.PlainText
                                 text: chart.isArabic ? "الأسنان اللبنية للأطفال (DECIDUOUS DENTITION)"
                                                      : "PRIMARY DECIDUOUS PEDIATRIC ARCH"
                                 font.pointSize: AppTheme.pointSize(10.5)

@@ -52,6 +52,7 @@ Item {
                         spacing: 6
                         MaterialIcon { name: "bolt"; color: "#F59E0B"; size: 18; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: chip.text
                             color: AppTheme.textColor

@@ -44,6 +44,7 @@ ColumnLayout {
                 spacing: 4
                 MaterialIcon { name: "bolt"; size: 18; color: "#D97706"; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: AppLocale.isArabic ? "قوالب سريعة" : "Macros"
                     font: macrosButton.font

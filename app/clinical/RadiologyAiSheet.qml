@@ -179,6 +179,7 @@ Pane {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: modelData + ": " + tile.value
                             Text {
+                                textFormat: Text.PlainText
                                 x: 10; y: 10
                                 width: parent.width - 20
                                 text: modelData
@@ -188,6 +189,7 @@ Pane {
                                 horizontalAlignment: Text.AlignHCenter
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "tileValue"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 y: 38

@@ -72,6 +72,7 @@ AppCard {
                         radius: 10
                         color: "#ECFDF5"
                         Text {
+                            textFormat: Text.PlainText
                             id: activeText
                             anchors.centerIn: parent
                             text: card.isArabic ? "في الكرسي" : "Active"

@@ -50,6 +50,7 @@ AbstractButton {
                 Material.accent: button.ink
             }
             Text {
+                textFormat: Text.PlainText
                 id: label
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

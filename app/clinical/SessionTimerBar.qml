@@ -62,6 +62,7 @@ Item {
             spacing: 6
             MaterialIcon { name: "alarm"; color: "#FFFFFF"; size: 18; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                textFormat: Text.PlainText
                 objectName: "timerText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: timer.chipText

@@ -122,6 +122,7 @@ Pane {
                     visible: !issueButton.busy
                     MaterialIcon { name: "verified"; size: 20; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: issueButton.text
                         font: issueButton.font

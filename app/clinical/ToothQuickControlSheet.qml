@@ -26,6 +26,7 @@ Pane {
         RowLayout {
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "التحكم السريع بالسن #" + sheet.fdi
                 font.pointSize: AppTheme.pointSize(15)

@@ -43,6 +43,7 @@ Item {
             spacing: 2
 
             Label {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "#" + tile.fdi
                 font.family: "monospace"

@@ -85,6 +85,7 @@ Rectangle {
                         Layout.fillWidth: true
                         model: plans.patientOptions
                         textRole: "label"
+                        delegate: PlainComboItem { box: patientBox }
                         valueRole: "id"
                         currentIndex: plans.patientOptions.findIndex(option => option.id === plans.shownId)
                         Accessible.name: screen.isArabic ? "المريض المستهدف" : "Target Patient"

@@ -118,6 +118,7 @@ Pane {
                 color: scribe.statusStyle.fore
             }
             Text {
+                textFormat: Text.PlainText
                 id: statusLine
                 objectName: "statusText"
                 x: scribe.rtl ? 12 : 12 + statusIcon.width + 10
@@ -151,6 +152,7 @@ Pane {
                     textStyle: AppTheme.bodySmall
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "transcriptText"
                     Layout.fillWidth: true
                     text: "\"" + controller.transcript + "\""
@@ -203,6 +205,7 @@ Pane {
                         Repeater {
                             model: modelData.lines
                             delegate: Text {
+                                textFormat: Text.PlainText
                                 required property string modelData
                                 width: sectionColumn.width
                                 text: "• " + modelData

@@ -54,6 +54,7 @@ ScrollView {
                     spacing: 8
                     MaterialIcon { name: "checklist"; size: 20; color: AppTheme.primary; anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.isArabic ? "باقات وبروتوكولات الفحوصات الجاهزة" : "Order Sets & Protocols"
                         font.pointSize: AppTheme.pointSize(AppTheme.outlinedButtonText.size)

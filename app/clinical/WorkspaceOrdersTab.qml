@@ -45,6 +45,7 @@ ScrollView {
                     spacing: 6
                     MaterialIcon { name: "add"; size: 20; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: addButton.text
                         font: addButton.font

@@ -52,6 +52,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 id: pillText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, pill.width - 20 - pill.iconRoom)

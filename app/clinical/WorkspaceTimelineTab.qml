@@ -58,6 +58,7 @@ Item {
                         font.weight: Font.Bold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         id: date
                         objectName: "pastDate"
                         text: tab.dateOf(modelData)

@@ -159,6 +159,7 @@ Page {
                             checked: screen.statusFilter === modelData.value
                             text: modelData.label
                             contentItem: Text {
+                                textFormat: Text.PlainText
                                 text: chip.text
                                 font.family: AppTheme.fontFamily
                                 font.pointSize: AppTheme.pointSize(AppTheme.chipLabel.size)
@@ -288,6 +289,7 @@ Page {
                     textStyle: AppTheme.headlineMedium
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "makerLine"
                     text: Brand.makerLine
                     color: "#94A3B8"

@@ -69,6 +69,7 @@ Item {
                     radius: 8
                     color: Qt.rgba(1, 1, 1, 0.2)
                     Text {
+                        textFormat: Text.PlainText
                         id: badgeText
                         anchors.centerIn: parent
                         text: Brand.badge

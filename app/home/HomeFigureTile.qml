@@ -41,6 +41,7 @@ AppCard {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "figureValue"
             Layout.fillWidth: true
             text: tile.value

@@ -18,6 +18,7 @@ Row {
         visible: label.iconName !== ""
     }
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: label.text
         font: label.font

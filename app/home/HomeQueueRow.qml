@@ -58,6 +58,7 @@ Pane {
                 radius: 12
                 color: Qt.rgba(row.tone.r, row.tone.g, row.tone.b, 0.12)
                 Text {
+                    textFormat: Text.PlainText
                     id: badge
                     objectName: "queueBadge"
                     anchors.centerIn: parent

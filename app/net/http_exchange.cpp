@@ -8,6 +8,7 @@
 #include <QHttpMultiPart>
 #include <QMimeDatabase>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -48,6 +49,12 @@ public:
         });
         connect(reply, &QNetworkReply::readyRead, this, [this] { received(); });
         connect(reply, &QNetworkReply::downloadProgress, this, [this] { received(); });
+        // A reply deleted with its manager (a client dropped while the request
+        // waits) never finishes: its limits stop with it.
+        connect(reply, &QObject::destroyed, this, [this] {
+            m_connect.stop();
+            m_receive.stop();
+        });
     }
 
     std::optional<ApiError::Kind> expired() const { return m_expired; }
@@ -75,10 +82,11 @@ private:
         if (m_expired)
             return;
         m_expired = kind;
-        m_reply->abort();
+        if (m_reply)
+            m_reply->abort();
     }
 
-    QNetworkReply *m_reply;
+    QPointer<QNetworkReply> m_reply;
     bool m_hasBody;
     QTimer m_connect;
     QTimer m_receive;

@@ -103,6 +103,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "entryNumber"
                 Layout.alignment: Qt.AlignTop
                 text: card.numberText

@@ -210,6 +210,7 @@ AppDialog {
             color: parent.tone
         }
         Text {
+            textFormat: Text.PlainText
             text: parent.value
             font.family: "monospace"
             font.pointSize: AppTheme.pointSize(13)

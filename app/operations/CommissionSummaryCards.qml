@@ -66,6 +66,7 @@ Item {
                     }
                     Item { Layout.fillHeight: true }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "summaryAmount"
                         Layout.fillWidth: true
                         text: Money.grouped(modelData.amount)

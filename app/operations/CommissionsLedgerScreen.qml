@@ -312,6 +312,7 @@ Rectangle {
             spacing: 8
             MaterialIcon { name: "add"; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                textFormat: Text.PlainText
                 text: fab.text
                 color: "#FFFFFF"
                 font.bold: true

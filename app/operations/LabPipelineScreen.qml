@@ -96,6 +96,7 @@ Rectangle {
                         Layout.fillWidth: true
                         model: pipeline.patientOptions
                         textRole: "label"
+                        delegate: PlainComboItem { box: patientBox }
                         valueRole: "id"
                         currentIndex: pipeline.patientOptions.findIndex(option => option.id === pipeline.shownId)
                         Accessible.name: screen.isArabic ? "اختيار المريض" : "Select Patient"

@@ -125,6 +125,7 @@ OpsActionDialog {
         font.pointSize: AppTheme.pointSize(13)
         font.weight: bold ? Font.Bold : Font.Normal
         contentItem: Text {
+            textFormat: Text.PlainText
             leftPadding: box.mirrored ? 0 : box.indicator.width + box.spacing
             rightPadding: box.mirrored ? box.indicator.width + box.spacing : 0
             verticalAlignment: Text.AlignVCenter

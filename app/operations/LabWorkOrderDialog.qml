@@ -147,6 +147,7 @@ OpsActionDialog {
             Accessible.name: text
             font.pointSize: AppTheme.pointSize(12.5)
             contentItem: Text {
+                textFormat: Text.PlainText
                 leftPadding: rushBox.mirrored ? 0 : rushBox.indicator.width + rushBox.spacing
                 rightPadding: rushBox.mirrored ? rushBox.indicator.width + rushBox.spacing : 0
                 verticalAlignment: Text.AlignVCenter

@@ -51,6 +51,7 @@ Button {
             Layout.preferredHeight: size
         }
         Text {
+            textFormat: Text.PlainText
             id: label
             visible: !control.busy || control.labelWhileBusy
             Layout.preferredWidth: implicitWidth

@@ -28,6 +28,7 @@ ColumnLayout {
         implicitHeight: 52
         model: combo.model
         textRole: "label"
+        delegate: PlainComboItem { box: box }
         valueRole: "value"
         currentIndex: combo.model.findIndex(entry => entry.value === combo.value)
         font.pointSize: AppTheme.pointSize(13.5)

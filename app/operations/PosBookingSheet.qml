@@ -244,6 +244,7 @@ Item {
                                 textStyle: AppTheme.titleMedium
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "totalFigures"
                                 text: pos.totalText
                                 font.family: "monospace"

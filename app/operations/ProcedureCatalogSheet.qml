@@ -176,6 +176,7 @@ Item {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: Money.whole(row.modelData.standardFee)
                             font.family: "monospace"
                             font.weight: Font.Bold

@@ -159,6 +159,7 @@ Rectangle {
                     Layout.fillWidth: true
                     model: Stores.entries
                     textRole: "label"
+                    delegate: PlainComboItem { box: picker }
                     valueRole: "id"
                     currentIndex: Stores.entries.findIndex(entry => entry.id === screen.shownStoreId)
                     displayText: currentIndex >= 0 ? currentText : ""

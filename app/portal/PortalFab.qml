@@ -23,6 +23,7 @@ RoundButton {
         spacing: 8
         MaterialIcon { name: fab.symbol; color: "#FFFFFF"; size: 22 }
         Text {
+            textFormat: Text.PlainText
             text: fab.text
             color: "#FFFFFF"
             font.weight: Font.Bold

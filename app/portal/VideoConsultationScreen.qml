@@ -93,6 +93,7 @@ Rectangle {
                 onClicked: screen.leaveRoom()
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "title"
                 Layout.fillWidth: true
                 text: room.title
@@ -105,6 +106,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "deviceNotice"
         visible: text.length > 0
         text: room.deviceNotice

@@ -142,6 +142,7 @@ Rectangle {
                         Item { Layout.fillWidth: true }
                         MaterialIcon { name: "receipt_long"; size: 20; color: AppTheme.primary }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.maximumWidth: receiptButton.availableWidth - 40
                             text: receiptButton.text
                             font: receiptButton.font

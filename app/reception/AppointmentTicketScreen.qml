@@ -107,6 +107,7 @@ Rectangle {
                             Item { Layout.fillWidth: true }
                             MaterialIcon { name: "chat"; size: 20; color: "#16A34A" }
                             Text {
+                                textFormat: Text.PlainText
                                 text: whatsAppButton.text
                                 font: whatsAppButton.font
                                 color: AppTheme.outlinedButtonText.color

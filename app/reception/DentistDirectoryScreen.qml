@@ -86,6 +86,7 @@ Rectangle {
                     checked: directory.specialty === modelData.key
                     font.weight: checked ? Font.Bold : Font.Normal
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: parent.text
                         font: parent.font
                         color: parent.checked ? AppTheme.primary : AppTheme.textColor

@@ -144,6 +144,7 @@ Rectangle {
                         Item { Layout.fillWidth: true }
                         MaterialIcon { name: "calendar_month"; size: 20; color: "#FFFFFF" }
                         Text {
+                            textFormat: Text.PlainText
                             text: bookButton.text
                             font: bookButton.font
                             color: AppTheme.filledButtonText.color

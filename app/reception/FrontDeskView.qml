@@ -140,6 +140,7 @@ Page {
                     font.weight: Font.Bold
                     font.capitalization: Font.MixedCase
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: parent.text
                         font: parent.font
                         color: parent.checked ? "#FFFFFF" : Qt.rgba(1, 1, 1, 0.7)

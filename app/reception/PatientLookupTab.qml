@@ -98,6 +98,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 0
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: card.title
                         elide: Text.ElideRight
@@ -107,6 +108,7 @@ Item {
                         font.weight: Font.Bold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "resultSubtitle"
                         Layout.fillWidth: true
                         text: card.subtitle

@@ -38,6 +38,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: label.text + ": " + valueText
                 Text {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: parent.valueText
                     color: modelData.colour
@@ -45,6 +46,7 @@ Rectangle {
                     font.weight: Font.Black
                 }
                 Text {
+                    textFormat: Text.PlainText
                     id: label
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter

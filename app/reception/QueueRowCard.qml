@@ -80,6 +80,7 @@ Rectangle {
             radius: 24
             color: fill
             Text {
+                textFormat: Text.PlainText
                 id: badgeLabel
                 anchors.centerIn: parent
                 text: row.badgeText
@@ -99,6 +100,7 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: nameText.implicitHeight
                 Text {
+                    textFormat: Text.PlainText
                     id: nameText
                     objectName: "patientName"
                     anchors.left: parent.left
@@ -136,6 +138,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "subtitle"
                 Layout.fillWidth: true
                 text: "د. " + row.doctorName + " • " + row.timeSlot
@@ -147,6 +150,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "allergiesLine"
                 Layout.fillWidth: true
                 visible: row.allergies.length > 0
@@ -181,6 +185,7 @@ Rectangle {
                 spacing: 6
                 MaterialIcon { name: "login"; size: 18; color: "#FFFFFF"; mirror: row.LayoutMirroring.enabled }
                 Text {
+                    textFormat: Text.PlainText
                     text: checkInButton.text
                     font: checkInButton.font
                     color: "#FFFFFF"
@@ -203,6 +208,7 @@ Rectangle {
             radius: 8
             color: row.queueStatus === "with_doctor" ? "#DCFCE7" : "#FEF3C7"
             Text {
+                textFormat: Text.PlainText
                 id: statusText
                 anchors.centerIn: parent
                 text: row.statusTagText

@@ -110,6 +110,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "tvTitle"
                     Layout.fillWidth: true
                     text: "شاشة العرض السريرية المباشرة — " + Brand.nameAr
@@ -200,6 +201,7 @@ Rectangle {
                             radius: 12
                             color: "#0284C7"
                             Text {
+                                textFormat: Text.PlainText
                                 id: waitingTag
                                 objectName: "waitingTag"
                                 anchors.centerIn: parent

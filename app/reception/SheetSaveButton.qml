@@ -12,6 +12,7 @@ PrimaryButton {
         implicitWidth: caption.implicitWidth
         implicitHeight: caption.implicitHeight
         Text {
+            textFormat: Text.PlainText
             id: caption
             anchors.fill: parent
             visible: !button.busy

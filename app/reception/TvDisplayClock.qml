@@ -5,6 +5,7 @@ import app
 // set when shown and every second while shown, in green monospace figures
 // of size 26, the heaviest weight, spaced 2 apart. `now` and `interval` are there for tests to drive.
 Text {
+    textFormat: Text.PlainText
     id: clock
     property var now: () => new Date()
     property int interval: 1000

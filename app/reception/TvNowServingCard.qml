@@ -26,6 +26,7 @@ Rectangle {
         visible: !card.idle
         spacing: 16
         Text {
+            textFormat: Text.PlainText
             objectName: "servingNumber"
             Layout.alignment: Qt.AlignHCenter
             text: card.numberText
@@ -34,6 +35,7 @@ Rectangle {
             font.weight: Font.Black
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "servingName"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
@@ -53,6 +55,7 @@ Rectangle {
             radius: 14
             color: Qt.rgba(1, 1, 1, 0.1)
             Text {
+                textFormat: Text.PlainText
                 id: doctorTag
                 objectName: "servingDoctor"
                 anchors.centerIn: parent

@@ -38,6 +38,7 @@ Rectangle {
             radius: 34
             color: card.next ? "#7DD3FC" : Qt.rgba(1, 1, 1, 0.1)
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: String(card.queueNumber)
                 color: card.next ? "#0B1426" : "#FFFFFF"
@@ -49,6 +50,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.fullName
                 color: "#FFFFFF"
@@ -58,6 +60,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "waitText"
                 Layout.fillWidth: true
                 text: card.waitText
@@ -69,6 +72,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             text: card.timeSlot
             color: "#E2E8F0"
             font.family: "monospace"

@@ -48,6 +48,7 @@ ToolBar {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Text {
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 visible: !bar.titleItem
                 verticalAlignment: Text.AlignVCenter

@@ -17,6 +17,7 @@ AbstractButton {
     font.pointSize: AppTheme.pointSize(AppTheme.chipLabel.size)
     font.weight: AppTheme.chipLabel.weight
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: AppTheme.chipLabel.color

@@ -70,6 +70,7 @@ TextField {
 
     // The hint, while the field is empty and its label has floated away.
     Text {
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: control.startPadding
@@ -99,6 +100,7 @@ TextField {
         height: labelText.implicitHeight
         Behavior on y { NumberAnimation { duration: 120 } }
         Text {
+            textFormat: Text.PlainText
             id: labelText
             anchors.centerIn: parent
             text: control.label
@@ -109,6 +111,7 @@ TextField {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "fieldError"
         visible: control.hasError
         anchors.left: parent.left

@@ -4,6 +4,7 @@ import app
 
 // "خطأ: " and the error's full text form, plain and not centred.
 Label {
+    textFormat: Text.PlainText
     property var error
     text: "خطأ: " + String(error)
     wrapMode: Text.Wrap

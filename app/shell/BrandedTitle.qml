@@ -36,6 +36,7 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         spacing: 0
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: branded.title
             color: "#FFFFFF"
@@ -47,6 +48,7 @@ RowLayout {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Brand.nameEn
             color: Qt.rgba(1, 1, 1, 0.7)

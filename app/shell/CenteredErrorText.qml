@@ -4,6 +4,7 @@ import app
 
 // "خطأ: " and the error's full text form, centred, in both languages.
 Label {
+    textFormat: Text.PlainText
     property var error
     text: "خطأ: " + String(error)
     horizontalAlignment: Text.AlignHCenter

@@ -4,6 +4,7 @@ import app
 // One Material icon drawn by name ("dashboard", "person_add", ...) from the
 // icon font, `size` px square.
 Text {
+    textFormat: Text.PlainText
     // Turns the glyph round (for arrows that point to a side).
     property bool mirror: false
     transform: Scale { origin.x: width / 2; xScale: mirror ? -1 : 1 }

@@ -16,6 +16,7 @@ Button {
     font.weight: AppTheme.outlinedButtonText.weight
     font.capitalization: Font.MixedCase
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: AppTheme.outlinedButtonText.color

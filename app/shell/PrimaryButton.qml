@@ -20,6 +20,7 @@ Button {
     font.weight: AppTheme.filledButtonText.weight
     font.capitalization: Font.MixedCase
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: AppTheme.filledButtonText.color

@@ -35,6 +35,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             // The path is isolated as left-to-right text so its slashes stay in place.
             text: "الصفحة المطلوبة غير موجودة: " + "\u2066" + page.path + "\u2069"

@@ -7,6 +7,7 @@ Page {
     property string routeName
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: routeName
         font.pixelSize: 22

@@ -39,6 +39,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "avatarInitial"
         anchors.centerIn: parent
         visible: avatar.pictureUrl.length === 0

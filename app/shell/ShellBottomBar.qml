@@ -52,6 +52,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: destination.text
                         color: destination.selected ? AppTheme.primary : AppTheme.mutedText

@@ -53,6 +53,7 @@ Drawer {
                         fullName: drawer.signedInUser ? drawer.fullName : ""
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "drawerName"
                         Layout.fillWidth: true
                         text: drawer.signedInUser ? drawer.fullName : (drawer.ar ? "المستخدم السريري" : "Clinical User")
@@ -63,6 +64,7 @@ Drawer {
                         horizontalAlignment: Text.AlignLeft
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: drawer.clinicName.length > 0 ? drawer.clinicName
                                                            : (drawer.ar ? Brand.taglineAr : Brand.taglineEn)
@@ -88,6 +90,7 @@ Drawer {
                     spacing: 16
                     MaterialIcon { name: "person_add"; size: 22; color: Brand.accentColor }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: quickAdd.text
                         color: AppTheme.textColor
@@ -129,6 +132,7 @@ Drawer {
                             color: item.selected ? AppTheme.primary : AppTheme.mutedText
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: item.text
                             color: item.selected ? AppTheme.primary : AppTheme.textColor

@@ -126,6 +126,7 @@ Rectangle {
                             color: row.selected ? AppTheme.primary : AppTheme.mutedText
                         }
                         Text {
+                            textFormat: Text.PlainText
                             id: tileLabel
                             visible: !sidebar.collapsed
                             Layout.fillWidth: true

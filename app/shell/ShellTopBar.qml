@@ -65,6 +65,7 @@ ToolBar {
                 Layout.fillWidth: true
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
                     text: bar.ar ? Brand.nameAr : Brand.nameEn
@@ -81,6 +82,7 @@ ToolBar {
                     radius: 6
                     color: Brand.accentColor
                     Text {
+                        textFormat: Text.PlainText
                         id: badge
                         anchors.centerIn: parent
                         text: Brand.badge
@@ -93,6 +95,7 @@ ToolBar {
                 Item { Layout.fillWidth: true }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "clinicName"
                 Layout.fillWidth: true
                 visible: bar.showClinicName && bar.clinicName.length > 0
@@ -132,6 +135,7 @@ ToolBar {
                     color: "#FFFFFF"
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: !bar.compact
                     anchors.verticalCenter: parent.verticalCenter
                     text: bar.ar ? "مريض فوري" : "Quick Patient"
@@ -166,6 +170,7 @@ ToolBar {
                     color: bar.foreground
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: languageButton.text
                     color: bar.foreground
@@ -218,6 +223,7 @@ ToolBar {
             text: bar.ar ? "تسجيل الدخول" : "Sign In"
             Accessible.name: text
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: signInButton.text
                 color: bar.foreground
                 font.family: AppTheme.fontFamily
@@ -253,6 +259,7 @@ ToolBar {
                     fullName: bar.fullName
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "accountName"
                     visible: bar.wide
                     Layout.maximumWidth: 130

@@ -23,6 +23,7 @@ list(APPEND APP_QML
     shell/OutlineButton.qml
     shell/AppTextField.qml
     shell/AppChip.qml
+    shell/PlainComboItem.qml
     shell/AppBar.qml
     shell/AppDialog.qml
     shell/BrandLogo.qml

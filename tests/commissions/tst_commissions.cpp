@@ -255,14 +255,58 @@ private slots:
         QCOMPARE(getsOf(summaryPath), summaryGets + (ok ? 1 : 0));
     }
 
-    void actionBodies()
+    // Each write, sent the way the screen and its dialogs send it: the
+    // method, the path and the exact bytes of the body.
+    void writeRequests_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("void") << "void" << QByteArray("POST") << actions + "void-split/7/" << QByteArray(R"({"reason":"سبب"})");
+        QTest::newRow("settle payout of a card") << "settle" << QByteArray("POST") << actions + "settle-payout/12/" << QByteArray();
+        QTest::newRow("batch settle of the chosen") << "batch" << QByteArray("POST") << actions + "batch-settle/"
+                                                     << QByteArray(R"({"split_ids":[3,7]})");
+        QTest::newRow("manual split dialog") << "split" << QByteArray("POST") << actions + "save-split/"
+            << QByteArray(R"({"doctor_id":2,"patient_id":101,"procedure_name":"تاج","gross_tariff":50000.0,"discount_amount":0.0,"discount_mode":"SHARED","lab_cost":0.0})");
+        QTest::newRow("agreement dialog") << "plan" << QByteArray("POST") << actions + "save-plan/"
+            << QByteArray(R"({"doctor_id":2,"default_doctor_percent":45.5,"default_discount_policy":"DOCTOR_ONLY","deduct_lab_cost_before_split":false,"deduct_materials_cost_before_split":true,"contract_notes":"ملاحظة"})");
+    }
+
+    void writeRequests()
+    {
+        QFETCH(QString, action);
+        loadLedger(threeEntries);
         backend->handleOthers([](const RecordedRequest &) { return ScriptedReply::json(200, R"({"status":"success"})"); });
-        CommissionActionsNotifier &notifier = commissionActionsProvider();
-        QVERIFY(run(notifier.batchSettle({7, 3, 9})));
-        QVERIFY(run(notifier.settleEntry(12)));
-        QCOMPARE(backend->requestsTo(actions + "batch-settle/").constFirst().body, QByteArray(R"({"split_ids":[7,3,9]})"));
-        QCOMPARE(backend->requestsTo(actions + "settle-payout/12/").constFirst().body, QByteArray());
+        backend->clearRequests();
+        CommissionLedgerModel ledger;
+        CommissionFormController form;
+        if (action == u"void") {
+            ledger.voidEntry(7, QStringLiteral("سبب"));
+        } else if (action == u"settle") {
+            ledger.settleEntry(12);
+        } else if (action == u"batch") {
+            ledger.setSelected(3, true);
+            ledger.setSelected(7, true);
+            ledger.runBatchPayout();
+        } else if (action == u"split") {
+            form.saveManualSplit({{"procedureName", "تاج"}, {"doctorId", "2"}, {"patientId", "101"}, {"grossTariff", "50000"},
+                                  {"discountAmount", "0"}, {"labCost", "0"}, {"policy", "SHARED"}});
+        } else {
+            form.saveCommissionPlan({{"doctorId", "2"}, {"doctorPercent", "45.5"}, {"policy", "DOCTOR_ONLY"},
+                                     {"deductLabCost", false}, {"deductMaterialsCost", true}, {"contractNotes", " ملاحظة "}});
+        }
+        QVERIFY(runUntil([] { return !commissionActionsProvider().state()->isLoading(); }));
+        QVERIFY(!commissionActionsProvider().state()->hasError());
+        // The reloads after a success are GETs: only the write is compared.
+        QList<RecordedRequest> writes;
+        for (const RecordedRequest &request : backend->requests())
+            if (request.method != "GET")
+                writes.append(request);
+        QCOMPARE(writes.size(), 1);
+        QTEST(writes.constFirst().method, "method");
+        QTEST(writes.constFirst().path, "path");
+        QTEST(writes.constFirst().body, "body");
     }
 
     void formBodies_data()

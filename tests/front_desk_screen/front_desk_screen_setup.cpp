@@ -27,8 +27,8 @@ class ScreenFixtures : public QObject
     Q_OBJECT
 public:
     // Fields: waiting and inChair (rows as the live queue sends them),
-    // isLoading, totalToday, doctorList, searchResults, selectedDoctorId,
-    // queueFromHub.
+    // isLoading, totalToday, doctorList, searchResults, pendingTasks (the
+    // till's bills), selectedDoctorId, queueFromHub.
     Q_INVOKABLE QVariant state(const QVariantMap &fields) const
     {
         FrontDeskState state;
@@ -38,6 +38,7 @@ public:
         state.totalToday = fields.value(QStringLiteral("totalToday")).toInt();
         state.doctorList = jsonList(fields.value(QStringLiteral("doctorList")));
         state.searchResults = jsonList(fields.value(QStringLiteral("searchResults")));
+        state.pendingTasks = jsonList(fields.value(QStringLiteral("pendingTasks")));
         const QVariant doctor = fields.value(QStringLiteral("selectedDoctorId"));
         if (doctor.isValid() && !doctor.isNull())
             state.selectedDoctorId = doctor.toInt();

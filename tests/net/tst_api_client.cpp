@@ -414,6 +414,21 @@ private slots:
         QVERIFY(clock.elapsed() < 2500);
     }
 
+    // A client dropped while its request waits for the reply (a change of
+    // user replaces the client) takes the reply with it: the receive limit
+    // must not fire into the reply that is gone.
+    void droppedClientStopsTheLimitsOfItsWaitingRequest()
+    {
+        backend->on("POST", "/api/slow/", ScriptedReply::json(200, "{}", 1500));
+        auto dropped = std::make_unique<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), std::nullopt,
+                                                                   {5000ms, 200ms}});
+        auto waiting = dropped->post("api/slow/", Json{{"a", 1}});
+        QTRY_VERIFY_WITH_TIMEOUT(!backend->requestsTo("/api/slow/").isEmpty(), 5000);
+        dropped.reset();
+        QTest::qWait(600);
+        QVERIFY(!waiting.isReady());
+    }
+
     // The connect limit ends once the connection is up, and a reply that
     // comes within the receive limit is not a time-out however slow.
     void slowReplyWithinTheReceiveLimitSucceeds()

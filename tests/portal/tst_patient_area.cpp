@@ -306,6 +306,7 @@ private slots:
         QVERIFY(ended(settle(std::move(first))));
         const auto posts = env.backend->requestsTo("/api/patient/vitals/");
         QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().method, QByteArray("POST"));
         QCOMPARE(posts.first().body, QByteArray(R"({"vital_type":"temperature","temperature":37.5})"));
         QCOMPARE(env.snacks, QStringList{"تم حفظ القراءة بنجاح"});
     }

@@ -297,10 +297,15 @@ private slots:
         TriageVitalsController controller;
         controller.setAppointmentId(31);
         QSignalSpy closing(&controller, &DialogController::closeRequested);
-        auto first = controller.saveTask({});
+        auto first = controller.saveTask({QStringLiteral(" 118 "), QStringLiteral("76"), QStringLiteral("72"),
+                                          QStringLiteral("37.5"), QStringLiteral("95")});
         QCOMPARE(settle(controller.saveTask({})).value, false);
         QCOMPARE(settle(std::move(first)).value, true);
-        QCOMPARE(int(env.backend->requestsTo(QStringLiteral("/api/appointments/31/vitals/")).size()), 1);
+        const auto sent = env.backend->requestsTo(QStringLiteral("/api/appointments/31/vitals/"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.constFirst().method, QByteArray("POST"));
+        QCOMPARE(sent.constFirst().body, QByteArray(R"({"systolic_bp":118,"diastolic_bp":76,"pulse_rate":72,)"
+                                                    R"("temperature":37.5,"blood_glucose":95.0})"));
         QCOMPARE(closing.size(), 1);
         // The open front desk reloads its queue.
         QVERIFY(runUntil([&] { return !env.backend->requestsTo(QStringLiteral("/api/queue/live/")).isEmpty(); }));

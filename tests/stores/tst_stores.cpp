@@ -305,27 +305,64 @@ private slots:
         QCOMPARE(int(backend->requestsTo(storesPath).size()), storeGets + (ok && storesChange ? 1 : 0));
     }
 
-    void requestForms()
+    // Each write of the stores screen, its dialogs and the seed pack: the
+    // method, the path and the exact bytes of the body.
+    void writeRequests_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("adjust") << "adjust" << QByteArray("POST") << "/dental_financial/stores/ajax/adjust-stock/"
+            << QByteArray(R"({"inventory_item_id":7,"quantity":1.0,"adjustment_type":"SUB","reason":"DAMAGED_SCRAP","notes":""})");
+        QTest::newRow("requisition") << "requisition" << QByteArray("POST") << "/api/dental/wms/requisition/"
+            << QByteArray(R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":5.0},{"inventory_item_id":8,"quantity":2.5}],"purpose":"صرف عيادة"})");
+        QTest::newRow("create store") << "createStore" << QByteArray("POST") << "/dental_financial/stores/ajax/create-store/"
+            << QByteArray(R"({"name":"مخزن 2","code":"WH-CHAIR-02","store_type":"chair_room","room_or_chair_number":"عيادة 2"})");
+        QTest::newRow("seed pack") << "seed" << QByteArray("POST") << "/dental_financial/stores/ajax/seed-turnkey-supplies/"
+            << QByteArray();
+        QTest::newRow("intake dialog") << "intake" << QByteArray("POST") << "/dental_financial/stores/ajax/add-stock-item/"
+            << QByteArray(R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"B-1","quantity_on_hand":50.0,"unit_cost_price_yer":1200.0,"minimum_safety_stock":4.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})");
+        QTest::newRow("write-off dialog") << "writeOff" << QByteArray("POST") << "/dental_financial/stores/ajax/adjust-stock/"
+            << QByteArray(R"({"inventory_item_id":7,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"كسر"})");
+    }
+
+    void writeRequests()
+    {
+        QFETCH(QString, action);
         backend->handleOthers([](const RecordedRequest &) { return ScriptedReply::json(200, R"({"status":"success"})"); });
         WmsActionsNotifier &actions = wmsActionsProvider();
-        QVERIFY(settle(actions.adjustStock(7, 1, QStringLiteral("SUB"), QStringLiteral("DAMAGED_SCRAP"), 3)).value.value_or(false));
-        QVERIFY(settle(actions.issueRequisition(3, {{7, 5}, {8, 2.5}}, QStringLiteral("صرف عيادة"))).value.value_or(false));
-        QVERIFY(settle(actions.createStore({QStringLiteral("مخزن 2"), QStringLiteral("WH-CHAIR-02"),
-                                         QStringLiteral("chair_room"), QStringLiteral("عيادة 2")})).value.value_or(false));
-        QVERIFY(settle(actions.seedTurnkeySupplies(3)).value.value_or(false));
-        QCOMPARE(backend->requestsTo("/dental_financial/stores/ajax/adjust-stock/").constFirst().body,
-                 QByteArray(R"({"inventory_item_id":7,"quantity":1.0,"adjustment_type":"SUB","reason":"DAMAGED_SCRAP","notes":""})"));
-        QCOMPARE(backend->requestsTo("/api/dental/wms/requisition/").constFirst().body,
-                 QByteArray(R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":5.0},{"inventory_item_id":8,"quantity":2.5}],"purpose":"صرف عيادة"})"));
-        QCOMPARE(backend->requestsTo("/dental_financial/stores/ajax/create-store/").constFirst().body,
-                 QByteArray(R"({"name":"مخزن 2","code":"WH-CHAIR-02","store_type":"chair_room","room_or_chair_number":"عيادة 2"})"));
-        QCOMPARE(backend->requestsTo("/dental_financial/stores/ajax/seed-turnkey-supplies/").constFirst().body, QByteArray());
-        const StockIntakeRequest intake{.storeId = 3, .itemName = QStringLiteral("قفازات"), .batchNumber = QString(),
-                                        .quantity = 1, .unitCost = 0, .minimumStock = 5,
-                                        .unitOfMeasure = QStringLiteral("Box"), .category = QStringLiteral("عام")};
-        QCOMPARE(compactJson(stockIntakeBody(intake)),
-                 QByteArray(R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"","quantity_on_hand":1.0,"unit_cost_price_yer":0.0,"minimum_safety_stock":5.0,"unit_of_measure":"Box","category":"عام"})"));
+        StockFormController form;
+        QSignalSpy saved(&form, &StockFormController::saved);
+        if (action == u"adjust")
+            QVERIFY(settle(actions.adjustStock(7, 1, QStringLiteral("SUB"), QStringLiteral("DAMAGED_SCRAP"), 3)).value.value_or(false));
+        else if (action == u"requisition")
+            QVERIFY(settle(actions.issueRequisition(3, {{7, 5}, {8, 2.5}}, QStringLiteral("صرف عيادة"))).value.value_or(false));
+        else if (action == u"createStore")
+            QVERIFY(settle(actions.createStore({QStringLiteral("مخزن 2"), QStringLiteral("WH-CHAIR-02"),
+                                                QStringLiteral("chair_room"), QStringLiteral("عيادة 2")})).value.value_or(false));
+        else if (action == u"seed")
+            QVERIFY(settle(actions.seedTurnkeySupplies(3)).value.value_or(false));
+        else if (action == u"intake")
+            form.submitStockIntake({{"name", "قفازات"}, {"batch", "B-1"}, {"quantity", "50"}, {"unitCost", "1200"},
+                                    {"minimumStock", "4"}, {"unit", "Box"}}, 3, true);
+        else
+            form.submitStockWriteOff({{"quantity", "2"}, {"reason", "CONTAMINATION"}, {"notes", " كسر "}}, 7, QStringLiteral("كربولة"));
+        if (action == u"intake" || action == u"writeOff")
+            QVERIFY(saved.wait(3000));
+        // The reload after a success is a GET: only the write is compared.
+        QList<RecordedRequest> writes;
+        for (const RecordedRequest &request : backend->requests())
+            if (request.method != "GET")
+                writes.append(request);
+        QCOMPARE(writes.size(), 1);
+        QTEST(writes.constFirst().method, "method");
+        QTEST(writes.constFirst().path, "path");
+        QTEST(writes.constFirst().body, "body");
+    }
+
+    void subtractionBody()
+    {
         QCOMPARE(compactJson(stockAdjustBody(stockSubtraction(12, 2, QStringLiteral("CONTAMINATION"), QStringLiteral("n")))),
                  QByteArray(R"({"inventory_item_id":12,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"n"})"));
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../support/settle.js" as Settle
 
 // The booking pages as a patient meets them, against the fake backend: which
 // time a confirmation books and where it leads, the free times' error and
@@ -54,7 +55,7 @@ Item {
             const screen = openBooking(200, '{"status":"success","data":{"slots":["09:00","10:30"]}}')
             tryVerify(() => findChild(screen, "slot_10:30") !== null)
             verify(findChild(screen, "slot_09:00").checked)
-            mouseClick(findChild(screen, "slot_10:30"))
+            mouseClick(Settle.settled(this, findChild(screen, "slot_10:30")))
             verify(findChild(screen, "slot_10:30").checked)
             verify(!findChild(screen, "slot_09:00").checked)
             mouseClick(findChild(screen, "confirmButton"))
@@ -85,7 +86,7 @@ Item {
             const screen = openBooking(200, '{"status":"success","data":{"slots":["09:00","16:30"]}}')
             const controller = findChild(screen, "controller")
             tryVerify(() => findChild(screen, "slot_16:30") !== null)
-            mouseClick(findChild(screen, "slot_16:30"))
+            mouseClick(Settle.settled(this, findChild(screen, "slot_16:30")))
             const later = new Date()
             later.setDate(later.getDate() + 3)
             backend.reply("GET", "/api/appointments/slots/7/" + Qt.formatDate(later, "yyyy-MM-dd") + "/", 200,

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../support/settle.js" as Settle
 
 // What the accountant sees on the commissions ledger and its dialogs against
 // the fake backend: the summary's layout at its width threshold, a form that
@@ -93,16 +94,14 @@ Item {
             CommissionActions.refresh()
             const cards = findChild(screen, "entryCards")
             tryCompare(cards, "count", 3)
-            // A loaded machine lays the cards out a frame later: click then.
-            waitForRendering(screen)
-            mouseClick(findChild(cards.itemAt(0), "selectBox"))
-            mouseClick(findChild(cards.itemAt(1), "selectBox"))
+            mouseClick(Settle.settled(this, findChild(cards.itemAt(0), "selectBox")))
+            mouseClick(Settle.settled(this, findChild(cards.itemAt(1), "selectBox")))
             tryVerify(() => findChild(screen, "batchBar").visible)
             verify(findChild(screen, "batchCount").text.indexOf("2") >= 0)
             const payout = findChild(screen, "batchPayoutButton")
             verify(payout.enabled)
             backend.reply("POST", actions + "settle-payout/7/", 200, '{"status":"error"}', 400)
-            mouseClick(findChild(cards.itemAt(0), "settleButton"))
+            mouseClick(Settle.settled(this, findChild(cards.itemAt(0), "settleButton")))
             tryVerify(() => !payout.enabled)
             verify(!findChild(cards.itemAt(1), "settleButton").enabled)
             verify(!findChild(cards.itemAt(1), "voidButton").enabled)

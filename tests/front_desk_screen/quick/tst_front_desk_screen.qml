@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../support/settle.js" as Settle
 
 // The front desk screen against a fake notifier holding the real state type:
 // what the board shows for a state, which method or launcher each control
@@ -241,7 +242,7 @@ Item {
             for (let i = 0; i < menu.count; ++i)
                 verify(menu.itemAt(i).enabled, menu.itemAt(i).key)
             const item = menuItem(menu, data.tag)
-            mouseClick(item)
+            mouseClick(Settle.settled(this, item))
             const target = data.on === "desk" ? desk : fakes
             const now = new Date()
             const two = n => (n < 10 ? "0" : "") + n

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../support/settle.js" as Settle
 
 // What the lab sees on the pipeline and its two dialogs against the fake
 // backend: the one action per status, every card's buttons held while an
@@ -49,12 +50,10 @@ Item {
 
             const cement = findChild(findChild(screen, "orderCard_0"), "cementationButton")
             const gate = findChild(findChild(screen, "orderCard_1"), "qualityGateButton")
-            // A loaded machine lays the cards out a frame later: click then.
-            waitForRendering(screen)
-            mouseClick(cement)
+            mouseClick(Settle.settled(this, cement))
             tryVerify(() => !cement.enabled)
             verify(!gate.enabled)
-            mouseClick(cement)
+            mouseClick(Settle.settled(this, cement))
             tryVerify(() => cement.enabled && gate.enabled)
             compare(backend.count("PATCH", "/api/dental/lab-orders/1/status/"), 1)
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../support/settle.js" as Settle
 
 // What the store keeper sees on the stores screen against the fake backend:
 // the summary figures of a store, the tiles' layout either side of 800 px,
@@ -121,7 +122,7 @@ Item {
             compare(opened.signalArguments[0][2].storeId, 1)
             SelectedStoreId.pick(2)
             tryCompare(findChild(screen, "stockList"), "count", 0)
-            mouseClick(findChild(screen, "intakeButton"))
+            mouseClick(Settle.settled(this, findChild(screen, "intakeButton")))
             tryCompare(opened, "count", 2)
             compare(opened.signalArguments[1][2].storeId, 2)
         }
