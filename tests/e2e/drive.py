@@ -301,6 +301,19 @@ class Run:
         self.click(node)
         return node
 
+    def click_until(self, app, name, shown, what, prefix=False):
+        """Clicks the control named `name` until a node named `shown` (a prefix
+        of its name) appears: a click that a closing popup swallowed is
+        repeated. The node shown is returned."""
+        for _ in range(3):
+            self.click_named(app, name, what, prefix=prefix)
+            found = poll(lambda: self.named(app, shown, prefix=True), 8)
+            if found:
+                return found[0]
+        self.screenshot("failure.png")
+        places = [(node.role, self.safe_centre(node)) for node in self.named(app, name, prefix=prefix)]
+        raise Failure(f"{what}: {shown!r} did not appear after clicks on {places}: {sorted(self.texts(app))}")
+
     @staticmethod
     def safe_centre(node):
         try:
@@ -693,12 +706,13 @@ def lab_road(run):
     app = signed_in_at(run, "lab", LAB_DISPATCH, LAB_ENTRY, 1, "the lab pipeline")
     # The demo patient's orders.
     run.click_named(app, "اختيار المريض", "the patient picker")
-    run.click_named(app, DEMO_PATIENT, "the demo patient in the picker", role=None, index=0)
+    run.click_named(app, DEMO_PATIENT + " (", "the demo patient in the picker", prefix=True)
     run.wait_for_texts(app, ["طلب #LAB-2026-0501"], "the demo patient's lab orders")
     since = run.mark()
-    run.click_named(app, LAB_DISPATCH, "the dispatch button")
-    teeth = run.wait_node(app, "أرقام الأسنان FDI *", "the teeth field", prefix=True)
-    teeth = next((node for node in run.nodes(app) if node.editable and field_text(node) == "11, 21"), None) or teeth
+    run.click_until(app, LAB_DISPATCH, "إرسال أمر التصنيع الرقمي", "the dispatch dialog")
+    teeth = poll(lambda: next((node for node in run.nodes(app) if node.editable and field_text(node) == "11, 21"), None), 10)
+    if not teeth:
+        raise Failure(f"no teeth field in the dispatch dialog: {sorted(run.texts(app))}")
     run.type_into(teeth, "36")
     run.click_named(app, "إرسال أمر التصنيع الرقمي", "the dispatch dialog's confirm button")
     dispatched = run.expect_request(since, "POST", r"/api/dental/lab/work-orders/dispatch/101/",
