@@ -756,6 +756,7 @@ def accountant_road(run):
     anchors = [node for node in run.nodes(app) if node.role == "label" and node.name.startswith("المريض:")]
     anchor = min(anchors, key=lambda node: abs(node.centre()[1] - (ty - 120))) if anchors else None
     anchor_name, anchor_y = (anchor.name, anchor.centre()[1]) if anchor else (None, None)
+    run.screenshot("before-settle.png")
     since = run.mark()
     run.click(target)
     run.expect_request(since, "POST", r"/dental_financial/commissions/ajax/settle-payout/\d+/", [], "the single settlement")
@@ -766,17 +767,25 @@ def accountant_road(run):
             run.screenshot("failure.png")
             raise Failure(f"the ledger lost its place: {anchor_name!r} was at y={anchor_y}, now "
                           f"{[node.centre()[1] for node in moved]}")
-    # A batch of two.
-    boxes = poll(lambda: (lambda found: found if len(found) >= 2 else None)(
-        run.named(app, "تحديد للصرف الجماعي: ", prefix=True)), 10)
+    # A batch of pending entries (two at most), chosen among the pending ones.
+    for _ in range(10):
+        run.xdotool("click", "4")
+        time.sleep(0.05)
+    run.click_named(app, "المعلقة", "the pending filter")
+    boxes = poll(lambda: run.named(app, "تحديد للصرف الجماعي: ", prefix=True), 10)
     if not boxes:
         run.screenshot("failure.png")
         raise Failure(f"no entries to select for a batch: {sorted(run.texts(app))}")
-    run.click(boxes[0])
-    run.click(boxes[1])
+    # Each tick moves the cards (the batch bar appears): the boxes are found again.
+    for count in range(1, min(2, len(boxes)) + 1):
+        run.click(run.named(app, "تحديد للصرف الجماعي: ", prefix=True)[count - 1])
+        run.wait_for_texts(app, [f"تم تحديد {count} بنود للصرف الجماعي"], "the batch's choice")
+        time.sleep(0.5)
     since = run.mark()
-    run.click_named(app, BATCH_PAYOUT, "the batch payout button")
-    run.expect_request(since, "POST", r"/dental_financial/commissions/ajax/batch-settle/", ["split_ids"], "the batch")
+    button = run.click_named(app, BATCH_PAYOUT, "the batch payout button")
+    run.expect_request(since, "POST", r"/dental_financial/commissions/ajax/batch-settle/", ["split_ids"],
+                       f"the batch (clicked at {run.safe_centre(button)} among "
+                       f"{[(n.role, run.safe_centre(n)) for n in run.named(app, BATCH_PAYOUT)]})")
 
 
 CASES = {
