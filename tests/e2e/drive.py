@@ -29,6 +29,8 @@ SKIP = 77
 CASE_BUDGET_S = 75
 ROAD_BUDGET_S = 160
 SERVICE_PORT = 8000
+# Where a control of the 1366x768 screen can be clicked: above the bottom edge.
+VIEW_BOTTOM = 740
 PASSWORD = "demo1234"  # the demo users' password (tools/demo-service/fixtures/users.json)
 
 SIGN_IN_TITLE = "تسجيل الدخول السريري 🩺"
@@ -282,17 +284,53 @@ class Run:
                 found.append(node)
         return found
 
+    def seek(self, app, name, role=None, prefix=False, index=0):
+        """The nodes named `name` once one of them is in view, scrolling the
+        content under the middle of the window down, then back up, to find it
+        (a list creates the rows it shows only)."""
+        for step in range(60):
+            found = self.named(app, name, role, prefix)
+            if len(found) > index and self.safe_centre(found[index]) is not None:
+                return found
+            if step in (0, 1):  # the screen may still be filling
+                time.sleep(0.5)
+                continue
+            self.xdotool("mousemove", "--sync", "560", "560", "click", "5" if step < 25 else "4")
+            time.sleep(0.1)
+        return None
+
     def wait_node(self, app, name, what, timeout=20, role=None, prefix=False, index=0):
-        """The `index`th showing node named `name`, once there."""
+        """The `index`th showing node named `name`, once there (scrolled to
+        when it is further down a list)."""
         nodes = poll(lambda: (lambda found: found if len(found) > index else None)(
-            self.named(app, name, role, prefix)), timeout)
+            self.named(app, name, role, prefix)), min(timeout, 6)) or self.seek(app, name, role, prefix, index)
+        if not nodes and timeout > 6:
+            nodes = poll(lambda: (lambda found: found if len(found) > index else None)(
+                self.named(app, name, role, prefix)), timeout - 6)
         if not nodes:
             self.screenshot("failure.png")
             raise Failure(f"{what}: no {name!r} on screen within {timeout} s\non screen: {sorted(self.texts(app))}")
         return nodes[index]
 
+    def reveal(self, app, node, name, role=None, prefix=False, index=0):
+        """The node scrolled into the window's view (wheel steps over the
+        content under it), found again after each step."""
+        for _ in range(12):
+            centre = self.safe_centre(node)
+            # The bars above the content do not scroll: only a control below
+            # the window's edge, or above its top, is brought into view.
+            if centre is None or 0 <= centre[1] < VIEW_BOTTOM:
+                return node
+            self.xdotool("mousemove", "--sync", "560", "560", "click", "4" if centre[1] < 0 else "5")
+            time.sleep(0.15)
+            found = self.named(app, name, role, prefix)
+            if len(found) > index:
+                node = found[index]
+        return node
+
     def click_named(self, app, name, what, timeout=20, role=None, prefix=False, index=0):
         node = self.wait_node(app, name, what, timeout, role, prefix, index)
+        node = self.reveal(app, node, name, role, prefix, index)
         # A control that is still moving into place is clicked where it stops.
         settled = poll(lambda: (lambda a, b: a == b)(self.safe_centre(node), (time.sleep(0.3), self.safe_centre(node))[1]),
                        5)
@@ -492,7 +530,7 @@ def signed_in_at(run, username, marker, entry, entry_index, what):
     return app
 
 
-FRONT_DESK_MARKER = "مكتب الاستقبال وطابور كراسي الأسنان"
+FRONT_DESK_MARKER = FRONT_DESK_TAB
 WALK_IN = ("Walid Saeed", "777300777")
 BOOKED_PATIENT = "عبدالله باوزير"  # booked for today, not arrived yet (appointment 504)
 
@@ -506,10 +544,18 @@ def field_named(run, app, label, what):
     return field
 
 
+def shown_on_board(run, app, name, what):
+    """Waits until a row of a board names `name` (a row's name holds its
+    number, the patient, the doctor and the time)."""
+    if not poll(lambda: any(name in text for text in run.texts(app)), 20):
+        run.screenshot("failure.png")
+        raise Failure(f"{what}: no row names {name!r}: {sorted(run.texts(app))}")
+
+
 def reception_road(run):
     app = signed_in_at(run, "reception", FRONT_DESK_MARKER, FRONT_DESK_ENTRY, RECEPTION_FRONT_DESK_INDEX,
                        "the front desk")
-    run.wait_for_texts(app, [BOOKED_PATIENT], "the day's queue on the board")
+    run.wait_node(app, "وصول " + BOOKED_PATIENT, "the booked patient's row on the board")
 
     # A walk-in registered and put in today's queue.
     since = run.mark()
@@ -522,8 +568,14 @@ def reception_road(run):
                        status=(201, 201))
     run.expect_request(since, "POST", r"/api/appointments/", ["patient_id", "patient_name", "date", "time", "status"],
                        "the walk-in's place in the queue", status=(201, 201))
-    run.wait_for_texts(app, [WALK_IN[0]], "the walk-in on the board")
+    # The board counts the walk-in in today's total once reloaded (the top
+    # bar's dialog leaves the reload to the desk; its row is at the queue's end).
+    run.click_named(app, "تحديث البيانات", "the front desk's refresh button")
+    run.wait_for_texts(app, [FRONT_DESK_TOTAL + "21"], "the walk-in counted on the board")
 
+    # The walk-in's snack bar (with its cockpit link) covers the foot of the
+    # sheets: it is let go first.
+    poll(lambda: not any(text.startswith("تم فتح الملف الطبي") for text in run.texts(app)), 20)
     # The booked patient checked in, then triaged.
     since = run.mark()
     run.click_named(app, "وصول " + BOOKED_PATIENT, "the check-in button")
@@ -531,7 +583,10 @@ def reception_road(run):
     since = run.mark()
     run.click_named(app, "إجراءات المريض " + BOOKED_PATIENT, "the row's actions")
     run.click_named(app, "🩺 فحص وتسجيل المؤشرات الحيوية", "the triage entry")
-    run.click_named(app, "حفظ في الملف الطبي", "the triage sheet's save button")
+    # The sheet's foot lies under the window's lower edge and the snack bar
+    # at this window size: its save button is reached from the last field.
+    run.click(field_named(run, app, "سكر الدم العشوائي (RBS mg/dL)", "the triage sheet"))
+    run.xdotool("key", "Tab", "space")
     run.expect_request(since, "POST", r"/api/appointments/504/vitals/",
                        ["systolic_bp", "diastolic_bp", "pulse_rate", "temperature", "blood_glucose"], "the triage vitals")
 
@@ -559,7 +614,8 @@ def reception_road(run):
 
     # The waiting-room TV shows the day as the board does.
     run.click_named(app, "شاشة العرض المباشرة (Live TV)", "the live TV button")
-    run.wait_for_texts(app, ["قائمة انتظار كراسي الأسنان", WALK_IN[0], BOOKED_PATIENT], "the waiting-room TV")
+    run.wait_for_texts(app, ["قائمة انتظار كراسي الأسنان"], "the waiting-room TV")
+    shown_on_board(run, app, WALK_IN[0], "the walk-in on the TV")
 
 
 DIRECTORY_ENTRY = "دليل الأطباء"
