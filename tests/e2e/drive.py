@@ -25,9 +25,9 @@ import urllib.parse
 
 SKIP = 77
 # Every case ends, passed or failed and cleaned up, within this (ctest allows
-# 90 s, and 180 s for a role's road).
+# 90 s, and 240 s for a role's road).
 CASE_BUDGET_S = 75
-ROAD_BUDGET_S = 160
+ROAD_BUDGET_S = 220
 SERVICE_PORT = 8000
 # Where a control of the 1366x768 screen can be clicked: above the bottom edge.
 VIEW_BOTTOM = 740
@@ -92,6 +92,7 @@ class Run:
         self.service = None
         self.program = None
         self.program_runs = 0
+        self.step = "the start"  # the last control asked for, named in an overtime failure
 
     # --- processes -------------------------------------------------------
 
@@ -329,6 +330,7 @@ class Run:
         return node
 
     def click_named(self, app, name, what, timeout=20, role=None, prefix=False, index=0):
+        self.step = what
         node = self.wait_node(app, name, what, timeout, role, prefix, index)
         node = self.reveal(app, node, name, role, prefix, index)
         # A control that is still moving into place is clicked where it stops.
@@ -592,8 +594,13 @@ def reception_road(run):
 
     # A paid visit booked at the point of sale.
     since = run.mark()
-    run.click_named(app, "البحث والحجز الفوري", "the booking tab")
-    run.click_named(app, "حجز و POS " + DEMO_PATIENT, "the demo patient's POS button")
+    run.click_named(app, "البحث والحجز الفوري", "the booking tab", role="page tab")
+    # The lookup lists the patients a search finds: the demo patient by phone.
+    search = poll(lambda: next((node for node in run.nodes(app) if node.editable), None), 10)
+    if not search:
+        raise Failure(f"no search field in the booking tab: {sorted(run.texts(app))}")
+    run.type_into(search, "777200101")
+    run.click_named(app, "حجز و POS " + DEMO_PATIENT, "the demo patient's POS button", prefix=True)
     run.click_named(app, "تحصيل الرسوم وإدراج المريض بالطابور", "the POS sheet's submit button")
     run.expect_request(since, "POST", r"/api/appointments/",
                        ["patient_id", "doctor_id", "consultation_fee", "procedure_service_ids", "payment_method"],
@@ -881,7 +888,8 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
     def overtime(*_):
-        raise Failure("the case took longer than its budget")
+        run.screenshot("failure.png")
+        raise Failure(f"the case took longer than its budget (at {run.step})")
 
     signal.signal(signal.SIGALRM, overtime)
     budget = ROAD_BUDGET_S if args.case.endswith("_road") else CASE_BUDGET_S
