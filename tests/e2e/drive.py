@@ -592,16 +592,16 @@ def reception_road(run):
     run.expect_request(since, "POST", r"/api/appointments/504/vitals/",
                        ["systolic_bp", "diastolic_bp", "pulse_rate", "temperature", "blood_glucose"], "the triage vitals")
 
-    # A paid visit booked at the point of sale.
+    # A paid visit booked at the point of sale, from the demo patient's row.
     since = run.mark()
-    run.click_named(app, "البحث والحجز الفوري", "the booking tab", role="page tab")
-    # The lookup lists the patients a search finds: the demo patient by phone.
-    search = poll(lambda: next((node for node in run.nodes(app) if node.editable), None), 10)
-    if not search:
-        raise Failure(f"no search field in the booking tab: {sorted(run.texts(app))}")
-    run.type_into(search, "777200101")
-    run.click_named(app, "حجز و POS " + DEMO_PATIENT, "the demo patient's POS button", prefix=True)
-    run.click_named(app, "تحصيل الرسوم وإدراج المريض بالطابور", "the POS sheet's submit button")
+    run.click_named(app, "إجراءات المريض " + DEMO_PATIENT, "the demo patient's row actions")
+    run.click_named(app, "💳 حجز ودفع مسبق (POS)", "the POS entry")
+    submit = run.wait_node(app, "تحصيل الرسوم وإدراج المريض بالطابور", "the POS sheet")
+    if (run.safe_centre(submit) or (0, 10000))[1] < VIEW_BOTTOM - 40:
+        run.click(submit)
+    else:  # the sheet's foot is below the window's edge: reached from its last field
+        run.click(field_named(run, app, "شكوى المريض وملاحظات الاستقبال", "the POS sheet"))
+        run.xdotool("key", "Tab", "space")
     run.expect_request(since, "POST", r"/api/appointments/",
                        ["patient_id", "doctor_id", "consultation_fee", "procedure_service_ids", "payment_method"],
                        "the POS booking", status=(201, 201))
