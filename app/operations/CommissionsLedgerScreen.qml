@@ -235,7 +235,7 @@ Rectangle {
             LoadingSpinner {
                 objectName: "ledgerLoading"
                 Layout.alignment: Qt.AlignHCenter
-                visible: CommissionLedger.isLoading
+                visible: CommissionLedger.isLoading && ledger.count === 0
             }
             ColumnLayout {
                 objectName: "ledgerError"
@@ -284,7 +284,9 @@ Rectangle {
             }
             Repeater {
                 objectName: "entryCards"
-                model: CommissionLedger.loaded ? ledger : null
+                // The cards stay through a reload (the entries are kept until
+                // the new ones come), so the ledger keeps its place.
+                model: ledger
                 CommissionEntryCard {
                     Layout.fillWidth: true
                     actionsBusy: screen.actionRunning

@@ -1,5 +1,7 @@
 #include "commission_ledger_model.h"
 
+#include <algorithm>
+
 #include <QPointer>
 
 #include "commission_providers.h"
@@ -119,12 +121,22 @@ void CommissionLedgerModel::setStatusFilter(const QString &status)
 
 void CommissionLedgerModel::rebuild()
 {
-    beginResetModel();
-    m_rows.clear();
+    QList<CommissionLedgerEntry> rows;
     for (const CommissionLedgerEntry &entry : commissionLedgerProvider().entries())
         if (entryMatchesFilters(entry, m_search, m_status))
-            m_rows.append(entry);
-    endResetModel();
+            rows.append(entry);
+    // The same entries in the same order (a reload after a settlement): their
+    // cards are updated where they stand, so the ledger keeps its place.
+    const bool sameEntries = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
+                                        [](const auto &a, const auto &b) { return a.id == b.id; });
+    if (sameEntries && !rows.isEmpty()) {
+        m_rows = std::move(rows);
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    } else {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
     emit rowsChanged();
     pruneSelection();
 }
@@ -188,11 +200,12 @@ QCoro::Task<void> CommissionLedgerModel::payOut(QList<qint64> ids)
     const bool ok = co_await commissionActionsProvider().batchSettle(std::move(ids));
     if (!alive || !ok)
         co_return;
-    // Only what was sent leaves the choice: hidden entries stay chosen.
-    beginResetModel();
+    // Only what was sent leaves the choice: hidden entries stay chosen. The
+    // cards stay as they are; only their ticks are redrawn.
     for (const qint64 id : sent)
         m_selected.removeAll(id);
-    endResetModel();
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {SelectedRole});
     emit selectionChanged();
     emit batchPaidOut(count);
 }

@@ -17,7 +17,9 @@ Item {
     Connections {
         target: Overlays
         function onOpenRequested(id, component, properties, kind, barrierDismissible) {
-            const source = typeof component === "string" ? Qt.createComponent(component) : component
+            // A component, or its address as a text or a url (Qt.resolvedUrl).
+            const source = component && typeof component.createObject === "function"
+                           ? component : Qt.createComponent(String(component))
             if (!source || source.status === Component.Error) {
                 console.warn("cannot open overlay:", source ? source.errorString() : "no component")
                 Overlays.notifyClosed(id, undefined)

@@ -52,26 +52,29 @@ private slots:
             return bodyOf(demo.answer(request("GET", "/api/dental/commissions/summary/", {}, token)))
                 .value("data").toObject().value("unsettled_balance_yer").toDouble();
         };
-        QCOMPARE(ledger().size(), 3);
-        QCOMPARE(pending(), 75800.0);
+        // The demo ledger: fifteen entries, settled and pending.
+        const qsizetype entries = ledger().size();
+        QCOMPARE(entries, 15);
+        const double pendingBefore = pending();
+        QVERIFY(pendingBefore > 75800.0);
 
         QCOMPARE(demo.answer(request("POST", actions + "batch-settle/", R"({"split_ids":[301,303]})", token)).status, 200);
-        QCOMPARE(pending(), 0.0);
+        QCOMPARE(pending(), pendingBefore - 75800.0);  // 301 and 303: 71,000 and 4,800
         const ScriptedReply again = demo.answer(request("POST", actions + "settle-payout/301/", {}, token));
         QCOMPARE(again.status, 400);
         QCOMPARE(bodyOf(again).value("status").toString(), QStringLiteral("error"));
 
         QCOMPARE(demo.answer(request("POST", actions + "void-split/302/", R"({"reason":"x"})", token)).status, 200);
-        QCOMPARE(ledger().size(), 2);
+        QCOMPARE(ledger().size(), entries - 1);
 
         const ScriptedReply saved = demo.answer(request(
             "POST", actions + "save-split/",
             R"({"doctor_id":1,"patient_id":1,"procedure_name":"حشوة","gross_tariff":50000.0,"discount_amount":5000.0,"discount_mode":"SHARED","lab_cost":10000.0})",
             token));
         QCOMPARE(saved.status, 201);
-        QCOMPARE(ledger().size(), 3);
+        QCOMPARE(ledger().size(), entries);
         QCOMPARE(ledger().first().toObject().value("doctor_share_amount").toDouble(), 14000.0);
-        QCOMPARE(pending(), 14000.0);
+        QCOMPARE(pending(), pendingBefore - 75800.0 + 14000.0);
     }
 };
 

@@ -490,6 +490,23 @@ private slots:
         QCOMPARE(model.selectedCount(), 0);
     }
 
+    // A reload after a settlement keeps the cards (and the ledger's place):
+    // the same entries are updated where they stand; another set is a reset.
+    void reloadOfTheSameEntriesKeepsTheCards()
+    {
+        loadLedger(threeEntries);
+        CommissionLedgerModel model;
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        loadLedger(ledgerOf(R"({"id":7,"is_settled_paid_to_doctor":true},{"id":3},{"id":9,"is_settled_paid_to_doctor":true})"));
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(model.data(model.index(0), CommissionLedgerModel::IsSettledRole).toBool());
+        loadLedger(ledgerOf(R"({"id":3},{"id":9,"is_settled_paid_to_doctor":true})"));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(model.rowCount(), 2);
+    }
+
     void batchPayoutSendsTheChosenEntries()
     {
         loadLedger(threeEntries);

@@ -13,6 +13,7 @@ test with the reason on the first line of output.
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import socket
@@ -20,11 +21,16 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 SKIP = 77
-# Every case ends, passed or failed and cleaned up, within this (ctest allows 90 s).
+# Every case ends, passed or failed and cleaned up, within this (ctest allows
+# 90 s, and 240 s for a role's road).
 CASE_BUDGET_S = 75
+ROAD_BUDGET_S = 220
 SERVICE_PORT = 8000
+# Where a control of the 1366x768 screen can be clicked: above the bottom edge.
+VIEW_BOTTOM = 740
 PASSWORD = "demo1234"  # the demo users' password (tools/demo-service/fixtures/users.json)
 
 SIGN_IN_TITLE = "تسجيل الدخول السريري 🩺"
@@ -101,6 +107,7 @@ class Run:
         self.program_runs = 0
         self.agents = []
         self.keep_work = False
+        self.step = "the start"  # the last control asked for, named in an overtime failure
 
     # --- processes -------------------------------------------------------
 
@@ -150,7 +157,7 @@ class Run:
         self.program_runs += 1
         log = open(self.path(f"program-{self.program_runs}.log"), "w")
         self.program = subprocess.Popen([self.args.program, *arguments], env=env, stdout=log,
-                                        stderr=subprocess.STDOUT)
+                                        stderr=subprocess.STDOUT, cwd=self.work)
 
     def stop_program(self):
         if self.program and self.program.poll() is not None:
@@ -291,6 +298,145 @@ class Run:
             return None
         tiles = sorted(max(columns.values(), key=len), key=lambda entry: entry[0])
         return tiles[index][1] if index < len(tiles) else None
+
+    def named(self, app, name, role=None, prefix=False):
+        """The showing nodes named `name` (or whose name starts with it), in tree order."""
+        found = []
+        for node in self.nodes(app):
+            if (node.name.startswith(name) if prefix else node.name == name) and (role is None or node.role == role):
+                found.append(node)
+        return found
+
+    def seek(self, app, name, role=None, prefix=False, index=0):
+        """The nodes named `name` once one of them is in view, scrolling the
+        content under the middle of the window down, then back up, to find it
+        (a list creates the rows it shows only)."""
+        for step in range(60):
+            found = self.named(app, name, role, prefix)
+            if len(found) > index and self.safe_centre(found[index]) is not None:
+                return found
+            if step in (0, 1):  # the screen may still be filling
+                time.sleep(0.5)
+                continue
+            self.xdotool("mousemove", "--sync", "560", "560", "click", "5" if step < 25 else "4")
+            time.sleep(0.1)
+        return None
+
+    def wait_node(self, app, name, what, timeout=20, role=None, prefix=False, index=0):
+        """The `index`th showing node named `name`, once there (scrolled to
+        when it is further down a list)."""
+        nodes = poll(lambda: (lambda found: found if len(found) > index else None)(
+            self.named(app, name, role, prefix)), min(timeout, 6)) or self.seek(app, name, role, prefix, index)
+        if not nodes and timeout > 6:
+            nodes = poll(lambda: (lambda found: found if len(found) > index else None)(
+                self.named(app, name, role, prefix)), timeout - 6)
+        if not nodes:
+            self.screenshot("failure.png")
+            raise Failure(f"{what}: no {name!r} on screen within {timeout} s\non screen: {sorted(self.texts(app))}")
+        return nodes[index]
+
+    def reveal(self, app, node, name, role=None, prefix=False, index=0):
+        """The node scrolled into the window's view (wheel steps over the
+        content under it), found again after each step."""
+        for _ in range(12):
+            centre = self.safe_centre(node)
+            # The bars above the content do not scroll: only a control below
+            # the window's edge, or above its top, is brought into view.
+            if centre is None or 0 <= centre[1] < VIEW_BOTTOM:
+                return node
+            self.xdotool("mousemove", "--sync", "560", "560", "click", "4" if centre[1] < 0 else "5")
+            time.sleep(0.15)
+            found = self.named(app, name, role, prefix)
+            if len(found) > index:
+                node = found[index]
+        return node
+
+    def click_named(self, app, name, what, timeout=20, role=None, prefix=False, index=0):
+        self.step = what
+        node = self.wait_node(app, name, what, timeout, role, prefix, index)
+        node = self.reveal(app, node, name, role, prefix, index)
+        # A control that is still moving into place is clicked where it stops.
+        settled = poll(lambda: (lambda a, b: a == b)(self.safe_centre(node), (time.sleep(0.3), self.safe_centre(node))[1]),
+                       5)
+        if not settled:
+            raise Failure(f"{what}: {name!r} did not come to rest")
+        self.click(node)
+        return node
+
+    def click_until(self, app, name, shown, what, prefix=False):
+        """Clicks the control named `name` until a node named `shown` (a prefix
+        of its name) appears: a click that a closing popup swallowed is
+        repeated. The node shown is returned."""
+        for _ in range(3):
+            self.click_named(app, name, what, prefix=prefix)
+            found = poll(lambda: self.named(app, shown, prefix=True), 8)
+            if found:
+                return found[0]
+        self.screenshot("failure.png")
+        places = [(node.role, self.safe_centre(node)) for node in self.named(app, name, prefix=prefix)]
+        raise Failure(f"{what}: {shown!r} did not appear after clicks on {places}: {sorted(self.texts(app))}")
+
+    @staticmethod
+    def safe_centre(node):
+        try:
+            return node.centre()
+        except Exception:
+            return None
+
+    def type_into(self, field, text):
+        """Replaces the text of a field by `text`, typed key by key."""
+        self.click(field)
+        self.xdotool("key", "ctrl+a")
+        self.xdotool("type", "--delay", "30", text)
+        if not poll(lambda: field_text(field) == text, 5):
+            raise Failure(f"typing {text!r} did not arrive: {field_text(field)!r}")
+
+    def open_entry(self, app, name, index, what):
+        """Opens a sidebar entry by its name (or its place among the tiles)."""
+        entry = poll(lambda: self.sidebar_entry(app, name, index), 15)
+        if not entry:
+            self.screenshot("failure.png")
+            raise Failure(f"{what}: no sidebar entry {name!r}")
+        self.click(entry)
+
+    # --- what the service received -------------------------------------------
+
+    def received(self, since=0):
+        """The requests the service logged from line `since` on: (method, path, status, keys)."""
+        requests = []
+        for line in self.service_log()[since:]:
+            parts = line.split(" ")
+            if len(parts) < 4 or not parts[3].isdigit():
+                continue
+            keys = set()
+            for part in parts[4:]:
+                if part.startswith("keys="):
+                    keys = {key for key in urllib.parse.unquote(part[5:]).split(",") if key}
+            requests.append((parts[1], urllib.parse.unquote(parts[2]), int(parts[3]), keys))
+        return requests
+
+    def expect_request(self, since, method, path, keys=(), what="", timeout=15, status=(200, 299)):
+        """Waits until the service answered `method` on a path matching `path` (a
+        regular expression) with a status in `status` and a body holding `keys`."""
+        pattern = re.compile(path + "$")
+
+        def seen():
+            for got in self.received(since):
+                if got[0] == method and pattern.match(got[1]) and status[0] <= got[2] <= status[1] \
+                        and set(keys) <= got[3]:
+                    return got
+            return None
+
+        got = poll(seen, timeout)
+        if not got:
+            self.screenshot("failure.png")
+            raise Failure(f"{what}: the service did not receive {method} {path} with {sorted(keys)}\n"
+                          f"it received: {self.received(since)[-12:]}")
+        return got
+
+    def mark(self):
+        """The service log's length now: expect_request(mark, ...) looks at what comes after."""
+        return len(self.service_log())
 
     # --- input ------------------------------------------------------------
 
@@ -565,13 +711,8 @@ def video_call(run, patient_first):
     """Patient and dentist in one room, in either order: both videos drawn
     and moving; the one who joined first hangs up, the other sees the media
     stop and hangs up too; both rooms close, each socket with a close frame."""
-    if os.environ.get("ORVANE_E2E_NAMESPACE") == "own":
-        # WebRTC leaves loopback out of its candidates: the namespace gets
-        # an address of its own for the two programs to meet on.
-        for command in (["ip", "link", "add", "call0", "type", "veth", "peer", "name", "call1"],
-                        ["ip", "addr", "add", "10.77.0.1/24", "dev", "call0"],
-                        ["ip", "link", "set", "call0", "up"], ["ip", "link", "set", "call1", "up"]):
-            subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # WebRTC leaves loopback out of its candidates: the two programs meet on
+    # the address of the namespace's own veth pair, which run-e2e.sh sets up.
     agent = Agent(run)
     run.agents.append(agent)
     run.start_program()
@@ -602,6 +743,342 @@ def video_call(run, patient_first):
                       + " | ".join(line for line in run.service_log() if " WS " in line or "WS /" in line))
 
 
+def signed_in_at(run, username, marker, entry, entry_index, what):
+    """Starts the program, signs `username` in and reaches the screen that shows
+    `marker`: at once when the sign-in routes the role there, else through the
+    sidebar entry `entry`."""
+    run.start_program()
+    app = run.application()
+    run.wait_for_texts(app, [SIGN_IN_TITLE], "the sign-in screen")
+    run.sign_in(app, username, PASSWORD)
+    if not poll(lambda: marker in run.texts(app) or run.sidebar_entry(app, entry, entry_index), 25):
+        run.screenshot("failure.png")
+        raise Failure(f"{what}: neither the screen nor its sidebar entry after the sign-in: {sorted(run.texts(app))}")
+    if marker not in run.texts(app):
+        run.open_entry(app, entry, entry_index, what)
+    run.wait_for_texts(app, [marker], what)
+    return app
+
+
+FRONT_DESK_MARKER = FRONT_DESK_TAB
+WALK_IN = ("Walid Saeed", "777300777")
+BOOKED_PATIENT = "عبدالله باوزير"  # booked for today, not arrived yet (appointment 504)
+
+
+def field_named(run, app, label, what):
+    """The editable field that the screen names `label`."""
+    field = poll(lambda: next((node for node in run.named(app, label) if node.editable), None), 15)
+    if not field:
+        run.screenshot("failure.png")
+        raise Failure(f"{what}: no field {label!r}: {sorted(run.texts(app))}")
+    return field
+
+
+def shown_on_board(run, app, name, what):
+    """Waits until a row of a board names `name` (a row's name holds its
+    number, the patient, the doctor and the time)."""
+    if not poll(lambda: any(name in text for text in run.texts(app)), 20):
+        run.screenshot("failure.png")
+        raise Failure(f"{what}: no row names {name!r}: {sorted(run.texts(app))}")
+
+
+def reception_road(run):
+    app = signed_in_at(run, "reception", FRONT_DESK_MARKER, FRONT_DESK_ENTRY, RECEPTION_FRONT_DESK_INDEX,
+                       "the front desk")
+    run.wait_node(app, "وصول " + BOOKED_PATIENT, "the booked patient's row on the board")
+
+    # A walk-in registered and put in today's queue.
+    since = run.mark()
+    run.click_named(app, "مريض فوري", "the quick patient button")
+    run.type_into(field_named(run, app, "اسم المريض الثلاثي / الرباعي *", "the walk-in dialog"), WALK_IN[0])
+    run.type_into(field_named(run, app, "رقم الهاتف (77xxxxxxx / 73xxxxxxx / 71xxxxxxx) *", "the walk-in dialog"),
+                  WALK_IN[1])
+    run.click_named(app, "اعتماد وفتح الملف", "the walk-in dialog's register button")
+    run.expect_request(since, "POST", r"/api/patients/", ["full_name", "phone_number", "gender"], "the new patient",
+                       status=(201, 201))
+    run.expect_request(since, "POST", r"/api/appointments/", ["patient_id", "patient_name", "date", "time", "status"],
+                       "the walk-in's place in the queue", status=(201, 201))
+    # The board counts the walk-in in today's total once reloaded (the top
+    # bar's dialog leaves the reload to the desk; its row is at the queue's end).
+    run.click_named(app, "تحديث البيانات", "the front desk's refresh button")
+    run.wait_for_texts(app, [FRONT_DESK_TOTAL + "21"], "the walk-in counted on the board")
+
+    # The walk-in's snack bar (with its cockpit link) covers the foot of the
+    # sheets: it is let go first.
+    poll(lambda: not any(text.startswith("تم فتح الملف الطبي") for text in run.texts(app)), 20)
+    # The booked patient checked in, then triaged.
+    since = run.mark()
+    run.click_named(app, "وصول " + BOOKED_PATIENT, "the check-in button")
+    run.expect_request(since, "POST", r"/api/check-in-patient-ajax/504/", [], "the check-in")
+    since = run.mark()
+    run.click_named(app, "إجراءات المريض " + BOOKED_PATIENT, "the row's actions")
+    run.click_named(app, "🩺 فحص وتسجيل المؤشرات الحيوية", "the triage entry")
+    # The sheet's foot lies under the window's lower edge and the snack bar
+    # at this window size: its save button is reached from the last field.
+    run.click(field_named(run, app, "سكر الدم العشوائي (RBS mg/dL)", "the triage sheet"))
+    run.xdotool("key", "Tab", "space")
+    run.expect_request(since, "POST", r"/api/appointments/504/vitals/",
+                       ["systolic_bp", "diastolic_bp", "pulse_rate", "temperature", "blood_glucose"], "the triage vitals")
+
+    # A paid visit booked at the point of sale, from the demo patient's row.
+    since = run.mark()
+    run.click_named(app, "إجراءات المريض " + DEMO_PATIENT, "the demo patient's row actions")
+    run.click_named(app, "💳 حجز ودفع مسبق (POS)", "the POS entry")
+    submit = run.wait_node(app, "تحصيل الرسوم وإدراج المريض بالطابور", "the POS sheet")
+    if (run.safe_centre(submit) or (0, 10000))[1] < VIEW_BOTTOM - 40:
+        run.click(submit)
+    else:  # the sheet's foot is below the window's edge: reached from its last field
+        run.click(field_named(run, app, "شكوى المريض وملاحظات الاستقبال", "the POS sheet"))
+        run.xdotool("key", "Tab", "space")
+    run.expect_request(since, "POST", r"/api/appointments/",
+                       ["patient_id", "doctor_id", "consultation_fee", "procedure_service_ids", "payment_method"],
+                       "the POS booking", status=(201, 201))
+
+    # The till closed.
+    since = run.mark()
+    run.click_named(app, "الصندوق والورديات", "the till tab")
+    # The float as the service sent it (the shift's starting cash, not "null").
+    float_line = run.wait_node(app, "العهدة الافتتاحية:", "the open shift's float", prefix=True).name
+    if "20000" not in float_line:
+        raise Failure(f"the till shows the float as {float_line!r}")
+    run.click_named(app, "إقفال ومطابقة الوردية", "the close-shift button")
+    run.click_named(app, "تأكيد الإقفال", "the close-shift dialog's confirm button")
+    run.expect_request(since, "POST", r"/api/hospital/cashier/shifts/31/close/", ["counted_cash", "notes"],
+                       "the shift close")
+    run.wait_for_texts(app, ["خزينة الصندوق مقفلة"], "the closed till")
+
+    # The waiting-room TV shows the day as the board does.
+    run.click_named(app, "شاشة العرض المباشرة (Live TV)", "the live TV button")
+    run.wait_for_texts(app, ["قائمة انتظار كراسي الأسنان"], "the waiting-room TV")
+    shown_on_board(run, app, WALK_IN[0], "the walk-in on the TV")
+
+
+DIRECTORY_ENTRY = "دليل الأطباء"
+MY_APPOINTMENTS_ENTRY = "مواعيدي السريرية"
+DOSSIER_ENTRY = "الملف الطبي الموحد"
+THE_DENTIST = "سامي الحداد"
+TICKET_CONFIRMED = "تم تأكيد حجز الموعد بنجاح!"
+# The appointment of the demo patient with the dentist today (fixtures).
+TODAYS_APPOINTMENT = "7001"
+
+
+def nearest_on_row(run, app, label, name):
+    """The node named `name` on the row of (or below) the node named `label`:
+    the button of one row or card among several that have the same buttons."""
+    heads = run.named(app, label)
+    if not heads:
+        return None
+    hy = heads[0].centre()[1]
+    near = [node for node in run.named(app, name) if node.centre()[1] > hy - 30]
+    return min(near, key=lambda node: abs(node.centre()[1] - hy)) if near else None
+
+
+def click_on_row(run, app, label, name, what):
+    node = poll(lambda: nearest_on_row(run, app, label, name), 15)
+    if not node:
+        run.screenshot("failure.png")
+        raise Failure(f"{what}: no {name!r} beside {label!r}")
+    run.click(node)
+
+
+def decoded_qr_codes(run):
+    """The texts of the QR codes on the virtual display now."""
+    shot = run.path("ticket.png")
+    run.screenshot("ticket.png")
+    if not os.path.exists(shot):
+        raise Failure("no screenshot of the ticket could be taken (ImageMagick's import)")
+    found = subprocess.run(["zbarimg", "--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", shot],
+                           capture_output=True, text=True, timeout=30)
+    return [line for line in found.stdout.splitlines() if line]
+
+
+def patient_road(run):
+    if not shutil.which("zbarimg"):
+        print("SKIP: zbarimg (zbar-tools) is not installed; scripts/setup installs it")
+        sys.exit(SKIP)
+    # A receipt picture where the file dialog opens (the program's folder of work).
+    shutil.copyfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "logos", "icon.png"),
+                    run.path("receipt.png"))
+    app = signed_in_at(run, "patient", "حجز موعد " + THE_DENTIST, DIRECTORY_ENTRY, 1, "the dentist directory")
+
+    # A free slot of tomorrow booked from the directory.
+    run.click_named(app, "حجز موعد " + THE_DENTIST, "the dentist's book button")
+    slot = run.wait_node(app, "09:00", "tomorrow's free slots", role="push button")
+    run.click(slot)
+    since = run.mark()
+    run.click_named(app, "تأكيد الحجز المبدئي", "the booking's confirm button")
+    run.expect_request(since, "POST", r"/api/appointments/", ["doctor_id", "date", "time", "chief_complaint"],
+                       "the booking", status=(201, 201))
+    run.wait_for_texts(app, [TICKET_CONFIRMED], "the booking ticket")
+    number = run.wait_node(app, "رقم الحجز: ", "the booking number", prefix=True).name
+    booking = re.sub(r"\D", "", number)
+    codes = poll(lambda: decoded_qr_codes(run), 10, interval=1)
+    if not codes or not codes[0].endswith("/appointment/" + booking):
+        raise Failure(f"the ticket's QR code reads {codes!r}, not the address of appointment {booking}")
+
+    # Today's appointment: its fee paid with a receipt picture.
+    run.click_named(app, "الرئيسية", "the ticket's home button")
+    run.open_entry(app, MY_APPOINTMENTS_ENTRY, 2, "my appointments")
+    run.wait_for_texts(app, ["موعد #" + TODAYS_APPOINTMENT, "موعد #" + booking], "my appointments")
+    click_on_row(run, app, "موعد #" + TODAYS_APPOINTMENT, "سداد الرسوم", "today's appointment's pay button")
+    run.click_named(app, "إرفاق صورة سند التحويل *", "the receipt picture button")
+    run.click_named(app, "receipt.png", "the receipt in the file dialog")
+    opened = poll(lambda: run.named(app, "Open") or run.named(app, "فتح"), 10)
+    if not opened:
+        raise Failure(f"no open button in the file dialog: {sorted(run.texts(app))}")
+    run.click(opened[0])
+    run.wait_for_texts(app, ["receipt.png"], "the chosen receipt")
+    since = run.mark()
+    run.click_named(app, "تأكيد وإرسال السند", "the payment's send button")
+    run.expect_request(since, "POST", rf"/api/appointments/{TODAYS_APPOINTMENT}/submit-payment/",
+                       ["provider_type", "amount", "receipt_image"], "the payment notice", status=(201, 201))
+
+    # The health dossier.
+    since = run.mark()
+    run.open_entry(app, DOSSIER_ENTRY, 3, "the dossier")
+    run.wait_for_texts(app, ["Amoxicillin 500mg"], "the dossier's prescriptions")
+    run.expect_request(since, "GET", r"/api/patient/my-health-record/", [], "the dossier's load")
+
+
+def dentist_road(run):
+    app = signed_in_at(run, "dentist", HOME_QUEUE_TITLE, "الرئيسية", 0, "the dentist home")
+    run.wait_for_texts(app, [DEMO_PATIENT], "the demo patient in the day's queue")
+    click_on_row(run, app, DEMO_PATIENT, "مخطط 360°", "the demo patient's cockpit button")
+
+    # A surface charted on tooth 36.
+    since = run.mark()
+    run.click_named(app, "#36", "tooth 36 on the chart")
+    run.click_named(app, "تسوس", "the caries state of the quick-control sheet")
+    run.expect_request(since, "POST", r"/api/dental/workspace/\d+/odontogram/",
+                       ["tooth_number_fdi", "surface", "clinical_state"], "the charted surface")
+    # A pathway sheet: a composite filling documented.
+    since = run.mark()
+    run.click_named(app, "حشوة تجميلية", "the restorative pathway")
+    run.click_named(app, "حفظ واعتماد الإجراء السريري", "the pathway sheet's save button")
+    run.expect_request(since, "POST", r"/api/dental/workspace/\d+/workflow/restorative/", ["tooth_number_fdi"],
+                       "the pathway sheet")
+    # A care card to this patient's phone.
+    since = run.mark()
+    run.click_named(app, "بطاقة العناية (واتساب)", "the care card action")
+    run.click_named(app, "إرسال ", "a care card of the sheet", prefix=True)
+    run.expect_request(since, "POST", r"/api/dental/whatsapp/dispatch-care-card/", ["phone"], "the care card")
+    if not poll(lambda: any("777200101" in text for text in run.texts(app)), 10):
+        raise Failure(f"the care card did not go to the demo patient's phone: {sorted(run.texts(app))}")
+
+    # A plan with its consent signature.
+    run.open_entry(app, "الرئيسية", 0, "back to the home")
+    click_on_row(run, app, DEMO_PATIENT, "الخطط", "the demo patient's plans button")
+    since = run.mark()
+    run.click_named(app, "إنشاء خطة متعددة المراحل", "the new plan button")
+    run.click_named(app, "اعتماد وحفظ الخطة", "the plan dialog's save button")
+    run.expect_request(since, "POST", r"/api/dental/patient/101/treatment-plans/",
+                       ["title", "plan_tier", "total_estimated_cost", "phases"], "the new plan", status=(201, 201))
+    since = run.mark()
+    run.click_named(app, "توقيع المريض الرقمي", "the sign button")
+    pad = run.wait_node(app, "مربع توقيع المريض", "the signature pad")
+    x, y = pad.centre()
+    run.xdotool("mousemove", "--sync", str(x - 80), str(y), "mousedown", "1")
+    for step in range(1, 9):
+        run.xdotool("mousemove", "--sync", str(x - 80 + step * 20), str(y + (15 if step % 2 else -15)))
+    run.xdotool("mouseup", "1")
+    run.click_named(app, "اعتماد التوقيع إلكترونياً", "the signature's accept button")
+    run.expect_request(since, "POST", r"/api/dental/treatment-plans/[^/]+/sign/", ["signature_image"],
+                       "the consent signature")
+
+
+LAB_ENTRY = "أوامر معمل الأسنان"
+LAB_DISPATCH = "إرسال طلب تصميم وتصنيع"
+LAB_QA_GATE = "استلام وتوثيق بوابة الفحص (QA Gate)"
+LAB_CEMENT = "اعتماد الإلصاق النهائي والتسليم (Cementation)"
+DEMO_PATIENT = "خالد العمري"
+
+
+def lab_road(run):
+    app = signed_in_at(run, "lab", LAB_DISPATCH, LAB_ENTRY, 1, "the lab pipeline")
+    # The demo patient's orders.
+    run.click_named(app, "اختيار المريض", "the patient picker")
+    run.click_named(app, DEMO_PATIENT + " (", "the demo patient in the picker", prefix=True)
+    run.wait_for_texts(app, ["طلب #LAB-2026-0501"], "the demo patient's lab orders")
+    since = run.mark()
+    run.click_until(app, LAB_DISPATCH, "إرسال أمر التصنيع الرقمي", "the dispatch dialog")
+    teeth = poll(lambda: next((node for node in run.nodes(app) if node.editable and field_text(node) == "11, 21"), None), 10)
+    if not teeth:
+        raise Failure(f"no teeth field in the dispatch dialog: {sorted(run.texts(app))}")
+    run.type_into(teeth, "36")
+    run.click_named(app, "إرسال أمر التصنيع الرقمي", "the dispatch dialog's confirm button")
+    dispatched = run.expect_request(since, "POST", r"/api/dental/lab/work-orders/dispatch/101/",
+                                    ["lab_partner_id", "teeth_numbers_fdi", "shade_body_primary", "target_delivery_date",
+                                     "lab_cost_yer", "is_rush_order"], "the dispatch")
+    # The new order leads the list, waiting at the QA gate.
+    run.wait_for_texts(app, ["أرسلت للمعمل"], "the dispatched order")
+    since = run.mark()
+    run.click_named(app, LAB_QA_GATE, "the new order's QA gate")
+    run.click_named(app, "استلام واعتماد المطابقة", "the QA dialog's approval")
+    audit = run.expect_request(since, "POST", r"/api/dental/lab-orders/(\d+)/qa-audit/",
+                               ["is_approved_for_patient_delivery", "is_remake_required"], "the QA audit")
+    order = re.match(r"/api/dental/lab-orders/(\d+)/", audit[1]).group(1)
+    since = run.mark()
+    run.click_named(app, LAB_CEMENT, "the audited order's cementation")
+    run.expect_request(since, "PATCH", rf"/api/dental/lab-orders/{order}/status/", ["status"], "the cementation")
+    run.wait_for_texts(app, ["تم الإلصاق والتسليم"], "the cemented order")
+    del dispatched
+
+
+LEDGER_ENTRY = "عمولات وتسويات الأطباء"
+LEDGER_MARKER = "تقييد عمولة فورية"
+SETTLE_NOW = "صرف وتصفية فورية"
+BATCH_PAYOUT = "صرف المستحقات الآن"
+
+
+def accountant_road(run):
+    app = signed_in_at(run, "accountant", LEDGER_MARKER, LEDGER_ENTRY, 2, "the commissions ledger")
+    first = run.wait_node(app, SETTLE_NOW, "an unsettled entry")
+    # Down the ledger, so that keeping the place means something.
+    x, y = first.centre()
+    run.xdotool("mousemove", "--sync", str(x), str(y))
+    for _ in range(6):
+        run.xdotool("click", "5")
+        time.sleep(0.1)
+    time.sleep(1)
+    buttons = poll(lambda: run.named(app, SETTLE_NOW), 5)
+    target = buttons[-1] if buttons else first
+    tx, ty = target.centre()
+    # An entry shown above the one settled: it must stay where it is.
+    anchors = [node for node in run.nodes(app) if node.role == "label" and node.name.startswith("المريض:")]
+    anchor = min(anchors, key=lambda node: abs(node.centre()[1] - (ty - 120))) if anchors else None
+    anchor_name, anchor_y = (anchor.name, anchor.centre()[1]) if anchor else (None, None)
+    run.screenshot("before-settle.png")
+    since = run.mark()
+    run.click(target)
+    run.expect_request(since, "POST", r"/dental_financial/commissions/ajax/settle-payout/\d+/", [], "the single settlement")
+    time.sleep(2)
+    if anchor_name:
+        moved = [node for node in run.named(app, anchor_name)]
+        if not moved or abs(moved[0].centre()[1] - anchor_y) > 60:
+            run.screenshot("failure.png")
+            raise Failure(f"the ledger lost its place: {anchor_name!r} was at y={anchor_y}, now "
+                          f"{[node.centre()[1] for node in moved]}")
+    # A batch of pending entries (two at most), chosen among the pending ones.
+    for _ in range(10):
+        run.xdotool("click", "4")
+        time.sleep(0.05)
+    run.click_named(app, "المعلقة", "the pending filter")
+    boxes = poll(lambda: run.named(app, "تحديد للصرف الجماعي: ", prefix=True), 10)
+    if not boxes:
+        run.screenshot("failure.png")
+        raise Failure(f"no entries to select for a batch: {sorted(run.texts(app))}")
+    # Each tick moves the cards (the batch bar appears): the boxes are found again.
+    for count in range(1, min(2, len(boxes)) + 1):
+        run.click(run.named(app, "تحديد للصرف الجماعي: ", prefix=True)[count - 1])
+        run.wait_for_texts(app, [f"تم تحديد {count} بنود للصرف الجماعي"], "the batch's choice")
+        time.sleep(0.5)
+    since = run.mark()
+    button = run.click_named(app, BATCH_PAYOUT, "the batch payout button")
+    run.expect_request(since, "POST", r"/dental_financial/commissions/ajax/batch-settle/", ["split_ids"],
+                       f"the batch (clicked at {run.safe_centre(button)} among "
+                       f"{[(n.role, run.safe_centre(n)) for n in run.named(app, BATCH_PAYOUT)]})")
+
+
 CASES = {
     "video_call_patient_first": lambda run: video_call(run, True),
     "video_call_dentist_first": lambda run: video_call(run, False),
@@ -610,6 +1087,11 @@ CASES = {
     "reception_front_desk": reception_front_desk,
     "wrong_password": wrong_password,
     "stored_session": stored_session,
+    "lab_road": lab_road,
+    "reception_road": reception_road,
+    "patient_road": patient_road,
+    "dentist_road": dentist_road,
+    "accountant_road": accountant_road,
 }
 
 
@@ -637,11 +1119,20 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
     def overtime(*_):
-        raise Failure(f"the case took longer than {CASE_BUDGET_S} s")
+        run.screenshot("failure.png")
+        raise Failure(f"the case took longer than its budget (at {run.step})")
 
     signal.signal(signal.SIGALRM, overtime)
     agent = args.case == "room_agent"
-    signal.alarm(0 if agent else CALL_CASE_BUDGET_S if args.case.startswith("video_call") else CASE_BUDGET_S)
+    if agent:
+        budget = 0
+    elif args.case.startswith("video_call"):
+        budget = CALL_CASE_BUDGET_S
+    elif args.case.endswith("_road"):
+        budget = ROAD_BUDGET_S
+    else:
+        budget = CASE_BUDGET_S
+    signal.alarm(budget)
     try:
         run.start_display()
         if not agent:

@@ -1,7 +1,8 @@
 #!/bin/sh
 # run-e2e.sh CASE PROGRAM SERVICE: one end-to-end case of drive.py. It runs in
 # a network namespace of its own where the machine allows one (so that
-# 127.0.0.1:8000 is the test's alone, whatever else runs), inside a private
+# 127.0.0.1:8000 is the test's alone, whatever else runs, and the program
+# sees a network that leads nowhere), inside a private
 # session bus with an unlocked keyring and a private home. Exit 77 skips, with
 # the reason on the output.
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,6 +25,15 @@ set -- "$here/../support/with-keyring.sh" "$python" "$here/drive.py" "$case_name
   --program "$program" --service "$service"
 if [ "${ORVANE_E2E_NAMESPACE:-}" != own ] && command -v ip >/dev/null 2>&1 \
    && unshare -n true >/dev/null 2>&1; then
-  exec unshare -n -- env ORVANE_E2E_NAMESPACE=own sh -c 'ip link set lo up && exec "$@"' sh "$@"
+  # A veth pair of its own with a default route: the program sees a network
+  # (so it works online, as at a clinic), and nothing it sends leaves the
+  # namespace. Without veth the namespace has loopback only (offline).
+  exec unshare -n -- env ORVANE_E2E_NAMESPACE=own sh -c '
+    ip link set lo up || exit 1
+    if ip link add orvane0 type veth peer name orvane1 2>/dev/null; then
+      ip link set orvane1 up && ip link set orvane0 up &&
+      ip addr add 10.77.0.1/24 dev orvane0 && ip route add default via 10.77.0.2 dev orvane0
+    fi
+    exec "$@"' sh "$@"
 fi
 exec "$@"

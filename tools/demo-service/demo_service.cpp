@@ -1,6 +1,8 @@
 #include "demo_service.h"
+#include "demo_replies.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,6 @@ constexpr qsizetype maxAppointments = 2000;
 constexpr qsizetype maxUsers = 500;
 constexpr qsizetype maxPlans = 500;
 constexpr qsizetype maxPhasesPerPlan = 40;
-const QString fullRefusal = QStringLiteral("The demo service holds as much as it keeps; restart it");
 const QStringList queueStatuses{QStringLiteral("scheduled"), QStringLiteral("waiting"), QStringLiteral("with_doctor"),
                                 QStringLiteral("completed")};
 
@@ -54,24 +55,6 @@ QJsonObject fixtureObject(const QString &folder, const QString &name)
     if (!value.isObject())
         throw std::runtime_error((name + QStringLiteral(": an object is expected")).toStdString());
     return value.toObject();
-}
-
-ScriptedReply replyWith(int status, const QJsonObject &body)
-{
-    return ScriptedReply::json(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
-}
-
-ScriptedReply success(const QJsonValue &data, int status = 200, const QString &message = {})
-{
-    QJsonObject body{{"status", "success"}, {"data", data}};
-    if (!message.isEmpty())
-        body.insert("message", message);
-    return replyWith(status, body);
-}
-
-ScriptedReply failure(int status, const QString &message)
-{
-    return replyWith(status, {{"status", "error"}, {"message", message}});
 }
 
 bool equalInConstantTime(const QByteArray &a, const QByteArray &b)
@@ -138,10 +121,11 @@ std::optional<int> queryInt(const RecordedRequest &request, const QString &name)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-int intOf(const QJsonValue &value)
-{
-    return value.isString() ? value.toString().toInt() : value.toInt();
-}
+using demo::failure;
+using demo::fullRefusal;
+using demo::intOf;
+using demo::replyWith;
+using demo::success;
 }
 
 QStringList DemoService::fixtureFiles()
@@ -209,6 +193,10 @@ DemoService::DemoService(const QString &folder, QByteArray signingKey, std::func
         for (const QJsonValue &item : it.value().toArray())
             m_stock[it.key().toInt()].append(item.toObject());
     m_suppliesPack = stores.value("supplies_pack").toArray();
+    QFile radiograph(QDir(folder).filePath(QStringLiteral("radiograph.jpg")));
+    if (!radiograph.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("%1: cannot be read").arg(radiograph.fileName()).toStdString());
+    m_radiograph = radiograph.readAll();
 }
 
 bool DemoService::signatureHolds(const RecordedRequest &request) const
@@ -291,6 +279,10 @@ ScriptedReply DemoService::route(const RecordedRequest &request, const QString &
         return refresh(body);
     if (request.method == "POST" && path == u"api/auth/register/")
         return registerAccount(body);
+    // The radiograph preview is an image the screen loads itself, without a token.
+    static const QRegularExpression preview(QStringLiteral("^api/radiology/order/\\d+/preview\\.jpg$"));
+    if (request.method == "GET" && preview.match(path).hasMatch())
+        return {200, m_radiograph, {{"Content-Type", "image/jpeg"}}, 0};
 
     const QByteArray authorization = request.header("Authorization");
     const auto username = authorization.startsWith("Bearer ")
@@ -298,7 +290,14 @@ ScriptedReply DemoService::route(const RecordedRequest &request, const QString &
                               : std::nullopt;
     if (!username)
         return failure(401, QStringLiteral("Authentication credentials were not provided or have expired"));
-    return authenticated(request, path, body, m_users[*username]);
+    // A write replayed from the program's offline queue carries the id it
+    // was first sent under: it is applied once and answered as the first time.
+    if (const auto repeated = repeatedWrite(request, *username))
+        return *repeated;
+    const ScriptedReply reply = authenticated(request, path, body, m_users[*username]);
+    if (request.method != "GET")
+        rememberWrite(request, *username, reply);
+    return reply;
 }
 
 ScriptedReply DemoService::authenticated(const RecordedRequest &request, const QString &path,
@@ -316,6 +315,9 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
         return success(m_toothHistories.value(history.captured(1) + u'/' + history.captured(2)).toObject());
     if (const auto workflow = workflowPath.match(path); workflow.hasMatch() && request.method == "POST")
         return documentProcedure(workflow.captured(1).toInt(), workflow.captured(2), body);
+    static const QRegularExpression slotsPath(QStringLiteral("^api/appointments/slots/(\\d+)/([0-9-]+)/$"));
+    if (const auto dayAsked = slotsPath.match(path); dayAsked.hasMatch() && request.method == "GET")
+        return availableSlots(dayAsked.captured(1).toInt(), dayAsked.captured(2));
     static const QRegularExpression withId(QStringLiteral("^(.*/)(\\d+)(/.*)$"));
     const auto match = withId.match(path);
     const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
@@ -340,7 +342,48 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
         {"POST", u"api/queue/tasks/#/resolve/", [](DemoService &s, const Call &c) { return s.resolveTask(c.id); }},
         {"GET", u"api/catalog/doctors/", [](DemoService &s, const Call &) { return success(s.m_doctors); }},
         {"GET", u"api/patients/search/", [](DemoService &s, const Call &c) { return s.patientSearch(c.request); }},
-        {"GET", u"api/hospital/cashier/shifts/", [](DemoService &s, const Call &) { return success(s.m_shift); }},
+        {"GET", u"api/hospital/cashier/shifts/",
+         [](DemoService &s, const Call &) {
+             // Only an open shift is the current one.
+             const bool open = s.m_shift.toObject().value("status").toString() == u"open";
+             return success(open ? s.m_shift : QJsonValue::Null);
+         }},
+        {"POST", u"api/hospital/cashier/shifts/",
+         [](DemoService &s, const Call &c) { return s.openShift(c.body, c.user); }},
+        {"POST", u"api/hospital/cashier/shifts/#/close/",
+         [](DemoService &s, const Call &c) { return s.closeShift(c.id, c.body); }},
+        {"POST", u"api/reception/pos/adhoc-charge/", [](DemoService &s, const Call &c) { return s.adHocCharge(c.body); }},
+        {"POST", u"api/finance/quick-advance-deposit/",
+         [](DemoService &s, const Call &c) { return s.advanceDeposit(c.body); }},
+        {"POST", u"api/patients/", [](DemoService &s, const Call &c) { return s.createPatient(c.body); }},
+        {"POST", u"api/patients/#/quick-update/",
+         [](DemoService &s, const Call &c) { return s.quickUpdatePatient(c.id, c.body); }},
+        {"POST", u"api/appointments/#/vitals/",
+         [](DemoService &s, const Call &c) { return s.recordVitals(c.id, c.body); }},
+        {"POST", u"api/appointments/#/follow-up/",
+         [](DemoService &s, const Call &c) { return s.followUp(c.id, c.body); }},
+        {"POST", u"api/appointments/#/submit-payment/",
+         [](DemoService &s, const Call &c) { return s.submitPayment(c.id, c.request); }},
+        {"GET", u"api/reception/insurance/verify/#/",
+         [](DemoService &s, const Call &c) { return s.verifyInsurance(c.id); }},
+        {"GET", u"api/public/doctors/#/schedules/",
+         [](DemoService &s, const Call &c) { return s.doctorProfile(c.id); }},
+        {"GET", u"api/doctor/workspace/#/", [](DemoService &s, const Call &c) { return s.workspace(c.id); }},
+        {"POST", u"api/doctor/workspace/#/",
+         [](DemoService &s, const Call &c) { return s.saveWorkspaceNotes(c.id, c.body); }},
+        {"POST", u"api/doctor/workspace/#/add-prescription-ajax/",
+         [](DemoService &s, const Call &c) { return s.addPrescription(c.id, c.body); }},
+        {"POST", u"api/doctor/workspace/#/quick-sick-leave/",
+         [](DemoService &s, const Call &c) { return s.sickLeave(c.id, c.body); }},
+        {"POST", u"api/doctor/macros/", [](DemoService &s, const Call &c) { return s.saveMacro(c.body); }},
+        {"GET", u"api/dental/implant/#/rfa-warranty/",
+         [](DemoService &s, const Call &c) { return s.implantReadings(c.id); }},
+        {"POST", u"api/dental/implant/#/rfa-warranty/",
+         [](DemoService &s, const Call &c) { return s.recordImplantReading(c.id, c.body); }},
+        {"POST", u"dental/ajax/procedures/quick-create/",
+         [](DemoService &s, const Call &c) { return s.createProcedure(c.body); }},
+        {"PUT", u"api/dental/catalog/procedures/#/",
+         [](DemoService &s, const Call &c) { return s.updateProcedure(c.id, c.body); }},
         {"GET", u"api/catalog/essential-formulary/",
          [](DemoService &s, const Call &) { return success(s.m_formulary); }},
         {"GET", u"api/dental/catalog/procedures/", [](DemoService &s, const Call &) { return success(s.m_procedures); }},
@@ -502,9 +545,16 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
 ScriptedReply DemoService::patientArea(const User &user, const QString &key) const
 {
     const QJsonValue value = m_patientArea.value(user.profile.value("id").toString()).toObject().value(key);
-    const bool record = key == u"my-health-record" || key == u"emergency-id";
+    if (key == u"my-health-record") {
+        QJsonObject record = value.toObject();
+        QJsonArray appointments = ownAppointments(user);
+        for (const QJsonValue &past : record.value("appointments").toArray())
+            appointments.append(past);
+        record.insert("appointments", appointments);
+        return success(record);
+    }
     if (value.isUndefined())
-        return record ? success(QJsonObject()) : success(QJsonArray());
+        return key == u"emergency-id" ? success(QJsonObject()) : success(QJsonArray());
     return success(value);
 }
 
@@ -620,6 +670,14 @@ QJsonObject DemoService::appointmentOut(const QJsonObject &appointment) const
 {
     QJsonObject out = appointment;
     out.insert("appointment_id", appointment.value("id"));
+    if (!out.contains("date"))
+        out.insert("date", QDateTime::fromMSecsSinceEpoch(m_now()).date().toString(Qt::ISODate));
+    out.insert("time", appointment.value("time_slot"));
+    static const QHash<QString, QString> statusTexts{{QStringLiteral("scheduled"), QStringLiteral("مجدول")},
+                                                     {QStringLiteral("waiting"), QStringLiteral("في الانتظار")},
+                                                     {QStringLiteral("with_doctor"), QStringLiteral("عند الطبيب")},
+                                                     {QStringLiteral("completed"), QStringLiteral("مكتمل")}};
+    out.insert("status_display", statusTexts.value(appointment.value("status").toString(), QStringLiteral("مجدول")));
     if (!appointment.contains("patient")) {
         const int patientId = intOf(appointment.value("patient_id"));
         for (const QJsonValue &patient : m_patients)
@@ -630,14 +688,18 @@ QJsonObject DemoService::appointmentOut(const QJsonObject &appointment) const
     for (const QJsonValue &doctor : m_doctors)
         if (intOf(doctor.toObject().value("id")) == doctorId)
             out.insert("doctor_name", doctor.toObject().value("full_name"));
+    out.insert("patient_name", out.value("patient").toObject().value("full_name"));
     return out;
 }
 
 QJsonArray DemoService::appointmentsFor(std::optional<int> doctorId) const
 {
+    // The day's queue: bookings for later days wait for their day.
+    const QString today = QDateTime::fromMSecsSinceEpoch(m_now()).date().toString(Qt::ISODate);
     QList<QJsonObject> chosen;
     for (const QJsonObject &appointment : m_appointments)
-        if (!doctorId || intOf(appointment.value("doctor_id")) == *doctorId)
+        if ((!doctorId || intOf(appointment.value("doctor_id")) == *doctorId)
+            && appointment.value("date").toString(today) == today)
             chosen.append(appointment);
     std::stable_sort(chosen.begin(), chosen.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return a.value("queue_number").toInt() < b.value("queue_number").toInt();
@@ -760,34 +822,79 @@ ScriptedReply DemoService::addAppointment(const QJsonObject &body, const User &u
 {
     if (m_appointments.size() >= maxAppointments)
         return failure(507, fullRefusal);
-    const bool clinician = clinicianRoles.contains(user.profile.value("role").toString().toUpper());
+    const QString role = user.profile.value("role").toString().toUpper();
+    const bool clinician = clinicianRoles.contains(role);
     const QJsonValue firstDoctor = m_doctors.isEmpty() ? QJsonValue(0) : m_doctors.first().toObject().value("id");
-    const int doctorId = intOf(clinician ? user.profile.value("id") : firstDoctor);
+    // The doctor the booking names; a dentist's own walk-in is theirs.
+    const int doctorId = body.contains("doctor_id") ? intOf(body.value("doctor_id"))
+                                                    : intOf(clinician ? user.profile.value("id") : firstDoctor);
+    const QString today = QDateTime::fromMSecsSinceEpoch(m_now()).date().toString(Qt::ISODate);
+    const QString date = body.value("date").toString(today);
+    const QString time = body.value("time").toString();
+    if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+        return failure(400, QStringLiteral("التاريخ غير صحيح"));
+    // A booked time is no longer free (a walk-in is seen between bookings).
+    if (body.value("status").toString() != u"waiting" && !time.isEmpty())
+        for (const QJsonObject &appointment : m_appointments)
+            if (intOf(appointment.value("doctor_id")) == doctorId && appointment.value("date").toString(today) == date
+                && appointment.value("time_slot").toString() == time)
+                return failure(400, QStringLiteral("هذا الموعد محجوز، اختر وقتاً آخر"));
     int lastNumber = 0;
     for (const QJsonObject &appointment : m_appointments)
         lastNumber = std::max(lastNumber, appointment.value("queue_number").toInt());
+    // The point of sale books a visit paid at the till: its fee is the
+    // consultation and the chosen procedures.
+    const bool paidAtTill = body.contains("payment_method");
+    double fee = body.contains("consultation_fee") ? body.value("consultation_fee").toDouble() : 0;
+    for (const QJsonValue &chosen : body.value("procedure_service_ids").toArray())
+        for (const QJsonValue &procedure : m_procedures)
+            if (intOf(procedure.toObject().value("id")) == intOf(chosen))
+                fee += procedure.toObject().value("standard_fee").toDouble();
+    if (!body.contains("consultation_fee"))
+        for (const QJsonValue &doctor : m_doctors)
+            if (intOf(doctor.toObject().value("id")) == doctorId)
+                fee = doctor.toObject().value("consultation_fee").toDouble();
+    const QString status = queueStatuses.contains(body.value("status").toString()) ? body.value("status").toString()
+                           : paidAtTill                                            ? QStringLiteral("waiting")
+                                                                                   : QStringLiteral("scheduled");
     QJsonObject appointment{{"id", ++m_nextId},
                             {"queue_number", lastNumber + 1},
                             {"doctor_id", doctorId},
-                            {"time_slot", body.value("time")},
-                            {"status", queueStatuses.contains(body.value("status").toString())
-                                           ? body.value("status").toString()
-                                           : QStringLiteral("scheduled")},
+                            {"date", date},
+                            {"time_slot", time.isEmpty() ? QDateTime::fromMSecsSinceEpoch(m_now()).toString(QStringLiteral("HH:mm")) : time},
+                            {"status", status},
                             {"chief_complaint", body.value("chief_complaint")},
-                            {"fee", 0},
+                            {"fee", fee},
+                            {"is_paid", paidAtTill},
                             {"is_vip", false}};
-    const int patientId = intOf(body.value("patient_id"));
-    bool registered = false;
-    for (const QJsonValue &patient : m_patients)
-        registered |= intOf(patient.toObject().value("id")) == patientId;
+    if (paidAtTill)
+        appointment.insert("payment_method", body.value("payment_method"));
+    if (body.value("status").toString() == u"waiting" && !body.contains("doctor_id"))
+        appointment.insert("is_walk_in", true);
+    // The patient: the one the booking names (by number or by code), or the
+    // signed-in patient booking for themselves.
+    const QJsonValue named = body.contains("patient_id") ? body.value("patient_id")
+                             : role == u"PATIENT"         ? user.profile.value("id")
+                                                          : QJsonValue();
+    std::optional<int> registered;
+    for (const QJsonValue &patient : m_patients) {
+        const QJsonObject object = patient.toObject();
+        if ((named.isString() && object.value("patient_id").toString() == named.toString())
+            || (intOf(named) != 0 && intOf(object.value("id")) == intOf(named)))
+            registered = intOf(object.value("id"));
+    }
     if (registered)
-        appointment.insert("patient_id", patientId);
+        appointment.insert("patient_id", *registered);
+    else if (role == u"PATIENT")
+        appointment.insert("patient", QJsonObject{{"id", intOf(user.profile.value("id"))},
+                                                  {"full_name", user.profile.value("full_name")},
+                                                  {"phone", user.profile.value("phone_number")}});
     else
-        appointment.insert("patient", QJsonObject{{"id", body.value("patient_id")},
+        appointment.insert("patient", QJsonObject{{"id", named},
                                                   {"full_name", body.value("patient_name")},
                                                   {"phone", body.value("patient_phone")}});
     m_appointments.append(appointment);
-    return success(appointmentOut(appointment), 201, QStringLiteral("تمت إضافة المريض إلى الطابور"));
+    return success(appointmentOut(appointment), 201, QStringLiteral("تم حجز الموعد"));
 }
 
 ScriptedReply DemoService::resolveTask(int taskId)

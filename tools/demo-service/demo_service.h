@@ -40,6 +40,10 @@ public:
     // user: the check of every authenticated request.
     bool acceptsAccessToken(const QByteArray &token) const;
 
+    // The names of a request body's fields (the top-level keys of a JSON
+    // object, the field names of a form), for the log: never their values.
+    static QStringList bodyKeys(const RecordedRequest &request);
+
     // How long an access token and a refresh token are accepted.
     static constexpr qint64 accessLifetimeMs = 30LL * 60 * 1000;
     static constexpr qint64 refreshLifetimeMs = 7LL * 24 * 60 * 60 * 1000;
@@ -108,6 +112,39 @@ private:
     ScriptedReply auditLabOrder(int orderId, const QJsonObject &body);
     ScriptedReply setLabOrderStatus(int orderId, const QJsonObject &body);
     QJsonObject *findLabOrder(int orderId);
+    // The front desk, the booking screens, the till and the doctor's
+    // workspace (demo_service_desk.cpp).
+    ScriptedReply createPatient(const QJsonObject &body);
+    ScriptedReply quickUpdatePatient(int patientId, const QJsonObject &body);
+    ScriptedReply recordVitals(int appointmentId, const QJsonObject &body);
+    ScriptedReply followUp(int appointmentId, const QJsonObject &body);
+    ScriptedReply submitPayment(int appointmentId, const RecordedRequest &request);
+    ScriptedReply verifyInsurance(int patientId) const;
+    // The free times of a doctor on one day: the doctor's working hours less
+    // the booked ones; none on a past day.
+    ScriptedReply availableSlots(int doctorId, const QString &dateText) const;
+    ScriptedReply doctorProfile(int doctorId) const;
+    ScriptedReply openShift(const QJsonObject &body, const User &user);
+    ScriptedReply closeShift(int shiftId, const QJsonObject &body);
+    ScriptedReply adHocCharge(const QJsonObject &body);
+    ScriptedReply advanceDeposit(const QJsonObject &body);
+    ScriptedReply workspace(int appointmentId) const;
+    ScriptedReply saveWorkspaceNotes(int appointmentId, const QJsonObject &body);
+    ScriptedReply addPrescription(int recordId, const QJsonObject &body);
+    ScriptedReply sickLeave(int appointmentId, const QJsonObject &body);
+    ScriptedReply saveMacro(const QJsonObject &body);
+    ScriptedReply implantReadings(int implantId) const;
+    ScriptedReply recordImplantReading(int implantId, const QJsonObject &body);
+    ScriptedReply createProcedure(const QJsonObject &body);
+    ScriptedReply updateProcedure(int procedureId, const QJsonObject &body);
+    // The signed-in patient's own appointments, today's first and then the
+    // later ones by day, ahead of the past visits of the fixture.
+    QJsonArray ownAppointments(const User &user) const;
+    // A repeated write (same user, same X-Sync-ID): the first answer, not
+    // applied again. None for a request without one or seen first.
+    std::optional<ScriptedReply> repeatedWrite(const RecordedRequest &request, const QString &username) const;
+    void rememberWrite(const RecordedRequest &request, const QString &username, const ScriptedReply &reply);
+
     // Stores and stock: the stores with their stock items, kept for this run.
     QJsonObject *findStockItem(int itemId);
     ScriptedReply adjustStock(int itemId, const QString &type, double quantity);
@@ -147,6 +184,19 @@ private:
     QList<QJsonObject> m_stores;
     QHash<int, QList<QJsonObject>> m_stock;  // stock items by store
     QJsonArray m_suppliesPack;
+    QByteArray m_radiograph;  // the preview of every radiology order
+    QHash<int, QJsonObject> m_workspaces;  // notes and prescriptions by appointment
+    QJsonObject m_macros;                  // by notes field
+    QHash<int, QJsonArray> m_implantReadings;
+    // The writes applied under an X-Sync-ID: their first answer, by user and
+    // id, oldest first in m_syncOrder so that the oldest goes when it is full.
+    struct AppliedWrite {
+        QByteArray method;
+        QString path;
+        ScriptedReply reply;
+    };
+    QHash<QString, AppliedWrite> m_appliedWrites;
+    QList<QString> m_syncOrder;
     int m_nextPayout = 7800;
     int m_nextId = 9000;
 };

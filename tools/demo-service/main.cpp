@@ -63,8 +63,14 @@ int main(int argc, char *argv[])
         const ScriptedReply reply = service->answer(request);
         // Encoded again, so that no decoded control character reaches the log.
         out << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) << ' '
-            << request.method << ' ' << QUrl::toPercentEncoding(request.path, "/") << ' ' << reply.status
-            << Qt::endl;
+            << request.method << ' ' << QUrl::toPercentEncoding(request.path, "/") << ' ' << reply.status;
+        // What a write carried: its fields' names (never their values) and
+        // whether it came from the offline queue.
+        if (request.method != "GET")
+            out << " keys=" << QUrl::toPercentEncoding(DemoService::bodyKeys(request).join(u','), ",");
+        if (request.hasHeader("X-Sync-ID"))
+            out << " sync=" << QUrl::toPercentEncoding(QString::fromLatin1(request.header("X-Sync-ID").left(64)));
+        out << Qt::endl;
         return reply;
     });
     // Video consultations: websockets on the same port.
