@@ -148,12 +148,16 @@ QCoro::Task<void> FrontDeskNotifier::loadCurrentCashierShift()
 {
     const QPointer<FrontDeskNotifier> alive(this);
     const quint64 ticket = m_shiftOrder.next();
-    auto shift = co_await m_repository.fetchCurrentCashierShift();
-    // No shift known to the service never clears the one held here.
-    if (!alive || !shift || m_shiftOrder.isStale(ticket))
+    auto answer = co_await m_repository.fetchCurrentCashierShift();
+    // A failure, or an answer that a shift write ended after this load was
+    // asked for, changes nothing; "no open shift" clears the held one.
+    if (!alive || !answer || m_shiftOrder.isStale(ticket))
         co_return;
     m_shiftOrder.applied = ticket;
-    change({.currentShift = std::move(*shift)});
+    if (*answer)
+        change({.currentShift = std::move(**answer)});
+    else
+        change({.clearShift = true});
 }
 
 QCoro::Task<void> FrontDeskNotifier::selectDoctorFilterTask(std::optional<int> doctorId)
@@ -271,8 +275,6 @@ QCoro::Task<bool> FrontDeskNotifier::runShiftWrite(std::function<QCoro::Task<Jso
     m_shiftBusy = true;
     emit busyChanged();
     const QPointer<FrontDeskNotifier> alive(this);
-    // A shift load asked for before this write finished is older than it.
-    const quint64 ticket = m_shiftOrder.next();
     Json reply;
     std::exception_ptr failure;
     try {
@@ -288,10 +290,11 @@ QCoro::Task<bool> FrontDeskNotifier::runShiftWrite(std::function<QCoro::Task<Jso
         change({.errorMessage = mapErrorToMessage(failure)});
         co_return false;
     }
-    if (!m_shiftOrder.isStale(ticket)) {
-        m_shiftOrder.applied = ticket;
-        apply(std::move(reply));
-    }
+    // The write's outcome is the newest word on the shift: it takes its
+    // ticket as it ends, so a load asked for while it ran (which may have
+    // seen the shift before it) is older, however soon it was answered.
+    m_shiftOrder.applied = m_shiftOrder.next();
+    apply(std::move(reply));
     co_return true;
 }
 

@@ -115,8 +115,8 @@ private:
     void change(FrontDeskStateChange fields);
     void startQueueHub();
     QCoro::Task<bool> runWrite(QSet<int> &busy, int id, std::function<QCoro::Task<void>()> send);
-    // Runs one shift write and, unless a newer shift load or write was
-    // applied meanwhile, hands its reply map to `apply`.
+    // Runs one shift write and hands its reply map to `apply`; a shift load
+    // asked for before the write ended is not applied after it.
     QCoro::Task<bool> runShiftWrite(std::function<QCoro::Task<Json>()> send, std::function<void(Json)> apply);
 
     AppScope &m_scope;

@@ -235,7 +235,7 @@ private slots:
         QFETCH(QString, route);
         AuthState state = signedIn(roleFrom(role));
         state.isAuthenticated = authenticated;
-        QCOMPARE(splashRouteFor(state), route);
+        QCOMPARE(state.startLocation(), route);
     }
 
     void splashRunsItsStepsInOrder()

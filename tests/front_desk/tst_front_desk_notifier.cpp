@@ -344,26 +344,35 @@ private slots:
         QVERIFY(!desk->state().isSearching);
     }
 
-    // A load never clears a shift: a desk keeps it when the service reports
-    // none (closed at another desk) until it is closed here.
-    void shiftLoadNeverClearsTheShift_data()
+    // A load that cannot tell keeps the held shift; the service's "no open
+    // shift" (a success without data) clears it, as a shift closed at
+    // another desk is closed here too.
+    void shiftLoadClearsOnlyOnNoOpenShift_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("no open shift") << 200 << QByteArray(R"({"status":"error","message":"no open shift"})");
-        QTest::newRow("data null") << 200 << QByteArray(R"({"status":"success","data":null})");
-        QTest::newRow("request fails") << 500 << QByteArray("{}");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("refusing envelope") << 200 << QByteArray(R"({"status":"error","message":"no open shift"})")
+                                           << false;
+        QTest::newRow("request fails") << 500 << QByteArray("{}") << false;
+        QTest::newRow("data a list") << 200 << QByteArray(R"({"status":"success","data":[]})") << false;
+        QTest::newRow("data null") << 200 << QByteArray(R"({"status":"success","data":null})") << true;
+        QTest::newRow("no data") << 200 << QByteArray(R"({"status":"success"})") << true;
     }
 
-    void shiftLoadNeverClearsTheShift()
+    void shiftLoadClearsOnlyOnNoOpenShift()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(bool, cleared);
         QVERIFY(settle(desk->loadCurrentCashierShift()));
         COMPARE_JSON(desk->state().currentShift.value_or(Json()), json(R"({"id":11,"cashier_name":"Sara"})"));
         env.backend->on("GET", QStringLiteral("/api/hospital/cashier/shifts/"), ScriptedReply::json(status, body));
         QVERIFY(settle(desk->refreshFrontDeskTask()));
-        COMPARE_JSON(desk->state().currentShift.value_or(Json()), json(R"({"id":11,"cashier_name":"Sara"})"));
+        if (cleared)
+            QVERIFY(!desk->state().currentShift);
+        else
+            COMPARE_JSON(desk->state().currentShift.value_or(Json()), json(R"({"id":11,"cashier_name":"Sara"})"));
 
         env.backend->on("GET", QStringLiteral("/api/hospital/cashier/shifts/"),
                         ScriptedReply::json(200, R"({"status":"success","data":{"id":12}})"));
