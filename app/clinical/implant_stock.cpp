@@ -27,11 +27,12 @@ QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot)
 
 QCoro::Task<void> bookImplantOut(ImplantStockItem item, UdiReading reading)
 {
-    RequestBody body = stockAdjustBody(stockSubtraction(item.itemId, 1, QStringLiteral("DAMAGED_SCRAP"),
+    Json adjustment = stockAdjustBody(stockSubtraction(item.itemId, 1, QStringLiteral("DAMAGED_SCRAP"),
                                                         udiDepletionNote(reading)));
     // One implant: a count, written as the whole number 1 (the stores'
     // own adjustments send typed reals).
-    body["quantity"] = 1;
+    adjustment["quantity"] = 1;
+    RequestBody body = std::move(adjustment);
     const ApiResponse reply = co_await apiClientProvider().post(stockAdjustPath(), std::move(body));
     if (!acceptsAnyNotFailed(reply))
         throw std::runtime_error("the stock booking was refused");

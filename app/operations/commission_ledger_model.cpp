@@ -17,7 +17,7 @@ bool entryMatchesFilters(const CommissionLedgerEntry &entry, const QString &sear
     return true;
 }
 
-CommissionLedgerModel::CommissionLedgerModel(QObject *parent) : QAbstractListModel(parent)
+CommissionLedgerModel::CommissionLedgerModel(QObject *parent) : KeptRowsListModel(parent)
 {
     CommissionLedgerProvider &ledger = commissionLedgerProvider();
     // A reload in flight keeps the rows and the choice as they are.
@@ -119,12 +119,12 @@ void CommissionLedgerModel::setStatusFilter(const QString &status)
 
 void CommissionLedgerModel::rebuild()
 {
-    beginResetModel();
-    m_rows.clear();
+    QList<CommissionLedgerEntry> rows;
     for (const CommissionLedgerEntry &entry : commissionLedgerProvider().entries())
         if (entryMatchesFilters(entry, m_search, m_status))
-            m_rows.append(entry);
-    endResetModel();
+            rows.append(entry);
+    replaceRows<CommissionLedgerEntry, std::optional<qint64>>(
+        m_rows, std::move(rows), [](const CommissionLedgerEntry &entry) { return entry.id; });
     emit rowsChanged();
     pruneSelection();
 }

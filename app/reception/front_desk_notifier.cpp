@@ -6,6 +6,8 @@
 #include "front_desk_repository.h"
 #include "lan_queue_hub.h"
 #include "net/error_messages.h"
+#include "network_connectivity.h"
+#include "plugin_registry.h"
 #include "reply_lists.h"
 #include "core/app_scope.h"
 
@@ -20,7 +22,18 @@ std::optional<int> doctorIdOf(const QVariant &value)
 }
 }
 
-FrontDeskNotifier::FrontDeskNotifier(AppScope &scope) : m_scope(scope), m_repository(frontDeskRepositoryProvider()) {}
+FrontDeskNotifier::FrontDeskNotifier(AppScope &scope) : m_scope(scope), m_repository(frontDeskRepositoryProvider())
+{
+    // A desk that came up without the service shows a saved or borrowed
+    // queue; once the machine is connected again it reads the real one.
+    if (auto *connectivity = PluginRegistry::instance().get<NetworkConnectivity>())
+        connect(connectivity, &NetworkConnectivity::connectivityChanged, this,
+                [this](const QList<ConnectivityResult> &kinds) {
+                    if (m_started && NetworkConnectivity::isConnected(kinds)
+                        && (m_state.queueFromCache || m_state.queueFromHub))
+                        refreshFrontDeskTask();
+                });
+}
 
 FrontDeskNotifier::~FrontDeskNotifier()
 {
@@ -49,6 +62,7 @@ void FrontDeskNotifier::startQueueHub()
 
 QCoro::Task<void> FrontDeskNotifier::initFrontDeskTask()
 {
+    m_started = true;
     change({.isLoading = true, .clearError = true});
     startQueueHub();
     const QPointer<FrontDeskNotifier> alive(this);
@@ -98,7 +112,8 @@ QCoro::Task<void> FrontDeskNotifier::loadLiveQueue()
             change({.waiting = std::move(result->waiting),
                     .inChair = std::move(result->current),
                     .totalToday = *total,
-                    .queueFromHub = result->fromHub()});
+                    .queueFromHub = result->fromHub(),
+                    .queueFromCache = result->source == LiveQueueSource::cache});
             co_return;
         }
         failure = std::make_exception_ptr(std::runtime_error("تعذرت قراءة إجمالي طابور اليوم."));

@@ -130,6 +130,8 @@ private:
     ReplyOrder m_tasksOrder;
     ReplyOrder m_doctorsOrder;
     ReplyOrder m_shiftOrder;
+    // The first load ran: from then on a reconnection reloads.
+    bool m_started = false;
     // Every change of the lookup text takes a number; only the reply for the
     // latest text is shown, and only the latest request ends `isSearching`.
     quint64 m_searchText = 0;

@@ -169,6 +169,28 @@ private slots:
         QCOMPARE(desk->state().totalToday, 0);
     }
 
+    // Started with no network the desk shows this machine's copy and says
+    // so; the change to connected reloads it from the service, once.
+    void startedOfflineShowsTheCopyAndReloadsOnReconnect()
+    {
+        env.cache->put(QStringLiteral("live_queue_cache"),
+                       Json::parse(R"({"current":[],"waiting":[{"appointment_id":4,"status":"waiting","patient":{"full_name":"Huda"}}]})"));
+        env.setOnline(false);
+        QVERIFY(settle(desk->initFrontDeskTask()));
+        QCOMPARE(waitingIds(desk->state()), QList<int>{4});
+        QVERIFY(desk->state().queueFromCache);
+        QCOMPARE(readsOfTheQueue(), 0);
+
+        env.setOnline(true);
+        QTRY_COMPARE(waitingIds(desk->state()), (QList<int>{1, 2}));
+        QVERIFY(!desk->state().queueFromCache);
+        QCOMPARE(readsOfTheQueue(), 1);
+        // Connected again while the service's queue is shown: nothing to reload.
+        env.setOnline(true);
+        QTest::qWait(50);
+        QCOMPARE(readsOfTheQueue(), 1);
+    }
+
     // A failed write stores its text, does not reload, and the board keeps
     // its rows; the fast check-in and the VIP fast-track are never queued.
     void failedWritesKeepTheQueue_data()

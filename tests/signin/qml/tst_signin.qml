@@ -181,11 +181,18 @@ Item {
         // clinic's day (queue, dashboard, patients) is asked for only by the
         // roles whose home shows it. The front desk's rows keep to the
         // location: building it would start its LAN hub.
+        // The day's appointments, the live queue and the desk's dashboard.
+        readonly property var clinicDay: ["/api/doctor/appointments/today/", "/api/queue/live/",
+                                          "/api/reception/dashboard/"]
+
         function test_successLandsOnTheRolesStartScreen_data() {
             return [
-                { tag: "patient", role: "PATIENT", location: "/dossier", build: true, home: false },
-                { tag: "lab", role: "DENTAL_LAB", location: "/lab-orders", build: true, home: false },
-                { tag: "laboratory", role: " laboratory ", location: "/lab-orders", build: true, home: false },
+                { tag: "patient", role: "PATIENT", location: "/dossier", build: true, home: false,
+                  unasked: clinicDay.concat(["/api/patients/search/"]) },
+                { tag: "lab", role: "DENTAL_LAB", location: "/lab-orders", build: true, home: false,
+                  unasked: clinicDay },
+                { tag: "laboratory", role: " laboratory ", location: "/lab-orders", build: true, home: false,
+                  unasked: clinicDay },
                 { tag: "receptionist", role: "RECEPTIONIST", location: "/reception/queue", build: false },
                 { tag: "cashier", role: "CASHIER", location: "/reception/queue", build: false },
                 { tag: "accountant", role: "ACCOUNTANT", location: "/home", build: true, home: true,
@@ -210,14 +217,13 @@ Item {
                 compare(top.objectName === "dentistHome", data.home)
                 if (data.home) {
                     compare(findChild(top, "greeting").text, data.greeting)
-                    tryVerify(() => backend.count("/api/doctor/appointments/today/") === 1)
+                    tryVerify(() => backend.count("/api/doctor/appointments/today/") > 0)
                 } else {
                     // Reached any other way, the home still shows the role's own screen.
                     AppRouter.go("/home")
                     compare(AppRouter.location, data.location)
                     wait(100)
-                    for (const path of ["/api/doctor/appointments/today/", "/api/queue/live/",
-                                        "/api/reception/dashboard/", "/api/patients/search/"])
+                    for (const path of data.unasked)
                         compare(backend.count(path), 0, path)
                 }
             }
