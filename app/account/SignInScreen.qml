@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import app
 
 // The sign-in screen (/login): a login and a password, sent to the session;
-// a success lands on /home for every role. Wider than 900 px the brand panel
+// a success lands on the start screen of the user's role, as at start-up. Wider than 900 px the brand panel
 // stands at the start side beside the form.
 Page {
     id: screen
@@ -40,7 +40,7 @@ Page {
             return
         AuthNotifier.signIn(loginField.text.trim(), passwordField.text).then(ok => {
             if (ok && screen.visible)
-                AppRouter.go("/home")
+                AppRouter.go(AuthNotifier.state.startLocation)
         })
     }
 

@@ -69,3 +69,29 @@ QString normalizeRole(const std::optional<QString> &role)
     const QString normalized = role.value_or(QString()).trimmed().toUpper();
     return normalized.isEmpty() ? QStringLiteral("DENTIST") : normalized;
 }
+
+QString AuthState::startLocation() const
+{
+    if (!isAuthenticated)
+        return QStringLiteral("/login");
+    const QString who = role();
+    if (who == u"RECEPTIONIST" || who == u"CASHIER")
+        return QStringLiteral("/reception/queue");
+    if (who == u"DENTAL_LAB" || who == u"LABORATORY")
+        return QStringLiteral("/lab-orders");
+    if (who == u"PATIENT")
+        return QStringLiteral("/dossier");
+    return QStringLiteral("/home");
+}
+
+bool AuthState::mayOpenClinicHome() const
+{
+    const QString who = role();
+    return who != u"PATIENT" && who != u"DENTAL_LAB" && who != u"LABORATORY";
+}
+
+bool AuthState::isDentist() const
+{
+    const QString who = role();
+    return who == u"DENTIST" || who == u"SURGEON" || who == u"DOCTOR";
+}

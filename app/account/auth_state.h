@@ -80,6 +80,8 @@ struct AuthState {
     Q_PROPERTY(bool isOfflineProfile MEMBER isOfflineProfile)
     Q_PROPERTY(QString error READ errorText)
     Q_PROPERTY(QString successMessage READ successText)
+    Q_PROPERTY(QString startLocation READ startLocation)
+    Q_PROPERTY(bool isDentist READ isDentist)
 
 public:
     bool isLoading = false;
@@ -96,6 +98,19 @@ public:
     UserProfile userOrEmpty() const { return user.value_or(UserProfile()); }
     QString errorText() const { return error.value_or(QString()); }
     QString successText() const { return successMessage.value_or(QString()); }
+
+    // The role as screens compare it; DENTIST without a user.
+    QString role() const { return normalizeRole(user ? std::optional(user->role) : std::nullopt); }
+    // Where the splash and a sign-in send the user: /login signed out; the
+    // front desk for RECEPTIONIST and CASHIER, the lab pipeline for
+    // DENTAL_LAB and LABORATORY, the dossier for PATIENT, the clinical home
+    // for every other role.
+    QString startLocation() const;
+    // The clinical home shows the clinic's whole day (other patients' names,
+    // allergies, revenue): a patient or a lab technician never gets it.
+    bool mayOpenClinicHome() const;
+    // DENTIST, SURGEON or DOCTOR: the roles the home greets with the title.
+    bool isDentist() const;
 
     bool operator==(const AuthState &) const = default;
 };

@@ -39,7 +39,7 @@ Page {
             ClinicalLaunchers.showImplantUdiScanDialog(scannedTooth, () => Qt.callLater(
                 () => sheets.showImplantSurgerySheet(screen.recordId, scannedTooth)))
         } else if (action === "postOp")
-            ClinicalLaunchers.showPostOpCareCardSheet(patientName, recordId)
+            ClinicalLaunchers.showPostOpCareCardSheet(patientName, patientId)
         else if (action === "dossier")
             sheets.showToothDossierSheet(patientId, tooth, recordId)
         else if (action === "radiology")

@@ -7,7 +7,8 @@ import app
 
 // The implant label scanner for a tooth: the live camera view, 320 x 320
 // with rounded corners; the first label read is booked out of the
-// chair-side stock and handed to the opener. A machine without a camera
+// chair-side stock and handed to the opener; a stock that cannot be read
+// is said in red and the label is taken again. A machine without a camera
 // says so and takes the label typed instead. Arabic only. Opened by
 // ClinicalLaunchers.showImplantUdiScanDialog().
 AppDialog {
@@ -68,6 +69,17 @@ AppDialog {
             anchors.centerIn: parent
             visible: controller.handled
         }
+    }
+
+    AppText {
+        objectName: "stockError"
+        Layout.fillWidth: true
+        Layout.maximumWidth: 320
+        Layout.alignment: Qt.AlignHCenter
+        visible: text !== ""
+        text: controller.stockError
+        color: AppTheme.error
+        wrapMode: Text.Wrap
     }
 
     ColumnLayout {

@@ -10,7 +10,7 @@ import app
 Pane {
     id: sheet
     property string patientName
-    property int recordId: 1
+    property int patientId: 0
     readonly property bool scrollControlled: true
     readonly property alias controller: controller
 
@@ -23,7 +23,7 @@ Pane {
 
     PostOpCareCardController {
         id: controller
-        recordId: sheet.recordId
+        patientId: sheet.patientId
         patientName: sheet.patientName
         onCloseRequested: Overlays.closeCurrentRoute()
     }

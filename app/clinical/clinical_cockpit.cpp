@@ -147,17 +147,17 @@ QCoro::QmlTask ClinicalCockpitController::applyFavoriteProcedure(const QVariant 
     return [](QPointer<ClinicalCockpitController> self, ProcedureCatalogItem item, int recordId,
               int tooth) -> QCoro::Task<bool> {
         ProcedureWorkflowNotifier &workflow = procedureWorkflowProvider();
-        const bool ok = co_await workflow.submitWorkflow(favoritePayload(item, tooth), recordId,
-                                                         favoriteWorkflowCategory(item.category));
+        const WorkflowSubmission done = co_await workflow.submitWorkflow(favoritePayload(item, tooth), recordId,
+                                                                         favoriteWorkflowCategory(item.category));
         if (!self)
-            co_return ok;
+            co_return done.succeeded;
         SnackBar &snackBar = AppScope::instance().get<SnackBar>();
-        if (ok)
+        if (done.succeeded)
             snackBar.showSuccess(QStringLiteral("تم تطبيق [") + item.nameAr + QStringLiteral("] بنجاح على السن #")
                                  + QString::number(tooth) + QStringLiteral(" وتسجيل الفاتورة."));
         else
-            snackBar.showError(workflow.errorText());
-        co_return ok;
+            snackBar.showError(done.errorText);
+        co_return done.succeeded;
     }(this, item.value<ProcedureCatalogItem>(), m_recordId, tooth);
 }
 

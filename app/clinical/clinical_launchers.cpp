@@ -47,11 +47,11 @@ QCoro::Task<void> showImplantUdiScanDialog(int fdi, std::function<void()> onScan
                                                        std::move(properties), Overlays::Kind::Dialog, true);
 }
 
-QCoro::Task<void> showPostOpCareCardSheet(QString patientName, int recordId)
+QCoro::Task<void> showPostOpCareCardSheet(QString patientName, int patientId)
 {
     QVariantMap properties;
     properties.insert(QStringLiteral("patientName"), patientName);
-    properties.insert(QStringLiteral("recordId"), recordId);
+    properties.insert(QStringLiteral("patientId"), patientId);
     co_await AppScope::instance().get<Overlays>().open(QStringLiteral("qrc:/app/clinical/PostOpCareCardSheet.qml"),
                                                        std::move(properties), Overlays::Kind::Sheet, true);
 }
@@ -97,9 +97,9 @@ QCoro::QmlTask ClinicalLaunchers::showImplantUdiScanDialog(int fdi, const QJSVal
     return ::showImplantUdiScanDialog(fdi, std::move(callback));
 }
 
-QCoro::QmlTask ClinicalLaunchers::showPostOpCareCardSheet(const QString &patientName, int recordId) const
+QCoro::QmlTask ClinicalLaunchers::showPostOpCareCardSheet(const QString &patientName, int patientId) const
 {
-    return ::showPostOpCareCardSheet(patientName, recordId);
+    return ::showPostOpCareCardSheet(patientName, patientId);
 }
 
 QCoro::QmlTask ClinicalLaunchers::showImplantStabilityScreen(int implantId) const

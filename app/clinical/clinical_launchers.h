@@ -32,8 +32,9 @@ QCoro::Task<void> showToothPrognosisSheet(int recordId);
 // scanner's dialog closes right after it. Completes when the dialog closes.
 QCoro::Task<void> showImplantUdiScanDialog(int fdi, std::function<void()> onScanned = {});
 
-// The post-operative care cards, sent to the phone of the record's patient.
-QCoro::Task<void> showPostOpCareCardSheet(QString patientName, int recordId);
+// The post-operative care cards of one patient (its id and name), sent to the
+// phone in that patient's file.
+QCoro::Task<void> showPostOpCareCardSheet(QString patientName, int patientId);
 
 // The stability readings and warranty of one implant, as a dialog.
 QCoro::Task<void> showImplantStabilityScreen(int implantId);
@@ -53,6 +54,6 @@ public:
     Q_INVOKABLE QCoro::QmlTask showToothPrognosisSheet(int recordId) const;
     // `onScanned` is a function or undefined.
     Q_INVOKABLE QCoro::QmlTask showImplantUdiScanDialog(int fdi, const QJSValue &onScanned = QJSValue()) const;
-    Q_INVOKABLE QCoro::QmlTask showPostOpCareCardSheet(const QString &patientName, int recordId) const;
+    Q_INVOKABLE QCoro::QmlTask showPostOpCareCardSheet(const QString &patientName, int patientId) const;
     Q_INVOKABLE QCoro::QmlTask showImplantStabilityScreen(int implantId) const;
 };

@@ -127,7 +127,15 @@ QCoro::Task<void> ClinicalWorkspaceNotifier::loadWorkspace()
         co_return;
     }
     loaded.isLoading = false;
+    // Without a record, neither this one nor an earlier one, there is nothing
+    // to draw or to save into: the rest of the reply (the macros) is kept,
+    // but the load counts as failed and the screen offers a retry.
+    const bool withoutRecord = !loaded.record && !m_state.record;
+    if (withoutRecord)
+        loaded.errorMessage = loadFailedText();
     setState(m_state.copyWith(std::move(loaded)));
+    if (withoutRecord)
+        emit loadFailed(loadFailedText());
 }
 
 QCoro::Task<bool> ClinicalWorkspaceNotifier::saveClinicalNotes(Json body)

@@ -8,13 +8,16 @@
 QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot)
 {
     const std::optional<int> storeId = co_await resolveShownStoreId();
-    if (!storeId)
+    if (!storeId) {
+        if (storesProvider().failed())
+            throw StockUnreadable();
         co_return std::nullopt;
+    }
     StoreStockProvider &stock = storeStockProvider(*storeId);
     if (!stock.hasRecords()) {
         const bool loaded = co_await loadWhenMissing(stock);
         if (!loaded)
-            co_return std::nullopt;
+            throw StockUnreadable();
     }
     for (const StockItem &item : stock.items())
         if (item.id && item.batchNumber == lot)
@@ -24,8 +27,12 @@ QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot)
 
 QCoro::Task<void> bookImplantOut(ImplantStockItem item, UdiReading reading)
 {
-    RequestBody body = stockAdjustBody(stockSubtraction(item.itemId, 1, QStringLiteral("DAMAGED_SCRAP"),
+    Json adjustment = stockAdjustBody(stockSubtraction(item.itemId, 1, QStringLiteral("DAMAGED_SCRAP"),
                                                         udiDepletionNote(reading)));
+    // One implant: a count, written as the whole number 1 (the stores'
+    // own adjustments send typed reals).
+    adjustment["quantity"] = 1;
+    RequestBody body = std::move(adjustment);
     const ApiResponse reply = co_await apiClientProvider().post(stockAdjustPath(), std::move(body));
     if (!acceptsAnyNotFailed(reply))
         throw std::runtime_error("the stock booking was refused");

@@ -1,5 +1,7 @@
 #include "implant_udi_scan.h"
 
+#include <QTimer>
+
 #include "core/app_scope.h"
 #include "ui/snack_bar.h"
 
@@ -48,6 +50,14 @@ void ImplantUdiScanController::setHandled(bool handled)
     emit handledChanged();
 }
 
+void ImplantUdiScanController::setStockError(QString text)
+{
+    if (m_stockError == text)
+        return;
+    m_stockError = std::move(text);
+    emit stockErrorChanged();
+}
+
 void ImplantUdiScanController::takeCodes(const QStringList &codes)
 {
     if (m_handled || codes.isEmpty() || codes.first().isEmpty())
@@ -61,17 +71,17 @@ void ImplantUdiScanController::submitTypedLabel(const QString &label)
     takeCodes({label.trimmed()});
 }
 
-QCoro::Task<std::optional<ImplantStockItem>> ImplantUdiScanController::stockItemFor(QString lot)
+QCoro::Task<ImplantUdiScanController::StockLookup> ImplantUdiScanController::stockItemFor(QString lot)
 {
-    // A stock that cannot be read has no matching batch.
     if (!m_lookup)
-        co_return std::nullopt;
-    std::optional<ImplantStockItem> item;
+        co_return StockLookup{true, std::nullopt};
+    StockLookup found;
     try {
-        item = co_await m_lookup(std::move(lot));
+        found.item = co_await m_lookup(std::move(lot));
+        found.read = true;
     } catch (...) {
     }
-    co_return item;
+    co_return found;
 }
 
 QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
@@ -80,10 +90,23 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
     const UdiReading reading = parseUdi(code);
     if (m_bookedCode != code) {
         std::optional<ImplantStockItem> item;
-        if (reading.hasLot)
-            item = co_await stockItemFor(reading.lot);
-        if (!alive)
-            co_return false;
+        if (reading.hasLot) {
+            const StockLookup found = co_await stockItemFor(reading.lot);
+            if (!alive)
+                co_return false;
+            if (!found.read) {
+                // Nothing is known about the lot: the dialog stays, says so,
+                // and takes the label again after a pause.
+                setStockError(stockUnreadableText());
+                QTimer::singleShot(unreadablePauseMs, this, [this] {
+                    if (shown())
+                        setHandled(false);
+                });
+                co_return false;
+            }
+            setStockError(QString());
+            item = found.item;
+        }
         if (item) {
             bool booked = true;
             try {

@@ -12,6 +12,7 @@
 #include <QtQml/qqml.h>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include <QCoro/QCoroTask>
 
@@ -30,10 +31,17 @@ using ImplantStockLookup = std::function<QCoro::Task<std::optional<ImplantStockI
 // Hands a reading on; it raises when the opener could not take it.
 using UdiScanCallback = std::function<void(const UdiReading &)>;
 
+// Raised by a lookup when the stores or their stock cannot be read: the lot
+// may well be there, so the scan is neither booked nor reported as unmatched.
+struct StockUnreadable : std::runtime_error {
+    StockUnreadable() : std::runtime_error("the chair-side stock could not be read") {}
+};
+
 // The chair-side stock item of the lot: the item whose batch number is the
 // lot in the store the stores screen shows (the picked one, else the first
 // listed), loading the list and its stock when they have not loaded yet.
-// None when they cannot be loaded.
+// None when the stock was read and holds no such item (or no store is
+// listed); raises StockUnreadable when they cannot be loaded.
 QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot);
 // Books one implant out of its store (the stock subtraction, reason
 // "DAMAGED_SCRAP", notes "UDI Auto-Deplete: ..."); raises when the service
@@ -67,17 +75,29 @@ class ImplantUdiScanController : public DialogController
     Q_PROPERTY(bool handled READ handled NOTIFY handledChanged)
     // The opener's callback (none: the reading goes nowhere).
     Q_PROPERTY(UdiScanReceiver *receiver READ receiver WRITE setReceiver NOTIFY receiverChanged)
+    // Shown in red while the last scan could not read the stock; cleared by
+    // a scan that reads it.
+    Q_PROPERTY(QString stockError READ stockError NOTIFY stockErrorChanged)
 public:
     explicit ImplantUdiScanController(QObject *parent = nullptr);
 
     static QString bookedText(const UdiReading &reading);
     static QString notBookedText() { return QStringLiteral("لم يُخصم من المخزون: لا توجد تشغيلة مطابقة"); }
+    static QString stockUnreadableText()
+    {
+        return QStringLiteral("تعذر قراءة مخزون الكرسي، ولم تُخصم الزرعة. أعد المسح للمحاولة مرة أخرى.");
+    }
+    // After an unreadable stock the scanner waits this long before it takes
+    // a code again, so a camera that keeps reporting the label does not send
+    // a lookup per frame.
+    static constexpr int unreadablePauseMs = 1500;
 
     BarcodeSource *source() const { return m_source; }
     void setSource(BarcodeSource *source);
     bool handled() const { return m_handled; }
     UdiScanReceiver *receiver() const { return m_receiver; }
     void setReceiver(UdiScanReceiver *receiver);
+    QString stockError() const { return m_stockError; }
 
     // In place of the receiver (tests).
     void setCallback(UdiScanCallback callback) { m_callback = std::move(callback); }
@@ -98,10 +118,17 @@ signals:
     void sourceChanged();
     void handledChanged();
     void receiverChanged();
+    void stockErrorChanged();
 
 private:
+    // The item of the lot, or none, once the stock was read.
+    struct StockLookup {
+        bool read = false;
+        std::optional<ImplantStockItem> item;
+    };
     void setHandled(bool handled);
-    QCoro::Task<std::optional<ImplantStockItem>> stockItemFor(QString lot);
+    void setStockError(QString text);
+    QCoro::Task<StockLookup> stockItemFor(QString lot);
 
     int m_fdi = 11;
     QPointer<BarcodeSource> m_source;
@@ -109,6 +136,7 @@ private:
     UdiScanCallback m_callback;
     QPointer<UdiScanReceiver> m_receiver;
     ImplantStockLookup m_lookup;
+    QString m_stockError;
     // The code whose booking was made, and whether an item was booked for it.
     std::optional<QString> m_bookedCode;
     bool m_bookedItem = false;

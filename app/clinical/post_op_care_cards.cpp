@@ -38,11 +38,11 @@ QVariantList postOpCareCards()
                   QStringLiteral("• الالتزام بالمضاد الحيوي.")})};
 }
 
-std::optional<QString> careCardRecipient(const QList<Json> &patients, int recordId, const QString &patientName)
+std::optional<QString> careCardRecipient(const QList<Json> &patients, int patientId, const QString &patientName)
 {
     const QString name = patientName.trimmed();
     for (const Json &patient : patients) {
-        if (intOf(patient, {"id", "patient_id"}) != recordId
+        if (intOf(patient, {"id", "patient_id"}) != patientId
             || textOf(patient, {"full_name", "name"}, QString()).trimmed() != name)
             continue;
         const QString phone = textOf(patient, {"phone", "phone_number"}, QString()).trimmed();
@@ -79,7 +79,7 @@ QCoro::Task<std::optional<QString>> PostOpCareCardController::recipient()
     const QList<Json> patients = co_await registeredPatientsProvider().loadedPatients();
     if (!alive)
         co_return std::nullopt;
-    m_recipient = careCardRecipient(patients, m_recordId, m_patientName);
+    m_recipient = careCardRecipient(patients, m_patientId, m_patientName);
     m_looked = true;
     emit recipientChanged();
     co_return std::optional<QString>(m_recipient);

@@ -1,11 +1,11 @@
 // The post-operative care cards: three ready-made after-care instructions
 // that the service sends to the patient over WhatsApp. The recipient is the
-// phone of the record's patient in the practice's patient list (the record
-// number is the patient's file number, as the cockpit's patient switch
-// opens it) whose name is the one on screen; without such a phone nothing
-// is sent. Arabic only.
+// phone of the patient in the practice's patient list whose id is the
+// patient id the opener gives (never a record or appointment number) and
+// whose name is the one on screen; without such a phone nothing is sent.
+// Arabic only.
 //
-//   PostOpCareCardController { recordId: 12; patientName: "..." }   // QML: .dispatchCareCard(title, body)
+//   PostOpCareCardController { patientId: 12; patientName: "..." }   // QML: .dispatchCareCard(title, body)
 #pragma once
 
 #include <QList>
@@ -20,10 +20,9 @@
 
 // [{ key, title, accent, icon, procedureTitle, careBody }] in the order shown.
 QVariantList postOpCareCards();
-// The phone of the listed patient whose id is the record number and whose
-// name is `patientName` (both trimmed), or none without such a patient or
-// phone.
-std::optional<QString> careCardRecipient(const QList<Json> &patients, int recordId, const QString &patientName);
+// The phone of the listed patient whose id is `patientId` and whose name is
+// `patientName` (both trimmed), or none without such a patient or phone.
+std::optional<QString> careCardRecipient(const QList<Json> &patients, int patientId, const QString &patientName);
 // { phone, patient_name, procedure_title, care_body }.
 Json careCardBody(const QString &phone, const QString &patientName, const QString &procedureTitle,
                   const QString &careBody);
@@ -32,7 +31,7 @@ class PostOpCareCardController : public SheetWriteController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int recordId MEMBER m_recordId NOTIFY recipientChanged)
+    Q_PROPERTY(int patientId MEMBER m_patientId NOTIFY recipientChanged)
     Q_PROPERTY(QString patientName MEMBER m_patientName NOTIFY recipientChanged)
     Q_PROPERTY(QVariantList cards READ cards CONSTANT)
     // Empty until the patient list was read, and when the patient has none.
@@ -59,7 +58,7 @@ signals:
 private:
     QCoro::Task<std::optional<QString>> recipient();
 
-    int m_recordId = 1;
+    int m_patientId = 0;
     QString m_patientName;
     std::optional<QString> m_recipient;
     bool m_looked = false;

@@ -34,9 +34,10 @@ void ProcedureWorkflowNotifier::setState(State state, QString errorText)
     emit stateChanged();
 }
 
-QCoro::Task<bool> ProcedureWorkflowNotifier::submitWorkflow(Json payload, int recordId, QString category)
+QCoro::Task<WorkflowSubmission> ProcedureWorkflowNotifier::submitWorkflow(Json payload, int recordId,
+                                                                         QString category)
 {
-    const quint64 submission = ++m_latest;
+    ++m_running;
     setState(State::loading);
     bool succeeded = false;
     QString failure;
@@ -49,11 +50,11 @@ QCoro::Task<bool> ProcedureWorkflowNotifier::submitWorkflow(Json payload, int re
     } catch (...) {
         failure = mapErrorToMessage(std::current_exception(), true);
     }
-    if (submission == m_latest)
-        setState(succeeded ? State::idle : State::error, failure);
+    --m_running;
+    setState(m_running > 0 ? State::loading : succeeded ? State::idle : State::error, failure);
     if (succeeded)
         reloadOdontogram(recordId);
-    co_return succeeded;
+    co_return WorkflowSubmission{succeeded, failure};
 }
 
 QVariantMap ProcedureWorkflowNotifier::pathwayErrors(const QString &category, int tooth,
@@ -74,7 +75,8 @@ QCoro::QmlTask ProcedureWorkflowNotifier::savePathway(const QString &category, i
         PathwayPayload payload = buildPathwayPayload(*sheet, tooth, values);
         if (!payload.ok())
             co_return false;
-        co_return co_await self->submitWorkflow(std::move(payload.body), recordId, category);
+        const WorkflowSubmission done = co_await self->submitWorkflow(std::move(payload.body), recordId, category);
+        co_return done.succeeded;
     }(this, category, recordId, tooth, values);
 }
 

@@ -25,6 +25,13 @@ class ApiClient;
 // "api/dental/workspace/<record>/workflow/<category>/".
 QString procedureWorkflowPath(int recordId, const QString &category);
 
+// How one submission ended, with its own failure text (empty on success):
+// several may run at once, and each caller reports its own.
+struct WorkflowSubmission {
+    bool succeeded = false;
+    QString errorText;
+};
+
 class ProcedureWorkflowNotifier : public QObject
 {
     Q_OBJECT
@@ -42,10 +49,11 @@ public:
     bool hasError() const { return m_state == State::error; }
     QString errorText() const { return m_errorText; }
 
-    // Loading, then idle and true on a reply whose `status` is "success",
-    // else error and false (the reply's `message`, "فشل توثيق الإجراء", or
-    // the mapped failure); never raises.
-    QCoro::Task<bool> submitWorkflow(Json payload, int recordId, QString category);
+    // Loading while any submission runs; when the last one ends, idle after
+    // a reply whose `status` is "success", else error with this submission's
+    // text (the reply's `message`, "فشل توثيق الإجراء", or the mapped
+    // failure). Never raises.
+    QCoro::Task<WorkflowSubmission> submitWorkflow(Json payload, int recordId, QString category);
 
     // The field errors a save of these working values would meet (empty
     // when it can go), by control key.
@@ -65,8 +73,8 @@ private:
     ApiClient &m_client;
     State m_state = State::idle;
     QString m_errorText;
-    // Only the latest submission sets the state when it completes.
-    quint64 m_latest = 0;
+    // Submissions still waiting for their reply.
+    int m_running = 0;
 };
 
 ProcedureWorkflowNotifier &procedureWorkflowProvider();

@@ -72,6 +72,7 @@ Page {
                 Layout.fillWidth: true
                 wide: screen.widthClass === "wide"
                 fullName: AuthNotifier.state.hasUser ? AuthNotifier.state.user.fullName : ""
+                dentist: AuthNotifier.state.isDentist
                 onRegisterPatient: screen.registerPatient()
             }
 

@@ -10,6 +10,8 @@ Item {
     id: banner
     property bool wide: false
     property string fullName
+    // Only dentists are greeted with the title.
+    property bool dentist: true
     signal registerPatient()
 
     implicitHeight: content.implicitHeight + 48
@@ -50,7 +52,8 @@ Item {
                     objectName: "greeting"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, greetingLine.width - (badge.visible ? badge.width + greetingLine.spacing : 0))
-                    text: (AppLocale.isArabic ? "مرحباً بك د." : "Welcome Dr.") + " "
+                    text: (banner.dentist ? (AppLocale.isArabic ? "مرحباً بك د." : "Welcome Dr.")
+                                          : (AppLocale.isArabic ? "مرحباً بك" : "Welcome")) + " "
                           + (banner.fullName !== "" ? banner.fullName
                                                     : AppLocale.isArabic ? "طبيب وجراح الأسنان" : "Dental Surgeon")
                     textStyle: AppTheme.headlineLarge

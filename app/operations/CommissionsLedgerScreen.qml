@@ -7,7 +7,8 @@ import app
 // Route /commissions: the ledger's totals, the splits with search and a
 // status segment, single and batch payouts, voids, and the doors to the
 // manual split, the doctor agreement and the split simulator. The ledger and
-// totals outlive the screen; only Refresh or a successful action reloads them.
+// totals outlive the screen; only Refresh or a successful action reloads them,
+// and a reload keeps them shown until the new ones arrive.
 Rectangle {
     id: screen
     color: AppTheme.pageBackground
@@ -92,12 +93,12 @@ Rectangle {
             LinearProgressBar {
                 objectName: "summaryLoading"
                 Layout.fillWidth: true
-                visible: CommissionSummary.isLoading
+                visible: CommissionSummary.isLoading && !CommissionSummary.hasValue
             }
             CommissionSummaryCards {
                 objectName: "summaryCards"
                 Layout.fillWidth: true
-                visible: CommissionSummary.loaded
+                visible: CommissionSummary.hasValue
                 totalEarned: CommissionSummary.totalEarned
                 totalSettled: CommissionSummary.totalSettled
                 unsettledBalance: CommissionSummary.unsettledBalance
@@ -235,7 +236,7 @@ Rectangle {
             LoadingSpinner {
                 objectName: "ledgerLoading"
                 Layout.alignment: Qt.AlignHCenter
-                visible: CommissionLedger.isLoading && ledger.count === 0
+                visible: CommissionLedger.isLoading && !CommissionLedger.hasValue
             }
             ColumnLayout {
                 objectName: "ledgerError"
@@ -266,7 +267,7 @@ Rectangle {
                 objectName: "ledgerEmpty"
                 Layout.fillWidth: true
                 Layout.topMargin: 24
-                visible: CommissionLedger.loaded && ledger.count === 0
+                visible: CommissionLedger.hasValue && ledger.count === 0
                 spacing: 10
                 MaterialIcon {
                     Layout.alignment: Qt.AlignHCenter
@@ -284,9 +285,7 @@ Rectangle {
             }
             Repeater {
                 objectName: "entryCards"
-                // The cards stay through a reload (the entries are kept until
-                // the new ones come), so the ledger keeps its place.
-                model: ledger
+                model: CommissionLedger.hasValue ? ledger : null
                 CommissionEntryCard {
                     Layout.fillWidth: true
                     actionsBusy: screen.actionRunning
@@ -296,6 +295,18 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // A reload keeps the totals and the entries where they are (and the
+    // page where it was scrolled): only this thin bar under the app bar says
+    // that newer ones are on their way.
+    LinearProgressBar {
+        objectName: "ledgerReloading"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: (CommissionLedger.isLoading && CommissionLedger.hasValue)
+                 || (CommissionSummary.isLoading && CommissionSummary.hasValue)
     }
 
     Button {

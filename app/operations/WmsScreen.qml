@@ -99,7 +99,7 @@ Rectangle {
     LoadingIndicator {
         objectName: "storesLoading"
         anchors.centerIn: parent
-        visible: Stores.isLoading && !Stores.loaded
+        visible: Stores.isLoading && !Stores.hasValue
     }
     ColumnLayout {
         objectName: "storesError"
@@ -124,7 +124,7 @@ Rectangle {
     AppText {
         objectName: "noStores"
         anchors.centerIn: parent
-        visible: Stores.loaded && Stores.count === 0
+        visible: Stores.hasValue && Stores.count === 0
         text: screen.isArabic ? "لا توجد مواقع تخزين مسجلة" : "No storage locations found"
     }
 
@@ -134,7 +134,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: Stores.loaded && Stores.count > 0
+        visible: Stores.hasValue && Stores.count > 0
         spacing: 0
 
         Rectangle {
@@ -406,12 +406,22 @@ Rectangle {
         }
     }
 
+    // A reload keeps the picker, the figures and the rows (scrolled where they
+    // were); this thin bar under the app bar says newer ones are coming.
+    LinearProgressBar {
+        objectName: "storesReloading"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: (Stores.isLoading && Stores.hasValue) || stock.reloading
+    }
+
     OpsButton {
         objectName: "intakeButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
-        visible: Stores.loaded && screen.hasStore
+        visible: Stores.hasValue && screen.hasStore
         tone: "#0284C7"
         iconName: "shopping_cart"
         text: screen.isArabic ? "توريد دفعة مواد جديدة" : "Intake New Stock Batch"

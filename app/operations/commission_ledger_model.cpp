@@ -19,7 +19,7 @@ bool entryMatchesFilters(const CommissionLedgerEntry &entry, const QString &sear
     return true;
 }
 
-CommissionLedgerModel::CommissionLedgerModel(QObject *parent) : QAbstractListModel(parent)
+CommissionLedgerModel::CommissionLedgerModel(QObject *parent) : KeptRowsListModel(parent)
 {
     CommissionLedgerProvider &ledger = commissionLedgerProvider();
     // A reload in flight keeps the rows and the choice as they are.
@@ -125,18 +125,8 @@ void CommissionLedgerModel::rebuild()
     for (const CommissionLedgerEntry &entry : commissionLedgerProvider().entries())
         if (entryMatchesFilters(entry, m_search, m_status))
             rows.append(entry);
-    // The same entries in the same order (a reload after a settlement): their
-    // cards are updated where they stand, so the ledger keeps its place.
-    const bool sameEntries = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
-                                        [](const auto &a, const auto &b) { return a.id == b.id; });
-    if (sameEntries && !rows.isEmpty()) {
-        m_rows = std::move(rows);
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
-    } else {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
+    replaceRows<CommissionLedgerEntry, std::optional<qint64>>(
+        m_rows, std::move(rows), [](const CommissionLedgerEntry &entry) { return entry.id; });
     emit rowsChanged();
     pruneSelection();
 }

@@ -8,7 +8,7 @@
 //   ledger.runBatchPayout()   // batchPaidOut(n) after a success
 #pragma once
 
-#include <QAbstractListModel>
+#include "kept_rows_model.h"
 #include <QList>
 #include <QString>
 #include <QtQml/qqml.h>
@@ -22,7 +22,7 @@
 // "pending" or "settled").
 bool entryMatchesFilters(const CommissionLedgerEntry &entry, const QString &search, const QString &statusFilter);
 
-class CommissionLedgerModel : public QAbstractListModel
+class CommissionLedgerModel : public KeptRowsListModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -6,6 +6,7 @@ list(APPEND APP_SOURCES
     operations/stock_providers.h operations/stock_providers.cpp
     operations/stock_forms.h operations/stock_forms.cpp
     operations/stock_dialogs.h operations/stock_dialogs.cpp
+    operations/kept_rows_model.h
     operations/stock_list_model.h operations/stock_list_model.cpp
 )
 list(APPEND APP_QML

@@ -17,7 +17,7 @@ bool matchesStockFilters(const StockItem &item, const QString &search, const QSt
     return true;
 }
 
-StockListModel::StockListModel(QObject *parent) : QAbstractListModel(parent) {}
+StockListModel::StockListModel(QObject *parent) : KeptRowsListModel(parent) {}
 
 int StockListModel::rowCount(const QModelIndex &parent) const
 {
@@ -86,12 +86,11 @@ void StockListModel::takeItems()
 
 void StockListModel::refilter()
 {
-    beginResetModel();
-    m_rows.clear();
+    QList<int> rows;
     for (int i = 0; i < m_items.size(); ++i)
         if (matchesStockFilters(m_items.at(i), m_search, m_category, WmsFilterStatus(m_status)))
-            m_rows.append(i);
-    endResetModel();
+            rows.append(i);
+    replaceRows(m_rows, std::move(rows));
     emit rowsChanged();
 }
 
@@ -125,6 +124,11 @@ void StockListModel::setCategory(const QString &category)
 bool StockListModel::showsLoading() const
 {
     return m_stock && m_stock->isLoading() && !m_stock->hasRecords();
+}
+
+bool StockListModel::reloading() const
+{
+    return m_stock && m_stock->isLoading() && m_stock->hasRecords();
 }
 
 bool StockListModel::failed() const

@@ -6,7 +6,7 @@
 //   StockListModel { storeId: shownStore; searchText: search.text; status: WmsFilterStatus.lowStock }
 #pragma once
 
-#include <QAbstractListModel>
+#include "kept_rows_model.h"
 #include <QList>
 #include <QMetaObject>
 #include <QStringList>
@@ -24,7 +24,7 @@ class StoreStockProvider;
 bool matchesStockFilters(const StockItem &item, const QString &search, const QString &category,
                          WmsFilterStatus status);
 
-class StockListModel : public QAbstractListModel
+class StockListModel : public KeptRowsListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,6 +34,8 @@ class StockListModel : public QAbstractListModel
     Q_PROPERTY(int status READ status WRITE setStatus NOTIFY filtersChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY filtersChanged)
     Q_PROPERTY(bool showsLoading READ showsLoading NOTIFY stockChanged)
+    // A reload runs while the earlier rows stay shown.
+    Q_PROPERTY(bool reloading READ reloading NOTIFY stockChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY stockChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stockChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY stockChanged)
@@ -66,6 +68,7 @@ public:
     void setCategory(const QString &category);
 
     bool showsLoading() const;
+    bool reloading() const;
     bool failed() const;
     QString errorText() const;
     int totalCount() const { return int(m_items.size()); }

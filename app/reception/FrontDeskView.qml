@@ -74,6 +74,8 @@ Page {
         switch (key) {
         case "fast_checkin_collect": view.desk.fastCheckInAndCollect(id); break
         case "pre_pos":
+            if (card.patientId.trim() === "")
+                break
             view.pos.showPosBookingSheet({ id: card.patientId, patient_id: card.patientId,
                                                full_name: card.fullName, phone: card.phone })
             break

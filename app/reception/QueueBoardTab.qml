@@ -146,32 +146,26 @@ Item {
             }
 
             // Rows read from another desk's hub while this one is cut off.
-            Rectangle {
+            QueueSourceNotice {
                 objectName: "hubNotice"
                 visible: tab.board.state.queueFromHub
                 width: parent.width
-                height: hubText.implicitHeight + 20
-                radius: 12
-                color: "#FFF7ED"
-                border.color: "#FDBA74"
-                Accessible.role: Accessible.StaticText
-                Accessible.name: hubText.text
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
-                    spacing: 10
-                    MaterialIcon { name: "lan"; size: 22; color: "#C2410C" }
-                    AppText {
-                        id: hubText
-                        Layout.fillWidth: true
-                        textStyle: AppTheme.labelLarge
-                        color: "#9A3412"
-                        text: tab.arabic
-                              ? "لا اتصال بالخادم: الطابور منقول من مكتب استقبال آخر على الشبكة المحلية، والأسماء مختصرة ولا تُعدَّل بياناتها من هنا."
-                              : "No connection to the server: this queue comes from another front desk on the local network; names are shortened and cannot be edited here."
-                    }
-                }
+                iconName: "lan"
+                text: tab.arabic
+                      ? "لا اتصال بالخادم: الطابور منقول من مكتب استقبال آخر على الشبكة المحلية، والأسماء مختصرة ولا تُعدَّل بياناتها من هنا."
+                      : "No connection to the server: this queue comes from another front desk on the local network; names are shortened and cannot be edited here."
+            }
+
+            // The copy saved on this machine, shown while the service cannot
+            // be reached; the desk reloads when the connection returns.
+            QueueSourceNotice {
+                objectName: "offlineNotice"
+                visible: tab.board.state.queueFromCache
+                width: parent.width
+                iconName: "cloud_off"
+                text: tab.arabic
+                      ? "لا اتصال بالخادم: هذا آخر طابور محفوظ على هذا الجهاز وقد لا يكون محدّثاً، ويُحدَّث تلقائياً عند عودة الاتصال."
+                      : "No connection to the server: this is the last queue saved on this computer and may be out of date; it reloads when the connection returns."
             }
         }
 

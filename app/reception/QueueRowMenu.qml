@@ -5,7 +5,8 @@ import app
 // The row menu of the queue board: ten keys, each running its action on the
 // row `entry` (a LiveQueueEntry). The four writes are disabled while a write
 // on the row runs; the quick edit while the rows came from another desk's
-// hub (their names are shortened and their phones masked).
+// hub (their names are shortened and their phones masked). A row without a
+// patient id offers no point-of-sale booking: it would have no one to bill.
 Menu {
     id: menu
     required property var frontDesk
@@ -16,6 +17,7 @@ Menu {
     readonly property bool rowBusy: entry !== null
                                     && frontDesk.board.busyAppointments.indexOf(entry.appointmentId) >= 0
     readonly property bool fromHub: frontDesk.board.state.queueFromHub
+    readonly property bool hasPatient: entry !== null && entry.patientCard.patientId.trim() !== ""
     readonly property var writes: ["fast_checkin_collect", "toggle_vip", "call_in", "complete"]
 
     objectName: "rowMenu"
@@ -47,6 +49,8 @@ Menu {
             Accessible.name: text
             enabled: !menu ? false : key === "quick_edit" ? !menu.fromHub
                                                           : !(menu.rowBusy && menu.writes.indexOf(key) >= 0)
+            visible: key !== "pre_pos" || menu.hasPatient
+            height: visible ? implicitHeight : 0
             font.pointSize: AppTheme.pointSize(14)
             // A popup sits in the window's overlay, outside the mirrored tree.
             LayoutMirroring.enabled: AppLocale.isArabic

@@ -11,6 +11,7 @@ list(APPEND APP_QML
     reception/QueueRowMenu.qml
     reception/QueueCountsCard.qml
     reception/QueueEmptyCard.qml
+    reception/QueueSourceNotice.qml
     reception/DoctorFilterChips.qml
     reception/PatientLookupTab.qml
     reception/QueueTvDisplayScreen.qml

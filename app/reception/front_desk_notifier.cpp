@@ -6,6 +6,8 @@
 #include "front_desk_repository.h"
 #include "lan_queue_hub.h"
 #include "net/error_messages.h"
+#include "network_connectivity.h"
+#include "plugin_registry.h"
 #include "reply_lists.h"
 #include "core/app_scope.h"
 
@@ -20,7 +22,18 @@ std::optional<int> doctorIdOf(const QVariant &value)
 }
 }
 
-FrontDeskNotifier::FrontDeskNotifier(AppScope &scope) : m_scope(scope), m_repository(frontDeskRepositoryProvider()) {}
+FrontDeskNotifier::FrontDeskNotifier(AppScope &scope) : m_scope(scope), m_repository(frontDeskRepositoryProvider())
+{
+    // A desk that came up without the service shows a saved or borrowed
+    // queue; once the machine is connected again it reads the real one.
+    if (auto *connectivity = PluginRegistry::instance().get<NetworkConnectivity>())
+        connect(connectivity, &NetworkConnectivity::connectivityChanged, this,
+                [this](const QList<ConnectivityResult> &kinds) {
+                    if (m_started && NetworkConnectivity::isConnected(kinds)
+                        && (m_state.queueFromCache || m_state.queueFromHub))
+                        refreshFrontDeskTask();
+                });
+}
 
 FrontDeskNotifier::~FrontDeskNotifier()
 {
@@ -49,6 +62,7 @@ void FrontDeskNotifier::startQueueHub()
 
 QCoro::Task<void> FrontDeskNotifier::initFrontDeskTask()
 {
+    m_started = true;
     change({.isLoading = true, .clearError = true});
     startQueueHub();
     const QPointer<FrontDeskNotifier> alive(this);
@@ -98,7 +112,8 @@ QCoro::Task<void> FrontDeskNotifier::loadLiveQueue()
             change({.waiting = std::move(result->waiting),
                     .inChair = std::move(result->current),
                     .totalToday = *total,
-                    .queueFromHub = result->fromHub()});
+                    .queueFromHub = result->fromHub(),
+                    .queueFromCache = result->source == LiveQueueSource::cache});
             co_return;
         }
         failure = std::make_exception_ptr(std::runtime_error("تعذرت قراءة إجمالي طابور اليوم."));
@@ -148,12 +163,16 @@ QCoro::Task<void> FrontDeskNotifier::loadCurrentCashierShift()
 {
     const QPointer<FrontDeskNotifier> alive(this);
     const quint64 ticket = m_shiftOrder.next();
-    auto shift = co_await m_repository.fetchCurrentCashierShift();
-    // No shift known to the service never clears the one held here.
-    if (!alive || !shift || m_shiftOrder.isStale(ticket))
+    auto answer = co_await m_repository.fetchCurrentCashierShift();
+    // A failure, or an answer that a shift write ended after this load was
+    // asked for, changes nothing; "no open shift" clears the held one.
+    if (!alive || !answer || m_shiftOrder.isStale(ticket))
         co_return;
     m_shiftOrder.applied = ticket;
-    change({.currentShift = std::move(*shift)});
+    if (*answer)
+        change({.currentShift = std::move(**answer)});
+    else
+        change({.clearShift = true});
 }
 
 QCoro::Task<void> FrontDeskNotifier::selectDoctorFilterTask(std::optional<int> doctorId)
@@ -271,8 +290,6 @@ QCoro::Task<bool> FrontDeskNotifier::runShiftWrite(std::function<QCoro::Task<Jso
     m_shiftBusy = true;
     emit busyChanged();
     const QPointer<FrontDeskNotifier> alive(this);
-    // A shift load asked for before this write finished is older than it.
-    const quint64 ticket = m_shiftOrder.next();
     Json reply;
     std::exception_ptr failure;
     try {
@@ -288,10 +305,11 @@ QCoro::Task<bool> FrontDeskNotifier::runShiftWrite(std::function<QCoro::Task<Jso
         change({.errorMessage = mapErrorToMessage(failure)});
         co_return false;
     }
-    if (!m_shiftOrder.isStale(ticket)) {
-        m_shiftOrder.applied = ticket;
-        apply(std::move(reply));
-    }
+    // The write's outcome is the newest word on the shift: it takes its
+    // ticket as it ends, so a load asked for while it ran (which may have
+    // seen the shift before it) is older, however soon it was answered.
+    m_shiftOrder.applied = m_shiftOrder.next();
+    apply(std::move(reply));
     co_return true;
 }
 

@@ -115,8 +115,8 @@ private:
     void change(FrontDeskStateChange fields);
     void startQueueHub();
     QCoro::Task<bool> runWrite(QSet<int> &busy, int id, std::function<QCoro::Task<void>()> send);
-    // Runs one shift write and, unless a newer shift load or write was
-    // applied meanwhile, hands its reply map to `apply`.
+    // Runs one shift write and hands its reply map to `apply`; a shift load
+    // asked for before the write ended is not applied after it.
     QCoro::Task<bool> runShiftWrite(std::function<QCoro::Task<Json>()> send, std::function<void(Json)> apply);
 
     AppScope &m_scope;
@@ -130,6 +130,8 @@ private:
     ReplyOrder m_tasksOrder;
     ReplyOrder m_doctorsOrder;
     ReplyOrder m_shiftOrder;
+    // The first load ran: from then on a reconnection reloads.
+    bool m_started = false;
     // Every change of the lookup text takes a number; only the reply for the
     // latest text is shown, and only the latest request ends `isSearching`.
     quint64 m_searchText = 0;

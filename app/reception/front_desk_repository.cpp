@@ -285,16 +285,21 @@ QCoro::Task<std::optional<QList<Json>>> FrontDeskRepository::fetchPatientSearch(
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<Json>> FrontDeskRepository::fetchCurrentCashierShift()
+QCoro::Task<std::optional<std::optional<Json>>> FrontDeskRepository::fetchCurrentCashierShift()
 {
+    using Answer = std::optional<std::optional<Json>>;
     try {
         const ApiResponse reply = co_await m_client.get(QStringLiteral("api/hospital/cashier/shifts/"));
-        if (isSuccessEnvelope(reply.body))
-            if (const Json *data = firstPresent(reply.body, {"data"}); data && data->is_object())
-                co_return *data;
+        if (isSuccessEnvelope(reply.body)) {
+            const Json *data = firstPresent(reply.body, {"data"});
+            if (!data || data->is_null())
+                co_return Answer(std::optional<Json>());
+            if (data->is_object())
+                co_return Answer(std::optional<Json>(*data));
+        }
     } catch (const std::exception &) {
     }
-    co_return std::nullopt;
+    co_return Answer();
 }
 
 QCoro::Task<void> FrontDeskRepository::postQueueTaskResolve(int taskId, Json body)

@@ -64,8 +64,10 @@ public:
     QCoro::Task<std::optional<Json>> fetchReceptionDashboard(std::optional<int> doctorId);
     QCoro::Task<QList<Json>> fetchDoctorsCatalog();
     QCoro::Task<std::optional<QList<Json>>> fetchPatientSearch(QString text);
-    // The `data` object of a "success" reply; none for anything else.
-    QCoro::Task<std::optional<Json>> fetchCurrentCashierShift();
+    // What a "success" reply says of the open shift: its `data` object, or
+    // none when `data` is null or absent (no shift is open). None at all for
+    // any other reply or a failure: nothing is known then.
+    QCoro::Task<std::optional<std::optional<Json>>> fetchCurrentCashierShift();
 
     QCoro::Task<void> postQueueTaskResolve(int taskId, Json body);
     // The cashier's shift writes give the reply's `data` object (an empty map

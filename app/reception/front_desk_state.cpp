@@ -86,6 +86,7 @@ FrontDeskState copyFrontDeskState(const FrontDeskState &state, FrontDeskStateCha
     if (change.errorMessage)
         next.errorMessage = std::move(change.errorMessage);
     take(next.queueFromHub, change.queueFromHub);
+    take(next.queueFromCache, change.queueFromCache);
     if (change.clearShift)
         next.currentShift.reset();
     if (change.clearDoctor)

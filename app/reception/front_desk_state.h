@@ -32,6 +32,7 @@ struct FrontDeskState {
     Q_PROPERTY(bool isSearching MEMBER isSearching)
     Q_PROPERTY(QVariant errorMessage READ errorMessageForQml)
     Q_PROPERTY(bool queueFromHub MEMBER queueFromHub)
+    Q_PROPERTY(bool queueFromCache MEMBER queueFromCache)
 
 public:
     bool isLoading = false;
@@ -49,6 +50,9 @@ public:
     // The rows came from another desk's hub: names shortened, phones masked,
     // so they are shown and never written back.
     bool queueFromHub = false;
+    // The rows are this machine's saved copy: no network, or the service out
+    // of reach. The board says so; a change to connected reloads it.
+    bool queueFromCache = false;
 
 private:
     QVariantList waitingForQml() const;
@@ -78,6 +82,7 @@ struct FrontDeskStateChange {
     std::optional<bool> isSearching;
     std::optional<QString> errorMessage;
     std::optional<bool> queueFromHub;
+    std::optional<bool> queueFromCache;
     bool clearShift = false;
     bool clearDoctor = false;
     bool clearError = false;

@@ -27,6 +27,7 @@ void JsonLoad::drop()
     m_startPending = false;
     m_phase = Phase::idle;
     m_value = nullptr;
+    m_hasValue = false;
     m_errorText.clear();
     emit changed();
 }
@@ -60,8 +61,10 @@ QCoro::Task<void> JsonLoad::load(quint64 generation)
     if (value) {
         m_phase = Phase::loaded;
         m_value = std::move(*value);
+        m_hasValue = true;
     } else {
         m_phase = Phase::failed;
+        m_hasValue = false;
         m_errorText = error;
     }
     emit changed();

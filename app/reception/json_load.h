@@ -31,6 +31,10 @@ class JsonLoad : public QObject
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    // The value of a load that counted is at hand, also while a reload runs:
+    // a screen keeps showing it until the new one arrives. False after a
+    // failure or a drop.
+    Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed)
     // Arabic: the screens that show these errors show them in Arabic only.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 public:
@@ -42,6 +46,7 @@ public:
     bool isLoading() const { return m_phase == Phase::idle || m_phase == Phase::loading; }
     bool failed() const { return m_phase == Phase::failed; }
     bool loaded() const { return m_phase == Phase::loaded; }
+    bool hasValue() const { return m_hasValue; }
     QString errorText() const { return m_errorText; }
     // The value of the last load that counted (null before one).
     const Json &value() const { return m_value; }
@@ -68,6 +73,7 @@ private:
     Phase m_phase = Phase::idle;
     bool m_startPending = false;
     Json m_value;
+    bool m_hasValue = false;
     QString m_errorText;
     quint64 m_generation = 0;
 };

@@ -1,5 +1,7 @@
 #include "reply_lists.h"
 
+#include <cmath>
+
 std::optional<QList<Json>> listOfObjects(const Json &value)
 {
     if (!value.is_array())
@@ -80,8 +82,16 @@ Json variantToJson(const QVariant &value)
     case QMetaType::ULongLong:
         return value.toLongLong();
     case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
+    case QMetaType::Float: {
+        // QML has one number type: an id or a count from a reply reaches C++
+        // as a real (101.0). A whole value that a double holds exactly goes
+        // back out as the integer it was.
+        const double number = value.toDouble();
+        constexpr double exactLimit = 9007199254740992.0;  // 2^53
+        if (std::isfinite(number) && std::trunc(number) == number && std::abs(number) <= exactLimit)
+            return qint64(number);
+        return number;
+    }
     case QMetaType::QString:
         return value.toString().toStdString();
     case QMetaType::QVariantList:

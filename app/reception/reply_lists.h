@@ -19,6 +19,7 @@ const Json *pickedDataList(const Json &body);
 // a QVariantList; integers stay integers.
 QVariant jsonToVariant(const Json &value);
 QVariantList jsonListToVariant(const QList<Json> &objects);
-// The reverse, for bodies handed over from QML: numbers keep the kind QML
-// gives them (integer or real).
+// The reverse, for bodies handed over from QML. QML has one number type, so
+// a whole number (an id, a count) is written as an integer, never as 101.0;
+// any other real stays a real.
 Json variantToJson(const QVariant &value);

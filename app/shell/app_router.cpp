@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "account/auth_notifier.h"
 #include "reception/booking_ticket.h"
 #include "core/app_scope.h"
 #include "net/build_environment.h"
@@ -343,7 +344,16 @@ RouteMatch matchRoute(const QString &requested, const QVariant &attached)
 
 RouteEntry AppRouter::newEntry(const QString &location, const QVariant &attached)
 {
-    return RouteEntry{m_nextKey++, match(location, attached)};
+    RouteMatch matched = match(location, attached);
+    // The clinical home lists the whole day's patients: a signed-in patient
+    // or lab technician who reaches it (a link, the menu, back) gets the
+    // start screen of their own role instead, and the home is never built.
+    if (matched.name == u"home") {
+        if (const AuthNotifier *auth = AppScope::instance().find<AuthNotifier>();
+            auth && auth->state().isAuthenticated && !auth->state().mayOpenClinicHome())
+            matched = match(auth->state().startLocation());
+    }
+    return RouteEntry{m_nextKey++, std::move(matched)};
 }
 
 void AppRouter::go(const QString &location, const QVariant &attached)

@@ -110,6 +110,7 @@ struct Context
 {
     std::optional<int> recordId;
     std::optional<int> patientId;
+    std::optional<QString> patientName;
     int tooth = 11;
     bool isArabic = true;
 };
@@ -213,7 +214,11 @@ QuickAction build(Action action, const Context &context)
         break;
     case PostOpCard:
         set(u"إرسال بطاقة العناية (واتساب)", "Send Post-Op WhatsApp Card", "chat", QColor(0x16, 0xA3, 0x4A));
-        run = withId(context.recordId, [](int record) { showPostOpCareCardSheet(clinicalPatientName, record); });
+        // The card goes to the phone in the patient's own file: it needs the
+        // patient's id and name, never the record's number.
+        run = context.patientName ? withId(context.patientId, [name = *context.patientName](int patient) {
+            showPostOpCareCardSheet(name, patient);
+        }) : std::pair<bool, std::function<void()>>{false, {}};
         break;
     case RootCanal:
         set(u"علاج عصب وجذور (RCT)", "Root Canal Workflow", "bolt", QColor(0xEA, 0x58, 0x0C));
@@ -277,9 +282,19 @@ std::optional<int> quickActionPatientId(const QString &location)
     return patientRoutes.contains(route.name) ? givenId(route, QStringLiteral("patient_pk")) : std::nullopt;
 }
 
+std::optional<QString> quickActionPatientName(const QString &location)
+{
+    if (!quickActionPatientId(location))
+        return std::nullopt;
+    const RouteMatch route = matchRoute(location);
+    const QString name = route.given.value(QStringLiteral("name")).trimmed();
+    return name.isEmpty() ? std::nullopt : std::optional(name);
+}
+
 std::vector<QuickAction> quickActionsForLocation(const QString &location, int selectedTooth, bool isArabic)
 {
-    const Context context{quickActionRecordId(location), quickActionPatientId(location), selectedTooth, isArabic};
+    const Context context{quickActionRecordId(location), quickActionPatientId(location),
+                          quickActionPatientName(location), selectedTooth, isArabic};
     std::vector<QuickAction> actions;
     for (Action action : listFor(location))
         actions.push_back(build(action, context));

@@ -5,7 +5,8 @@
 // Shortcuts that write into a clinical record or an appointment, or act on
 // a patient, take that id from the location alone (the `record_pk` of
 // /cockpit and /advanced-suite, the appointment of /workspace/:appointmentId,
-// the `patient_pk` of /cockpit, /advanced-suite, /plans and /lab-orders).
+// the `patient_pk` of /cockpit, /advanced-suite, /plans and /lab-orders, and
+// for the care cards the patient's `name` beside it).
 // Where the location carries none, the shortcut is listed but not offered:
 // tapping it opens nothing and shows the red "Not available here". The
 // implant stability reading and the stock write-off need an implant or a
@@ -35,8 +36,11 @@ struct QuickAction
 
 // The clinical record the voice scribe and the record's shortcuts act on.
 std::optional<int> quickActionRecordId(const QString &location);
-// The patient of the point-of-sale booking.
+// The patient of the point-of-sale booking and the care cards.
 std::optional<int> quickActionPatientId(const QString &location);
+// That patient's name as the location gives it (`name`), trimmed; none
+// without a patient or a name.
+std::optional<QString> quickActionPatientName(const QString &location);
 
 // The shortcuts of `location` (path and query), top to bottom: the list of
 // the first prefix it starts with, else the default twelve. `selectedTooth`

@@ -11,20 +11,6 @@ namespace {
 const QString initialStatus = QStringLiteral("جاري تهيئة بيئة العمل السريرية...");
 }
 
-QString splashRouteFor(const AuthState &state)
-{
-    if (!state.isAuthenticated)
-        return QStringLiteral("/login");
-    const QString role = state.user ? state.user->role.trimmed().toUpper() : QString();
-    if (role == u"RECEPTIONIST" || role == u"CASHIER")
-        return QStringLiteral("/reception/queue");
-    if (role == u"DENTAL_LAB" || role == u"LABORATORY")
-        return QStringLiteral("/lab-orders");
-    if (role == u"PATIENT")
-        return QStringLiteral("/dossier");
-    return QStringLiteral("/home");
-}
-
 SplashServices SplashServices::standard()
 {
     return {
@@ -83,5 +69,5 @@ QCoro::Task<void> SplashSequence::runStartupSequence()
     co_await services.wait(350);
     if (!stillShown())
         co_return;
-    services.go(splashRouteFor(services.authState()));
+    services.go(services.authState().startLocation());
 }

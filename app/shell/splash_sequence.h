@@ -13,10 +13,6 @@
 
 #include "account/auth_state.h"
 
-// Signed out: /login; else by the role (trimmed, upper case, empty without a
-// user): the front desk, the lab pipeline, the dossier or the dentist home.
-QString splashRouteFor(const AuthState &state);
-
 // What the sequence waits on and where it goes; the defaults are the real
 // timers, AuthNotifier and the router. Tests replace them.
 struct SplashServices {

@@ -210,22 +210,28 @@ private slots:
         QCOMPARE(env.fakes.urlLauncher->launched, QList<QUrl>{QUrl("https://example.org/")});
     }
 
+    // Where the splash and a sign-in send each role, whether the clinical
+    // home may show it the clinic's day, and whether it greets it as "Dr.".
     void splashRoutesByRole_data()
     {
         QTest::addColumn<bool>("authenticated");
         QTest::addColumn<QVariant>("role");
         QTest::addColumn<QString>("route");
-        QTest::newRow("signed out") << false << QVariant() << "/login";
-        QTest::newRow("signed out with a user left") << false << QVariant("PATIENT") << "/login";
-        QTest::newRow("padded lower-case receptionist") << true << QVariant(" receptionist ") << "/reception/queue";
-        QTest::newRow("CASHIER") << true << QVariant("CASHIER") << "/reception/queue";
-        QTest::newRow("LABORATORY") << true << QVariant("LABORATORY") << "/lab-orders";
-        QTest::newRow("DENTAL_LAB") << true << QVariant("dental_lab") << "/lab-orders";
-        QTest::newRow("PATIENT") << true << QVariant("PATIENT") << "/dossier";
-        QTest::newRow("SURGEON") << true << QVariant("SURGEON") << "/home";
-        QTest::newRow("ACCOUNTANT") << true << QVariant("ACCOUNTANT") << "/home";
-        QTest::newRow("HOSPITAL_ADMIN") << true << QVariant("HOSPITAL_ADMIN") << "/home";
-        QTest::newRow("signed in without a user") << true << QVariant() << "/home";
+        QTest::addColumn<bool>("clinicHome");
+        QTest::addColumn<bool>("dentist");
+        QTest::newRow("signed out") << false << QVariant() << "/login" << true << true;
+        QTest::newRow("signed out with a user left") << false << QVariant("PATIENT") << "/login" << false << false;
+        QTest::newRow("padded lower-case receptionist") << true << QVariant(" receptionist ") << "/reception/queue"
+                                                        << true << false;
+        QTest::newRow("CASHIER") << true << QVariant("CASHIER") << "/reception/queue" << true << false;
+        QTest::newRow("LABORATORY") << true << QVariant("LABORATORY") << "/lab-orders" << false << false;
+        QTest::newRow("DENTAL_LAB") << true << QVariant("dental_lab") << "/lab-orders" << false << false;
+        QTest::newRow("PATIENT") << true << QVariant("PATIENT") << "/dossier" << false << false;
+        QTest::newRow("SURGEON") << true << QVariant("SURGEON") << "/home" << true << true;
+        QTest::newRow("DOCTOR") << true << QVariant("doctor") << "/home" << true << true;
+        QTest::newRow("ACCOUNTANT") << true << QVariant("ACCOUNTANT") << "/home" << true << false;
+        QTest::newRow("HOSPITAL_ADMIN") << true << QVariant("HOSPITAL_ADMIN") << "/home" << true << false;
+        QTest::newRow("signed in without a user") << true << QVariant() << "/home" << true << true;
     }
 
     void splashRoutesByRole()
@@ -233,9 +239,13 @@ private slots:
         QFETCH(bool, authenticated);
         QFETCH(QVariant, role);
         QFETCH(QString, route);
+        QFETCH(bool, clinicHome);
+        QFETCH(bool, dentist);
         AuthState state = signedIn(roleFrom(role));
         state.isAuthenticated = authenticated;
-        QCOMPARE(splashRouteFor(state), route);
+        QCOMPARE(state.startLocation(), route);
+        QCOMPARE(state.mayOpenClinicHome(), clinicHome);
+        QCOMPARE(state.isDentist(), dentist);
     }
 
     void splashRunsItsStepsInOrder()

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     const bool noPhone = which == u"nophone";
     const QString name = noPhone ? QStringLiteral("سلوى الحكيمي") : QStringLiteral("خالد العمري");
     const int record = noPhone ? 13 : 12;
-    shot.router()->go(QStringLiteral("/cockpit?record_pk=%1&patient_pk=%1&name=%2")
+    shot.router()->go(QStringLiteral("/cockpit?record_pk=5%1&patient_pk=%1&name=%2")
                           .arg(record)
                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(name))));
     QTest::qWait(1200);

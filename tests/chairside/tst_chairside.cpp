@@ -176,7 +176,7 @@ private slots:
         QTRY_COMPARE(closing.size(), 1);
         QCOMPARE(requests(adjustPath), 1);
         QCOMPARE(lastBody(adjustPath),
-                 QByteArray(R"j({"inventory_item_id":55,"quantity":1.0,"adjustment_type":"SUB","reason":"DAMAGED_SCRAP","notes":"UDI Auto-Deplete: Osstem TS III SA (Lot: AB12-3)"})j"));
+                 QByteArray(R"j({"inventory_item_id":55,"quantity":1,"adjustment_type":"SUB","reason":"DAMAGED_SCRAP","notes":"UDI Auto-Deplete: Osstem TS III SA (Lot: AB12-3)"})j"));
         QCOMPARE(scanner.handedOn.size(), 1);
         QCOMPARE(scanner.handedOn.first().lot, QStringLiteral("AB12-3"));
         QCOMPARE(snackBar().text(), QStringLiteral("تم مسح باركود الغرسة: Osstem TS III SA (Lot: AB12-3) وخصمها من رصيد الكرسي"));
@@ -256,29 +256,75 @@ private slots:
         QCOMPARE(snackBar().colour(), SnackBar::errorColour());
     }
 
+    // An unreadable stores list or stock is not "no such lot": the lookup
+    // raises, so the scan can tell the two apart.
     void lotIsLookedUpInTheShownStore_data()
     {
         QTest::addColumn<QString>("lot");
+        QTest::addColumn<int>("storesStatus");
         QTest::addColumn<int>("stockStatus");
         QTest::addColumn<int>("itemId");
-        QTest::newRow("matching batch") << "AB12-3" << 200 << 8;
-        QTest::newRow("no such batch") << "ZZ1" << 200 << 0;
-        QTest::newRow("stock not loaded") << "AB12-3" << 503 << 0;
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("matching batch") << "AB12-3" << 200 << 200 << 8 << false;
+        QTest::newRow("no such batch") << "ZZ1" << 200 << 200 << 0 << false;
+        QTest::newRow("stock not loaded") << "AB12-3" << 200 << 503 << 0 << true;
+        QTest::newRow("stores not loaded") << "AB12-3" << 503 << 200 << 0 << true;
     }
     void lotIsLookedUpInTheShownStore()
     {
         QFETCH(QString, lot);
+        QFETCH(int, storesStatus);
         QFETCH(int, stockStatus);
         QFETCH(int, itemId);
-        backend->on("GET", "/api/dental/wms/stores/", ScriptedReply::json(200, R"({"status":"success","data":[
+        QFETCH(bool, unreadable);
+        backend->on("GET", "/api/dental/wms/stores/", ScriptedReply::json(storesStatus, R"({"status":"success","data":[
             {"id":2,"name":"مخزن كرسي 1","store_type":"chair_room"},{"id":3,"name":"مخزن الجراحة"}]})"));
         backend->on("GET", "/api/dental/wms/stores/2/inventory/", ScriptedReply::json(stockStatus, R"({"status":"success","data":[
             {"id":7,"item_name":"Straumann BLX","batch_number":"AB12"},{"id":8,"item_name":"Osstem TS III","batch_number":"AB12-3"}]})"));
-        const auto found = settle(implantStockItemForLot(lot)).value.value();
+        const auto outcome = settle(implantStockItemForLot(lot));
+        if (unreadable) {
+            QVERIFY(outcome.error);
+            QVERIFY_THROWS_EXCEPTION(StockUnreadable, std::rethrow_exception(outcome.error));
+            return;
+        }
+        const auto found = outcome.value.value();
         QCOMPARE(found ? found->itemId : 0, itemId);
         if (found)
             QCOMPARE(found->storeId, 2);
         QVERIFY(backend->requestsTo(QStringLiteral("/api/dental/wms/stores/3/inventory/")).isEmpty());
+    }
+
+    // While the stock cannot be read the dialog stays open with its own red
+    // text, books nothing and hands nothing on; once it can, the label books.
+    void unreadableStockKeepsTheDialogAndBooksOnceItCan()
+    {
+        backend->on("POST", adjustPath, ScriptedReply::json(200, R"({"status":"success"})"));
+        Scanner scanner;
+        bool reachable = false;
+        scanner.controller.setStockLookup([&reachable](QString) -> QCoro::Task<std::optional<ImplantStockItem>> {
+            if (!reachable)
+                throw StockUnreadable();
+            co_return ImplantStockItem{55, 3};
+        });
+        QSignalSpy closing(&scanner.controller, &DialogController::closeRequested);
+        scanner.source.show(QStringLiteral("LOTAB1"));
+        QTRY_COMPARE(scanner.controller.stockError(), ImplantUdiScanController::stockUnreadableText());
+        QCOMPARE(closing.size(), 0);
+        QVERIFY(scanner.handedOn.isEmpty());
+        QCOMPARE(requests(adjustPath), 0);
+        QVERIFY(!snackBar().showing());
+        // Reports in the pause are not looked up.
+        scanner.source.show(QStringLiteral("LOTAB1"));
+        QVERIFY(scanner.controller.handled());
+        QTRY_VERIFY_WITH_TIMEOUT(!scanner.controller.handled(), ImplantUdiScanController::unreadablePauseMs + 2000);
+
+        reachable = true;
+        scanner.source.show(QStringLiteral("LOTAB1"));
+        QTRY_COMPARE(closing.size(), 1);
+        QCOMPARE(requests(adjustPath), 1);
+        QCOMPARE(scanner.handedOn.size(), 1);
+        QCOMPARE(scanner.controller.stockError(), QString());
+        QCOMPARE(snackBar().colour(), SnackBar::successColour());
     }
 
     // The store's stock is read again with the implant gone.
@@ -382,7 +428,7 @@ private slots:
                     ScriptedReply::json(200, R"({"status":"success","data":[{"id":12,"full_name":"خالد العمري","phone":"777200101"}]})"));
         backend->on("POST", careCardPath, ScriptedReply::json(200, R"({"status":"success"})"));
         PostOpCareCardController controller;
-        controller.setProperty("recordId", 12);
+        controller.setProperty("patientId", 12);
         controller.setProperty("patientName", QStringLiteral("خالد العمري"));
         QSignalSpy closing(&controller, &DialogController::closeRequested);
         const QVariantMap rct = postOpCareCards().at(1).toMap();
@@ -402,7 +448,7 @@ private slots:
         backend->on("GET", "/api/patients/search/",
                     ScriptedReply::json(200, R"({"status":"success","data":[{"id":12,"full_name":"خالد العمري"}]})"));
         PostOpCareCardController controller;
-        controller.setProperty("recordId", 12);
+        controller.setProperty("patientId", 12);
         controller.setProperty("patientName", QStringLiteral("خالد العمري"));
         QCOMPARE(settle(controller.dispatchCareCardTask(QStringLiteral("الخلع الجراحي"), QStringLiteral("•"))).value,
                  false);
@@ -434,7 +480,7 @@ private slots:
                     ScriptedReply::json(200, R"({"status":"success","data":[{"id":12,"full_name":"خالد","phone":"777"}]})"));
         backend->on("POST", careCardPath, ScriptedReply::json(status, body));
         PostOpCareCardController controller;
-        controller.setProperty("recordId", 12);
+        controller.setProperty("patientId", 12);
         controller.setProperty("patientName", QStringLiteral("خالد"));
         QCOMPARE(settle(controller.dispatchCareCardTask(QStringLiteral("t"), QStringLiteral("b"))).value, sent);
         QCOMPARE(snackBar().text(), text);

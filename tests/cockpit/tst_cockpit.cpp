@@ -51,7 +51,8 @@ private:
         PathwayPayload payload = buildPathwayPayload(*pathwaySheet(category), tooth, values);
         if (!payload.ok())
             return false;
-        return settle(procedureWorkflowProvider().submitWorkflow(payload.body, recordId, category)).value.value_or(false);
+        const auto done = settle(procedureWorkflowProvider().submitWorkflow(payload.body, recordId, category));
+        return done.value && done.value->succeeded;
     }
 
 private slots:
@@ -152,6 +153,26 @@ private slots:
         QCOMPARE(procedureWorkflowProvider().errorText(), error);
         QTest::qWait(50);
         QVERIFY(backend->requestsTo("/api/dental/workspace/12/odontogram/").isEmpty());
+    }
+
+    // Two saves at once, the older failing after the newer succeeded: the
+    // older ends with its own text, and the notifier stays busy until both
+    // are done.
+    void overlappingSavesEachEndWithTheirOwnText()
+    {
+        backend->on("POST", "/api/dental/workspace/12/workflow/rct/",
+                    ScriptedReply::json(200, R"({"status":"error","message":"السجل مغلق"})", 300));
+        backend->on("POST", "/api/dental/workspace/12/workflow/restorative/", ScriptedReply::json(200, R"({"status":"success"})"));
+        ProcedureWorkflowNotifier &workflow = procedureWorkflowProvider();
+        auto older = workflow.submitWorkflow(Json::object(), 12, QStringLiteral("rct"));
+        const auto newer = settle(workflow.submitWorkflow(Json::object(), 12, QStringLiteral("restorative")));
+        QVERIFY(newer.value && newer.value->succeeded);
+        QVERIFY(workflow.isLoading());
+        const auto done = settle(std::move(older));
+        QVERIFY(done.value && !done.value->succeeded);
+        QCOMPARE(done.value->errorText, QStringLiteral("السجل مغلق"));
+        QVERIFY(workflow.hasError());
+        QCOMPARE(workflow.errorText(), QStringLiteral("السجل مغلق"));
     }
 
     void dossierReadsAndSorts()

@@ -581,22 +581,26 @@ def reception_front_desk(run):
     app = run.application()
     run.wait_for_texts(app, [SIGN_IN_TITLE], "the sign-in screen")
     run.sign_in(app, "reception", PASSWORD)
-    run.wait_for_texts(app, [HOME_QUEUE_TITLE], "the home after the receptionist's sign-in")
-    entry = poll(lambda: run.sidebar_entry(app, FRONT_DESK_ENTRY, RECEPTION_FRONT_DESK_INDEX), 10)
-    if not entry:
-        run.screenshot("failure.png")
-        raise Failure("no sidebar entry for the front desk")
-    run.click(entry)
 
-    # The route shows the front desk screen with its queue board: the live
-    # queue when the machine reports a connection, else the rows of a hub or
-    # of the cache (the run's own network namespace has only loopback).
+    # A receptionist lands on the front desk, never on the clinical home: its
+    # queue board shows the live queue when the machine reports a connection,
+    # else the rows of a hub or of the cache (the run's own network namespace
+    # has only loopback).
     def arrived():
         texts = run.texts(app)
         if HOME_QUEUE_TITLE in texts:
             return False
         return FRONT_DESK_TAB in texts and any(text.startswith(FRONT_DESK_TOTAL) for text in texts)
 
+    if not poll(arrived, 20):
+        run.screenshot("failure.png")
+        raise Failure(f"the front desk was not shown after the sign-in: {sorted(run.texts(app))}")
+    # Its sidebar entry leads there too.
+    entry = poll(lambda: run.sidebar_entry(app, FRONT_DESK_ENTRY, RECEPTION_FRONT_DESK_INDEX), 10)
+    if not entry:
+        run.screenshot("failure.png")
+        raise Failure("no sidebar entry for the front desk")
+    run.click(entry)
     if not poll(arrived, 20):
         run.screenshot("failure.png")
         raise Failure(f"the front desk route was not reached: {sorted(run.texts(app))}")

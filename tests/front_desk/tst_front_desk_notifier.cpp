@@ -172,6 +172,28 @@ private slots:
         QCOMPARE(desk->state().totalToday, 0);
     }
 
+    // Started with no network the desk shows this machine's copy and says
+    // so; the change to connected reloads it from the service, once.
+    void startedOfflineShowsTheCopyAndReloadsOnReconnect()
+    {
+        env.cache->put(QStringLiteral("live_queue_cache"),
+                       Json::parse(R"({"current":[],"waiting":[{"appointment_id":4,"status":"waiting","patient":{"full_name":"Huda"}}]})"));
+        env.setOnline(false);
+        QVERIFY(settle(desk->initFrontDeskTask()));
+        QCOMPARE(waitingIds(desk->state()), QList<int>{4});
+        QVERIFY(desk->state().queueFromCache);
+        QCOMPARE(readsOfTheQueue(), 0);
+
+        env.setOnline(true);
+        QTRY_COMPARE(waitingIds(desk->state()), (QList<int>{1, 2}));
+        QVERIFY(!desk->state().queueFromCache);
+        QCOMPARE(readsOfTheQueue(), 1);
+        // Connected again while the service's queue is shown: nothing to reload.
+        env.setOnline(true);
+        QTest::qWait(50);
+        QCOMPARE(readsOfTheQueue(), 1);
+    }
+
     // A failed write stores its text, does not reload, and the board keeps
     // its rows; the fast check-in and the VIP fast-track are never queued.
     void failedWritesKeepTheQueue_data()
@@ -347,26 +369,35 @@ private slots:
         QVERIFY(!desk->state().isSearching);
     }
 
-    // A load never clears a shift: a desk keeps it when the service reports
-    // none (closed at another desk) until it is closed here.
-    void shiftLoadNeverClearsTheShift_data()
+    // A load that cannot tell keeps the held shift; the service's "no open
+    // shift" (a success without data) clears it, as a shift closed at
+    // another desk is closed here too.
+    void shiftLoadClearsOnlyOnNoOpenShift_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("no open shift") << 200 << QByteArray(R"({"status":"error","message":"no open shift"})");
-        QTest::newRow("data null") << 200 << QByteArray(R"({"status":"success","data":null})");
-        QTest::newRow("request fails") << 500 << QByteArray("{}");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("refusing envelope") << 200 << QByteArray(R"({"status":"error","message":"no open shift"})")
+                                           << false;
+        QTest::newRow("request fails") << 500 << QByteArray("{}") << false;
+        QTest::newRow("data a list") << 200 << QByteArray(R"({"status":"success","data":[]})") << false;
+        QTest::newRow("data null") << 200 << QByteArray(R"({"status":"success","data":null})") << true;
+        QTest::newRow("no data") << 200 << QByteArray(R"({"status":"success"})") << true;
     }
 
-    void shiftLoadNeverClearsTheShift()
+    void shiftLoadClearsOnlyOnNoOpenShift()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(bool, cleared);
         QVERIFY(settle(desk->loadCurrentCashierShift()));
         COMPARE_JSON(desk->state().currentShift.value_or(Json()), json(R"({"id":11,"cashier_name":"Sara"})"));
         env.backend->on("GET", QStringLiteral("/api/hospital/cashier/shifts/"), ScriptedReply::json(status, body));
         QVERIFY(settle(desk->refreshFrontDeskTask()));
-        COMPARE_JSON(desk->state().currentShift.value_or(Json()), json(R"({"id":11,"cashier_name":"Sara"})"));
+        if (cleared)
+            QVERIFY(!desk->state().currentShift);
+        else
+            COMPARE_JSON(desk->state().currentShift.value_or(Json()), json(R"({"id":11,"cashier_name":"Sara"})"));
 
         env.backend->on("GET", QStringLiteral("/api/hospital/cashier/shifts/"),
                         ScriptedReply::json(200, R"({"status":"success","data":{"id":12}})"));

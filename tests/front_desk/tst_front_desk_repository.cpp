@@ -312,14 +312,18 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("shift");  // empty: none
+        QTest::addColumn<bool>("known");        // the reply says whether a shift is open
         QTest::newRow("open shift")
             << 200 << QByteArray(R"({"status":"success","data":{"id":7,"cashier_name":"Sara","starting_cash":"5000.00"}})")
-            << QByteArray(R"({"id":7,"cashier_name":"Sara","starting_cash":"5000.00"})");
-        QTest::newRow("data null") << 200 << QByteArray(R"({"status":"success","data":null})") << QByteArray();
-        QTest::newRow("data a list") << 200 << QByteArray(R"({"status":"success","data":[{"id":7}]})") << QByteArray();
-        QTest::newRow("no open shift") << 200 << QByteArray(R"({"status":"no_shift","data":{"id":7}})") << QByteArray();
-        QTest::newRow("no body") << 200 << QByteArray() << QByteArray();
-        QTest::newRow("404") << 404 << QByteArray(R"({"status":"success","data":{"id":7}})") << QByteArray();
+            << QByteArray(R"({"id":7,"cashier_name":"Sara","starting_cash":"5000.00"})") << true;
+        QTest::newRow("data null: none open") << 200 << QByteArray(R"({"status":"success","data":null})") << QByteArray()
+                                              << true;
+        QTest::newRow("data a list") << 200 << QByteArray(R"({"status":"success","data":[{"id":7}]})") << QByteArray()
+                                     << false;
+        QTest::newRow("other status") << 200 << QByteArray(R"({"status":"no_shift","data":{"id":7}})") << QByteArray()
+                                      << false;
+        QTest::newRow("no body") << 200 << QByteArray() << QByteArray() << false;
+        QTest::newRow("404") << 404 << QByteArray(R"({"status":"success","data":{"id":7}})") << QByteArray() << false;
     }
 
     void cashierShift()
@@ -328,11 +332,13 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, shift);
         env.backend->on("GET", QStringLiteral("/api/hospital/cashier/shifts/"), ScriptedReply::json(status, body));
+        QFETCH(bool, known);
         const auto loaded = settle(env.repository().fetchCurrentCashierShift()).value.value();
+        QCOMPARE(loaded.has_value(), known);
         if (shift.isEmpty())
-            QVERIFY(!loaded);
+            QVERIFY(!loaded || !*loaded);
         else
-            COMPARE_JSON(loaded.value_or(Json()), Json::parse(shift.constData()));
+            COMPARE_JSON(loaded->value_or(Json()), Json::parse(shift.constData()));
     }
 
     void onlineCheckInPostsTheAppointment()

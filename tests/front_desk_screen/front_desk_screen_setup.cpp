@@ -28,7 +28,7 @@ class ScreenFixtures : public QObject
 public:
     // Fields: waiting and inChair (rows as the live queue sends them),
     // isLoading, totalToday, doctorList, searchResults, pendingTasks (the
-    // till's bills), selectedDoctorId, queueFromHub.
+    // till's bills), selectedDoctorId, queueFromHub, queueFromCache.
     Q_INVOKABLE QVariant state(const QVariantMap &fields) const
     {
         FrontDeskState state;
@@ -43,6 +43,7 @@ public:
         if (doctor.isValid() && !doctor.isNull())
             state.selectedDoctorId = doctor.toInt();
         state.queueFromHub = fields.value(QStringLiteral("queueFromHub")).toBool();
+        state.queueFromCache = fields.value(QStringLiteral("queueFromCache")).toBool();
         return QVariant::fromValue(state);
     }
 

@@ -150,6 +150,26 @@ private slots:
         QVERIFY(!desk->state().currentShift);
     }
 
+    // The TV's tick reloads while the close runs and is answered first, with
+    // the shift still open: the close that ends after it clears the shift,
+    // and a load after the close is not overridden by it either.
+    void aLoadAnsweredBeforeTheCloseEndsDoesNotKeepTheShift()
+    {
+        holdShift(R"({"id":7})");
+        env.backend->on("GET", shifts, ScriptedReply::json(200, R"({"status":"success","data":{"id":7}})"));
+        env.backend->on("POST", close7, ScriptedReply::json(200, R"({})", 300));
+        auto close = desk->closeCashierShiftTask(7, 0);
+        QTRY_COMPARE(env.backend->requestsTo(close7).size(), 1);
+        QVERIFY(settle(desk->loadCurrentCashierShift()));
+        QVERIFY(desk->state().currentShift);
+        QCOMPARE(settle(std::move(close)).value, true);
+        QVERIFY(!desk->state().currentShift);
+
+        env.backend->on("GET", shifts, ScriptedReply::json(200, R"({"status":"success","data":{"id":8}})"));
+        QVERIFY(settle(desk->loadCurrentCashierShift()));
+        COMPARE_JSON(desk->state().currentShift.value_or(Json()), json(R"({"id":8})"));
+    }
+
     void collectSendsTheAmountAsReceivedAndReloads_data()
     {
         QTest::addColumn<QByteArray>("bill");

@@ -83,7 +83,12 @@ private slots:
         QTest::newRow("cockpit without its record")
             << "/cockpit" << QStringList{"Quick Add Patient", "Add New Dentist", "Intake Stock Batch",
                                          "Advance Deposit", "Voice Assistant Scribe"};
-        QTest::newRow("cockpit with its record") << "/cockpit?record_pk=5" << cockpitList;
+        QTest::newRow("cockpit with its record and patient")
+            << "/cockpit?record_pk=5&patient_pk=4&name=%D8%B3%D8%A7%D8%B1%D8%A9" << cockpitList;
+        QStringList withoutCard = cockpitList;
+        withoutCard.removeOne("Send Post-Op WhatsApp Card");
+        QTest::newRow("cockpit with its record only") << "/cockpit?record_pk=5" << withoutCard;
+        QTest::newRow("cockpit without the patient's name") << "/cockpit?record_pk=5&patient_pk=4" << withoutCard;
         QTest::newRow("cockpit with a record that is no id")
             << "/cockpit?record_pk=abc" << QStringList{"Quick Add Patient", "Add New Dentist", "Intake Stock Batch",
                                                        "Advance Deposit", "Voice Assistant Scribe"};

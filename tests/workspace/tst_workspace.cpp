@@ -205,6 +205,13 @@ private slots:
         QCOMPARE(state.macros.size(), 1);
     }
 
+    void aFirstLoadWithoutARecordFails()
+    {
+        auto notifier = loaded(json(R"({"status":"success","data":{"patient":{"id":12,"full_name":"سارة علي"}}})"));
+        QCOMPARE(notifier->state().errorText(), ClinicalWorkspaceNotifier::loadFailedText());
+        QVERIFY(!notifier->state().record);
+    }
+
     void aLoadWithoutRecordOrVitalsKeepsTheEarlierOnes()
     {
         auto notifier = loaded(fullWorkspace());

@@ -3,7 +3,8 @@ import QtTest
 import app
 
 // The cockpit at both sides of its width threshold, the guide toggle, the
-// seed button held while its reply is pending, and the favourites row.
+// seed button held while its reply is pending, the favourites row, and the
+// care cards sent to the patient of the cockpit, not to its record.
 Item {
     id: root
     width: 1200
@@ -18,7 +19,12 @@ Item {
         }
     }
 
-    OverlayHost {}
+    OverlayHost { id: host }
+
+    function shownOverlay() {
+        const ids = Object.keys(host.openPopups)
+        return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
+    }
 
     TestCase {
         name: "ClinicalCockpit"
@@ -85,6 +91,29 @@ Item {
             const screen = createTemporaryObject(screenComponent, root, { width: 1100, height: 800 })
             verify(findChild(screen, "favoritesHint").visible)
             verify(!findChild(screen, "patientsSwitch").visible)
+        }
+
+        // Record 12 of patient 4: another patient of the same name holds id
+        // 12. The card goes to patient 4's phone.
+        function test_postOpCardGoesToTheCockpitsPatient() {
+            backend.reply("GET", "/api/patients/search/", 200, JSON.stringify({ status: "success", data: [
+                { id: 12, full_name: "سارة", phone: "700000012" }, { id: 4, full_name: "سارة", phone: "777000004" }] }))
+            RegisteredPatientsProvider.invalidate()
+            tryVerify(() => !RegisteredPatientsProvider.isLoading)
+            const screen = createTemporaryObject(screenComponent, root, { width: 1100, height: 800 })
+            waitForRendering(screen)
+            const action = findChild(screen, "action_postOp")
+            action.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryVerify(() => shownOverlay() !== null)
+            const sheet = shownOverlay()
+            compare(sheet.patientId, 4)
+            compare(sheet.patientName, "سارة")
+            tryVerify(() => sheet.controller.recipientKnown)
+            compare(sheet.controller.recipientPhone, "777000004")
+            backend.reply("GET", "/api/patients/search/", 200, JSON.stringify({ status: "success", data: [] }))
+            RegisteredPatientsProvider.invalidate()
+            tryVerify(() => !RegisteredPatientsProvider.isLoading)
         }
     }
 }

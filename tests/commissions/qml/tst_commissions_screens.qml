@@ -7,7 +7,8 @@ import "../../support/settle.js" as Settle
 // What the accountant sees on the commissions ledger and its dialogs against
 // the fake backend: the summary's layout at its width threshold, a form that
 // refuses a mistyped id, keeps its values after a failed save and starts from
-// the defaults again, and the write buttons held while an action runs.
+// the defaults again, the write buttons held while an action runs, and a
+// reload that keeps what is shown.
 Item {
     id: root
     width: 1366
@@ -107,6 +108,40 @@ Item {
             verify(!findChild(cards.itemAt(1), "voidButton").enabled)
             tryVerify(() => payout.enabled)
             compare(backend.count("POST", actions + "batch-settle/"), 0)
+        }
+
+        function ledgerOf(count, settledId) {
+            const entries = []
+            for (let id = 1; id <= count; ++id)
+                entries.push({ id: id, doctor_name: "د. سالم", is_settled_paid_to_doctor: id === settledId })
+            return JSON.stringify({ status: "success", data: entries })
+        }
+
+        // A reload (as after each settle) keeps the totals, the entries and
+        // the scroll position, with the thin bar while it runs.
+        function test_aReloadKeepsTheEntriesAndTheScroll() {
+            backend.reply("GET", ledgerPath, 200, ledgerOf(30))
+            const screen = createTemporaryObject(screenComponent, root)
+            CommissionActions.refresh()
+            const cards = findChild(screen, "entryCards")
+            tryCompare(cards, "count", 30)
+            const page = findChild(screen, "ledgerPage")
+            tryVerify(() => page.contentHeight > page.height + 1000)
+            waitForRendering(screen)
+            page.contentY = 1000
+            backend.reply("GET", ledgerPath, 200, ledgerOf(30, 12), 300)
+            backend.reply("GET", "/api/dental/commissions/summary/", 200,
+                          '{"status":"success","data":{"total_earned_yer":1500}}', 300)
+            CommissionActions.refresh()
+            tryVerify(() => findChild(screen, "ledgerReloading").visible)
+            verify(findChild(screen, "summaryCards").visible)
+            verify(!findChild(screen, "ledgerLoading").visible)
+            compare(cards.count, 30)
+            compare(page.contentY, 1000)
+            tryVerify(() => !findChild(screen, "ledgerReloading").visible, 3000)
+            waitForRendering(screen)
+            compare(cards.count, 30)
+            compare(page.contentY, 1000)
         }
 
         function test_failedLedgerShowsTheError() {

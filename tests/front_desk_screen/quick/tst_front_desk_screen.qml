@@ -252,6 +252,23 @@ Item {
             compare(desk.count("checkInAppointment") + fakes.count("showQuickAddPatientDialog"), 0)
         }
 
+        // A row whose patient has no id has no one to bill: no POS entry.
+        function test_aRowWithoutAPatientIdOffersNoBooking() {
+            const patient = { full_name: "Walk-in", phone: "7770099" }
+            open({ waiting: [row(22, 1, "waiting", { patient: patient }), row(23, 2, "waiting")] })
+            let menu = openMenuOf(22)
+            verify(!menuItem(menu, "pre_pos").visible)
+            compare(menuItem(menu, "pre_pos").height, 0)
+            verify(menuItem(menu, "vitals").visible)
+            menu.close()
+            tryCompare(menu, "visible", false)
+            menu = openMenuOf(23)
+            verify(menuItem(menu, "pre_pos").visible)
+            menu.close()
+            tryCompare(menu, "visible", false)
+            compare(fakes.count("showPosBookingSheet"), 0)
+        }
+
         function test_printOpensTheReportOnTheBaseAddress() {
             open({ waiting: [row(33, 1, "scheduled")] })
             mouseClick(menuItem(openMenuOf(33), "print_a4"))
@@ -291,6 +308,18 @@ Item {
             }
             desk.state = fixtures.state({ waiting: [row(41, 1, "scheduled")] })
             verify(!findChild(view, "hubNotice").visible)
+            verify(!findChild(view, "offlineNotice").visible)
+        }
+
+        function test_savedCopySaysItIsOffline() {
+            open({ waiting: [row(41, 1, "scheduled")], queueFromCache: true })
+            verify(findChild(view, "offlineNotice").visible)
+            verify(!findChild(view, "hubNotice").visible)
+            // The quick edit stays: the rows are this desk's own.
+            const menu = openMenuOf(41)
+            verify(menuItem(menu, "quick_edit").enabled)
+            menu.close()
+            tryCompare(menu, "visible", false)
         }
 
         function test_emptyCardOpensTheWalkIn() {

@@ -118,6 +118,31 @@ Item {
     }
 
     TestCase {
+        name: "PointOfSale"
+        when: windowShown
+
+        // The lookup's row crosses QML as it comes from the reply; the
+        // booking sends its id as the integer's text, never "101.0".
+        function test_aLookupResultIsBookedWithItsIntegerId() {
+            OpsBackend.clear()
+            OpsBackend.reply("GET", "/api/patients/search/", 200,
+                             '{"status":"success","data":[{"id":101,"full_name":"منى","phone":"777"}]}')
+            OpsBackend.reply("GET", "/api/catalog/doctors/", 200, '{"data":[{"id":3,"consultation_fee":6000}]}')
+            OpsBackend.reply("GET", "/api/dental/catalog/procedures/", 200, '{"data":[]}')
+            OpsBackend.reply("POST", "/api/appointments/", 201, '{"status":"success","data":{"id":900}}')
+            lease.notifier.searchPatients("منى")
+            tryVerify(() => lease.notifier.state.searchResults.length === 1)
+            const sheet = createTemporaryObject(posComponent, root, { patient: lease.notifier.state.searchResults[0] })
+            tryCompare(findChild(sheet, "posController"), "isLoading", false)
+            mouseClick(findChild(sheet, "collectBookingButton"))
+            tryVerify(() => OpsBackend.count("POST", "/api/appointments/") === 1)
+            const body = JSON.parse(OpsBackend.lastBody("/api/appointments/"))
+            compare(body.patient_id, "101")
+            compare(body.doctor_id, 3)
+        }
+    }
+
+    TestCase {
         name: "PricingCatalog"
         when: windowShown
 

@@ -125,6 +125,9 @@ Item {
                 { tag: "implant stability", location: "/advanced-suite?record_pk=3", label: "Implant ISQ & 10y Warranty" },
                 { tag: "write-off", location: "/wms", label: "Material Scrap Write-Off" },
                 { tag: "booking without a patient", location: "/reception/queue", label: "Pre-Encounter Booking POS" },
+                { tag: "care card with a record only", location: "/cockpit?record_pk=5", label: "Send Post-Op WhatsApp Card" },
+                { tag: "care card without a name", location: "/cockpit?record_pk=5&patient_pk=101",
+                  label: "Send Post-Op WhatsApp Card" },
             ]
         }
         function test_aShortcutWithoutItsRecordOpensNothing(data) {
@@ -163,7 +166,8 @@ Item {
                 { tag: "Smart Health Passport", location: "/plans", opens: "HealthPassportSheet" },
                 { tag: "Emergency Hotline (195)", location: "/home", link: "tel:195" },
                 { tag: "Scan Implant UDI", location: "/cockpit?record_pk=5", opens: "ImplantUdiScanDialog" },
-                { tag: "Send Post-Op WhatsApp Card", location: "/cockpit?record_pk=5", opens: "PostOpCareCardSheet" },
+                { tag: "Send Post-Op WhatsApp Card", location: "/cockpit?record_pk=5&patient_pk=101&name=%D8%B3%D8%A7%D8%B1%D8%A9",
+                  opens: "PostOpCareCardSheet", props: { patientId: 101, patientName: "سارة" } },
                 { tag: "Root Canal Workflow", location: "/cockpit?record_pk=5", opens: "PathwaySheet",
                   props: { category: "rct", recordId: 5, tooth: 11 } },
                 { tag: "Composite Restoration", location: "/cockpit?record_pk=5", opens: "PathwaySheet",

@@ -4,8 +4,8 @@ import QtTest
 import app
 
 // The sign-in form against the fake backend: its own validation, what is
-// sent, the failure banner, landing on /home, the brand panel above 900 px,
-// the language switch and the keyboard.
+// sent, the failure banner, landing on the role's start screen, the brand
+// panel above 900 px, the language switch and the keyboard.
 Item {
     id: root
     width: 1200
@@ -18,6 +18,10 @@ Item {
     Component {
         id: screenComponent
         SignInScreen {}
+    }
+    Component {
+        id: routerViewComponent
+        RouterView {}
     }
 
     TestCase {
@@ -173,15 +177,56 @@ Item {
             verify(field("submitButton").enabled)
         }
 
-        function test_successLandsOnHomeForEveryRole() {
+        // After a sign-in each role lands where the splash sends it; the
+        // clinic's day (queue, dashboard, patients) is asked for only by the
+        // roles whose home shows it. The front desk's rows keep to the
+        // location: building it would start its LAN hub.
+        // The day's appointments, the live queue and the desk's dashboard.
+        readonly property var clinicDay: ["/api/doctor/appointments/today/", "/api/queue/live/",
+                                          "/api/reception/dashboard/"]
+
+        function test_successLandsOnTheRolesStartScreen_data() {
+            return [
+                { tag: "patient", role: "PATIENT", location: "/dossier", build: true, home: false,
+                  unasked: clinicDay.concat(["/api/patients/search/"]) },
+                { tag: "lab", role: "DENTAL_LAB", location: "/lab-orders", build: true, home: false,
+                  unasked: clinicDay },
+                { tag: "laboratory", role: " laboratory ", location: "/lab-orders", build: true, home: false,
+                  unasked: clinicDay },
+                { tag: "receptionist", role: "RECEPTIONIST", location: "/reception/queue", build: false },
+                { tag: "cashier", role: "CASHIER", location: "/reception/queue", build: false },
+                { tag: "accountant", role: "ACCOUNTANT", location: "/home", build: true, home: true,
+                  greeting: "مرحباً بك Lab One" },
+                { tag: "dentist", role: "DENTIST", location: "/home", build: true, home: true,
+                  greeting: "مرحباً بك د. Lab One" }
+            ]
+        }
+
+        function test_successLandsOnTheRolesStartScreen(data) {
+            const view = data.build ? createTemporaryObject(routerViewComponent, root, { z: -1 }) : null
             backend.on("POST", "/api/token/", 200, {
                 status: "success", access: "a-1", refresh: "r-1",
-                user_profile: { id: 7, full_name: "Lab One", role: "DENTAL_LAB" }
+                user_profile: { id: 7, full_name: "Lab One", role: data.role }
             })
-            fill("lab", "pw")
+            fill("user", "pw")
             submit()
-            tryCompare(AppRouter, "location", "/home")
-            compare(AuthNotifier.state.user.role, "DENTAL_LAB")
+            tryCompare(AppRouter, "location", data.location)
+            if (data.build) {
+                const page = view.shown[view.shown.length - 1]
+                const top = page.entries[page.entries.length - 1].item
+                compare(top.objectName === "dentistHome", data.home)
+                if (data.home) {
+                    compare(findChild(top, "greeting").text, data.greeting)
+                    tryVerify(() => backend.count("/api/doctor/appointments/today/") > 0)
+                } else {
+                    // Reached any other way, the home still shows the role's own screen.
+                    AppRouter.go("/home")
+                    compare(AppRouter.location, data.location)
+                    wait(100)
+                    for (const path of data.unasked)
+                        compare(backend.count(path), 0, path)
+                }
+            }
             AuthNotifier.signOut()
             tryCompare(AuthNotifier.state, "isAuthenticated", false)
         }

@@ -6,7 +6,8 @@ import "../../support/settle.js" as Settle
 
 // What the store keeper sees on the stores screen against the fake backend:
 // the summary figures of a store, the tiles' layout either side of 800 px,
-// the dialogs a stock card's menu opens, and where an intake goes.
+// the dialogs a stock card's menu opens, where an intake goes, and a reload
+// that keeps what is shown.
 Item {
     id: root
     width: 1100
@@ -59,6 +60,42 @@ Item {
                 return found !== null
             })
             return found
+        }
+
+        function stockOf(count) {
+            const items = []
+            for (let id = 1; id <= count; ++id)
+                items.push({ id: 100 + id, custom_item_name: "Item " + id, batch_number: "LOT-" + id,
+                             quantity_on_hand: 10, unit_of_measure: "Box", minimum_safety_stock: 2 })
+            return JSON.stringify({ status: "success", data: items })
+        }
+
+        // A reload keeps the picker, the figures and the rows where they were
+        // scrolled, with the thin bar while it runs.
+        function test_aReloadKeepsThePickerAndTheScroll() {
+            backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25))
+            const screen = createTemporaryObject(screenComponent, root)
+            const list = findChild(screen, "stockList")
+            screen.refresh()
+            tryVerify(() => list.count === 25, 5000)
+            waitForRendering(screen)
+            list.contentY = list.originY + 900
+            const scrolled = list.contentY
+            backend.reply("GET", storesPath, 200, stores, 300)
+            backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25), 300)
+            screen.refresh()
+            tryVerify(() => findChild(screen, "storesReloading").visible)
+            verify(findChild(screen, "storesView").visible)
+            verify(findChild(screen, "storePicker").visible)
+            compare(list.contentY, scrolled)
+            tryVerify(() => !findChild(screen, "storesReloading").visible, 3000)
+            waitForRendering(screen)
+            compare(list.count, 25)
+            compare(list.contentY, scrolled)
+            backend.reply("GET", storesPath, 200, stores)
+            backend.reply("GET", storesPath + "1/inventory/", 200, stock)
+            screen.refresh()
+            tryVerify(() => list.count === 4, 5000)
         }
 
         function test_summaryOfTheFirstStore() {

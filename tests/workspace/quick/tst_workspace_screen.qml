@@ -206,6 +206,20 @@ Item {
             compare(backend.count("POST", rx), 1)
         }
 
+        // A success without the record is no workspace: the failure text and
+        // the retry, never a blank page.
+        function test_aLoadWithoutARecordOffersARetry() {
+            open(workspace(undefined))
+            const error = find("loadError")
+            verify(error.visible)
+            verify(!find("commitButton").visible)
+            compare(screen.workspace.errorMessage, "فشل تحميل بيانات الملف الطبي")
+            backend.reply("GET", root.path, 200, workspace({ id: 7, primary_diagnosis: "Caries" }))
+            mouseClick(find("retryButton"))
+            tryVerify(() => find("commitButton").visible)
+            verify(!error.visible)
+        }
+
         function test_aFailedFirstLoadOffersARetryAndNoCommit() {
             open(JSON.stringify({ message: "الخادم متوقف" }), 503)
             const error = find("loadError")
