@@ -491,19 +491,22 @@ private slots:
     }
 
     // A reload after a settlement keeps the cards (and the ledger's place):
-    // the same entries are updated where they stand; another set is a reset.
+    // the same entries are updated where they stand; an entry gone is a row
+    // removed, the others' cards stay.
     void reloadOfTheSameEntriesKeepsTheCards()
     {
         loadLedger(threeEntries);
         CommissionLedgerModel model;
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         loadLedger(ledgerOf(R"({"id":7,"is_settled_paid_to_doctor":true},{"id":3},{"id":9,"is_settled_paid_to_doctor":true})"));
         QCOMPARE(resets.size(), 0);
         QCOMPARE(changed.size(), 1);
         QVERIFY(model.data(model.index(0), CommissionLedgerModel::IsSettledRole).toBool());
         loadLedger(ledgerOf(R"({"id":3},{"id":9,"is_settled_paid_to_doctor":true})"));
-        QCOMPARE(resets.size(), 1);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(removed.size(), 1);
         QCOMPARE(model.rowCount(), 2);
     }
 

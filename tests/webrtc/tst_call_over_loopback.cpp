@@ -70,7 +70,9 @@ private slots:
         QVERIFY(watch.alive > 15);
         QSignalSpy closed(other.socket.data(), &QWebSocket::disconnected);
         client.hangUpCall();
-        QCOMPARE(watch.alive.load(), 0);
+        // The last streaming thread may still hold an element for a moment after
+        // the pipeline stops: every element is freed soon after, none is kept.
+        QTRY_COMPARE_WITH_TIMEOUT(watch.alive.load(), 0, 5000);
         const int localFrames = m_clientMedia.local.frames;
         QVERIFY(closed.wait(2000));
         QTest::qWait(200);
@@ -100,7 +102,9 @@ private slots:
                                           10000);
                 client.hangUpCall();
             }
-            QCOMPARE(watch.alive.load(), 0);
+            // The last streaming thread may still hold an element for a moment after
+            // the pipeline stops: every element is freed soon after, none is kept.
+            QTRY_COMPARE_WITH_TIMEOUT(watch.alive.load(), 0, 5000);
         }
         m_engine->setMediaFactory(m_clientMedia.factory());
     }

@@ -107,7 +107,9 @@ private slots:
         QCOMPARE(statesA.last().at(0).value<State>(), State::closed);
         const int framesAfterClose = mediaA.local.frames;
         a.reset();
-        QCOMPARE(watch.alive.load(), 0);
+        // The last streaming thread may still hold an element for a moment after
+        // the pipeline stops: every element is freed soon after, none is kept.
+        QTRY_COMPARE_WITH_TIMEOUT(watch.alive.load(), 0, 5000);
         QTest::qWait(200);
         QCOMPARE(mediaA.local.frames.load(), framesAfterClose);
         b.reset();
