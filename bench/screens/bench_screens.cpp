@@ -19,11 +19,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -118,34 +121,57 @@ int openOnce(const Screen &screen)
     loadAppFonts(QStringLiteral(ORVANE_DATA_DIR "/fonts"));
     QGuiApplication::setFont(appBaseFont());
 
-    DemoService service(QStringLiteral(ORVANE_DEMO_FIXTURES), signingKey);
-    const QByteArray token = signIn(service);
-    FakeBackend backend;
-    backend.setRecording(false);
+    // The service answers on its own thread, as the stand-in does in its own
+    // process: a reply is not held back while the screen is being built.
     QElapsedTimer clock;
     clock.start();
+    std::mutex lock;
     QStringList paths;
     double lastReply = 0, firstRequest = -1;
     bool recordPaths = false;
-    backend.handleOthers([&](const RecordedRequest &request) {
-        RecordedRequest signedIn = request;
-        signedIn.headers.append({"Authorization", "Bearer " + token});
-        const ScriptedReply reply = service.answer(signedIn);
-        if (recordPaths) {
-            if (firstRequest < 0)
-                firstRequest = clock.nsecsElapsed() / 1e6;
-            QString path = request.path.mid(1);
-            if (!request.rawQuery.isEmpty())
-                path += u'?' + QString::fromLatin1(request.rawQuery);
-            paths.append(path);
-        }
-        lastReply = clock.nsecsElapsed() / 1e6;
-        return reply;
+    QObject serviceContext;
+    QThread serviceThread;
+    serviceContext.moveToThread(&serviceThread);
+    serviceThread.start();
+    std::unique_ptr<DemoService> service;
+    std::unique_ptr<FakeBackend> backend;
+    QUrl baseUrl;
+    QMetaObject::invokeMethod(&serviceContext, [&] {
+        service = std::make_unique<DemoService>(QStringLiteral(ORVANE_DEMO_FIXTURES), signingKey);
+        const QByteArray token = signIn(*service);
+        backend = std::make_unique<FakeBackend>();
+        backend->setRecording(false);
+        backend->handleOthers([&, token](const RecordedRequest &request) {
+            RecordedRequest signedIn = request;
+            signedIn.headers.append({"Authorization", "Bearer " + token});
+            const ScriptedReply reply = service->answer(signedIn);
+            const std::lock_guard guard(lock);
+            if (recordPaths) {
+                if (firstRequest < 0)
+                    firstRequest = clock.nsecsElapsed() / 1e6;
+                QString path = request.path.mid(1);
+                if (!request.rawQuery.isEmpty())
+                    path += u'?' + QString::fromLatin1(request.rawQuery);
+                paths.append(path);
+                lastReply = clock.nsecsElapsed() / 1e6;
+            }
+            return reply;
+        });
+        if (backend->start())
+            baseUrl = backend->baseUrl();
+    }, Qt::BlockingQueuedConnection);
+    const auto stopService = qScopeGuard([&] {
+        QMetaObject::invokeMethod(&serviceContext, [&] {
+            backend.reset();
+            service.reset();
+        }, Qt::BlockingQueuedConnection);
+        serviceThread.quit();
+        serviceThread.wait();
     });
-    if (!backend.start())
+    if (baseUrl.isEmpty())
         return 1;
     AppScope::instance().install(
-        std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
+        std::make_shared<ApiClient>(ApiClientConfig{baseUrl.toString(), std::nullopt, {}}));
     if (screen.english)
         AppScope::instance().get<LocaleNotifier>().toggleLocale();
 
@@ -187,7 +213,10 @@ int openOnce(const Screen &screen)
     }
 
     double shown = -1, firstFrame = -1;
-    recordPaths = true;
+    {
+        const std::lock_guard guard(lock);
+        recordPaths = true;
+    }
     const double start = clock.nsecsElapsed() / 1e6;
     std::unique_ptr<QQuickItem> root;
     QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
@@ -197,7 +226,8 @@ int openOnce(const Screen &screen)
             shown = clock.nsecsElapsed() / 1e6;
     });
     QQmlComponent component(&engine);
-    component.setData(QByteArray("import QtQuick\nimport app\n") + screen.qml, QUrl());
+    const QByteArray probe = qgetenv("BENCH_SCREENS_PROBE");
+    component.setData(QByteArray("import QtQuick\nimport app\n") + (probe.isEmpty() ? QByteArray(screen.qml) : probe), QUrl());
     root.reset(qobject_cast<QQuickItem *>(component.create()));
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
@@ -216,19 +246,25 @@ int openOnce(const Screen &screen)
         std::fprintf(stderr, "%s: its data never showed\n", screen.name);
         return 1;
     }
-    recordPaths = false;
-    const double afterReply = shown - lastReply;
+    double afterReply = 0;
+    QStringList screenPaths;
+    {
+        const std::lock_guard guard(lock);
+        recordPaths = false;
+        afterReply = shown - lastReply;
+        screenPaths = paths;
+    }
 
     // The floor: the same requests sent together through the same client.
-    int left = int(paths.size());
+    int left = int(screenPaths.size());
     const double floorStart = clock.nsecsElapsed() / 1e6;
-    for (const QString &path : paths)
+    for (const QString &path : screenPaths)
         getOne(path, &left);
     while (left > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double floor = clock.nsecsElapsed() / 1e6 - floorStart;
 
-    std::printf("%.3f %.3f %.3f %s\n", shown - start, floor, afterReply, qPrintable(paths.join(u',')));
+    std::printf("%.3f %.3f %.3f %s\n", shown - start, floor, afterReply, qPrintable(screenPaths.join(u',')));
     if (qEnvironmentVariableIsSet("BENCH_SCREENS_DETAIL"))
         std::fprintf(stderr, "%s: built %.1f, first request %.1f, last reply %.1f, first frame %.1f, data %.1f ms\n",
                      screen.name, built, firstRequest - start, lastReply - start, firstFrame - start, shown - start);
