@@ -1,6 +1,6 @@
 // The catalogs, the English cockpit, the dentist directory and the advanced
-// suite opened against the stand-in service (its fixtures, in this process,
-// on loopback), each open in a fresh process so that it pays what a user's
+// suite opened against the stand-in service (its fixtures, on its own thread
+// of this process, on loopback), each open in a fresh process so that it pays what a user's
 // first open pays: compiling and building the screen, its requests and
 // drawing their data. A screen's data is on screen when a frame shows a text
 // that only the service's reply holds. The floor is the same requests sent
@@ -8,7 +8,13 @@
 // Screens and rounds alternate.
 //   xvfb-run -a -s "-screen 0 1366x768x24" bench_screens [rounds=10]
 // Target: the data on screen within 300 ms of the last reply.
+// One open alone: bench_screens --one <catalogs|cockpit-en|directory|suite>;
+// BENCH_SCREENS_DETAIL=1 adds when the screen was built, the requests went
+// out and came back and the first frame was drawn; BENCH_SCREENS_PROBE="<QML>"
+// opens that QML instead of the screen (to time one part of it; it must show
+// the screen's text).
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
