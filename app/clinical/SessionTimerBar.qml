@@ -29,19 +29,28 @@ Item {
         contentItem: Item {
             MaterialIcon { anchors.centerIn: parent; name: "timer"; color: "#FFFFFF"; size: 22 }
         }
-        onClicked: presetMenu.open()
+        // The preset menu is built on its first opening: the cockpit shows
+        // its data sooner than if a popup it may never open were built with it.
+        property Menu presetMenu: null
+        onClicked: {
+            if (!presetMenu)
+                presetMenu = presetMenuComponent.createObject(menuButton)
+            presetMenu.open()
+        }
 
-        Menu {
-            id: presetMenu
-            objectName: "timerMenu"
-            y: menuButton.height
-            Repeater {
-                model: timer.presets
-                MenuItem {
-                    objectName: "preset" + modelData.seconds
-                    text: modelData.item
-                    Accessible.name: text
-                    onTriggered: timer.startSessionTimer(modelData.seconds, modelData.label)
+        Component {
+            id: presetMenuComponent
+            Menu {
+                objectName: "timerMenu"
+                y: menuButton.height
+                Repeater {
+                    model: timer.presets
+                    MenuItem {
+                        objectName: "preset" + modelData.seconds
+                        text: modelData.item
+                        Accessible.name: text
+                        onTriggered: timer.startSessionTimer(modelData.seconds, modelData.label)
+                    }
                 }
             }
         }

@@ -102,6 +102,12 @@ int main(int argc, char **argv)
         write.push_back(millisecondsOf(clock));
     }
     std::printf("%d-row live queue (%lld kB of JSON), %d rounds\n", rows, qlonglong(reply.size() / 1024), rounds);
+    // The structural scan, simdjson's SIMD stage, runs the kernel chosen for
+    // this processor at run time; the on-demand reading on top of it is
+    // compiled for the build's baseline processor.
+    std::printf("  simdjson scan kernel (chosen at run time): %s; on-demand reading compiled for: %s\n",
+                simdjson::get_active_implementation()->name().c_str(),
+                SIMDJSON_STRINGIFY(SIMDJSON_BUILTIN_IMPLEMENTATION));
     printSpread("parse + state build (UI thread):", build, rows);
     printSpread("floor, simdjson's parse into its tape, no rows:", floor, rows);
     printSpread("cache write of the reply's data (writer's thread):", write, rows);

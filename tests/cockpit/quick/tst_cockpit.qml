@@ -54,6 +54,29 @@ Item {
             compare(findChild(screen, "actionGrid").columns, data.columns)
         }
 
+        // The preset menu is built on its first opening; it then lists the
+        // four presets and one of them starts the countdown chip.
+        function test_sessionTimerMenuStartsAPreset() {
+            const screen = createTemporaryObject(screenComponent, root, { width: 1100, height: 800 })
+            waitForRendering(screen)
+            const bar = findChild(screen, "sessionTimerBar")
+            const button = findChild(bar, "timerMenuButton")
+            mouseClick(button)
+            const menu = button.presetMenu
+            verify(menu !== null)
+            tryVerify(() => menu.opened)
+            compare(menu.count, 4)
+            const etch = menu.itemAt(0)
+            compare(etch.objectName, "preset20")
+            tryVerify(() => etch.width > 0 && etch.height > 0)
+            mouseClick(etch)
+            tryCompare(bar.timer, "remainingSeconds", 20)
+            verify(findChild(bar, "timerChip").visible)
+            tryVerify(() => !menu.visible)
+            mouseClick(findChild(bar, "timerChip"))
+            tryCompare(bar.timer, "remainingSeconds", 0)
+        }
+
         function test_guideToggles() {
             const screen = createTemporaryObject(screenComponent, root, { width: 1100, height: 800 })
             const guide = findChild(screen, "guideCard")
