@@ -302,8 +302,10 @@ class Run:
     def named(self, app, name, role=None, prefix=False):
         """The showing nodes named `name` (or whose name starts with it), in tree order."""
         found = []
+        name = plain(name)
         for node in self.nodes(app):
-            if (node.name.startswith(name) if prefix else node.name == name) and (role is None or node.role == role):
+            shown = plain(node.name)
+            if (shown.startswith(name) if prefix else shown == name) and (role is None or node.role == role):
                 found.append(node)
         return found
 
@@ -550,6 +552,16 @@ class Run:
         if not poll(lambda: not self.room_title(app), 15):
             self.screenshot("failure.png")
             raise Failure(f"{what}: the room is still shown after Hang up: {self.room_title(app)}")
+
+
+BIDI_MARKS = dict.fromkeys(map(ord, "\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069"))
+
+
+def plain(text):
+    """`text` without the direction marks and isolates that keep a number or a
+    Latin word in place inside Arabic: a button reads "مخطط 360°" to the eye
+    and to a screen reader whatever marks its text holds."""
+    return text.translate(BIDI_MARKS)
 
 
 def field_text(node):
@@ -830,12 +842,14 @@ def reception_road(run):
     else:  # the sheet's foot is below the window's edge: reached from its last field
         run.click(field_named(run, app, "شكوى المريض وملاحظات الاستقبال", "the POS sheet"))
         run.xdotool("key", "Tab", "space")
+        print("POS: submitted from the last field")
     run.expect_request(since, "POST", r"/api/appointments/",
                        ["patient_id", "doctor_id", "consultation_fee", "procedure_service_ids", "payment_method"],
                        "the POS booking", status=(201, 201))
 
     # The till closed.
     since = run.mark()
+    run.screenshot("after-pos.png")
     run.click_named(app, "الصندوق والورديات", "the till tab")
     # The float as the service sent it (the shift's starting cash, not "null").
     float_line = run.wait_node(app, "العهدة الافتتاحية:", "the open shift's float", prefix=True).name
@@ -903,7 +917,8 @@ def patient_road(run):
 
     # A free slot of tomorrow booked from the directory.
     run.click_named(app, "حجز موعد " + THE_DENTIST, "the dentist's book button")
-    slot = run.wait_node(app, "09:00", "tomorrow's free slots", role="push button")
+    # A slot is a checkable chip (a toggle button to a screen reader).
+    slot = run.wait_node(app, "09:00", "tomorrow's free slots")
     run.click(slot)
     since = run.mark()
     run.click_named(app, "تأكيد الحجز المبدئي", "the booking's confirm button")
