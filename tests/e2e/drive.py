@@ -936,9 +936,10 @@ def patient_road(run):
     run.open_entry(app, MY_APPOINTMENTS_ENTRY, 2, "my appointments")
     run.wait_for_texts(app, ["موعد #" + TODAYS_APPOINTMENT, "موعد #" + booking], "my appointments")
     click_on_row(run, app, "موعد #" + TODAYS_APPOINTMENT, "سداد الرسوم", "today's appointment's pay button")
+    run.type_into(field_named(run, app, "رقم الحوالة / الإشعار البنكي *", "the payment screen"), "TRX-55120")
     run.click_named(app, "إرفاق صورة سند التحويل *", "the receipt picture button")
     run.click_named(app, "receipt.png", "the receipt in the file dialog")
-    opened = poll(lambda: run.named(app, "Open") or run.named(app, "فتح"), 10)
+    opened = poll(lambda: run.named(app, "افتح") or run.named(app, "Open"), 10)
     if not opened:
         raise Failure(f"no open button in the file dialog: {sorted(run.texts(app))}")
     run.click(opened[0])
@@ -948,7 +949,8 @@ def patient_road(run):
     run.expect_request(since, "POST", rf"/api/appointments/{TODAYS_APPOINTMENT}/submit-payment/",
                        ["provider_type", "amount", "receipt_image"], "the payment notice", status=(201, 201))
 
-    # The health dossier.
+    # The health dossier. The vitals log has no link from any screen (it is
+    # reached by its address only), so the road ends here.
     since = run.mark()
     run.open_entry(app, DOSSIER_ENTRY, 3, "the dossier")
     run.wait_for_texts(app, ["Amoxicillin 500mg"], "the dossier's prescriptions")
@@ -962,8 +964,8 @@ def dentist_road(run):
 
     # A surface charted on tooth 36.
     since = run.mark()
+    # A tap charts the tooth's surface with the chart's current state.
     run.click_named(app, "#36", "tooth 36 on the chart")
-    run.click_named(app, "تسوس", "the caries state of the quick-control sheet")
     run.expect_request(since, "POST", r"/api/dental/workspace/\d+/odontogram/",
                        ["tooth_number_fdi", "surface", "clinical_state"], "the charted surface")
     # A pathway sheet: a composite filling documented.
