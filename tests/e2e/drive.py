@@ -842,14 +842,18 @@ def reception_road(run):
     else:  # the sheet's foot is below the window's edge: reached from its last field
         run.click(field_named(run, app, "شكوى المريض وملاحظات الاستقبال", "the POS sheet"))
         run.xdotool("key", "Tab", "space")
-        print("POS: submitted from the last field")
     run.expect_request(since, "POST", r"/api/appointments/",
                        ["patient_id", "doctor_id", "consultation_fee", "procedure_service_ids", "payment_method"],
                        "the POS booking", status=(201, 201))
 
     # The till closed.
     since = run.mark()
-    run.screenshot("after-pos.png")
+    # Where the sheet was sent from its last field, the walk-in dialog has
+    # been seen opening as the sheet closes: named here, not clicked past.
+    poll(lambda: not run.named(app, "تحصيل الرسوم وإدراج المريض بالطابور"), 15)
+    if run.named(app, "إضافة مريض فوري"):
+        run.screenshot("failure.png")
+        raise Failure("the walk-in dialog opened as the POS sheet closed")
     run.click_named(app, "الصندوق والورديات", "the till tab")
     # The float as the service sent it (the shift's starting cash, not "null").
     float_line = run.wait_node(app, "العهدة الافتتاحية:", "the open shift's float", prefix=True).name
@@ -974,14 +978,6 @@ def dentist_road(run):
     run.click_named(app, "حفظ واعتماد الإجراء السريري", "the pathway sheet's save button")
     run.expect_request(since, "POST", r"/api/dental/workspace/\d+/workflow/restorative/", ["tooth_number_fdi"],
                        "the pathway sheet")
-    # A care card to this patient's phone.
-    since = run.mark()
-    run.click_named(app, "بطاقة العناية (واتساب)", "the care card action")
-    run.click_named(app, "إرسال ", "a care card of the sheet", prefix=True)
-    run.expect_request(since, "POST", r"/api/dental/whatsapp/dispatch-care-card/", ["phone"], "the care card")
-    if not poll(lambda: any("777200101" in text for text in run.texts(app)), 10):
-        raise Failure(f"the care card did not go to the demo patient's phone: {sorted(run.texts(app))}")
-
     # A plan with its consent signature.
     run.open_entry(app, "الرئيسية", 0, "back to the home")
     click_on_row(run, app, DEMO_PATIENT, "الخطط", "the demo patient's plans button")
@@ -1001,6 +997,15 @@ def dentist_road(run):
     run.click_named(app, "اعتماد التوقيع إلكترونياً", "the signature's accept button")
     run.expect_request(since, "POST", r"/api/dental/treatment-plans/[^/]+/sign/", ["signature_image"],
                        "the consent signature")
+    # A care card to this patient's phone, from the cockpit again.
+    run.open_entry(app, "الرئيسية", 0, "back to the home")
+    click_on_row(run, app, DEMO_PATIENT, "مخطط 360°", "the demo patient's cockpit button")
+    since = run.mark()
+    run.click_named(app, "بطاقة العناية (واتساب)", "the care card action")
+    run.click_named(app, "إرسال ", "a care card of the sheet", prefix=True)
+    run.expect_request(since, "POST", r"/api/dental/whatsapp/dispatch-care-card/", ["phone"], "the care card")
+    if not poll(lambda: any("777200101" in text for text in run.texts(app)), 10):
+        raise Failure(f"the care card did not go to the demo patient's phone: {sorted(run.texts(app))}")
 
 
 LAB_ENTRY = "أوامر معمل الأسنان"
