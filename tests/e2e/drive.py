@@ -302,8 +302,10 @@ class Run:
     def named(self, app, name, role=None, prefix=False):
         """The showing nodes named `name` (or whose name starts with it), in tree order."""
         found = []
+        name = plain(name)
         for node in self.nodes(app):
-            if (node.name.startswith(name) if prefix else node.name == name) and (role is None or node.role == role):
+            shown = plain(node.name)
+            if (shown.startswith(name) if prefix else shown == name) and (role is None or node.role == role):
                 found.append(node)
         return found
 
@@ -550,6 +552,16 @@ class Run:
         if not poll(lambda: not self.room_title(app), 15):
             self.screenshot("failure.png")
             raise Failure(f"{what}: the room is still shown after Hang up: {self.room_title(app)}")
+
+
+BIDI_MARKS = dict.fromkeys(map(ord, "\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069"))
+
+
+def plain(text):
+    """`text` without the direction marks and isolates that keep a number or a
+    Latin word in place inside Arabic: a button reads "مخطط 360°" to the eye
+    and to a screen reader whatever marks its text holds."""
+    return text.translate(BIDI_MARKS)
 
 
 def field_text(node):
@@ -840,6 +852,12 @@ def reception_road(run):
 
     # The till closed.
     since = run.mark()
+    # Where the sheet was sent from its last field, the walk-in dialog has
+    # been seen opening as the sheet closes: named here, not clicked past.
+    poll(lambda: not run.named(app, "تحصيل الرسوم وإدراج المريض بالطابور"), 15)
+    if run.named(app, "إضافة مريض فوري"):
+        run.screenshot("failure.png")
+        raise Failure("the walk-in dialog opened as the POS sheet closed")
     run.click_named(app, "الصندوق والورديات", "the till tab")
     # The float as the service sent it (the shift's starting cash, not "null").
     float_line = run.wait_node(app, "العهدة الافتتاحية:", "the open shift's float", prefix=True).name
@@ -907,7 +925,8 @@ def patient_road(run):
 
     # A free slot of tomorrow booked from the directory.
     run.click_named(app, "حجز موعد " + THE_DENTIST, "the dentist's book button")
-    slot = run.wait_node(app, "09:00", "tomorrow's free slots", role="push button")
+    # A slot is a checkable chip (a toggle button to a screen reader).
+    slot = run.wait_node(app, "09:00", "tomorrow's free slots")
     run.click(slot)
     since = run.mark()
     run.click_named(app, "تأكيد الحجز المبدئي", "the booking's confirm button")
@@ -925,9 +944,10 @@ def patient_road(run):
     run.open_entry(app, MY_APPOINTMENTS_ENTRY, 2, "my appointments")
     run.wait_for_texts(app, ["موعد #" + TODAYS_APPOINTMENT, "موعد #" + booking], "my appointments")
     click_on_row(run, app, "موعد #" + TODAYS_APPOINTMENT, "سداد الرسوم", "today's appointment's pay button")
+    run.type_into(field_named(run, app, "رقم الحوالة / الإشعار البنكي *", "the payment screen"), "TRX-55120")
     run.click_named(app, "إرفاق صورة سند التحويل *", "the receipt picture button")
     run.click_named(app, "receipt.png", "the receipt in the file dialog")
-    opened = poll(lambda: run.named(app, "Open") or run.named(app, "فتح"), 10)
+    opened = poll(lambda: run.named(app, "افتح") or run.named(app, "Open"), 10)
     if not opened:
         raise Failure(f"no open button in the file dialog: {sorted(run.texts(app))}")
     run.click(opened[0])
@@ -937,7 +957,8 @@ def patient_road(run):
     run.expect_request(since, "POST", rf"/api/appointments/{TODAYS_APPOINTMENT}/submit-payment/",
                        ["provider_type", "amount", "receipt_image"], "the payment notice", status=(201, 201))
 
-    # The health dossier.
+    # The health dossier. The vitals log has no link from any screen (it is
+    # reached by its address only), so the road ends here.
     since = run.mark()
     run.open_entry(app, DOSSIER_ENTRY, 3, "the dossier")
     run.wait_for_texts(app, ["Amoxicillin 500mg"], "the dossier's prescriptions")
@@ -951,8 +972,8 @@ def dentist_road(run):
 
     # A surface charted on tooth 36.
     since = run.mark()
+    # A tap charts the tooth's surface with the chart's current state.
     run.click_named(app, "#36", "tooth 36 on the chart")
-    run.click_named(app, "تسوس", "the caries state of the quick-control sheet")
     run.expect_request(since, "POST", r"/api/dental/workspace/\d+/odontogram/",
                        ["tooth_number_fdi", "surface", "clinical_state"], "the charted surface")
     # A pathway sheet: a composite filling documented.
@@ -961,14 +982,6 @@ def dentist_road(run):
     run.click_named(app, "حفظ واعتماد الإجراء السريري", "the pathway sheet's save button")
     run.expect_request(since, "POST", r"/api/dental/workspace/\d+/workflow/restorative/", ["tooth_number_fdi"],
                        "the pathway sheet")
-    # A care card to this patient's phone.
-    since = run.mark()
-    run.click_named(app, "بطاقة العناية (واتساب)", "the care card action")
-    run.click_named(app, "إرسال ", "a care card of the sheet", prefix=True)
-    run.expect_request(since, "POST", r"/api/dental/whatsapp/dispatch-care-card/", ["phone"], "the care card")
-    if not poll(lambda: any("777200101" in text for text in run.texts(app)), 10):
-        raise Failure(f"the care card did not go to the demo patient's phone: {sorted(run.texts(app))}")
-
     # A plan with its consent signature.
     run.open_entry(app, "الرئيسية", 0, "back to the home")
     click_on_row(run, app, DEMO_PATIENT, "الخطط", "the demo patient's plans button")
@@ -988,6 +1001,15 @@ def dentist_road(run):
     run.click_named(app, "اعتماد التوقيع إلكترونياً", "the signature's accept button")
     run.expect_request(since, "POST", r"/api/dental/treatment-plans/[^/]+/sign/", ["signature_image"],
                        "the consent signature")
+    # A care card to this patient's phone, from the cockpit again.
+    run.open_entry(app, "الرئيسية", 0, "back to the home")
+    click_on_row(run, app, DEMO_PATIENT, "مخطط 360°", "the demo patient's cockpit button")
+    since = run.mark()
+    run.click_named(app, "بطاقة العناية (واتساب)", "the care card action")
+    run.click_named(app, "إرسال ", "a care card of the sheet", prefix=True)
+    run.expect_request(since, "POST", r"/api/dental/whatsapp/dispatch-care-card/", ["phone"], "the care card")
+    if not poll(lambda: any("777200101" in text for text in run.texts(app)), 10):
+        raise Failure(f"the care card did not go to the demo patient's phone: {sorted(run.texts(app))}")
 
 
 LAB_ENTRY = "أوامر معمل الأسنان"
