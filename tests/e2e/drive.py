@@ -957,12 +957,12 @@ def patient_road(run):
     run.expect_request(since, "POST", rf"/api/appointments/{TODAYS_APPOINTMENT}/submit-payment/",
                        ["provider_type", "amount", "receipt_image"], "the payment notice", status=(201, 201))
 
-    # The health dossier. The vitals log has no link from any screen (it is
-    # reached by its address only), so the road ends here.
-    since = run.mark()
+    # The health dossier: the patient's start screen, loaded at the sign-in
+    # (or here, where the sign-in led elsewhere). The vitals log has no link
+    # from any screen (it is reached by its address only), so the road ends here.
     run.open_entry(app, DOSSIER_ENTRY, 3, "the dossier")
     run.wait_for_texts(app, ["Amoxicillin 500mg"], "the dossier's prescriptions")
-    run.expect_request(since, "GET", r"/api/patient/my-health-record/", [], "the dossier's load")
+    run.expect_request(0, "GET", r"/api/patient/my-health-record/", [], "the dossier's load")
 
 
 def dentist_road(run):
