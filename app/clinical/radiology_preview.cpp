@@ -51,9 +51,12 @@ void RadiologyPreview::setStatus(Status status)
 
 void RadiologyPreview::load()
 {
-    if (m_reply) {
-        m_reply->abort();
-        m_reply->deleteLater();
+    // The running download is let go of before it is aborted: the abort
+    // finishes it at once, and its handler then takes it for a reply of an
+    // earlier picture (and deletes it) instead of clearing this one's.
+    if (QNetworkReply *running = m_reply.data()) {
+        m_reply.clear();
+        running->abort();
     }
     setImage({});
     if (m_source.isEmpty()) {

@@ -223,6 +223,11 @@ private slots:
         QVERIFY(runUntil([&] { return !submitted.isEmpty(); }, 60000));
         sample.stop();
         QVERIFY(sink.received > size);
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed memory in quarantine: resident memory
+        // then says nothing about what the code holds on to.
+        return;
+#endif
         QVERIFY2(peak - before < 10 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
     }
 };

@@ -12,6 +12,7 @@
 #include "clinical/radiology_ai_controller.h"
 #include "clinical/radiology_colour_matrix.h"
 #include "clinical/radiology_narrative_stream.h"
+#include "clinical/radiology_preview.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
@@ -75,6 +76,31 @@ private:
     }
 
 private slots:
+    // A new picture asked for while the last one still loads drops the
+    // running download: the abort finishes that reply at once, and the
+    // preview must not reach for it afterwards.
+    void previewDropsTheRunningDownloadForANewPicture()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = silent.nextPendingConnection())
+                held.append(socket);
+        });
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("null receiver")));
+        RadiologyPreview preview;
+        preview.setSource(QUrl(base + QStringLiteral("first.png")));
+        QTRY_COMPARE(held.size(), 1);
+        QCOMPARE(preview.status(), RadiologyPreview::Status::Loading);
+        preview.setSource(QUrl(base + QStringLiteral("second.png")));
+        QCOMPARE(preview.status(), RadiologyPreview::Status::Loading);
+        QTest::qWait(50);
+        QCOMPARE(preview.status(), RadiologyPreview::Status::Loading);
+        qDeleteAll(held);
+    }
+
     void initTestCase()
     {
         installFakePlugins();

@@ -548,7 +548,8 @@ private slots:
     void standsMalformedAndSlowClients_data()
     {
         QTest::addColumn<QByteArray>("opening");
-        QTest::newRow("garbage") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\xff garbage \r\n\r\n", 24);
+        static const char garbage[] = "\x16\x03\x01\x02\x00\x01\x00\xff garbage \r\n\r\n";
+        QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1);
         QTest::newRow("request line only") << QByteArray("GET /api/queue/live HTTP/1.1\r\n");
         QTest::newRow("huge header") << QByteArray("GET /api/queue/live HTTP/1.1\r\nX-Big: ")
                                             + QByteArray(200 * 1024, 'a') + "\r\n\r\n";

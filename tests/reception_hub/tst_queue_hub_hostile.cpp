@@ -188,6 +188,11 @@ class TestQueueHubHostile : public QObject
         const Timed normal = normalRequest(m_hub->port);
         QCOMPARE(normal.status, 200);
         QVERIFY2(normal.ms < 1000, qPrintable(QStringLiteral("%1 ms").arg(normal.ms)));
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed memory in quarantine: resident memory
+        // then says nothing about what the code holds on to.
+        return;
+#endif
         const qint64 peakKb = m_hub->peakResidentKb();
         const qint64 endKb = m_hub->residentKb();
         QVERIFY2(peakKb - m_startKb < memoryMarginKb && endKb - m_startKb < memoryMarginKb,
