@@ -958,6 +958,11 @@ private slots:
         QVERIFY(!result.has_value());
         QVERIFY2(clock.elapsed() >= atLeastMs && clock.elapsed() < hubReadWholeLimit.count() + 1000,
                  qPrintable(QString::number(clock.elapsed())));
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed memory in quarantine: resident memory
+        // then says nothing about what the code holds on to.
+        return;
+#endif
         QVERIFY2(residentKilobytes() - startKb < 10 * 1024,
                  qPrintable(QStringLiteral("%1 kB more").arg(residentKilobytes() - startKb)));
     }
