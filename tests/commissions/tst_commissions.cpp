@@ -299,10 +299,7 @@ private slots:
         QVERIFY(runUntil([] { return !commissionActionsProvider().state()->isLoading(); }));
         QVERIFY(!commissionActionsProvider().state()->hasError());
         // The reloads after a success are GETs: only the write is compared.
-        QList<RecordedRequest> writes;
-        for (const RecordedRequest &request : backend->requests())
-            if (request.method != "GET")
-                writes.append(request);
+        const QList<RecordedRequest> writes = backend->writes();
         QCOMPARE(writes.size(), 1);
         QTEST(writes.constFirst().method, "method");
         QTEST(writes.constFirst().path, "path");

@@ -351,10 +351,7 @@ private slots:
         if (action == u"intake" || action == u"writeOff")
             QVERIFY(saved.wait(3000));
         // The reload after a success is a GET: only the write is compared.
-        QList<RecordedRequest> writes;
-        for (const RecordedRequest &request : backend->requests())
-            if (request.method != "GET")
-                writes.append(request);
+        const QList<RecordedRequest> writes = backend->writes();
         QCOMPARE(writes.size(), 1);
         QTEST(writes.constFirst().method, "method");
         QTEST(writes.constFirst().path, "path");

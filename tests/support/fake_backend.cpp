@@ -238,3 +238,12 @@ bool FakeBackend::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         send();
     return true;
 }
+
+QList<RecordedRequest> FakeBackend::writes() const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : m_requests)
+        if (request.method != "GET")
+            found.append(request);
+    return found;
+}

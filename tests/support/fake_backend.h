@@ -77,6 +77,8 @@ public:
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
+    // Every request but the GETs: the writes, without the reloads they cause.
+    QList<RecordedRequest> writes() const;
     void clearRequests() { m_requests.clear(); }
 
 signals:
