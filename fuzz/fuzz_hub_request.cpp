@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "fuzz_target.h"
-#include "reception/hub_request_head.h"
+#include "reception/hub/hub_request_head.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "fuzz_target.h"
-#include "reception/live_queue_reply.h"
+#include "reception/hub/live_queue_reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

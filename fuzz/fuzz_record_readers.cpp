@@ -5,12 +5,12 @@
 // exception its header names.
 #include <stdexcept>
 
-#include "account/auth_state.h"
+#include "account/auth/auth_state.h"
 #include "fuzz_target.h"
-#include "home/doctor_day.h"
+#include "home/dashboard/doctor_day.h"
 #include "net/json_read.h"
-#include "operations/lab_records.h"
-#include "reception/queue_entry.h"
+#include "operations/lab/lab_records.h"
+#include "reception/hub/queue_entry.h"
 
 namespace {
 void readEveryWay(const Json &value)

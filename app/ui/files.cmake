@@ -1,10 +1,66 @@
-# The UI services every feature calls: the language, snack bars, dialogs and
-# sheets and typed numbers.
-# The generated QML type registrations include these headers by bare name.
-include_directories("${CMAKE_CURRENT_LIST_DIR}")
+# The shared controls and the theme (AppText, AppCard, PrimaryButton, AppDialog, ...), language,
+# snack bars, overlays, typed numbers, the focus ring and keyboard helpers, and the generic widgets
+# the features share.
 list(APPEND APP_SOURCES
+    ui/button_enter_keys.h ui/button_enter_keys.cpp
+    ui/file_picker.h ui/file_picker.cpp
     ui/locale_notifier.h ui/locale_notifier.cpp
-    ui/snack_bar.h ui/snack_bar.cpp
     ui/overlays.h ui/overlays.cpp
-    ui/typed_number.h ui/typed_number.cpp
+    ui/password_accessibility.h ui/password_accessibility.cpp
+    ui/qr_code.h ui/qr_code.cpp
+    ui/snack_bar.h ui/snack_bar.cpp
+    ui/text_line_height.h ui/text_line_height.cpp
+    ui/ui_helpers.h ui/ui_helpers.cpp
+)
+set_source_files_properties(ui/AppTheme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+list(APPEND APP_QML
+    ui/AccountField.qml
+    ui/AccountIcon.qml
+    ui/AppBar.qml
+    ui/AppCard.qml
+    ui/AppChip.qml
+    ui/AppDialog.qml
+    ui/AppIcon.qml
+    ui/AppText.qml
+    ui/AppTextField.qml
+    ui/AppTheme.qml
+    ui/ArabicErrorLabel.qml
+    ui/BrandLogo.qml
+    ui/BrandLogoCircle.qml
+    ui/BrandedTitle.qml
+    ui/CenteredErrorText.qml
+    ui/DiagonalGradientFill.qml
+    ui/EmptyBox.qml
+    ui/ErrorText.qml
+    ui/FocusRing.qml
+    ui/FollowUpDatePicker.qml
+    ui/IconPrimaryButton.qml
+    ui/KeepFocusInView.qml
+    ui/LabelledCombo.qml
+    ui/LinearProgressBar.qml
+    ui/ListGapSeparator.qml
+    ui/ListGapSeparatorWide.qml
+    ui/LoadingIndicator.qml
+    ui/LoadingSpinner.qml
+    ui/MaterialIcon.qml
+    ui/NotesArea.qml
+    ui/OpsActionDialog.qml
+    ui/OpsButton.qml
+    ui/OpsComboBox.qml
+    ui/OutlineButton.qml
+    ui/OverlayPresence.qml
+    ui/PlainComboItem.qml
+    ui/PlanIconButton.qml
+    ui/PrimaryButton.qml
+    ui/QrCode.qml
+    ui/RoundPicture.qml
+    ui/RowSheetHeader.qml
+    ui/ScribeActionButton.qml
+    ui/SheetDragHandle.qml
+    ui/SheetSaveButton.qml
+    ui/ShellBarButton.qml
+    ui/SmallListGap.qml
+    ui/SmallRing.qml
+    ui/StaffDialogHeader.qml
+    ui/TextStyle.qml
 )

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QVariant>
 
-#include "reception/front_desk_state.h"
+#include "reception/front_desk/front_desk_state.h"
 
 class BenchDesk : public QObject
 {

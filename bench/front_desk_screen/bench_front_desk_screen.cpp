@@ -27,9 +27,9 @@
 #include "bench_desk.h"
 #include "bench_figures.h"
 #include "live_queue_day.h"
-#include "reception/live_queue_reply.h"
+#include "reception/hub/live_queue_reply.h"
 #include "fake_plugins.h"
-#include "shell/app_fonts.h"
+#include "shell/startup/app_fonts.h"
 
 namespace {
 // The state a load of `reply` gives the desk.

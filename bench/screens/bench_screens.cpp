@@ -44,7 +44,7 @@
 #include "fake_plugins.h"
 #include "net/api_client.h"
 #include "net/request_pipeline.h"
-#include "shell/app_fonts.h"
+#include "shell/startup/app_fonts.h"
 #include "ui/locale_notifier.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "fake_backend.h"
 #include "net/session_token_holder.h"
 #include "plugin_registry.h"
-#include "portal/call_signaling_client.h"
+#include "portal/telemedicine/call_signaling_client.h"
 
 namespace {
 double residentMb()

@@ -13,7 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "account/auth_notifier.h"
+#include "account/auth/auth_notifier.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "account/essential_formulary.h"
-#include "account/file_picker.h"
-#include "account/profile_settings.h"
-#include "account/registration.h"
-#include "account/staff_administration.h"
+#include "account/formularies/essential_formulary.h"
+#include "ui/file_picker.h"
+#include "account/auth/profile_settings.h"
+#include "account/auth/registration_controller.h"
+#include "account/staff/staff_administration.h"
 #include "net/api_client.h"
 #include "net/session_store.h"
 #include "ui/locale_notifier.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
-#include "account/file_picker.h"
+#include "ui/file_picker.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"

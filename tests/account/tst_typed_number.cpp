@@ -2,7 +2,7 @@
 // grouping comma, and the texts that must be refused.
 #include <QTest>
 
-#include "ui/typed_number.h"
+#include "data/typed_number.h"
 
 class TestTypedNumber : public QObject
 {

@@ -14,23 +14,23 @@
 #include <functional>
 #include <memory>
 
-#include "clinical/aligner_tracker.h"
-#include "clinical/implant_stability.h"
-#include "clinical/radiology_ai_analysis.h"
-#include "clinical/tooth_history.h"
-#include "clinical/treatment_plan_records.h"
+#include "clinical/suite/aligner_tracker.h"
+#include "clinical/suite/implant_stability.h"
+#include "clinical/radiology/radiology_ai_analysis.h"
+#include "clinical/cockpit/tooth_history.h"
+#include "clinical/plans/treatment_plan_records.h"
 #include "demo_service.h"
-#include "home/doctor_day.h"
+#include "home/dashboard/doctor_day.h"
 #include "net/reply_envelope.h"
 #include "net/request_pipeline.h"
-#include "operations/lab_records.h"
-#include "operations/record_reading.h"
-#include "portal/portal_records.h"
-#include "reception/dentist_directory.h"
-#include "reception/live_queue_reply.h"
-#include "reception/my_appointments.h"
-#include "reception/reply_lists.h"
-#include "reception/slot_booking.h"
+#include "operations/lab/lab_records.h"
+#include "data/record_reading.h"
+#include "portal/patient_area/portal_records.h"
+#include "reception/booking/dentist_directory.h"
+#include "reception/hub/live_queue_reply.h"
+#include "reception/booking/my_appointments_provider.h"
+#include "data/reply_lists.h"
+#include "reception/booking/booking_controller.h"
 
 namespace {
 const QByteArray signingKey = "test-signing-key-0021";

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "front_desk_environment.h"
-#include "operations/cashier_receipts.h"
+#include "operations/charges/cashier_receipts.h"
 #include "task_outcome.h"
 #include "ui/snack_bar.h"
 

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "front_desk_environment.h"
-#include "operations/cashier_till.h"
-#include "reception/front_desk_notifier.h"
+#include "operations/till/cashier_till.h"
+#include "reception/front_desk/front_desk_notifier.h"
 #include "task_outcome.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "front_desk_environment.h"
-#include "operations/money_text.h"
-#include "operations/pos_booking.h"
+#include "data/money.h"
+#include "operations/pos/pos_booking_controller.h"
 #include "task_outcome.h"
 #include "ui/snack_bar.h"
 

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "front_desk_environment.h"
-#include "operations/procedure_catalog.h"
-#include "operations/procedure_edit.h"
+#include "operations/catalog/procedure_catalog.h"
+#include "operations/catalog/procedure_edit.h"
 #include "task_outcome.h"
 #include "ui/snack_bar.h"
 

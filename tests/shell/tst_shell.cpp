@@ -20,14 +20,14 @@
 #include "net/box_store.h"
 #include "net/cache_box_access.h"
 #include "net/session_token_holder.h"
-#include "shell/app_fonts.h"
+#include "shell/startup/app_fonts.h"
 #include "core/app_scope.h"
-#include "shell/brand_config.h"
+#include "shell/startup/brand_config.h"
 #include "ui/locale_notifier.h"
 #include "ui/overlays.h"
 #include "ui/snack_bar.h"
 #include "net/startup_storage.h"
-#include "shell/ui_helpers.h"
+#include "ui/ui_helpers.h"
 
 // Records whether the application's tree was mirrored when the gate built it.
 class BuildRecorder : public QObject

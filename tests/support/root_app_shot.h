@@ -22,7 +22,7 @@
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "shell/app_router.h"
+#include "shell/router/app_router.h"
 #include "ui/locale_notifier.h"
 
 struct RootAppShot {

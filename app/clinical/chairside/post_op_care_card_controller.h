@@ -1,0 +1,65 @@
+// The post-operative care cards: three ready-made after-care instructions
+// that the service sends to the patient over WhatsApp. The recipient is the
+// phone of the patient in the practice's patient list whose id is the
+// patient id the opener gives (never a record or appointment number) and
+// whose name is the one on screen; without such a phone nothing is sent.
+// Arabic only.
+//
+//   PostOpCareCardController { patientId: 12; patientName: "..." }   // QML: .dispatchCareCard(title, body)
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqml.h>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "data/sheet_write_controller.h"
+
+// [{ key, title, accent, icon, procedureTitle, careBody }] in the order shown.
+QVariantList postOpCareCards();
+// The phone of the listed patient whose id is `patientId` and whose name is
+// `patientName` (both trimmed), or none without such a patient or phone.
+std::optional<QString> careCardRecipient(const QList<Json> &patients, int patientId, const QString &patientName);
+// { phone, patient_name, procedure_title, care_body }.
+Json careCardBody(const QString &phone, const QString &patientName, const QString &procedureTitle,
+                  const QString &careBody);
+
+class PostOpCareCardController : public SheetWriteController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int patientId MEMBER m_patientId NOTIFY recipientChanged)
+    Q_PROPERTY(QString patientName MEMBER m_patientName NOTIFY recipientChanged)
+    Q_PROPERTY(QVariantList cards READ cards CONSTANT)
+    // Empty until the patient list was read, and when the patient has none.
+    Q_PROPERTY(QString recipientPhone READ recipientPhone NOTIFY recipientChanged)
+    Q_PROPERTY(bool recipientKnown READ recipientKnown NOTIFY recipientChanged)
+    Q_PROPERTY(QString noPhoneText READ noPhoneText CONSTANT)
+public:
+    static QString noPhoneText() { return QStringLiteral("لا يوجد رقم هاتف مسجل في ملف هذا المريض؛ تعذر إرسال بطاقة العناية"); }
+    static QString sentText() { return QStringLiteral("تم إرسال بطاقة العناية عبر Meta WhatsApp بنجاح!"); }
+
+    explicit PostOpCareCardController(QObject *parent = nullptr);
+
+    static QVariantList cards() { return postOpCareCards(); }
+    QString recipientPhone() const { return m_recipient.value_or(QString()); }
+    bool recipientKnown() const { return m_looked; }
+
+    // Sends one card to the patient's phone; true when the service took it.
+    QCoro::Task<bool> dispatchCareCardTask(QString procedureTitle, QString careBody);
+    Q_INVOKABLE void dispatchCareCard(const QString &procedureTitle, const QString &careBody);
+
+signals:
+    void recipientChanged();
+
+private:
+    QCoro::Task<std::optional<QString>> recipient();
+
+    int m_patientId = 0;
+    QString m_patientName;
+    std::optional<QString> m_recipient;
+    bool m_looked = false;
+};

@@ -1,0 +1,169 @@
+#include "voice_scribe_controller.h"
+
+#include <QPointer>
+#include <limits>
+
+#include "clinical/chart/odontogram_provider.h"
+#include "voice_scribe_sections.h"
+
+namespace {
+const QString idlePrompt = QStringLiteral("اضغط مع الاستمرار وتحدث بالأمر السريري...");
+const QString noRecordPrompt = QStringLiteral("افتح الملف السريري للمريض أولاً");
+const QString committedStatus = QStringLiteral("✅ تم توثيق وحفظ كافة الأوامر في الملف الطبي والفاتورة بنجاح!");
+}
+
+VoiceScribeController::VoiceScribeController(QObject *parent) : QObject(parent), m_statusText(noRecordPrompt) {}
+
+VoiceScribeController::~VoiceScribeController()
+{
+    dispose();
+}
+
+void VoiceScribeController::setRecordId(const QVariant &value)
+{
+    if (m_client)
+        return;
+    bool ok = false;
+    const qint64 id = value.toString().trimmed().toLongLong(&ok, 10);
+    if (value.isValid() && !value.isNull() && ok && id > 0 && id <= std::numeric_limits<int>::max())
+        m_recordId = int(id);
+    else
+        m_recordId.reset();
+    m_statusText = m_recordId ? idlePrompt : noRecordPrompt;
+    emit changed();
+}
+
+void VoiceScribeController::componentComplete()
+{
+    if (!m_recordId)
+        return;
+    QPointer<VoiceScribeController> self(this);
+    VoiceAssistantCallbacks callbacks;
+    callbacks.onTranscript = [self](QString text) {
+        if (self && self->m_shown) {
+            self->m_transcript = std::move(text);
+            emit self->changed();
+        }
+    };
+    callbacks.onProposals = [self](Json message) {
+        if (self && self->m_shown)
+            self->onProposals(message);
+    };
+    callbacks.onStatus = [self](QString text) {
+        if (self && self->m_shown)
+            self->onStatus(text);
+    };
+    callbacks.onConnectionChange = [](bool) {};
+    m_client = createVoiceAssistantClient(*m_recordId, std::move(callbacks));
+    m_client->connectVoiceChannel();
+}
+
+void VoiceScribeController::setShown(bool shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    if (!shown)
+        dispose();
+    emit changed();
+}
+
+void VoiceScribeController::dispose()
+{
+    if (const auto client = std::exchange(m_client, nullptr))
+        client->disposeVoiceAssistant();
+}
+
+QVariantList VoiceScribeController::sections() const
+{
+    return m_proposals ? proposalSectionsForQml(*m_proposals, m_isArabic) : QVariantList();
+}
+
+void VoiceScribeController::onStatus(const QString &text)
+{
+    m_statusText = text;
+    m_isProcessing = isProcessingStatus(text);
+    emit changed();
+}
+
+void VoiceScribeController::onProposals(const Json &message)
+{
+    m_isProcessing = false;
+    m_proposals = proposalsOf(message);
+    // Orders the backend reports as executed are shown as done: nothing is
+    // left to confirm.
+    m_ordersExecuted = m_proposals && textOf(message, {"type"}) == QStringLiteral("execution_complete");
+    if (m_ordersExecuted) {
+        m_isCommitted = true;
+        m_statusText = committedStatus;
+        odontogramProvider().forRecord(*m_recordId)->loadOdontogram();
+    } else {
+        m_statusText = QStringLiteral("تم تحليل وتجهيز الأوامر! راجع البطاقات أدناه ثم اضغط \"تأكيد وإرسال\"");
+    }
+    emit changed();
+}
+
+void VoiceScribeController::pressTalk()
+{
+    if (!m_client || m_isCommitted)
+        return;
+    m_isRecording = true;
+    emit changed();
+    m_client->startVoiceRecording();
+}
+
+void VoiceScribeController::releaseTalk()
+{
+    if (!m_isRecording)
+        return;
+    m_isRecording = false;
+    emit changed();
+    if (m_client)
+        m_client->stopAndAnalyzeRecording();
+}
+
+void VoiceScribeController::cancelTalk()
+{
+    releaseTalk();
+}
+
+void VoiceScribeController::commitVoiceOrders()
+{
+    if (!m_proposals || m_isCommitting || m_isCommitted || !m_client)
+        return;
+    commit();
+}
+
+QCoro::Task<void> VoiceScribeController::commit()
+{
+    QPointer<VoiceScribeController> self(this);
+    const auto client = m_client;
+    const int recordId = *m_recordId;
+    m_isCommitting = true;
+    emit changed();
+    const bool accepted = co_await client->commitVoiceProposals(*m_proposals);
+    if (accepted)
+        odontogramProvider().forRecord(recordId)->loadOdontogram();
+    if (!self || !self->m_shown)
+        co_return;
+    self->m_isCommitting = false;
+    if (accepted) {
+        self->m_isCommitted = true;
+        self->m_statusText = committedStatus;
+    } else {
+        self->m_statusText = QStringLiteral("⚠️ حدثت مشكلة أثناء الحفظ، يرجى إعادة المحاولة.");
+    }
+    emit self->changed();
+}
+
+void VoiceScribeController::resetVoiceScribe()
+{
+    if (m_isCommitting)
+        return;
+    m_proposals.reset();
+    m_transcript.clear();
+    m_isCommitted = false;
+    m_ordersExecuted = false;
+    m_statusText = m_recordId ? QStringLiteral("اضغط مع الاستمرار وتحدث بأمر سريري جديد...") : noRecordPrompt;
+    emit changed();
+}

@@ -1,0 +1,38 @@
+#include "home_patient_cards.h"
+
+#include "data/registered_patients_provider.h"
+#include "core/app_scope.h"
+
+RegisteredPatientCard RegisteredPatientCard::fromJson(const Json &patient)
+{
+    RegisteredPatientCard card;
+    card.id = textOf(patient, {"id", "patient_id"});
+    card.name = textOf(patient, {"full_name", "name"});
+    card.phone = textOf(patient, {"phone", "phone_number"}, QString());
+    card.allergies = textOf(patient, {"allergies"}, QString());
+    return card;
+}
+
+HomePatientCards::HomePatientCards(AppScope &)
+{
+    connect(&registeredPatientsProvider(), &RegisteredPatientsProvider::changed, this, &HomePatientCards::changed);
+}
+
+HomePatientCards *HomePatientCards::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<HomePatientCards>(engine, js);
+}
+
+int HomePatientCards::total()
+{
+    return int(registeredPatientsProvider().patients().size());
+}
+
+QVariantList HomePatientCards::cards()
+{
+    const QList<Json> patients = registeredPatientsProvider().patients();
+    QVariantList cards;
+    for (qsizetype i = 0; i < patients.size() && i < shown; ++i)
+        cards.append(QVariant::fromValue(RegisteredPatientCard::fromJson(patients.at(i))));
+    return cards;
+}

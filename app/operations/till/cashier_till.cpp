@@ -1,0 +1,53 @@
+#include "cashier_till.h"
+
+#include "core/app_scope.h"
+#include "data/money.h"
+
+namespace {
+// The value of `key` as received; JSON null when it is missing.
+Json received(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? Json() : *it;
+}
+
+void insertId(QVariantMap &map, const char *name, const Json &object)
+{
+    if (const auto id = integerField(object, "id"))
+        map.insert(QString::fromLatin1(name), *id);
+}
+}
+
+QVariantMap tillShiftCard(const FrontDeskState &state)
+{
+    if (!state.currentShift)
+        return {};
+    const Json &shift = *state.currentShift;
+    QVariantMap card{
+        {QStringLiteral("idText"), jsonText(received(shift, "id"))},
+        {QStringLiteral("cashierName"), textOf(shift, {"cashier_name"}, QStringLiteral("--"))},
+        {QStringLiteral("floatText"), moneyAsReceived(received(shift, "starting_cash"))},
+    };
+    insertId(card, "shiftId", shift);
+    return card;
+}
+
+QVariantList tillBillRows(const FrontDeskState &state)
+{
+    QVariantList rows;
+    for (const Json &bill : state.pendingTasks) {
+        QVariantMap row{
+            {QStringLiteral("title"), textOf(bill, {"patient_name"}, QStringLiteral("مريض"))},
+            {QStringLiteral("subtitle"), textOf(bill, {"task_type"}, QStringLiteral("كشفية")) + QStringLiteral(" • Due: ")
+                                             + moneyAsReceived(received(bill, "expected_amount"))},
+        };
+        insertId(row, "billId", bill);
+        rows.append(row);
+    }
+    return rows;
+}
+
+CashierTill *CashierTill::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<CashierTill>(engine, js);
+}

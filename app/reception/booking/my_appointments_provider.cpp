@@ -1,0 +1,79 @@
+#include "my_appointments_provider.h"
+
+#include "core/app_scope.h"
+#include "net/reply_envelope.h"
+#include "net/url_paths.h"
+
+std::optional<Json> readMyAppointments(const Json &body)
+{
+    if (!isSuccessEnvelope(body))
+        return std::nullopt;
+    const Json *data = firstPresent(body, {"data"});
+    if (!data)
+        return Json::array();
+    if (!data->is_object())
+        return std::nullopt;
+    const Json *list = firstPresent(*data, {"appointments"});
+    if (!list)
+        return Json::array();
+    if (!list->is_array())
+        return std::nullopt;
+    for (const Json &appointment : *list)
+        if (!appointment.is_object())
+            return std::nullopt;
+    return *list;
+}
+
+namespace {
+// Left to right inside the Arabic line: a date's or time's parts would
+// otherwise be laid out in reverse.
+QString isolated(const QString &text)
+{
+    return u'\u2066' + text + u'\u2069';
+}
+}
+
+QVariantMap appointmentCard(const Json &appointment)
+{
+    const std::optional<QString> id = textOf(appointment, {"id"});
+    const std::optional<QString> room = id ? encodePathSegment(*id) : std::nullopt;
+    // The payment route reads its id as an integer: only one that is gets a link.
+    const std::optional<qint64> payable = intOf(appointment, {"id"});
+    return {{QStringLiteral("numberText"), QStringLiteral("موعد #") + id.value_or(QStringLiteral("—"))},
+            {QStringLiteral("doctorLine"),
+             QStringLiteral("الطبيب: ") + textOf(appointment, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"))},
+            {QStringLiteral("dateLine"), QStringLiteral("التاريخ: ") + isolated(textOf(appointment, {"date"}, QStringLiteral("--")))
+                                             + QStringLiteral(" • الوقت: ")
+                                             + isolated(textOf(appointment, {"time"}, QStringLiteral("--:--")))},
+            {QStringLiteral("status"), textOf(appointment, {"status_display", "status"}, QStringLiteral("مجدول"))},
+            {QStringLiteral("roomLocation"), room ? QStringLiteral("/telemedicine/") + *room : QString()},
+            {QStringLiteral("paymentLocation"),
+             payable ? QStringLiteral("/payment/") + QString::number(*payable) : QString()}};
+}
+
+MyAppointmentsProvider::MyAppointmentsProvider(AppScope &scope)
+    : JsonLoad(QStringLiteral("api/patient/my-health-record/"), readMyAppointments,
+               QStringLiteral("تعذر تحميل المواعيد"))
+{
+    connect(&scope, &AppScope::userDataReset, this, &JsonLoad::drop);
+}
+
+MyAppointmentsProvider *MyAppointmentsProvider::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<MyAppointmentsProvider>(engine, js);
+}
+
+QVariantList MyAppointmentsProvider::cards()
+{
+    ensureLoaded();
+    QVariantList cards;
+    if (loaded())
+        for (const Json &appointment : value())
+            cards.append(appointmentCard(appointment));
+    return cards;
+}
+
+MyAppointmentsProvider &myAppointmentsProvider()
+{
+    return AppScope::instance().get<MyAppointmentsProvider>();
+}

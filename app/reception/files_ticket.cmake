@@ -1,3 +1,0 @@
-list(APPEND APP_SOURCES
-    reception/booking_ticket.h
-)

@@ -1,0 +1,97 @@
+// What the front desk shows: the live chair queue, the day's total, the
+// reception dashboard, the open cashier shift, the quick-lookup results, the
+// doctors of the filter chips, the pending tasks (the till's bills), the
+// doctor filter and the last failure. Immutable: every change is a copy made
+// by copyFrontDeskState.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+#include "net/json_read.h"
+#include "reception/hub/queue_entry.h"
+
+struct FrontDeskState {
+    Q_GADGET
+    QML_VALUE_TYPE(frontDeskState)
+    Q_PROPERTY(bool isLoading MEMBER isLoading)
+    Q_PROPERTY(QVariantList waiting READ waitingForQml)
+    Q_PROPERTY(QVariantList inChair READ inChairForQml)
+    Q_PROPERTY(int totalToday MEMBER totalToday)
+    Q_PROPERTY(QVariant dashboard READ dashboardForQml)
+    Q_PROPERTY(QVariant currentShift READ currentShiftForQml)
+    Q_PROPERTY(QVariantList searchResults READ searchResultsForQml)
+    Q_PROPERTY(QVariantList doctorList READ doctorListForQml)
+    Q_PROPERTY(QVariantList pendingTasks READ pendingTasksForQml)
+    Q_PROPERTY(QVariant selectedDoctorId READ selectedDoctorIdForQml)
+    Q_PROPERTY(bool isSearching MEMBER isSearching)
+    Q_PROPERTY(QVariant errorMessage READ errorMessageForQml)
+    Q_PROPERTY(bool queueFromHub MEMBER queueFromHub)
+    Q_PROPERTY(bool queueFromCache MEMBER queueFromCache)
+
+public:
+    bool isLoading = false;
+    QList<LiveQueueEntry> waiting;
+    QList<LiveQueueEntry> inChair;
+    int totalToday = 0;
+    Json dashboard = Json::object();
+    std::optional<Json> currentShift;
+    QList<Json> searchResults;
+    QList<Json> doctorList;
+    QList<Json> pendingTasks;
+    std::optional<int> selectedDoctorId;
+    bool isSearching = false;
+    std::optional<QString> errorMessage;
+    // The rows came from another desk's hub: names shortened, phones masked,
+    // so they are shown and never written back.
+    bool queueFromHub = false;
+    // The rows are this machine's saved copy: no network, or the service out
+    // of reach. The board says so; a change to connected reloads it.
+    bool queueFromCache = false;
+
+private:
+    QVariantList waitingForQml() const;
+    QVariantList inChairForQml() const;
+    QVariant dashboardForQml() const;
+    QVariant currentShiftForQml() const;
+    QVariantList searchResultsForQml() const;
+    QVariantList doctorListForQml() const;
+    QVariantList pendingTasksForQml() const;
+    QVariant selectedDoctorIdForQml() const;
+    QVariant errorMessageForQml() const;
+};
+
+// The fields a copy changes; a field left none keeps its value. A clear flag
+// wins over a value given for the same field.
+struct FrontDeskStateChange {
+    std::optional<bool> isLoading;
+    std::optional<QList<LiveQueueEntry>> waiting;
+    std::optional<QList<LiveQueueEntry>> inChair;
+    std::optional<int> totalToday;
+    std::optional<Json> dashboard;
+    std::optional<Json> currentShift;
+    std::optional<QList<Json>> searchResults;
+    std::optional<QList<Json>> doctorList;
+    std::optional<QList<Json>> pendingTasks;
+    std::optional<int> selectedDoctorId;
+    std::optional<bool> isSearching;
+    std::optional<QString> errorMessage;
+    std::optional<bool> queueFromHub;
+    std::optional<bool> queueFromCache;
+    bool clearShift = false;
+    bool clearDoctor = false;
+    bool clearError = false;
+};
+
+FrontDeskState copyFrontDeskState(const FrontDeskState &state, FrontDeskStateChange change);
+
+// A JSON integer that fits an int; none for anything else, a text or a real
+// included (the day's total, a shift's or a bill's `id`).
+std::optional<int> integerValue(const Json &value);
+// integerValue of `key` in `object`.
+std::optional<int> integerField(const Json &object, const char *key);

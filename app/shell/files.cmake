@@ -1,4 +1,0 @@
-list(APPEND APP_QML
-    shell/RootApp.qml
-    shell/RouterView.qml
-)

@@ -1,0 +1,39 @@
+// What the shell's top bar needs beside navigation: the avatar's picture
+// address and the emergency call. QML: the `ShellActions` singleton.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqml.h>
+#include <optional>
+
+#include "account/auth/auth_state.h"
+
+class AppScope;
+
+// The number the emergency button dials.
+inline constexpr const char *emergencyNumberUrl = "tel:195";
+
+// None without a picture (or with one that serviceAddress refuses); an
+// http(s) address as it is; a path on the backend percent-encoded and joined
+// to `baseUrl` with exactly one slash between them.
+std::optional<QString> shellAvatarUrl(const UserProfile &user, const QString &baseUrl);
+std::optional<QString> shellAvatarUrl(const UserProfile &user);
+
+// Dials tel:195 through the operating system; the outcome is not reported.
+void callEmergencyNumber();
+
+class ShellActions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit ShellActions(AppScope &) {}
+    static ShellActions *create(QQmlEngine *engine, QJSEngine *js);
+
+    // The empty text when the user has no picture.
+    Q_INVOKABLE QString avatarUrl(const UserProfile &user) const { return shellAvatarUrl(user).value_or(QString()); }
+    Q_INVOKABLE void callEmergencyNumber() const { ::callEmergencyNumber(); }
+};

@@ -1,0 +1,1 @@
+#include "clinical/chart/chart_store.h"

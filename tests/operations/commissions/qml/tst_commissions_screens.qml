@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import app
+import "../../../support/settle.js" as Settle
+
+// What the accountant sees on the commissions ledger and its dialogs against
+// the fake backend: the summary's layout at its width threshold, a form that
+// refuses a mistyped id, keeps its values after a failed save and starts from
+// the defaults again, the write buttons held while an action runs, and a
+// reload that keeps what is shown.
+Item {
+    id: root
+    width: 1366
+    height: 768
+
+    Component { id: cardsComponent; CommissionSummaryCards {} }
+    Component { id: splitComponent; ManualCommissionSplitDialog {} }
+    Component { id: agreementComponent; CommissionAgreementDialog {} }
+    Component { id: screenComponent; CommissionsLedgerScreen { anchors.fill: parent } }
+
+    readonly property string actions: "/dental_financial/commissions/ajax/"
+    readonly property string ledgerPath: "/api/dental/commissions/ledger/"
+
+    TestCase {
+        name: "Commissions"
+        when: windowShown
+
+        function init() {
+            backend.clear()
+            backend.reply("GET", "/api/dental/commissions/summary/", 200,
+                          '{"status":"success","data":{"total_earned_yer":1500}}')
+            backend.reply("GET", ledgerPath, 200, '{"status":"success","data":['
+                          + '{"id":7,"doctor_name":"د. سالم","is_settled_paid_to_doctor":false},'
+                          + '{"id":3,"doctor_name":"د. نور"},'
+                          + '{"id":9,"doctor_name":"د. سالم","is_settled_paid_to_doctor":true}]}')
+        }
+
+        function test_summaryLayout_data() {
+            return [
+                { tag: "899 px: two by two", width: 899, columns: 2 },
+                { tag: "900 px: one row", width: 900, columns: 4 }
+            ]
+        }
+
+        function test_summaryLayout(data) {
+            const cards = createTemporaryObject(cardsComponent, root, { width: data.width })
+            compare(findChild(cards, "summaryGrid").columns, data.columns)
+            const first = findChild(cards, "summaryCard_earned")
+            if (data.columns === 2)
+                fuzzyCompare(first.width / first.height, 2.1, 0.01)
+            compare(cards.implicitHeight > first.height * 1.5, data.columns === 2)
+        }
+
+        function test_splitRefusesAnIdThatIsNotANumber() {
+            const dialog = createTemporaryObject(splitComponent, root)
+            findChild(dialog, "doctorIdField").text = "abc"
+            mouseClick(findChild(dialog, "dialogConfirm"))
+            verify(findChild(dialog, "doctorIdField").errorText.length > 0)
+            wait(100)
+            compare(backend.count("POST", actions + "save-split/"), 0)
+        }
+
+        function test_failedSplitKeepsTypedValuesAndReopeningRestoresDefaults() {
+            backend.reply("POST", actions + "save-split/", 200, '{"status":"error","message":"x"}', 200)
+            let dialog = createTemporaryObject(splitComponent, root)
+            findChild(dialog, "grossField").text = "200000"
+            findChild(dialog, "discountField").text = ""
+            mouseClick(findChild(dialog, "dialogConfirm"))
+            tryVerify(() => !findChild(dialog, "dialogConfirm").enabled)
+            tryVerify(() => findChild(dialog, "dialogConfirm").enabled)
+            compare(findChild(dialog, "grossField").text, "200000")
+            compare(JSON.parse(backend.lastBody(actions + "save-split/")),
+                    { doctor_id: 1, patient_id: 1, procedure_name: "جلسة زراعة أسنان جراحية",
+                      gross_tariff: 200000, discount_amount: 0, discount_mode: "SHARED", lab_cost: 0 })
+            dialog.destroy()
+            dialog = createTemporaryObject(splitComponent, root)
+            compare(findChild(dialog, "grossField").text, "180000")
+            compare(findChild(dialog, "discountField").text, "0")
+        }
+
+        function test_agreementReopensWithDefaultSwitches() {
+            let dialog = createTemporaryObject(agreementComponent, root)
+            findChild(dialog, "labSwitch").checked = false
+            findChild(dialog, "materialsSwitch").checked = true
+            dialog.destroy()
+            dialog = createTemporaryObject(agreementComponent, root)
+            verify(findChild(dialog, "labSwitch").checked)
+            verify(!findChild(dialog, "materialsSwitch").checked)
+            compare(findChild(dialog, "percentField").text, "40")
+        }
+
+        function test_writeButtonsHeldWhileAnActionRuns() {
+            const screen = createTemporaryObject(screenComponent, root)
+            CommissionActions.refresh()
+            const cards = findChild(screen, "entryCards")
+            tryCompare(cards, "count", 3)
+            mouseClick(Settle.settled(this, findChild(cards.itemAt(0), "selectBox")))
+            mouseClick(Settle.settled(this, findChild(cards.itemAt(1), "selectBox")))
+            tryVerify(() => findChild(screen, "batchBar").visible)
+            verify(findChild(screen, "batchCount").text.indexOf("2") >= 0)
+            const payout = findChild(screen, "batchPayoutButton")
+            verify(payout.enabled)
+            backend.reply("POST", actions + "settle-payout/7/", 200, '{"status":"error"}', 400)
+            mouseClick(Settle.settled(this, findChild(cards.itemAt(0), "settleButton")))
+            tryVerify(() => !payout.enabled)
+            verify(!findChild(cards.itemAt(1), "settleButton").enabled)
+            verify(!findChild(cards.itemAt(1), "voidButton").enabled)
+            tryVerify(() => payout.enabled)
+            compare(backend.count("POST", actions + "batch-settle/"), 0)
+        }
+
+        function ledgerOf(count, settledId) {
+            const entries = []
+            for (let id = 1; id <= count; ++id)
+                entries.push({ id: id, doctor_name: "د. سالم", is_settled_paid_to_doctor: id === settledId })
+            return JSON.stringify({ status: "success", data: entries })
+        }
+
+        // A reload (as after each settle) keeps the totals, the entries and
+        // the scroll position, with the thin bar while it runs.
+        function test_aReloadKeepsTheEntriesAndTheScroll() {
+            backend.reply("GET", ledgerPath, 200, ledgerOf(30))
+            const screen = createTemporaryObject(screenComponent, root)
+            CommissionActions.refresh()
+            const cards = findChild(screen, "entryCards")
+            tryCompare(cards, "count", 30)
+            const page = findChild(screen, "ledgerPage")
+            tryVerify(() => page.contentHeight > page.height + 1000)
+            waitForRendering(screen)
+            page.contentY = 1000
+            backend.reply("GET", ledgerPath, 200, ledgerOf(30, 12), 300)
+            backend.reply("GET", "/api/dental/commissions/summary/", 200,
+                          '{"status":"success","data":{"total_earned_yer":1500}}', 300)
+            CommissionActions.refresh()
+            tryVerify(() => findChild(screen, "ledgerReloading").visible)
+            verify(findChild(screen, "summaryCards").visible)
+            verify(!findChild(screen, "ledgerLoading").visible)
+            compare(cards.count, 30)
+            compare(page.contentY, 1000)
+            tryVerify(() => !findChild(screen, "ledgerReloading").visible, 3000)
+            waitForRendering(screen)
+            compare(cards.count, 30)
+            compare(page.contentY, 1000)
+        }
+
+        function test_failedLedgerShowsTheError() {
+            backend.reply("GET", ledgerPath, 500, '{}')
+            const screen = createTemporaryObject(screenComponent, root)
+            CommissionActions.refresh()
+            tryVerify(() => findChild(screen, "ledgerError").visible)
+            verify(!findChild(screen, "ledgerEmpty").visible)
+        }
+    }
+}

@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import app
+import "../../../support/settle.js" as Settle
+
+// What the store keeper sees on the stores screen against the fake backend:
+// the summary figures of a store, the tiles' layout either side of 800 px,
+// the dialogs a stock card's menu opens, where an intake goes, and a reload
+// that keeps what is shown.
+Item {
+    id: root
+    width: 1100
+    height: 900
+
+    readonly property string storesPath: "/api/dental/wms/stores/"
+    readonly property string stores: '{"status":"success","data":[' +
+        '{"id":1,"name":"المخزن الرئيسي","code":"WH-MAIN","store_type":"central"},' +
+        '{"id":2,"name":"مخزن كرسي 1","code":"WH-CHAIR-01"}]}'
+    readonly property string stock: '{"status":"success","data":[' +
+        '{"id":11,"custom_item_name":"Lidocaine","category":"تخدير","batch_number":"LOT-LIDO","quantity_on_hand":180,"unit_of_measure":"Carpule","unit_cost_price_yer":500,"minimum_safety_stock":30},' +
+        '{"id":12,"custom_item_name":"Composite","category":"حشوات","batch_number":"LOT-Z350-A2","quantity_on_hand":4,"unit_of_measure":"Syringe","unit_cost_price_yer":14000,"minimum_safety_stock":5},' +
+        '{"id":13,"custom_item_name":"Sealer","category":"علاج عصب","batch_number":"LOT-BIOC","quantity_on_hand":8,"unit_of_measure":"Syringe","unit_cost_price_yer":28000,"minimum_safety_stock":3},' +
+        '{"custom_item_name":"Silk","category":"جراحة","batch_number":"LOT-SILK","quantity_on_hand":25,"unit_of_measure":"Box","unit_cost_price_yer":4000,"minimum_safety_stock":5}]}'
+
+    Component { id: screenComponent; WmsScreen { anchors.fill: parent } }
+    SignalSpy { id: opened; target: Overlays; signalName: "openRequested" }
+
+    TestCase {
+        name: "WmsScreen"
+        when: windowShown
+
+        function initTestCase() {
+            backend.reply("GET", storesPath, 200, stores)
+            backend.reply("GET", storesPath + "1/inventory/", 200, stock)
+            backend.reply("GET", storesPath + "2/inventory/", 200, '{"status":"success","data":[]}')
+        }
+
+        function init() {
+            root.width = 1100
+            opened.clear()
+        }
+
+        function shownScreen() {
+            const screen = createTemporaryObject(screenComponent, root)
+            tryVerify(() => findChild(screen, "stockList").count === 4, 5000)
+            return screen
+        }
+
+        function cardOf(screen, name) {
+            const list = findChild(screen, "stockList")
+            let found = null
+            tryVerify(() => {
+                for (let i = 0; i < list.count; ++i) {
+                    const card = list.itemAtIndex(i)
+                    const title = card ? findChild(card, "itemName") : null
+                    if (title && title.text === name)
+                        found = card
+                }
+                return found !== null
+            })
+            return found
+        }
+
+        function stockOf(count) {
+            const items = []
+            for (let id = 1; id <= count; ++id)
+                items.push({ id: 100 + id, custom_item_name: "Item " + id, batch_number: "LOT-" + id,
+                             quantity_on_hand: 10, unit_of_measure: "Box", minimum_safety_stock: 2 })
+            return JSON.stringify({ status: "success", data: items })
+        }
+
+        // A reload keeps the picker, the figures and the rows where they were
+        // scrolled, with the thin bar while it runs.
+        function test_aReloadKeepsThePickerAndTheScroll() {
+            backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25))
+            const screen = createTemporaryObject(screenComponent, root)
+            const list = findChild(screen, "stockList")
+            screen.refresh()
+            tryVerify(() => list.count === 25, 5000)
+            waitForRendering(screen)
+            list.contentY = list.originY + 900
+            const scrolled = list.contentY
+            backend.reply("GET", storesPath, 200, stores, 300)
+            backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25), 300)
+            screen.refresh()
+            tryVerify(() => findChild(screen, "storesReloading").visible)
+            verify(findChild(screen, "storesView").visible)
+            verify(findChild(screen, "storePicker").visible)
+            compare(list.contentY, scrolled)
+            tryVerify(() => !findChild(screen, "storesReloading").visible, 3000)
+            waitForRendering(screen)
+            compare(list.count, 25)
+            compare(list.contentY, scrolled)
+            backend.reply("GET", storesPath, 200, stores)
+            backend.reply("GET", storesPath + "1/inventory/", 200, stock)
+            screen.refresh()
+            tryVerify(() => list.count === 4, 5000)
+        }
+
+        function test_summaryOfTheFirstStore() {
+            const screen = shownScreen()
+            compare(findChild(findChild(screen, "tileTotal"), "figure").text, "4")
+            compare(findChild(findChild(screen, "tileValue"), "figure").text, "470,000 YER")
+            compare(findChild(findChild(screen, "tileLow"), "figure").text, "1")
+            compare(findChild(findChild(screen, "tileExpired"), "figure").text, "0")
+            // Every card but the one without an id offers its menu.
+            verify(findChild(cardOf(screen, "Composite"), "cardMenuButton").visible)
+        }
+
+        function test_tilesAt_data() {
+            // The tiles have the list's width less 16 px on each side.
+            return [{ tag: "799", width: 831, columns: 2 }, { tag: "800", width: 832, columns: 4 }]
+        }
+
+        function test_tilesAt(data) {
+            const screen = shownScreen()
+            root.width = data.width
+            const tiles = findChild(screen, "summaryTiles")
+            tryCompare(tiles, "columns", data.columns)
+        }
+
+        function test_cardMenuOpensTheDialogsForThatItem() {
+            const screen = shownScreen()
+            const card = cardOf(screen, "Composite")
+            mouseClick(findChild(card, "cardMenuButton"))
+            const adjust = findChild(card, "adjustEntry")
+            tryVerify(() => adjust.visible)
+            adjust.triggered()
+            compare(opened.count, 1)
+            verify(String(opened.signalArguments[0][1]).endsWith("StockAdjustmentDialog.qml"))
+            const adjustment = opened.signalArguments[0][2]
+            compare(adjustment.itemId, 12)
+            compare(adjustment.storeId, 1)
+            compare(adjustment.quantity, 4)
+            findChild(card, "scrapEntry").triggered()
+            tryCompare(opened, "count", 2)
+            verify(String(opened.signalArguments[1][1]).endsWith("StockWriteOffDialog.qml"))
+            const writeOff = opened.signalArguments[1][2]
+            compare(writeOff.itemId, 12)
+            compare(writeOff.materialName, "Composite")
+            compare(writeOff.lot, "LOT-Z350-A2")
+        }
+
+        function test_searchAndNoMatches() {
+            const screen = shownScreen()
+            findChild(screen, "searchField").text = "lot-z350"
+            tryCompare(findChild(screen, "stockList"), "count", 1)
+            findChild(screen, "searchField").text = "WH-MAIN"
+            tryCompare(findChild(screen, "stockList"), "count", 0)
+            verify(findChild(screen, "noMatches").visible)
+        }
+
+        function test_zIntakeGoesToTheShownStore() {
+            const screen = shownScreen()
+            mouseClick(findChild(screen, "intakeButton"))
+            tryCompare(opened, "count", 1)
+            verify(String(opened.signalArguments[0][1]).endsWith("StockIntakeDialog.qml"))
+            compare(opened.signalArguments[0][2].storeId, 1)
+            SelectedStoreId.pick(2)
+            tryCompare(findChild(screen, "stockList"), "count", 0)
+            mouseClick(Settle.settled(this, findChild(screen, "intakeButton")))
+            tryCompare(opened, "count", 2)
+            compare(opened.signalArguments[1][2].storeId, 2)
+        }
+    }
+}
