@@ -30,14 +30,10 @@ void PatientNameIndex::insert(qint64 id, const QString &name)
 void indexPatientNames(const QList<Json> &patients, PatientNameIndex &names)
 {
     for (const Json &patient : patients) {
-        const Json *idValue = firstPresent(patient, {"id", "patient_id"});
-        if (!idValue)
+        const std::optional<qint64> id = strictIntegerOf(patient, {"id", "patient_id"});
+        if (!id)
             continue;
-        bool ok = false;
-        const qint64 id = jsonText(*idValue).toLongLong(&ok, 10);
-        if (!ok)
-            continue;
-        names.insert(id, textOf(patient, {"full_name", "name"}, QStringLiteral("مريض #") + QString::number(id)));
+        names.insert(*id, textOf(patient, {"full_name", "name"}, QStringLiteral("مريض #") + QString::number(*id)));
     }
 }
 

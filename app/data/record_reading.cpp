@@ -15,16 +15,6 @@ double realOf(const Json &object, JsonKeys keys, double fallback)
     return ok && std::isfinite(number) ? number : fallback;
 }
 
-std::optional<qint64> integerOf(const Json &object, JsonKeys keys)
-{
-    const Json *value = firstPresent(object, keys);
-    if (!value || value->is_boolean())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = jsonText(*value).trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional(number) : std::nullopt;
-}
-
 bool isJsonTrue(const Json &object, JsonKeys keys)
 {
     const Json *value = firstPresent(object, keys);

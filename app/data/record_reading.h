@@ -10,9 +10,7 @@
 
 // The text form read as a real; the default when it is not a number.
 double realOf(const Json &object, JsonKeys keys, double fallback);
-// The text form read as a decimal integer: "17" and 17 read 17; 17.0,
-// "17.5" and "abc" read none.
-std::optional<qint64> integerOf(const Json &object, JsonKeys keys);
+// Integers: strictIntegerOf (net/json_read.h).
 // True only for the JSON boolean true (the text "true" does not count).
 bool isJsonTrue(const Json &object, JsonKeys keys);
 

@@ -142,6 +142,16 @@ qint64 intOf(const Json &object, JsonKeys keys, qint64 fallback)
     return intOf(object, keys).value_or(fallback);
 }
 
+std::optional<qint64> strictIntegerOf(const Json &object, JsonKeys keys)
+{
+    const Json *value = firstPresent(object, keys);
+    if (!value)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = jsonText(*value).trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
 std::optional<double> doubleOf(const Json &object, JsonKeys keys)
 {
     const Json *value = firstPresent(object, keys);

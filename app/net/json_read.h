@@ -48,10 +48,18 @@ QString jsonText(const Json &value);
 std::optional<QString> textOf(const Json &object, JsonKeys keys);
 QString textOf(const Json &object, JsonKeys keys, const QString &fallback);
 
-// A whole number: an integer, a real without fraction, or a text holding one
-// (decimal, never octal; blanks around it are ignored).
+// The lenient integer: an integer, a real without fraction, or a text holding
+// either (decimal, never octal; blanks around it are ignored), so 12, 12.0,
+// "12" and "12.0" all read 12; 12.5, "abc" and true read none.
 std::optional<qint64> intOf(const Json &object, JsonKeys keys);
 qint64 intOf(const Json &object, JsonKeys keys, qint64 fallback);
+
+// The strict integer: the value's text form (a number or boolean as JSON
+// writes it) parsed as a decimal integer with an optional sign, blanks around
+// it ignored. 17 and " 17 " read 17; 17.0, "17.5", "0x11", "abc", "", true,
+// a list or an object read none. Only the first present key counts: when it
+// does not parse, the next key is not tried.
+std::optional<qint64> strictIntegerOf(const Json &object, JsonKeys keys);
 
 // Any number, or a text holding one (C locale: "." as the decimal mark).
 std::optional<double> doubleOf(const Json &object, JsonKeys keys);

@@ -1,5 +1,6 @@
 // The lenient reading kit: first present key, numbers sent as texts, whole
-// numbers kept apart from reals, and display defaults.
+// numbers kept apart from reals, and display defaults; beside it the strict
+// integer reader.
 #include <QTest>
 
 #include "net/json_read.h"
@@ -46,6 +47,42 @@ private slots:
         QCOMPARE(shown(intOf(json, {"id"}), [](qint64 v) { return QString::number(v); }), integer);
         QCOMPARE(shown(doubleOf(json, {"fee"}), [](double v) { return QString::number(v); }), real);
         QCOMPARE(shown(boolOf(json, {"is_vip"}), [](bool v) { return QString(v ? "true" : "false"); }), flag);
+    }
+
+    // The strict integer reads the value's text form: what reads as a whole
+    // decimal integer there counts, a real or anything else does not, and a
+    // first key that does not parse hides the next one.
+    void readsStrictInteger_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        QTest::addColumn<QString>("integer");  // strictIntegerOf(id, patient_id), "-" when none
+        QTest::newRow("integer") << QByteArray(R"({"id":17})") << "17";
+        QTest::newRow("text with blanks and sign") << QByteArray(R"({"id":" -17 "})") << "-17";
+        QTest::newRow("plus sign") << QByteArray(R"({"id":"+17"})") << "17";
+        QTest::newRow("leading zero is decimal") << QByteArray(R"({"id":"017"})") << "17";
+        QTest::newRow("largest") << QByteArray(R"({"id":9223372036854775807})") << "9223372036854775807";
+        QTest::newRow("beyond the largest") << QByteArray(R"({"id":"9223372036854775808"})") << "-";
+        QTest::newRow("whole real") << QByteArray(R"({"id":17.0})") << "-";
+        QTest::newRow("real as text") << QByteArray(R"({"id":"17.5"})") << "-";
+        QTest::newRow("hexadecimal") << QByteArray(R"({"id":"0x11"})") << "-";
+        QTest::newRow("exponent") << QByteArray(R"({"id":"1e3"})") << "-";
+        QTest::newRow("not a number") << QByteArray(R"({"id":"abc"})") << "-";
+        QTest::newRow("empty text") << QByteArray(R"({"id":""})") << "-";
+        QTest::newRow("boolean") << QByteArray(R"({"id":true})") << "-";
+        QTest::newRow("list") << QByteArray(R"({"id":[1]})") << "-";
+        QTest::newRow("object") << QByteArray(R"({"id":{"a":1}})") << "-";
+        QTest::newRow("absent") << QByteArray(R"({"name":1})") << "-";
+        QTest::newRow("first key null, second taken") << QByteArray(R"({"id":null,"patient_id":"8"})") << "8";
+        QTest::newRow("first key unparsable, second not tried")
+            << QByteArray(R"({"id":"A7","patient_id":8})") << "-";
+    }
+
+    void readsStrictInteger()
+    {
+        QFETCH(QByteArray, object);
+        QFETCH(QString, integer);
+        const std::optional<qint64> read = strictIntegerOf(Json::parse(object.constData()), {"id", "patient_id"});
+        QCOMPARE(read ? QString::number(*read) : QStringLiteral("-"), integer);
     }
 
     void displayDefaultsFillWhatIsMissing()

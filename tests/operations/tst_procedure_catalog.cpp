@@ -120,14 +120,14 @@ private slots:
         QCOMPARE(favoriteProceduresProvider().items().size(), 1);
 
         env.backend->on("GET", catalog, ScriptedReply::json(200, listReply(R"({"id":1,"is_favorite":true})"), 300));
-        auto reload = notifier.loadCatalogTask();
+        auto reload = notifier.loadCatalog();
         QVERIFY(notifier.isLoading());
         QVERIFY(favoriteProceduresProvider().items().isEmpty());
         QVERIFY(settle(std::move(reload)));
         QCOMPARE(favoriteProceduresProvider().items().size(), 1);
 
         env.backend->on("GET", catalog, ScriptedReply::json(503, "{}"));
-        QVERIFY(settle(notifier.loadCatalogTask()));
+        QVERIFY(settle(notifier.loadCatalog()));
         QVERIFY(notifier.hasError());
         QVERIFY(favoriteProceduresProvider().items().isEmpty());
     }
@@ -139,15 +139,15 @@ private slots:
         env.backend->on("POST", create, ScriptedReply::json(200, R"({"status":"success"})"));
         env.backend->on("PUT", QStringLiteral("/api/dental/catalog/procedures/4/"), ScriptedReply::json(200, R"({"status":"success"})"));
 
-        QCOMPARE(settle(notifier.createProcedureTask(json(R"({"name":"A"})"))).value, true);
+        QCOMPARE(settle(notifier.createProcedure(json(R"({"name":"A"})"))).value, true);
         QCOMPARE(getsOfTheCatalog(*env.backend), 2);
-        QCOMPARE(settle(notifier.updateProcedureTask(4, json(R"({"name":"B"})"))).value, true);
+        QCOMPARE(settle(notifier.updateProcedure(4, json(R"({"name":"B"})"))).value, true);
         QCOMPARE(getsOfTheCatalog(*env.backend), 3);
         QVERIFY(!notifier.isLoading());
 
         // A save the service refused raises its text and reloads nothing.
         env.backend->on("POST", create, ScriptedReply::json(200, R"({"status":"error","message":"الاسم مكرر"})"));
-        const auto refused = settle(notifier.createProcedureTask(json(R"({"name":"A"})")));
+        const auto refused = settle(notifier.createProcedure(json(R"({"name":"A"})")));
         QVERIFY(refused.error);
         try {
             std::rethrow_exception(refused.error);
@@ -155,7 +155,7 @@ private slots:
             QCOMPARE(QString::fromUtf8(failure.what()), QStringLiteral("الاسم مكرر"));
         }
         env.backend->on("PUT", QStringLiteral("/api/dental/catalog/procedures/4/"), ScriptedReply::json(200, R"({})"));
-        QVERIFY(settle(notifier.updateProcedureTask(4, Json::object())).error);
+        QVERIFY(settle(notifier.updateProcedure(4, Json::object())).error);
         QCOMPARE(getsOfTheCatalog(*env.backend), 3);
     }
 

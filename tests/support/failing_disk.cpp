@@ -119,7 +119,7 @@ void install()
 QString copyAsLeftByACrash(const QString &from, const QString &to, const QString &name)
 {
     QDir().mkpath(to);
-    for (const QString suffix : {QStringLiteral(".sqlite"), QStringLiteral(".sqlite-wal")})
+    for (const QString &suffix : {QStringLiteral(".sqlite"), QStringLiteral(".sqlite-wal")})
         QFile::copy(QDir(from).filePath(name + suffix), QDir(to).filePath(name + suffix));
     return to;
 }

@@ -24,11 +24,11 @@ Pane {
         return text.trim().length === 0 || TypedNumber.isNumber(text) ? "" : notANumber
     }
 
-    function submit() {
+    function submitAddDentist() {
         checked = true
         if (!valid)
             return
-        controller.submit({
+        controller.submitAddDentist({
             full_name: nameField.text, phone: phoneField.text, specialty: dialog.specialty,
             fee: feeField.text, share: shareField.text, password: passwordField.text
         })
@@ -151,7 +151,7 @@ Pane {
                 objectName: "createButton"
                 enabled: !controller.busy
                 text: controller.busy ? "" : (dialog.isArabic ? "تأكيد الحساب" : "Create Account")
-                onClicked: dialog.submit()
+                onClicked: dialog.submitAddDentist()
                 SmallRing {
                     anchors.centerIn: parent
                     visible: controller.busy

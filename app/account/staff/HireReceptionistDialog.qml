@@ -17,11 +17,11 @@ Pane {
     readonly property string passwordError: passwordField.text.trim().length >= 6 ? "" : (isArabic ? "6 خانات على الأقل" : "Min 6 chars")
     readonly property bool valid: !firstNameError && !lastNameError && !phoneError && !passwordError
 
-    function submit() {
+    function submitHireReceptionist() {
         checked = true
         if (!valid)
             return
-        controller.submit({
+        controller.submitHireReceptionist({
             first_name: firstNameField.text, last_name: lastNameField.text, phone: phoneField.text,
             username: usernameField.text, password: passwordField.text
         })
@@ -188,7 +188,7 @@ Pane {
                 busy: controller.busy
                 iconName: "checkCircle"
                 text: dialog.isArabic ? "تأكيد التعيين والربط" : "Hire & Authorize"
-                onClicked: dialog.submit()
+                onClicked: dialog.submitHireReceptionist()
             }
         }
     }

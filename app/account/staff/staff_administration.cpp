@@ -195,7 +195,7 @@ QCoro::Task<bool> AddDentistController::submitTask(NewDentist dentist)
     co_return true;
 }
 
-void AddDentistController::submit(const QVariantMap &form)
+void AddDentistController::submitAddDentist(const QVariantMap &form)
 {
     const auto text = [&form](const char *key) { return form.value(QString::fromLatin1(key)).toString(); };
     submitTask({text("full_name"), text("phone"), text("specialty"), text("fee"), text("share"), text("password")});
@@ -270,7 +270,7 @@ QCoro::Task<bool> HireReceptionistController::submitTask(NewReceptionist recepti
     co_return true;
 }
 
-void HireReceptionistController::submit(const QVariantMap &form)
+void HireReceptionistController::submitHireReceptionist(const QVariantMap &form)
 {
     const auto text = [&form](const char *key) { return form.value(QString::fromLatin1(key)).toString(); };
     submitTask({text("first_name"), text("last_name"), text("phone"), text("username"), text("password")});

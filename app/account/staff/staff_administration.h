@@ -84,7 +84,7 @@ public:
     // request runs; the field checks are the dialog's.
     QCoro::Task<bool> submitTask(NewDentist dentist);
     // `form`: full_name, phone, specialty, fee, share, password.
-    Q_INVOKABLE void submit(const QVariantMap &form);
+    Q_INVOKABLE void submitAddDentist(const QVariantMap &form);
 };
 
 struct NewReceptionist {
@@ -118,7 +118,7 @@ public:
 
     QCoro::Task<bool> submitTask(NewReceptionist receptionist);
     // `form`: first_name, last_name, phone, username, password.
-    Q_INVOKABLE void submit(const QVariantMap &form);
+    Q_INVOKABLE void submitHireReceptionist(const QVariantMap &form);
 
 signals:
     void errorTextChanged();

@@ -1,6 +1,7 @@
 #include "tooth_surface_state.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "net/json_read.h"
 
@@ -18,12 +19,8 @@ const std::array<const char *, 7> kWireNames{"sound", "caries", "filled", "crown
 // rather than a tooth it happens to round or wrap to.
 int toothNumberOf(const Json &element)
 {
-    const Json *number = firstPresent(element, {"fdi_tooth_number", "tooth_number_fdi"});
-    if (!number)
-        return 0;
-    bool ok = false;
-    const int fdi = jsonText(*number).toInt(&ok, 10);
-    return ok ? fdi : 0;
+    const std::optional<qint64> fdi = strictIntegerOf(element, {"fdi_tooth_number", "tooth_number_fdi"});
+    return fdi && std::in_range<int>(*fdi) ? int(*fdi) : 0;
 }
 }
 

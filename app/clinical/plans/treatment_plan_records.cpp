@@ -5,18 +5,6 @@
 #include "net/url_paths.h"
 
 namespace {
-// The first present key's text as an integer; none when absent or when it
-// does not parse (12.0 does not).
-std::optional<qint64> integerField(const Json &object, JsonKeys keys)
-{
-    const Json *value = firstPresent(object, keys);
-    if (!value)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = jsonText(*value).trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
 double decimalField(const Json &object, JsonKeys keys)
 {
     const Json *value = firstPresent(object, keys);
@@ -57,10 +45,10 @@ QString planStatusLabel(const QString &status)
 TreatmentPlanPhase readTreatmentPlanPhase(const Json &object)
 {
     TreatmentPlanPhase phase;
-    const std::optional<qint64> id = integerField(object, {"id"});
+    const std::optional<qint64> id = strictIntegerOf(object, {"id"});
     phase.id = id.value_or(0);
     phase.hasId = id.has_value();
-    phase.order = integerField(object, {"phase_order", "order"}).value_or(1);
+    phase.order = strictIntegerOf(object, {"phase_order", "order"}).value_or(1);
     phase.name = textOf(object, {"phase_name", "title"}, QStringLiteral("المرحلة العلاجية"));
     phase.description = textOf(object, {"description"}, QString());
     phase.estimatedCost = decimalField(object, {"estimated_cost", "cost"});
@@ -75,7 +63,7 @@ std::optional<TreatmentPlan> readTreatmentPlan(const Json &object)
     if (!object.is_object())
         return std::nullopt;
     TreatmentPlan plan;
-    const std::optional<qint64> id = integerField(object, {"id"});
+    const std::optional<qint64> id = strictIntegerOf(object, {"id"});
     plan.id = id.value_or(0);
     plan.hasId = id.has_value();
     const std::optional<QString> reference = textOf(object, {"plan_id", "id"});

@@ -1,16 +1,14 @@
 #include "tracker_records.h"
 
+#include <utility>
+
 #include "net/api_client.h"
 #include "net/error_messages.h"
 
 int wholeNumberOf(const Json &object, const char *key, int fallback)
 {
-    const Json *value = firstPresent(object, {key});
-    if (!value)
-        return fallback;
-    bool ok = false;
-    const int whole = jsonText(*value).toInt(&ok, 10);
-    return ok ? whole : fallback;
+    const std::optional<qint64> whole = strictIntegerOf(object, {key});
+    return whole && std::in_range<int>(*whole) ? int(*whole) : fallback;
 }
 
 void TrackerWrite::setState(bool running, QString errorText)

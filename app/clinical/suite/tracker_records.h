@@ -18,8 +18,8 @@
 #include "net/reply_envelope.h"
 #include "data/json_load.h"
 
-// The value of `key` turned into text and read as a whole decimal number
-// (12 and "12" give 12; 12.0, "abc", true and null give the fallback).
+// strictIntegerOf `key` when it fits an int (12 and "12" give 12; 12.0,
+// "abc", true, null and 4294967312 give the fallback).
 int wholeNumberOf(const Json &object, const char *key, int fallback);
 
 // Each object of a success reply's `data` list (no `data`: none); nothing for

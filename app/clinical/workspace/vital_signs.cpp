@@ -11,13 +11,6 @@ QString writtenText(const Json &object, std::string_view key)
     return value ? jsonText(*value) : QString();
 }
 
-std::optional<qint64> wholeReading(const Json &object, std::string_view key)
-{
-    bool ok = false;
-    const qint64 value = writtenText(object, key).trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 std::optional<double> realReading(const Json &object, std::string_view key)
 {
     bool ok = false;
@@ -47,11 +40,11 @@ VitalSigns VitalSigns::fromJson(const Json &object)
 {
     VitalSigns vitals;
     vitals.temperature = realReading(object, "temperature");
-    vitals.systolicBp = wholeReading(object, "systolic_bp");
-    vitals.diastolicBp = wholeReading(object, "diastolic_bp");
-    vitals.pulseRate = wholeReading(object, "pulse_rate");
-    vitals.respiratoryRate = wholeReading(object, "respiratory_rate");
-    vitals.spo2 = wholeReading(object, "spo2");
+    vitals.systolicBp = strictIntegerOf(object, {"systolic_bp"});
+    vitals.diastolicBp = strictIntegerOf(object, {"diastolic_bp"});
+    vitals.pulseRate = strictIntegerOf(object, {"pulse_rate"});
+    vitals.respiratoryRate = strictIntegerOf(object, {"respiratory_rate"});
+    vitals.spo2 = strictIntegerOf(object, {"spo2"});
     vitals.weightKg = realReading(object, "weight_kg");
     vitals.heightCm = realReading(object, "height_cm");
     vitals.bmi = realReading(object, "bmi");

@@ -90,7 +90,7 @@ QString procedureUpdatePath(int procedureId)
 
 ProcedureCatalogNotifier::ProcedureCatalogNotifier(AppScope &)
 {
-    [[maybe_unused]] auto running = loadCatalogTask();
+    [[maybe_unused]] auto running = loadCatalog();
 }
 
 ProcedureCatalogNotifier *ProcedureCatalogNotifier::create(QQmlEngine *engine, QJSEngine *js)
@@ -98,7 +98,7 @@ ProcedureCatalogNotifier *ProcedureCatalogNotifier::create(QQmlEngine *engine, Q
     return scopeSingleton<ProcedureCatalogNotifier>(engine, js);
 }
 
-QCoro::Task<void> ProcedureCatalogNotifier::loadCatalogTask()
+QCoro::Task<void> ProcedureCatalogNotifier::loadCatalog()
 {
     const quint64 load = ++m_load;
     m_state = State::loading;
@@ -153,17 +153,17 @@ QCoro::Task<bool> ProcedureCatalogNotifier::save(QByteArray method, QString path
     }
     if (failure)
         throw std::runtime_error(mapErrorToMessage(failure).toStdString());
-    co_await loadCatalogTask();
+    co_await loadCatalog();
     co_return true;
 }
 
-QCoro::Task<bool> ProcedureCatalogNotifier::createProcedureTask(Json body)
+QCoro::Task<bool> ProcedureCatalogNotifier::createProcedure(Json body)
 {
     return save("POST", QStringLiteral("dental/ajax/procedures/quick-create/"), std::move(body),
                 QStringLiteral("Failed to create procedure"));
 }
 
-QCoro::Task<bool> ProcedureCatalogNotifier::updateProcedureTask(int procedureId, Json body)
+QCoro::Task<bool> ProcedureCatalogNotifier::updateProcedure(int procedureId, Json body)
 {
     return save("PUT", procedureUpdatePath(procedureId), std::move(body), QStringLiteral("Failed to update procedure"));
 }

@@ -3,7 +3,7 @@
 // cockpit's favourites. Loaded once per process at first use and again after
 // every successful create or update; the favourites follow it.
 //
-//   procedureCatalogProvider().createProcedureTask(body)     // C++
+//   procedureCatalogProvider().createProcedure(body)     // C++
 //   ProcedureCatalogNotifier.items, FavoriteProcedures.items  // QML
 #pragma once
 
@@ -79,11 +79,11 @@ public:
     const QList<ProcedureCatalogItem> &items() const { return m_items; }
 
     // Loading, then data or error (the mapped Arabic text); never raises.
-    QCoro::Task<void> loadCatalogTask();
+    QCoro::Task<void> loadCatalog();
     // True once the service took the save and the catalog reloaded; any
     // failure is raised as std::runtime_error carrying the mapped message.
-    QCoro::Task<bool> createProcedureTask(Json body);
-    QCoro::Task<bool> updateProcedureTask(int procedureId, Json body);
+    QCoro::Task<bool> createProcedure(Json body);
+    QCoro::Task<bool> updateProcedure(int procedureId, Json body);
 
     Q_INVOKABLE QVariantList matching(const QString &query) const;
 

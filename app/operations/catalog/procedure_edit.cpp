@@ -76,9 +76,9 @@ QCoro::Task<bool> ProcedureEditController::saveProcedureTask(ProcedureForm form)
     std::optional<QString> failure;
     try {
         if (editedId)
-            co_await catalog.updateProcedureTask(*editedId, *body);
+            co_await catalog.updateProcedure(*editedId, *body);
         else
-            co_await catalog.createProcedureTask(*body);
+            co_await catalog.createProcedure(*body);
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }

@@ -26,7 +26,7 @@ OpsActionDialog {
     busy: saving.busy
     onConfirmed: {
         checked = true
-        saving.saveCommissionPlan(fields)
+        saving.commitCommissionPlan(fields)
     }
 
     CommissionFormController {

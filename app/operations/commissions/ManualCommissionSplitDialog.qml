@@ -23,7 +23,7 @@ OpsActionDialog {
     busy: saving.busy
     onConfirmed: {
         checked = true
-        saving.saveManualSplit(fields)
+        saving.commitManualSplit(fields)
     }
 
     CommissionFormController {

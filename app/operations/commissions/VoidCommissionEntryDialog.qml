@@ -20,7 +20,7 @@ OpsActionDialog {
         const entryId = dialog.entryId
         const reason = reasonField.text
         Overlays.closeCurrentRoute()
-        ledger.voidEntry(entryId, reason)
+        ledger.confirmVoidEntry(entryId, reason)
     }
 
     AppText {

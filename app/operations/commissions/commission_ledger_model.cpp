@@ -205,7 +205,7 @@ void CommissionLedgerModel::settleEntry(qint64 entryId)
     [[maybe_unused]] auto running = commissionActionsProvider().settleEntry(entryId);
 }
 
-void CommissionLedgerModel::voidEntry(qint64 entryId, const QString &reason)
+void CommissionLedgerModel::confirmVoidEntry(qint64 entryId, const QString &reason)
 {
     [[maybe_unused]] auto running = voidAndReport(entryId, reason.trimmed());
 }

@@ -72,7 +72,7 @@ public:
     // and reports their number.
     Q_INVOKABLE void runBatchPayout();
     Q_INVOKABLE void settleEntry(qint64 entryId);
-    Q_INVOKABLE void voidEntry(qint64 entryId, const QString &reason);
+    Q_INVOKABLE void confirmVoidEntry(qint64 entryId, const QString &reason);
 
 signals:
     void filtersChanged();

@@ -156,14 +156,14 @@ void refreshCommissions()
     commissionLedgerProvider().start();
 }
 
-void CommissionFormController::saveManualSplit(const QVariantMap &fields)
+void CommissionFormController::commitManualSplit(const QVariantMap &fields)
 {
     const FormReading<ManualSplitInput> read = readManualSplitForm(fields, true);
     if (read.input && !m_busy)
         [[maybe_unused]] auto running = follow(commissionActionsProvider().saveManualSplit(*read.input));
 }
 
-void CommissionFormController::saveCommissionPlan(const QVariantMap &fields)
+void CommissionFormController::commitCommissionPlan(const QVariantMap &fields)
 {
     const FormReading<CommissionPlanInput> read = readCommissionPlanForm(fields, true);
     if (read.input && !m_busy)

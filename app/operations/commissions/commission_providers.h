@@ -119,8 +119,8 @@ public:
     explicit CommissionFormController(QObject *parent = nullptr) : QObject(parent) {}
     bool busy() const { return m_busy; }
 
-    Q_INVOKABLE void saveManualSplit(const QVariantMap &fields);
-    Q_INVOKABLE void saveCommissionPlan(const QVariantMap &fields);
+    Q_INVOKABLE void commitManualSplit(const QVariantMap &fields);
+    Q_INVOKABLE void commitCommissionPlan(const QVariantMap &fields);
 
 signals:
     void busyChanged();

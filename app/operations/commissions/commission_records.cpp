@@ -17,7 +17,7 @@ double atLeastZero(double value)
 CommissionLedgerEntry CommissionLedgerEntry::fromJson(const Json &object)
 {
     CommissionLedgerEntry entry;
-    entry.id = integerOf(object, {"id"});
+    entry.id = strictIntegerOf(object, {"id"});
     entry.settlementId = textAt(object, {"settlement_id"}, QString());
     entry.doctorName = textAt(object, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"));
     entry.patientName = textAt(object, {"patient_name"}, QStringLiteral("المريض السريري"));

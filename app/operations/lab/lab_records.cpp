@@ -5,18 +5,7 @@
 #include "net/reply_envelope.h"
 
 namespace {
-// Integers and reals are read from the value's text form, so 12 and "12"
-// agree while 12.0 or "12.5" is no integer.
-std::optional<qint64> wholeOf(const Json &item, JsonKeys keys)
-{
-    const Json *value = firstPresent(item, keys);
-    if (!value)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = jsonText(*value).trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
+// Reals are read from the value's text form, so 12.5 and "12.5" agree.
 double realOf(const Json &item, JsonKeys keys)
 {
     const Json *value = firstPresent(item, keys);
@@ -70,7 +59,7 @@ std::optional<LabOrder> LabOrder::fromJson(const Json &item)
     if (!audits)
         return std::nullopt;
     LabOrder order;
-    const std::optional<qint64> id = wholeOf(item, {"id"});
+    const std::optional<qint64> id = strictIntegerOf(item, {"id"});
     order.id = id.value_or(0);
     order.hasId = id.has_value();
     order.orderNumber = textOf(item, {"order_number"}, QString());
@@ -92,7 +81,7 @@ std::optional<LabOrder> LabOrder::fromJson(const Json &item)
 LabCatalogItem LabCatalogItem::fromJson(const Json &item)
 {
     LabCatalogItem catalogItem;
-    const std::optional<qint64> id = wholeOf(item, {"id"});
+    const std::optional<qint64> id = strictIntegerOf(item, {"id"});
     catalogItem.id = id.value_or(0);
     catalogItem.hasId = id.has_value();
     catalogItem.name = textOf(item, {"name"}, QStringLiteral("تركيبة معملية"));
@@ -107,7 +96,7 @@ std::optional<LabPartner> LabPartner::fromJson(const Json &item)
     if (!items)
         return std::nullopt;
     LabPartner partner;
-    const std::optional<qint64> id = wholeOf(item, {"partner", "id"});
+    const std::optional<qint64> id = strictIntegerOf(item, {"partner", "id"});
     partner.id = id.value_or(0);
     partner.hasId = id.has_value();
     partner.partnerName = textOf(item, {"partner_name"}, QStringLiteral("معمل الشريك"));

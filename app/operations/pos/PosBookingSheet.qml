@@ -29,7 +29,7 @@ Item {
         objectName: "posController"
         patient: sheet.patient
         onCloseRequested: Overlays.closeCurrentRoute()
-        Component.onCompleted: load()
+        Component.onCompleted: loadPosCatalogs()
     }
     OverlayPresence { controller: pos }
 

@@ -143,7 +143,7 @@ bool PosBookingController::canSubmit() const
            && firstPresent(m_patient, {"patient_id", "id"});
 }
 
-void PosBookingController::load()
+void PosBookingController::loadPosCatalogs()
 {
     [[maybe_unused]] auto running = loadPosCatalogsTask();
 }

@@ -77,7 +77,7 @@ public:
     // True when the booking was taken.
     QCoro::Task<bool> submitPosBookingTask(QString complaint);
 
-    Q_INVOKABLE void load();
+    Q_INVOKABLE void loadPosCatalogs();
     Q_INVOKABLE void chooseDoctor(const QVariant &doctorId);
     Q_INVOKABLE void setFeeText(const QString &text);
     Q_INVOKABLE void setProcedureTicked(int row, bool ticked);

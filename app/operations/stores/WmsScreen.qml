@@ -317,11 +317,10 @@ Rectangle {
                                     id: chips
                                     spacing: 6
                                     Repeater {
-                                        // The values of WmsFilterStatus: all, lowStock, expired.
                                         model: [
-                                            { value: 0, label: screen.isArabic ? "الكل" : "All" },
-                                            { value: 1, label: screen.isArabic ? "مخزون منخفض" : "Low Stock" },
-                                            { value: 2, label: screen.isArabic ? "منتهي الصلاحية" : "Expired" }
+                                            { value: WmsFilterStatus.All, label: screen.isArabic ? "الكل" : "All" },
+                                            { value: WmsFilterStatus.LowStock, label: screen.isArabic ? "مخزون منخفض" : "Low Stock" },
+                                            { value: WmsFilterStatus.Expired, label: screen.isArabic ? "منتهي الصلاحية" : "Expired" }
                                         ]
                                         AppChip {
                                             required property var modelData

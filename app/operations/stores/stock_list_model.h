@@ -3,7 +3,7 @@
 // category and status filters (matchesStockFilters). It follows the store's
 // stock list: while a reload runs the old rows stay.
 //
-//   StockListModel { storeId: shownStore; searchText: search.text; status: WmsFilterStatus.lowStock }
+//   StockListModel { storeId: shownStore; searchText: search.text; status: WmsFilterStatus.LowStock }
 #pragma once
 
 #include "data/kept_rows_model.h"

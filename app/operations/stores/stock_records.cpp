@@ -8,7 +8,7 @@
 namespace {
 std::optional<int> idOf(const Json &object)
 {
-    const std::optional<qint64> id = integerOf(object, {"id"});
+    const std::optional<qint64> id = strictIntegerOf(object, {"id"});
     if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(*id);
@@ -46,7 +46,7 @@ StoreLocation StoreLocation::fromJson(const Json &object)
     store.keeperName = textOf(object, {"keeper_name"});
     if (!store.keeperName)
         store.keeperName = nestedTextOf(object, "keeper_staff", "username");
-    const std::optional<qint64> count = integerOf(object, {"active_items_count"});
+    const std::optional<qint64> count = strictIntegerOf(object, {"active_items_count"});
     store.activeItemsCount = count && *count >= 0 && *count <= std::numeric_limits<int>::max() ? int(*count) : 0;
     return store;
 }

@@ -47,11 +47,13 @@ struct StockItem {
 // moment has come by `now`; any other form of date is not read.
 bool isExpiryReached(const QString &expiryDate, const QDateTime &now);
 
-// The screen's stock filter. QML names no lower-case enum value, so the
-// screen passes these as the numbers 0, 1 and 2.
+// The screen's stock filter. QML reaches no enum value whose name starts in
+// lower case, so each value has a capitalised twin that QML writes
+// (WmsFilterStatus.LowStock); the text form takes the first name of a value.
 namespace WmsFilters {
 Q_NAMESPACE
-enum Status { all, lowStock, expired };
+QML_NAMED_ELEMENT(WmsFilterStatus)
+enum Status { all, lowStock, expired, All = all, LowStock = lowStock, Expired = expired };
 Q_ENUM_NS(Status)
 }
 using WmsFilterStatus = WmsFilters::Status;

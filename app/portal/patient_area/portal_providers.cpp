@@ -33,24 +33,71 @@ QVariant PortalLoad::view()
     return m_view(value(), AppScope::instance().get<LocaleNotifier>().isArabic());
 }
 
-#define PORTAL_PROVIDER_BODY(Type, path, reader, view)                                                              \
-    Type::Type(AppScope &scope) : PortalLoad(scope, QStringLiteral(path), reader, view) {}                         \
-    Type *Type::create(QQmlEngine *engine, QJSEngine *js) { return scopeSingleton<Type>(engine, js); }
+MyHealthRecordProvider::MyHealthRecordProvider(AppScope &scope)
+    : PortalLoad(scope, QStringLiteral("api/patient/my-health-record/"), readPortalRecord,
+                 [](const Json &record, bool) { return QVariant(ownDossierSections(record)); })
+{
+}
 
-PORTAL_PROVIDER_BODY(MyHealthRecordProvider, "api/patient/my-health-record/", readPortalRecord,
-                     [](const Json &record, bool) { return QVariant(ownDossierSections(record)); })
-PORTAL_PROVIDER_BODY(EmergencyIdProvider, "api/patient/emergency-id/", readPortalRecord,
-                     [](const Json &record, bool) { return QVariant(emergencyCard(record)); })
-PORTAL_PROVIDER_BODY(FamilyDependentsProvider, "api/patient/family/", readPortalList,
-                     [](const Json &list, bool arabic) { return listView(list, arabic, dependentLink); })
-PORTAL_PROVIDER_BODY(VitalsLogProvider, "api/patient/vitals/", readPortalList,
-                     [](const Json &list, bool arabic) { return listView(list, arabic, vitalReadingCard); })
-PORTAL_PROVIDER_BODY(AdherenceLogProvider, "api/patient/adherence/", readPortalList,
-                     [](const Json &list, bool arabic) { return listView(list, arabic, doseCard); })
-PORTAL_PROVIDER_BODY(VaccinationsProvider, "api/patient/vaccinations/", readPortalList,
-                     [](const Json &list, bool arabic) { return listView(list, arabic, vaccinationCard); })
+MyHealthRecordProvider *MyHealthRecordProvider::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<MyHealthRecordProvider>(engine, js);
+}
 
-#undef PORTAL_PROVIDER_BODY
+EmergencyIdProvider::EmergencyIdProvider(AppScope &scope)
+    : PortalLoad(scope, QStringLiteral("api/patient/emergency-id/"), readPortalRecord,
+                 [](const Json &record, bool) { return QVariant(emergencyCard(record)); })
+{
+}
+
+EmergencyIdProvider *EmergencyIdProvider::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<EmergencyIdProvider>(engine, js);
+}
+
+FamilyDependentsProvider::FamilyDependentsProvider(AppScope &scope)
+    : PortalLoad(scope, QStringLiteral("api/patient/family/"), readPortalList,
+                 [](const Json &list, bool arabic) { return listView(list, arabic, dependentLink); })
+{
+}
+
+FamilyDependentsProvider *FamilyDependentsProvider::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<FamilyDependentsProvider>(engine, js);
+}
+
+VitalsLogProvider::VitalsLogProvider(AppScope &scope)
+    : PortalLoad(scope, QStringLiteral("api/patient/vitals/"), readPortalList,
+                 [](const Json &list, bool arabic) { return listView(list, arabic, vitalReadingCard); })
+{
+}
+
+VitalsLogProvider *VitalsLogProvider::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<VitalsLogProvider>(engine, js);
+}
+
+AdherenceLogProvider::AdherenceLogProvider(AppScope &scope)
+    : PortalLoad(scope, QStringLiteral("api/patient/adherence/"), readPortalList,
+                 [](const Json &list, bool arabic) { return listView(list, arabic, doseCard); })
+{
+}
+
+AdherenceLogProvider *AdherenceLogProvider::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<AdherenceLogProvider>(engine, js);
+}
+
+VaccinationsProvider::VaccinationsProvider(AppScope &scope)
+    : PortalLoad(scope, QStringLiteral("api/patient/vaccinations/"), readPortalList,
+                 [](const Json &list, bool arabic) { return listView(list, arabic, vaccinationCard); })
+{
+}
+
+VaccinationsProvider *VaccinationsProvider::create(QQmlEngine *engine, QJSEngine *js)
+{
+    return scopeSingleton<VaccinationsProvider>(engine, js);
+}
 
 MyHealthRecordProvider &myHealthRecordProvider() { return AppScope::instance().get<MyHealthRecordProvider>(); }
 EmergencyIdProvider &emergencyIdProvider() { return AppScope::instance().get<EmergencyIdProvider>(); }

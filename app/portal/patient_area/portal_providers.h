@@ -39,31 +39,71 @@ private:
     View m_view;
 };
 
-#define PORTAL_PROVIDER(Type, QmlName)                                                                                 \
-    class Type : public PortalLoad                                                                                   \
-    {                                                                                                                \
-        Q_OBJECT                                                                                                     \
-        QML_NAMED_ELEMENT(QmlName)                                                                                   \
-        QML_SINGLETON                                                                                                \
-    public:                                                                                                          \
-        explicit Type(AppScope &scope);                                                                              \
-        static Type *create(QQmlEngine *engine, QJSEngine *js);                                                      \
-    };
-
 // `view`: ownDossierSections of the record.
-PORTAL_PROVIDER(MyHealthRecordProvider, MyHealthRecord)
-// `view`: emergencyCard of the record.
-PORTAL_PROVIDER(EmergencyIdProvider, EmergencyId)
-// `view`: [dependentLink].
-PORTAL_PROVIDER(FamilyDependentsProvider, FamilyDependents)
-// `view`: [vitalReadingCard].
-PORTAL_PROVIDER(VitalsLogProvider, VitalsLog)
-// `view`: [doseCard].
-PORTAL_PROVIDER(AdherenceLogProvider, AdherenceLog)
-// `view`: [vaccinationCard].
-PORTAL_PROVIDER(VaccinationsProvider, Vaccinations)
+class MyHealthRecordProvider : public PortalLoad
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MyHealthRecord)
+    QML_SINGLETON
+public:
+    explicit MyHealthRecordProvider(AppScope &scope);
+    static MyHealthRecordProvider *create(QQmlEngine *engine, QJSEngine *js);
+};
 
-#undef PORTAL_PROVIDER
+// `view`: emergencyCard of the record.
+class EmergencyIdProvider : public PortalLoad
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(EmergencyId)
+    QML_SINGLETON
+public:
+    explicit EmergencyIdProvider(AppScope &scope);
+    static EmergencyIdProvider *create(QQmlEngine *engine, QJSEngine *js);
+};
+
+// `view`: [dependentLink].
+class FamilyDependentsProvider : public PortalLoad
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(FamilyDependents)
+    QML_SINGLETON
+public:
+    explicit FamilyDependentsProvider(AppScope &scope);
+    static FamilyDependentsProvider *create(QQmlEngine *engine, QJSEngine *js);
+};
+
+// `view`: [vitalReadingCard].
+class VitalsLogProvider : public PortalLoad
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(VitalsLog)
+    QML_SINGLETON
+public:
+    explicit VitalsLogProvider(AppScope &scope);
+    static VitalsLogProvider *create(QQmlEngine *engine, QJSEngine *js);
+};
+
+// `view`: [doseCard].
+class AdherenceLogProvider : public PortalLoad
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AdherenceLog)
+    QML_SINGLETON
+public:
+    explicit AdherenceLogProvider(AppScope &scope);
+    static AdherenceLogProvider *create(QQmlEngine *engine, QJSEngine *js);
+};
+
+// `view`: [vaccinationCard].
+class VaccinationsProvider : public PortalLoad
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Vaccinations)
+    QML_SINGLETON
+public:
+    explicit VaccinationsProvider(AppScope &scope);
+    static VaccinationsProvider *create(QQmlEngine *engine, QJSEngine *js);
+};
 
 MyHealthRecordProvider &myHealthRecordProvider();
 EmergencyIdProvider &emergencyIdProvider();

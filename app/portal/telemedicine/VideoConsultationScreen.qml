@@ -20,16 +20,16 @@ Rectangle {
         appointmentId: screen.appointmentId
     }
     Component.onCompleted: {
-        room.start()
+        room.startConsultation()
         micButton.forceActiveFocus()
     }
-    Component.onDestruction: room.dispose()
+    Component.onDestruction: room.disposeConsultationRoom()
 
     // Hang-up and Back leave the room: its route is popped (or, opened
     // without a screen below it, the start screen replaces it), which
     // destroys the screen and hangs the call up.
     function leaveRoom() {
-        room.dispose()
+        room.disposeConsultationRoom()
         if (!AppRouter.pop())
             AppRouter.go("/home")
     }

@@ -11,7 +11,7 @@ VideoConsultationRoom::VideoConsultationRoom(QObject *parent) : QObject(parent)
         connect(this, change, this, &VideoConsultationRoom::spokenStatusChanged);
 }
 
-VideoConsultationRoom::~VideoConsultationRoom() { dispose(); }
+VideoConsultationRoom::~VideoConsultationRoom() { disposeConsultationRoom(); }
 
 void VideoConsultationRoom::setAppointmentId(const QString &id)
 {
@@ -74,7 +74,7 @@ QString VideoConsultationRoom::spokenStatus() const
     return parts.join(QStringLiteral(", "));
 }
 
-void VideoConsultationRoom::start()
+void VideoConsultationRoom::startConsultation()
 {
     if (m_disposed || m_client)
         return;
@@ -123,7 +123,7 @@ void VideoConsultationRoom::toggleCamera()
     emit cameraOffChanged();
 }
 
-void VideoConsultationRoom::dispose()
+void VideoConsultationRoom::disposeConsultationRoom()
 {
     if (m_disposed)
         return;

@@ -45,12 +45,12 @@ public:
     CallSignalingClient *client() const { return m_client; }
 
     // Creates the call and opens its signalling; nothing once disposed.
-    Q_INVOKABLE void start();
+    Q_INVOKABLE void startConsultation();
     Q_INVOKABLE void toggleMicrophone();
     Q_INVOKABLE void toggleCamera();
     // The room is leaving: the call is hung up, and nothing it reports later
     // changes the room.
-    Q_INVOKABLE void dispose();
+    Q_INVOKABLE void disposeConsultationRoom();
     // A signalling frame as the server would send it (the room's tests).
     Q_INVOKABLE void receiveSignalingFrame(const QString &text);
 

@@ -25,9 +25,9 @@ Rectangle {
         onSubmitted: AppRouter.pop()
     }
 
-    function submit() {
+    function submitAppointmentPaymentReceipt() {
         if (!controller.isSubmitting)
-            controller.submit(transferField.text, senderNameField.text, senderPhoneField.text)
+            controller.submitAppointmentPaymentReceipt(transferField.text, senderNameField.text, senderPhoneField.text)
     }
 
     Component.onCompleted: channelBox.forceActiveFocus()
@@ -115,14 +115,14 @@ Rectangle {
                     objectName: "transferField"
                     Layout.fillWidth: true
                     label: "رقم الحوالة / الإشعار البنكي *"
-                    onAccepted: screen.submit()
+                    onAccepted: screen.submitAppointmentPaymentReceipt()
                 }
                 AppTextField {
                     id: senderNameField
                     objectName: "senderNameField"
                     Layout.fillWidth: true
                     label: "اسم المودع / المرسل"
-                    onAccepted: screen.submit()
+                    onAccepted: screen.submitAppointmentPaymentReceipt()
                 }
                 AppTextField {
                     id: senderPhoneField
@@ -130,7 +130,7 @@ Rectangle {
                     Layout.fillWidth: true
                     label: "رقم هاتف المرسل / المحفظة"
                     inputMethodHints: Qt.ImhDialableCharactersOnly
-                    onAccepted: screen.submit()
+                    onAccepted: screen.submitAppointmentPaymentReceipt()
                 }
                 OutlineButton {
                     id: receiptButton
@@ -160,7 +160,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "تأكيد وإرسال السند"
                 busy: controller.isSubmitting
-                onClicked: screen.submit()
+                onClicked: screen.submitAppointmentPaymentReceipt()
             }
         }
     }

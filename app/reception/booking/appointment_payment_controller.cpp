@@ -132,8 +132,9 @@ QCoro::Task<void> AppointmentPaymentController::submitTask(QString transferNumbe
     snackBar.showError(QStringLiteral("Error: ") + failureText);
 }
 
-void AppointmentPaymentController::submit(const QString &transferNumber, const QString &senderName,
-                                          const QString &senderPhone)
+void AppointmentPaymentController::submitAppointmentPaymentReceipt(const QString &transferNumber,
+                                                                  const QString &senderName,
+                                                                  const QString &senderPhone)
 {
     submitTask(transferNumber, senderName, senderPhone);
 }

@@ -4,7 +4,7 @@
 // read into memory. A 2xx reply whose `status` says error is a failure.
 //
 //   AppointmentPaymentController { appointmentId: 57; fee: 5000; onSubmitted: AppRouter.pop() }
-//   controller.submit(transferField.text, senderField.text, phoneField.text)
+//   controller.submitAppointmentPaymentReceipt(transferField.text, senderField.text, phoneField.text)
 #pragma once
 
 #include <QObject>
@@ -62,7 +62,8 @@ public:
     QCoro::Task<void> submitTask(QString transferNumber, QString senderName, QString senderPhone);
     // Sends nothing while a notice runs, nor for a remote channel without
     // a transfer number (a red warning instead).
-    Q_INVOKABLE void submit(const QString &transferNumber, const QString &senderName, const QString &senderPhone);
+    Q_INVOKABLE void submitAppointmentPaymentReceipt(const QString &transferNumber, const QString &senderName,
+                                                    const QString &senderPhone);
 
 signals:
     void changed();

@@ -192,7 +192,7 @@ Item {
             findChild(dialog, "nameField").text = "Huda"
             findChild(dialog, "phoneField").text = "771234567"
             findChild(dialog, "feeField").text = "خمسة آلاف"
-            dialog.submit()
+            dialog.submitAddDentist()
             compare(findChild(dialog, "feeField").errorText, "رقم غير صحيح")
             compare(findChild(dialog, "shareField").errorText, "")
             wait(100)
@@ -240,10 +240,10 @@ Item {
             findChild(dialog, "lastNameField").text = "Saleh"
             findChild(dialog, "phoneField").text = "771234567"
             findChild(dialog, "passwordField").text = "12345"
-            dialog.submit()
+            dialog.submitHireReceptionist()
             compare(findChild(dialog, "passwordField").errorText, "6 خانات على الأقل")
             findChild(dialog, "passwordField").text = "123456"
-            dialog.submit()
+            dialog.submitHireReceptionist()
             verify(!findChild(dialog, "hireButton").enabled)
             verify(!findChild(dialog, "cancelButton").enabled)
             tryCompare(findChild(dialog, "errorBox"), "visible", true)

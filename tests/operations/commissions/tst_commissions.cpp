@@ -282,7 +282,7 @@ private slots:
         CommissionLedgerModel ledger;
         CommissionFormController form;
         if (action == u"void") {
-            ledger.voidEntry(7, QStringLiteral("سبب"));
+            ledger.confirmVoidEntry(7, QStringLiteral("سبب"));
         } else if (action == u"settle") {
             ledger.settleEntry(12);
         } else if (action == u"batch") {
@@ -290,10 +290,10 @@ private slots:
             ledger.setSelected(7, true);
             ledger.runBatchPayout();
         } else if (action == u"split") {
-            form.saveManualSplit({{"procedureName", "تاج"}, {"doctorId", "2"}, {"patientId", "101"}, {"grossTariff", "50000"},
+            form.commitManualSplit({{"procedureName", "تاج"}, {"doctorId", "2"}, {"patientId", "101"}, {"grossTariff", "50000"},
                                   {"discountAmount", "0"}, {"labCost", "0"}, {"policy", "SHARED"}});
         } else {
-            form.saveCommissionPlan({{"doctorId", "2"}, {"doctorPercent", "45.5"}, {"policy", "DOCTOR_ONLY"},
+            form.commitCommissionPlan({{"doctorId", "2"}, {"doctorPercent", "45.5"}, {"policy", "DOCTOR_ONLY"},
                                      {"deductLabCost", false}, {"deductMaterialsCost", true}, {"contractNotes", " ملاحظة "}});
         }
         QVERIFY(runUntil([] { return !commissionActionsProvider().state()->isLoading(); }));
@@ -385,7 +385,7 @@ private slots:
     void refusedFormSendsNothing()
     {
         CommissionFormController form;
-        form.saveManualSplit({{"doctorId", "abc"}, {"patientId", "1"}});
+        form.commitManualSplit({{"doctorId", "abc"}, {"patientId", "1"}});
         QTest::qWait(50);
         QVERIFY(!form.busy());
         QVERIFY(backend->requestsTo(actions + "save-split/").isEmpty());

@@ -142,7 +142,8 @@ private slots:
             screen->setReceiptImage(receiptNamed(receipt));
         QSignalSpy submitted(screen.get(), &AppointmentPaymentController::submitted);
         const bool typed = channel != u"cash_desk";
-        screen->submit(transfer, typed ? QStringLiteral(" أحمد ") : QString(), typed ? QStringLiteral("+967777 ") : QString());
+        screen->submitAppointmentPaymentReceipt(transfer, typed ? QStringLiteral(" أحمد ") : QString(),
+                                                typed ? QStringLiteral("+967777 ") : QString());
         QVERIFY(submitted.wait());
         const auto sent = env.backend->requestsTo(noticePath);
         QCOMPARE(sent.size(), 1);
@@ -176,8 +177,8 @@ private slots:
         env.on("POST", noticePath, status, body, 30);
         auto screen = openScreen(QStringLiteral("kuraimi"));
         QSignalSpy submitted(screen.get(), &AppointmentPaymentController::submitted);
-        screen->submit(QStringLiteral("TRX"), {}, {});
-        screen->submit(QStringLiteral("TRX"), {}, {});
+        screen->submitAppointmentPaymentReceipt(QStringLiteral("TRX"), {}, {});
+        screen->submitAppointmentPaymentReceipt(QStringLiteral("TRX"), {}, {});
         QVERIFY(runUntil([&] { return !submitted.isEmpty() || !screen->isSubmitting(); }));
         QCOMPARE(env.count(noticePath), 1);
         QCOMPARE(submitted.isEmpty(), !failure.isEmpty());
@@ -192,7 +193,7 @@ private slots:
     {
         auto screen = openScreen(QStringLiteral("floosak"));
         screen->setReceiptImage(receiptNamed(QStringLiteral("r.png")));
-        screen->submit(QStringLiteral("   "), QStringLiteral("أحمد"), {});
+        screen->submitAppointmentPaymentReceipt(QStringLiteral("   "), QStringLiteral("أحمد"), {});
         QTest::qWait(30);
         QCOMPARE(env.count(noticePath), 0);
         QVERIFY(!screen->isSubmitting());
@@ -219,7 +220,7 @@ private slots:
         QTimer sample;
         QObject::connect(&sample, &QTimer::timeout, &sample, [&] { peak = std::max(peak, residentKiB()); });
         sample.start(5);
-        screen->submit(QStringLiteral("TRX"), {}, {});
+        screen->submitAppointmentPaymentReceipt(QStringLiteral("TRX"), {}, {});
         QVERIFY(runUntil([&] { return !submitted.isEmpty(); }, 60000));
         sample.stop();
         QVERIFY(sink.received > size);
