@@ -48,6 +48,14 @@ void SnackBar::showWithAction(const QString &text, const QColor &colour, const Q
     enqueue({text, colour, qMax(0, durationMs), actionLabel, std::move(onAction), std::move(emphasis)});
 }
 
+void SnackBar::setCoveredHeight(qreal height)
+{
+    if (qFuzzyCompare(m_coveredHeight + 1, height + 1))
+        return;
+    m_coveredHeight = height;
+    emit coveredHeightChanged();
+}
+
 void SnackBar::triggerAction()
 {
     if (!m_current || !m_current->onAction)

@@ -47,6 +47,10 @@ class SnackBar : public QObject
     Q_PROPERTY(QColor actionColour READ actionColour NOTIFY currentChanged)
     Q_PROPERTY(QColor successColour READ successColour CONSTANT)
     Q_PROPERTY(QColor errorColour READ errorColour CONSTANT)
+    // The height of the strip at the window's bottom that the shown message
+    // covers (0 while none shows), set by the host that draws it: floating
+    // buttons at the bottom rise by it, so the message never lies over them.
+    Q_PROPERTY(qreal coveredHeight READ coveredHeight WRITE setCoveredHeight NOTIFY coveredHeightChanged)
 public:
     static constexpr int defaultDurationMs = 4000;
 
@@ -90,8 +94,12 @@ public:
                                                                        : QColor(Qt::white);
     }
 
+    qreal coveredHeight() const { return m_coveredHeight; }
+    void setCoveredHeight(qreal height);
+
 signals:
     void currentChanged();
+    void coveredHeightChanged();
 
 private:
     struct Message {
@@ -108,4 +116,5 @@ private:
     std::deque<Message> m_waiting;
     std::optional<Message> m_current;
     QTimer m_timer;
+    qreal m_coveredHeight = 0;
 };

@@ -882,6 +882,7 @@ THE_DENTIST = "سامي الحداد"
 TICKET_CONFIRMED = "تم تأكيد حجز الموعد بنجاح!"
 # The appointment of the demo patient with the dentist today (fixtures).
 TODAYS_APPOINTMENT = "7001"
+VITALS_TITLE = "مؤشرات العلامات الحيوية"
 
 
 def nearest_on_row(run, app, label, name):
@@ -958,11 +959,26 @@ def patient_road(run):
                        ["provider_type", "amount", "receipt_image"], "the payment notice", status=(201, 201))
 
     # The health dossier: the patient's start screen, loaded at the sign-in
-    # (or here, where the sign-in led elsewhere). The vitals log has no link
-    # from any screen (it is reached by its address only), so the road ends here.
+    # (or here, where the sign-in led elsewhere).
     run.open_entry(app, DOSSIER_ENTRY, 3, "the dossier")
     run.wait_for_texts(app, ["Amoxicillin 500mg"], "the dossier's prescriptions")
     run.expect_request(0, "GET", r"/api/patient/my-health-record/", [], "the dossier's load")
+
+    # A vital logged. No screen links to the vitals log (it is reached by its
+    # address): the program starts again with the stored session and opens it.
+    run.stop_program()
+    run.start_program("--open", "/vitals-tracker")
+    app = run.application()
+    run.wait_for_texts(app, [VITALS_TITLE], "the vitals log", forbidden=[SIGN_IN_TITLE])
+    shown_on_board(run, app, "128/84 mmHg", "the readings logged before")
+    run.click_named(app, "تسجيل قراءة", "the log-reading button")
+    run.type_into(field_named(run, app, "الانقباضي (Systolic)", "the vital sheet"), "135")
+    since = run.mark()
+    run.click_named(app, "حفظ القراءة", "the vital sheet's save button")
+    run.expect_request(since, "POST", r"/api/patient/vitals/", ["vital_type", "systolic_bp", "diastolic_bp"],
+                       "the new reading", status=(201, 201))
+    run.expect_request(since, "GET", r"/api/patient/vitals/", [], "the log's reload")
+    shown_on_board(run, app, "135/80 mmHg", "the new reading in the log")
 
 
 def dentist_road(run):
@@ -990,8 +1006,15 @@ def dentist_road(run):
     run.click_named(app, "اعتماد وحفظ الخطة", "the plan dialog's save button")
     run.expect_request(since, "POST", r"/api/dental/patient/101/treatment-plans/",
                        ["title", "plan_tier", "total_estimated_cost", "phases"], "the new plan", status=(201, 201))
+    # The new plan, last in the list, is signed: the draft of the fixtures
+    # keeps a sign button of its own above it.
+    signs = poll(lambda: (lambda found: found if len(found) >= 2 else None)(run.named(app, "توقيع المريض الرقمي")), 15) \
+        or run.seek(app, "توقيع المريض الرقمي", index=1)
+    if not signs:
+        run.screenshot("failure.png")
+        raise Failure(f"the new plan's sign button is not shown: {sorted(run.texts(app))}")
     since = run.mark()
-    run.click_named(app, "توقيع المريض الرقمي", "the sign button")
+    run.click_named(app, "توقيع المريض الرقمي", "the new plan's sign button", index=len(signs) - 1)
     pad = run.wait_node(app, "مربع توقيع المريض", "the signature pad")
     x, y = pad.centre()
     run.xdotool("mousemove", "--sync", str(x - 80), str(y), "mousedown", "1")
@@ -999,17 +1022,26 @@ def dentist_road(run):
         run.xdotool("mousemove", "--sync", str(x - 80 + step * 20), str(y + (15 if step % 2 else -15)))
     run.xdotool("mouseup", "1")
     run.click_named(app, "اعتماد التوقيع إلكترونياً", "the signature's accept button")
-    run.expect_request(since, "POST", r"/api/dental/treatment-plans/[^/]+/sign/", ["signature_image"],
-                       "the consent signature")
+    signed = run.expect_request(since, "POST", r"/api/dental/treatment-plans/TP-2026-\d+/sign/", ["signature_image"],
+                                "the consent signature")
+    if signed[1] == "/api/dental/treatment-plans/TP-2026-031/sign/":
+        raise Failure("the consent signature went to the fixtures' draft, not to the new plan")
     # A care card to this patient's phone, from the cockpit again.
     run.open_entry(app, "الرئيسية", 0, "back to the home")
     click_on_row(run, app, DEMO_PATIENT, "مخطط 360°", "the demo patient's cockpit button")
     since = run.mark()
     run.click_named(app, "بطاقة العناية (واتساب)", "the care card action")
     run.click_named(app, "إرسال ", "a care card of the sheet", prefix=True)
-    run.expect_request(since, "POST", r"/api/dental/whatsapp/dispatch-care-card/", ["phone"], "the care card")
-    if not poll(lambda: any("777200101" in text for text in run.texts(app)), 10):
-        raise Failure(f"the care card did not go to the demo patient's phone: {sorted(run.texts(app))}")
+    run.expect_request(since, "POST", r"/api/dental/whatsapp/dispatch-care-card/",
+                       ["phone", "patient_name", "procedure_title", "care_body"], "the care card")
+    # The service's log names no values: its reply names the phone it was
+    # given, and the snack bar shows that reply.
+    sent_to = "تم إرسال بطاقة العناية إلى "
+    if not poll(lambda: any(plain(text).startswith(sent_to) for text in run.texts(app)), 10):
+        raise Failure(f"no reply of the care card's dispatch on screen: {sorted(run.texts(app))}")
+    replies = [plain(text) for text in run.texts(app) if plain(text).startswith(sent_to)]
+    if replies != [sent_to + DEMO_PATIENT_PHONE]:
+        raise Failure(f"the care card did not go to the demo patient's phone {DEMO_PATIENT_PHONE}: {replies}")
 
 
 LAB_ENTRY = "أوامر معمل الأسنان"
@@ -1017,6 +1049,7 @@ LAB_DISPATCH = "إرسال طلب تصميم وتصنيع"
 LAB_QA_GATE = "استلام وتوثيق بوابة الفحص (QA Gate)"
 LAB_CEMENT = "اعتماد الإلصاق النهائي والتسليم (Cementation)"
 DEMO_PATIENT = "خالد العمري"
+DEMO_PATIENT_PHONE = "777200101"  # patient 101 (tools/demo-service/fixtures/patients.json)
 
 
 def lab_road(run):

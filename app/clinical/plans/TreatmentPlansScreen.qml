@@ -215,6 +215,8 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         anchors.margins: 20
+        // Above a snack bar while one shows: it would lie over the button.
+        anchors.bottomMargin: 20 + SnackBar.coveredHeight
         iconName: "add_task"
         text: screen.isArabic ? "إنشاء خطة متعددة المراحل" : "New Phased Plan"
         onClicked: screen.openPlanCreateDialog(plans.shownId, plans.shownName)

@@ -315,6 +315,8 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         anchors.margins: 20
+        // Above a snack bar while one shows: it would lie over the button.
+        anchors.bottomMargin: 20 + SnackBar.coveredHeight
         height: 52
         leftPadding: 18
         rightPadding: 20

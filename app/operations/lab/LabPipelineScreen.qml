@@ -197,6 +197,8 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         anchors.margins: 20
+        // Above a snack bar while one shows: it would lie over the button.
+        anchors.bottomMargin: 20 + SnackBar.coveredHeight
         implicitHeight: 52
         text: screen.isArabic ? "إرسال طلب تصميم وتصنيع" : "Dispatch CAD/CAM Order"
         iconName: "add_shopping_cart"

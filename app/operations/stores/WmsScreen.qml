@@ -420,6 +420,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
+        // Above a snack bar while one shows: it would lie over the button.
+        anchors.bottomMargin: 20 + SnackBar.coveredHeight
         visible: Stores.hasValue && screen.hasStore
         tone: "#0284C7"
         iconName: "shopping_cart"

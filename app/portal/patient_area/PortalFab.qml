@@ -12,6 +12,8 @@ RoundButton {
     anchors.bottom: parent.bottom
     anchors.right: parent.right
     anchors.margins: 20
+    // Above a snack bar while one shows: it would lie over the button.
+    anchors.bottomMargin: 20 + SnackBar.coveredHeight
     implicitHeight: 52
     radius: 26
     padding: 18

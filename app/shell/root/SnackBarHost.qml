@@ -23,6 +23,13 @@ Popup {
     padding: 0
     visible: SnackBar.showing
 
+    // The floating buttons of the pages rise above the message while it shows.
+    Binding {
+        target: SnackBar
+        property: "coveredHeight"
+        value: host.visible ? host.height : 0
+    }
+
     background: Rectangle {
         color: SnackBar.colour
     }

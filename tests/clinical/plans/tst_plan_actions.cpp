@@ -19,6 +19,7 @@
 #include "clinical/plans/treatment_plan_actions.h"
 #include "clinical/plans/treatment_plans_screen.h"
 #include "net/build_environment.h"
+#include "ui/snack_bar.h"
 
 namespace {
 const QString plansOf7 = QStringLiteral("/api/dental/patient/7/treatment-plans/");
@@ -484,6 +485,55 @@ private slots:
         collectNameless(QAccessible::queryAccessibleInterface(&window), nameless);
         QAccessible::setActive(false);
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
+    }
+
+    // The floating "new plan" button opens the builder over the screen,
+    // clicked where it is drawn or pressed from the keyboard, with a snack
+    // bar showing at the window's foot (a save before it has just shown one):
+    // the bar lay over the button's middle and took the click.
+    void newPlanButtonOpensTheBuilder_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("click") << 0;
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+    }
+    void newPlanButtonOpensTheBuilder()
+    {
+        QFETCH(int, key);
+        env.on("GET", "/api/patients/search/", 200, R"({"status":"success","data":[{"id":7,"full_name":"سارة"}]})");
+        env.on("GET", plansOf7, 200, R"([{"id":1,"plan_id":"P-1","phases":[{"id":5,"phase_name":"قلع"}]}])");
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
+        QQuickWindow window;
+        window.resize(1366, 700);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport app\nItem { anchors.fill: parent\nButtonEnterKeys {}\n"
+                          "TreatmentPlansScreen { anchors.fill: parent; patientId: 7 }\n"
+                          "OverlayHost {}\nSnackBarHost { objectName: \"snackBar\" }\n}\n",
+                          QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(runUntil([&] { return itemNamed(root.get(), QStringLiteral("togglePhase_5")) != nullptr; }));
+        AppScope::instance().get<SnackBar>().showSuccess(QStringLiteral("تم توثيق الإجراء"));
+        QObject *snackBar = root->findChild<QObject *>(QStringLiteral("snackBar"));
+        QVERIFY(snackBar);
+        QVERIFY(runUntil([&] { return snackBar->property("opened").toBool(); }));
+        QTest::qWait(50);
+        QQuickItem *button = itemNamed(root.get(), QStringLiteral("newPlanButton"));
+        QVERIFY(button);
+        if (key) {
+            button->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window, Qt::Key(key));
+        } else {
+            QTest::mouseClick(&window, Qt::LeftButton, {},
+                              button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
+        }
+        QVERIFY(runUntil([&] { return root->findChild<QObject *>(QStringLiteral("builder")) != nullptr; }));
+        AppScope::instance().get<SnackBar>().dismiss();
     }
 
     void drawnStrokesMakeThePng()
