@@ -23,7 +23,7 @@ PrimaryButton {
                     anchors.fill: parent
                     visible: !control.busy
                     name: control.iconName
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                 }
                 SmallRing {
                     anchors.fill: parent

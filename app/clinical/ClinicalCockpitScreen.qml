@@ -61,7 +61,7 @@ Page {
             contentItem: Item {
                 implicitWidth: 24
                 implicitHeight: 24
-                MaterialIcon { anchors.centerIn: parent; name: "dashboard"; color: "#FFFFFF"; size: 22 }
+                MaterialIcon { anchors.centerIn: parent; name: "dashboard"; color: AppTheme.onColor; size: 22 }
             }
             onClicked: AppRouter.go("/home")
         }
@@ -74,7 +74,7 @@ Page {
             contentItem: Item {
                 implicitWidth: 24
                 implicitHeight: 24
-                MaterialIcon { anchors.centerIn: parent; name: "refresh"; color: "#FFFFFF"; size: 22 }
+                MaterialIcon { anchors.centerIn: parent; name: "refresh"; color: AppTheme.onColor; size: 22 }
             }
             onClicked: controller.refreshChart()
         }

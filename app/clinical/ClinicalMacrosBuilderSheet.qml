@@ -147,7 +147,7 @@ Pane {
                 RowLayout {
                     anchors.fill: parent
                     spacing: 10
-                    MaterialIcon { name: "bolt"; size: 22; color: "#D97706" }
+                    MaterialIcon { name: "bolt"; size: 22; color: AppTheme.warningStrong }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2

@@ -42,7 +42,7 @@ Pane {
             Layout.fillWidth: true
             implicitHeight: statement.implicitHeight + 20
             radius: 12
-            color: "#F0F9FF"
+            color: AppTheme.primaryFaint
             AppText {
                 id: statement
                 objectName: "statement"
@@ -98,7 +98,7 @@ Pane {
                 objectName: "sealButton"
                 enabled: !sealer.busy
                 busy: sealer.busy
-                fill: "#10B981"
+                fill: AppTheme.success
                 iconName: "verified"
                 text: dialog.isArabic ? "اعتماد التوقيع إلكترونياً" : "Seal & Accept Plan"
                 onClicked: sealer.seal()

@@ -78,8 +78,8 @@ Pane {
                 width: parent.width
                 height: summary.height + 24
                 radius: 12
-                color: "#F0F9FF"
-                border.color: "#BAE6FD"
+                color: AppTheme.primaryFaint
+                border.color: AppTheme.primaryBorder
                 Column {
                     id: summary
                     x: 12

@@ -103,12 +103,12 @@ Pane {
                     ToolTip.visible: hovered
                     FocusRing {}
                     contentItem: Item {
-                        MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: "#64748B" }
+                        MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: AppTheme.mutedText }
                     }
                     onClicked: Overlays.closeCurrentRoute()
                 }
             }
-            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
 
             Repeater {
                 model: sheet.definition.rows || []

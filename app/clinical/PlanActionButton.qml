@@ -32,7 +32,7 @@ PrimaryButton {
                     visible: !control.busy
                     name: control.iconName
                     size: 20
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                 }
                 SmallRing {
                     anchors.fill: parent

@@ -9,10 +9,10 @@ import app
 AbstractButton {
     id: button
     property string iconName
-    property color tone: "#0284C7"
+    property color tone: AppTheme.primary
     property bool filled: false
     property bool busy: false
-    readonly property color ink: filled ? "#FFFFFF" : tone
+    readonly property color ink: filled ? AppTheme.onColor : tone
 
     Accessible.role: Accessible.Button
     Accessible.name: text

@@ -8,7 +8,7 @@ AbstractButton {
     id: button
     property string iconName
     property bool filled: false
-    readonly property color ink: filled ? "#FFFFFF" : "#0284C7"
+    readonly property color ink: filled ? AppTheme.onColor : AppTheme.primary
 
     implicitHeight: 44
     implicitWidth: content.implicitWidth + 24
@@ -36,8 +36,8 @@ AbstractButton {
     }
     background: Rectangle {
         radius: 12
-        color: button.filled ? (button.down ? "#0369A1" : "#0284C7") : (button.down ? "#E0F2FE" : "transparent")
+        color: button.filled ? (button.down ? AppTheme.primaryDeep : AppTheme.primary) : (button.down ? AppTheme.primarySoft : "transparent")
         border.width: button.filled ? 0 : 1
-        border.color: "#0284C7"
+        border.color: AppTheme.primary
     }
 }

@@ -120,7 +120,7 @@ Pane {
                     anchors.centerIn: parent
                     spacing: 8
                     visible: !issueButton.busy
-                    MaterialIcon { name: "verified"; size: 20; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
+                    MaterialIcon { name: "verified"; size: 20; color: AppTheme.onColor; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter

@@ -178,18 +178,18 @@ Rectangle {
                                         visible: segment.chosen
                                         name: "check"
                                         size: 16
-                                        color: "#0369A1"
+                                        color: AppTheme.primaryDeep
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     AppText {
                                         text: segment.text
                                         font.weight: Font.Bold
-                                        color: segment.chosen ? "#0369A1" : AppTheme.textColor
+                                        color: segment.chosen ? AppTheme.primaryDeep : AppTheme.textColor
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }
                                 background: Rectangle {
-                                    color: segment.chosen ? "#E0F2FE" : AppTheme.surface
+                                    color: segment.chosen ? AppTheme.primarySoft : AppTheme.surface
                                     border.color: AppTheme.border
                                     radius: 0
                                 }
@@ -206,8 +206,8 @@ Rectangle {
                 visible: ledger.selectedCount > 0
                 implicitHeight: batchRow.implicitHeight + 20
                 radius: 14
-                color: "#F5F3FF"
-                border.color: "#C4B5FD"
+                color: AppTheme.accentVioletBackground
+                border.color: AppTheme.accentVioletBorder
                 RowLayout {
                     id: batchRow
                     anchors.fill: parent
@@ -219,11 +219,11 @@ Rectangle {
                         text: screen.isArabic ? "تم تحديد " + ledger.selectedCount + " بنود للصرف الجماعي"
                                               : ledger.selectedCount + " items selected for payout"
                         font.weight: Font.Bold
-                        color: "#4C1D95"
+                        color: AppTheme.accentVioletDarkest
                     }
                     OpsButton {
                         objectName: "batchPayoutButton"
-                        tone: "#7C3AED"
+                        tone: AppTheme.accentViolet
                         iconName: "verified"
                         text: screen.isArabic ? "صرف المستحقات الآن" : "Execute Batch Payout"
                         busy: screen.actionRunning
@@ -323,11 +323,11 @@ Rectangle {
         onClicked: screen.showManualSplitDialog()
         contentItem: Row {
             spacing: 8
-            MaterialIcon { name: "add"; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
+            MaterialIcon { name: "add"; color: AppTheme.onColor; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 textFormat: Text.PlainText
                 text: fab.text
-                color: "#FFFFFF"
+                color: AppTheme.onColor
                 font.bold: true
                 font.pointSize: AppTheme.pointSize(13.5)
                 anchors.verticalCenter: parent.verticalCenter
@@ -335,7 +335,7 @@ Rectangle {
         }
         background: Rectangle {
             radius: 16
-            color: fab.down ? "#0369A1" : "#0284C7"
+            color: fab.down ? AppTheme.primaryDeep : AppTheme.primary
         }
         FocusRing { controlRadius: 16 }
     }
@@ -348,7 +348,7 @@ Rectangle {
         Accessible.name: label
         ToolTip.text: label
         ToolTip.visible: hovered || visualFocus
-        contentItem: MaterialIcon { name: parent.iconName; color: "#FFFFFF" }
+        contentItem: MaterialIcon { name: parent.iconName; color: AppTheme.onColor }
         FocusRing {}
     }
 }

@@ -115,7 +115,7 @@ Rectangle {
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: Brand.darkColor }
-                    GradientStop { position: 1; color: "#0EA5E9" }
+                    GradientStop { position: 1; color: AppTheme.primaryLight }
                 }
                 RowLayout {
                     id: summaryRow
@@ -169,7 +169,7 @@ Rectangle {
                         Layout.alignment: Qt.AlignHCenter
                         text: screen.isArabic ? "إصدار أول أمر مختبر" : "Create First Order"
                         iconName: "add_shopping_cart"
-                        tone: "#EA580C"
+                        tone: AppTheme.accentOrange
                         onClicked: screen.openWorkOrderDialog()
                     }
                 }
@@ -200,7 +200,7 @@ Rectangle {
         implicitHeight: 52
         text: screen.isArabic ? "إرسال طلب تصميم وتصنيع" : "Dispatch CAD/CAM Order"
         iconName: "add_shopping_cart"
-        tone: "#EA580C"
+        tone: AppTheme.accentOrange
         onClicked: screen.openWorkOrderDialog()
     }
 
@@ -215,14 +215,14 @@ Rectangle {
         AppText {
             Layout.alignment: Qt.AlignHCenter
             text: parent.value
-            color: "#FFFFFF"
+            color: AppTheme.onColor
             font.weight: Font.Black
             font.pointSize: AppTheme.pointSize(20)
         }
         AppText {
             Layout.alignment: Qt.AlignHCenter
             text: parent.label
-            color: "#E0F2FE"
+            color: AppTheme.primarySoft
             textStyle: AppTheme.labelMedium
         }
     }

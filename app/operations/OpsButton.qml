@@ -40,13 +40,13 @@ Button {
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
             padding: 0
-            Material.accent: "#FFFFFF"
+            Material.accent: AppTheme.onColor
         }
         MaterialIcon {
             visible: !control.busy && control.iconName.length > 0
             name: control.iconName
             size: 18
-            color: "#FFFFFF"
+            color: AppTheme.onColor
             Layout.preferredWidth: size
             Layout.preferredHeight: size
         }
@@ -58,7 +58,7 @@ Button {
             Layout.minimumWidth: 0
             text: control.text
             font: control.font
-            color: "#FFFFFF"
+            color: AppTheme.onColor
             elide: Text.ElideRight
         }
         Item {

@@ -77,7 +77,7 @@ Rectangle {
         BarIconButton {
             objectName: "seedButton"
             iconName: "cloud_download"
-            tone: "#FFC107"
+            tone: AppTheme.accentAmber
             enabled: screen.hasStore && !screen.seeding
             label: screen.isArabic ? "تفعيل باقة المستلزمات الجاهزة" : "Seed Turnkey Supplies Pack"
             onClicked: screen.seedSupplies()
@@ -148,7 +148,7 @@ Rectangle {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 spacing: 10
-                MaterialIcon { name: "warehouse"; color: "#0284C7" }
+                MaterialIcon { name: "warehouse"; color: AppTheme.primary }
                 AppText {
                     text: screen.isArabic ? "موقع التخزين النشط:" : "Active Location:"
                     font.weight: Font.Bold
@@ -233,28 +233,28 @@ Rectangle {
                             title: screen.isArabic ? "إجمالي الأصناف" : "Total SKUs"
                             figure: String(stock.totalCount)
                             iconName: "inventory_2"
-                            tone: "#0284C7"
+                            tone: AppTheme.primary
                         }
                         SummaryTile {
                             objectName: "tileValue"
                             title: screen.isArabic ? "التقييم المالي المخزني" : "Total Valuation"
                             figure: Money.grouped(stock.stockValue)
                             iconName: "account_balance_wallet"
-                            tone: "#059669"
+                            tone: AppTheme.successStrong
                         }
                         SummaryTile {
                             objectName: "tileLow"
                             title: screen.isArabic ? "أصناف قاربت النفاد" : "Low Stock Alert"
                             figure: String(stock.lowStockCount)
                             iconName: "warning"
-                            tone: "#FF6F00"
+                            tone: AppTheme.accentDeepAmber
                         }
                         SummaryTile {
                             objectName: "tileExpired"
                             title: screen.isArabic ? "دفعات منتهية" : "Expired Lots"
                             figure: String(stock.expiredCount)
                             iconName: "event_busy"
-                            tone: "#C62828"
+                            tone: AppTheme.statusExpired
                         }
                     }
                     Rectangle {
@@ -360,7 +360,7 @@ Rectangle {
                         }
                         OpsButton {
                             objectName: "requisitionButton"
-                            tone: "#0284C7"
+                            tone: AppTheme.primary
                             iconName: "outbox"
                             text: screen.isArabic ? "طلب صرف / تحويل مواد" : "Issue / Transfer Order"
                             onClicked: screen.showRequisition()
@@ -422,7 +422,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: 20
         visible: Stores.hasValue && screen.hasStore
-        tone: "#0284C7"
+        tone: AppTheme.primary
         iconName: "shopping_cart"
         text: screen.isArabic ? "توريد دفعة مواد جديدة" : "Intake New Stock Batch"
         onClicked: screen.showIntake()
@@ -431,7 +431,7 @@ Rectangle {
     component BarIconButton: ToolButton {
         property string iconName
         property string label
-        property color tone: "#FFFFFF"
+        property color tone: AppTheme.onColor
         Layout.preferredWidth: 44
         Layout.preferredHeight: 44
         Accessible.name: label

@@ -55,7 +55,7 @@ Pane {
                 implicitWidth: 44
                 implicitHeight: 44
                 radius: 22
-                color: "#E0F2FE"
+                color: AppTheme.primarySoft
                 MaterialIcon { anchors.centerIn: parent; name: "phone_in_talk"; size: 22; color: AppTheme.primary }
             }
             ColumnLayout {
@@ -87,7 +87,7 @@ Pane {
                 ToolTip.text: Accessible.name
                 ToolTip.visible: hovered
                 contentItem: Item {
-                    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: "#64748B" }
+                    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: AppTheme.mutedText }
                 }
                 onClicked: Overlays.closeCurrentRoute()
             }
@@ -118,7 +118,7 @@ Pane {
                         objectName: "confirmedRow"
                         Layout.fillWidth: true
                         Layout.topMargin: 6
-                        tint: "#16A34A"
+                        tint: AppTheme.positive
                         enabled: !controller.busy
                         text: sheet.isArabic ? "📞 تم الاتصال وتأكيد الحضور" : "Confirmed"
                         onClicked: controller.logCall("confirmed")
@@ -126,7 +126,7 @@ Pane {
                     FollowUpActionRow {
                         objectName: "noAnswerRow"
                         Layout.fillWidth: true
-                        tint: "#EA580C"
+                        tint: AppTheme.accentOrange
                         enabled: !controller.busy
                         text: sheet.isArabic ? "📵 لم يرد / الهاتف مغلق" : "No Answer"
                         onClicked: controller.logCall("no_answer")
@@ -134,7 +134,7 @@ Pane {
                     FollowUpActionRow {
                         objectName: "cancelledRow"
                         Layout.fillWidth: true
-                        tint: "#DC2626"
+                        tint: AppTheme.dangerStrong
                         enabled: !controller.busy
                         text: sheet.isArabic ? "❌ اعتذر وألغى الموعد" : "Cancelled"
                         onClicked: controller.logCall("cancelled_by_patient")
@@ -153,7 +153,7 @@ Pane {
                         objectName: "reminderRow"
                         Layout.fillWidth: true
                         Layout.topMargin: 6
-                        tint: "#1DA851"
+                        tint: AppTheme.whatsApp
                         enabled: !controller.busy
                         text: sheet.isArabic ? "📅 تذكير بموعد جلسة الأسنان اليوم" : "Visit Reminder"
                         onClicked: controller.sendWhatsApp("reminder")
@@ -161,7 +161,7 @@ Pane {
                     FollowUpActionRow {
                         objectName: "missedRow"
                         Layout.fillWidth: true
-                        tint: "#0D9488"
+                        tint: AppTheme.accentTeal
                         enabled: !controller.busy
                         text: sheet.isArabic ? "🌷 متابعة المريض بعد فوات الموعد" : "Missed Visit Outreach"
                         onClicked: controller.sendWhatsApp("missed_noshow")

@@ -145,12 +145,12 @@ Page {
                         textFormat: Text.PlainText
                         text: parent.text
                         font: parent.font
-                        color: parent.checked ? "#FFFFFF" : Qt.rgba(1, 1, 1, 0.7)
+                        color: parent.checked ? AppTheme.onColor : Qt.rgba(1, 1, 1, 0.7)
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                     }
-                    FocusRing { border.color: "#FFFFFF"; outset: -3 }
+                    FocusRing { border.color: AppTheme.onColor; outset: -3 }
                 }
             }
         }

@@ -130,7 +130,7 @@ Item {
                         x: parent.mirrored ? parent.width - width - 14 : 14
                         name: "point_of_sale"
                         size: 20
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                     }
                 }
             }

@@ -27,7 +27,7 @@ Button {
     }
     background: Rectangle {
         radius: AppTheme.buttonRadius
-        color: control.down ? "#E0F2FE" : control.hovered ? "#F0F9FF" : "transparent"
+        color: control.down ? AppTheme.primarySoft : control.hovered ? AppTheme.primaryFaint : "transparent"
         border.width: 1
         border.color: AppTheme.outlinedButtonBorder
     }

@@ -7,7 +7,7 @@ import app
 ToolButton {
     id: iconButton
     property string iconName
-    property color iconColor: "#FFFFFF"
+    property color iconColor: AppTheme.onColor
     property string tip
     implicitWidth: 40
     implicitHeight: 40
@@ -20,5 +20,5 @@ ToolButton {
     ToolTip.visible: hovered && tip.length > 0
     ToolTip.delay: 500
     ToolTip.text: tip
-    FocusRing { border.color: "#FFFFFF" }
+    FocusRing { border.color: AppTheme.onColor }
 }

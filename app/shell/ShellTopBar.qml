@@ -23,7 +23,7 @@ ToolBar {
     signal menuRequested()
 
     readonly property bool ar: AppLocale.isArabic
-    readonly property color foreground: "#FFFFFF"
+    readonly property color foreground: AppTheme.onColor
 
     implicitHeight: 64
     padding: 0
@@ -48,7 +48,7 @@ ToolBar {
             implicitWidth: 34
             implicitHeight: 34
             radius: 9
-            color: "#FFFFFF"
+            color: AppTheme.surface
             BrandLogo {
                 anchors.centerIn: parent
                 width: 26
@@ -86,7 +86,7 @@ ToolBar {
                         id: badge
                         anchors.centerIn: parent
                         text: Brand.badge
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         font.family: AppTheme.fontFamily
                         font.pointSize: AppTheme.pointSize(10)
                         font.weight: Font.Black
@@ -132,14 +132,14 @@ ToolBar {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "person_add"
                     size: 20
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                 }
                 Text {
                     textFormat: Text.PlainText
                     visible: !bar.compact
                     anchors.verticalCenter: parent.verticalCenter
                     text: bar.ar ? "مريض فوري" : "Quick Patient"
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     font.family: AppTheme.fontFamily
                     font.pointSize: AppTheme.pointSize(13)
                     font.weight: Font.Bold
@@ -201,7 +201,7 @@ ToolBar {
         ShellBarButton {
             objectName: "emergencyButton"
             iconName: "phone_in_talk"
-            iconColor: "#F87171"
+            iconColor: AppTheme.dangerSoft
             tip: bar.ar ? "طوارئ وإسعاف (195)" : "Emergency Call (195)"
             onClicked: ShellActions.callEmergencyNumber()
         }
