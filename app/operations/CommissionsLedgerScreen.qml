@@ -51,22 +51,25 @@ Rectangle {
         titleItem: BrandedTitle {
             title: screen.isArabic ? "كشف حساب وعمولات الأطباء" : "Doctor Commissions & Payouts Ledger"
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "simulatorButton"
+            iconSize: 24
             iconName: "calculate"
-            label: screen.isArabic ? "حاسبة المحاكاة" : "Split Calculator"
+            tip: screen.isArabic ? "حاسبة المحاكاة" : "Split Calculator"
             onClicked: screen.showSplitSimulator()
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "agreementButton"
+            iconSize: 24
             iconName: "handshake"
-            label: screen.isArabic ? "تثبيت اتفاقية الطبيب" : "Commission Plan"
+            tip: screen.isArabic ? "تثبيت اتفاقية الطبيب" : "Commission Plan"
             onClicked: screen.showCommissionAgreementDialog()
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "refreshButton"
+            iconSize: 24
             iconName: "refresh"
-            label: screen.isArabic ? "تحديث البيانات" : "Refresh"
+            tip: screen.isArabic ? "تحديث البيانات" : "Refresh"
             onClicked: screen.refreshCommissions()
         }
     }
@@ -338,17 +341,5 @@ Rectangle {
             color: fab.down ? AppTheme.primaryDeep : AppTheme.primary
         }
         FocusRing { controlRadius: 16 }
-    }
-
-    component BarIconButton: ToolButton {
-        property string iconName
-        property string label
-        Layout.preferredWidth: 44
-        Layout.preferredHeight: 44
-        Accessible.name: label
-        ToolTip.text: label
-        ToolTip.visible: hovered || visualFocus
-        contentItem: MaterialIcon { name: parent.iconName; color: AppTheme.onColor }
-        FocusRing {}
     }
 }

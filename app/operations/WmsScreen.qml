@@ -74,24 +74,27 @@ Rectangle {
         titleItem: BrandedTitle {
             title: screen.isArabic ? "إدارة المستودعات ومخازن الكراسي (WMS)" : "Chair-side WMS & Materials Management"
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "seedButton"
+            iconSize: 24
             iconName: "cloud_download"
-            tone: AppTheme.accentAmber
+            iconColor: AppTheme.accentAmber
             enabled: screen.hasStore && !screen.seeding
-            label: screen.isArabic ? "تفعيل باقة المستلزمات الجاهزة" : "Seed Turnkey Supplies Pack"
+            tip: screen.isArabic ? "تفعيل باقة المستلزمات الجاهزة" : "Seed Turnkey Supplies Pack"
             onClicked: screen.seedSupplies()
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "newStoreButton"
+            iconSize: 24
             iconName: "add_business"
-            label: screen.isArabic ? "إنشاء موقع تخزين جديد" : "New Store Location"
+            tip: screen.isArabic ? "إنشاء موقع تخزين جديد" : "New Store Location"
             onClicked: screen.showCreateStoreDialog()
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "refreshButton"
+            iconSize: 24
             iconName: "refresh"
-            label: screen.isArabic ? "تحديث البيانات" : "Refresh"
+            tip: screen.isArabic ? "تحديث البيانات" : "Refresh"
             onClicked: screen.refresh()
         }
     }
@@ -428,18 +431,6 @@ Rectangle {
         onClicked: screen.showIntake()
     }
 
-    component BarIconButton: ToolButton {
-        property string iconName
-        property string label
-        property color tone: AppTheme.onColor
-        Layout.preferredWidth: 44
-        Layout.preferredHeight: 44
-        Accessible.name: label
-        ToolTip.text: label
-        ToolTip.visible: hovered || visualFocus
-        contentItem: MaterialIcon { name: parent.iconName; color: parent.tone; opacity: parent.enabled ? 1 : 0.5 }
-        FocusRing {}
-    }
     component SummaryTile: Rectangle {
         property string title
         property string figure

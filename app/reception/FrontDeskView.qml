@@ -106,14 +106,18 @@ Page {
             titleItem: BrandedTitle {
                 title: view.arabic ? "مكتب الاستقبال وطابور كراسي الأسنان" : "Dental Front Desk & Queue"
             }
-            ShellBarButton {
+            AppBarButton {
                 objectName: "liveTvButton"
+                compact: true
+                ringColor: AppTheme.onColor
                 iconName: "tv"
                 tip: view.arabic ? "شاشة العرض المباشرة (Live TV)" : "Launch Live TV"
                 onClicked: view.openLiveTv()
             }
-            ShellBarButton {
+            AppBarButton {
                 objectName: "refreshButton"
+                compact: true
+                ringColor: AppTheme.onColor
                 iconName: "refresh"
                 tip: view.arabic ? "تحديث البيانات" : "Refresh"
                 onClicked: view.refresh()

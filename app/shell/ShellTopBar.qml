@@ -35,8 +35,10 @@ ToolBar {
         anchors.rightMargin: 12
         spacing: 6
 
-        ShellBarButton {
+        AppBarButton {
             objectName: "menuButton"
+            compact: true
+            ringColor: AppTheme.onColor
             visible: bar.showMenuButton
             iconName: "menu"
             text: bar.ar ? "القائمة" : "Menu"
@@ -183,23 +185,29 @@ ToolBar {
             onClicked: AppLocale.toggleLocale()
         }
 
-        ShellBarButton {
+        AppBarButton {
             objectName: "passportButton"
+            compact: true
+            ringColor: AppTheme.onColor
             iconName: "qr_code_2"
             tip: bar.ar ? "جواز Nuvela الذكي" : "Smart Passport"
             onClicked: PortalLaunchers.showHealthPassportSheet()
         }
 
-        ShellBarButton {
+        AppBarButton {
             objectName: "voiceScribeButton"
+            compact: true
+            ringColor: AppTheme.onColor
             visible: !bar.isPatient
             iconName: "mic"
             tip: bar.ar ? "المساعد الصوتي السريري" : "Clinical Voice Scribe"
             onClicked: ClinicalLaunchers.showVoiceScribeSheet(null)
         }
 
-        ShellBarButton {
+        AppBarButton {
             objectName: "emergencyButton"
+            compact: true
+            ringColor: AppTheme.onColor
             iconName: "phone_in_talk"
             iconColor: AppTheme.dangerSoft
             tip: bar.ar ? "طوارئ وإسعاف (195)" : "Emergency Call (195)"

@@ -20,5 +20,4 @@ list(APPEND APP_QML
     shell/ShellDrawer.qml
     shell/ShellBottomBar.qml
     shell/ShellAvatar.qml
-    shell/ShellBarButton.qml
 )

@@ -8,3 +8,7 @@ list(APPEND APP_SOURCES
     ui/overlays.h ui/overlays.cpp
     ui/typed_number.h ui/typed_number.cpp
 )
+# The shared controls of every screen.
+list(APPEND APP_QML
+    ui/AppBarButton.qml
+)
