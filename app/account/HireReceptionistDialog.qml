@@ -182,11 +182,11 @@ Pane {
                 text: dialog.isArabic ? "إلغاء" : "Cancel"
                 onClicked: Overlays.closeCurrentRoute()
             }
-            IconPrimaryButton {
+            PrimaryButton {
                 objectName: "hireButton"
                 enabled: !controller.busy
                 busy: controller.busy
-                iconName: "checkCircle"
+                iconComponent: Component { AccountIcon { width: 22; height: 22; name: "checkCircle"; color: AppTheme.onColor } }
                 text: dialog.isArabic ? "تأكيد التعيين والربط" : "Hire & Authorize"
                 onClicked: dialog.submit()
             }

@@ -285,12 +285,12 @@ Rectangle {
                             }
                         }
                     }
-                    IconPrimaryButton {
+                    PrimaryButton {
                         objectName: "saveButton"
                         Layout.fillWidth: true
                         enabled: !screen.auth.isSubmitting
                         busy: screen.auth.isSubmitting
-                        iconName: "save"
+                        iconComponent: Component { AccountIcon { width: 22; height: 22; name: "save"; color: AppTheme.onColor } }
                         text: screen.isArabic ? "حفظ التعديلات" : "Save Changes"
                         onClicked: screen.save()
                     }

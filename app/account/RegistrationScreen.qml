@@ -369,10 +369,6 @@ Rectangle {
                         busy: screen.auth.isSubmitting
                         text: screen.isArabic ? "اعتماد وإنشاء الحساب" : "Complete Setup & Sign In"
                         onClicked: screen.submit()
-                        SmallRing {
-                            anchors.centerIn: parent
-                            visible: screen.auth.isSubmitting
-                        }
                     }
 
                     RowLayout {

@@ -14,7 +14,6 @@ list(APPEND APP_QML
     account/OverlayPresence.qml
     account/RoundPicture.qml
     account/SmallRing.qml
-    account/IconPrimaryButton.qml
     account/StaffDialogHeader.qml
     account/AddDentistDialog.qml
     account/HireReceptionistDialog.qml

@@ -114,9 +114,11 @@ Pane {
             lines: 3
             label: sheet.isArabic ? "النص الإنجليزي للقالب" : "English Template Snippet"
         }
-        SheetSaveButton {
+        PrimaryButton {
             id: saveButton
             objectName: "saveMacroButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             busy: controller.busy
             text: sheet.isArabic ? "حفظ وتثبيت القالب الجديد" : "SAVE CLINICAL MACRO"

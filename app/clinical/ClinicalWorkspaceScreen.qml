@@ -283,36 +283,17 @@ Page {
         implicitHeight: visible ? commitButton.implicitHeight + 24 : 0
         color: AppTheme.surface
         Rectangle { anchors.top: parent.top; width: parent.width; height: 1; color: AppTheme.border }
-        SheetSaveButton {
+        PrimaryButton {
             id: commitButton
             objectName: "commitButton"
+            implicitHeight: 50
             anchors.fill: parent
             anchors.margins: 12
             busy: screen.saving
             enabled: !screen.saving && screen.hasRecord
             text: screen.isArabic ? "حفظ السجل السريري واعتماد الجلسة" : "Commit Clinical Session"
-            contentItem: Item {
-                implicitHeight: commitRow.implicitHeight
-                Row {
-                    id: commitRow
-                    anchors.centerIn: parent
-                    spacing: 8
-                    Item {
-                        width: 22
-                        height: 22
-                        anchors.verticalCenter: parent.verticalCenter
-                        MaterialIcon { anchors.centerIn: parent; visible: !commitButton.busy; name: "check_circle"; size: 22; color: AppTheme.onColor }
-                        SmallRing { anchors.centerIn: parent; visible: commitButton.busy }
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: commitButton.text
-                        font: commitButton.font
-                        color: AppTheme.filledButtonText.color
-                    }
-                }
-            }
+            iconName: "check_circle"
+            iconSize: 22
             onClicked: screen.commitClinicalSession()
         }
     }

@@ -94,11 +94,11 @@ Pane {
                 onClicked: Overlays.closeCurrentRoute()
                 FocusRing {}
             }
-            PlanActionButton {
+            PrimaryButton {
                 objectName: "sealButton"
                 enabled: !sealer.busy
                 busy: sealer.busy
-                fill: AppTheme.success
+                tone: AppTheme.success
                 iconName: "verified"
                 text: dialog.isArabic ? "اعتماد التوقيع إلكترونياً" : "Seal & Accept Plan"
                 onClicked: sealer.seal()

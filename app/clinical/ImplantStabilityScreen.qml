@@ -150,8 +150,9 @@ AppDialog {
             text: "إلغاء"
             onClicked: Overlays.closeCurrentRoute()
         },
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "confirmButton"
+            enabled: !busy
             implicitHeight: 44
             text: "توثيق وإصدار الضمان"
             busy: controller.busy

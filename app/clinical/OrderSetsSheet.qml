@@ -106,9 +106,11 @@ Pane {
         }
     }
 
-    SheetSaveButton {
+    PrimaryButton {
         id: applyButton
         objectName: "applyButton"
+        implicitHeight: 50
+        enabled: !busy
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -37,6 +37,26 @@ Pane {
         }
     }
 
+    // A saved sheet closes and a green snack bar confirms; a failed one stays
+    // open with its values and the failure in a red snack bar.
+    function save() {
+        const errors = ProcedureWorkflow.pathwayErrors(category, tooth, values)
+        fieldErrors = errors
+        if (Object.keys(errors).length > 0)
+            return
+        const owner = sheet
+        ProcedureWorkflow.savePathway(owner.category, owner.recordId, owner.tooth, owner.values).then(ok => {
+            if (owner.mounted !== true)
+                return
+            if (ok) {
+                Overlays.closeCurrentRoute()
+                SnackBar.showSuccess("تم توثيق الإجراء وتوليد الفاتورة والعمولة بنجاح")
+            } else {
+                SnackBar.showError(ProcedureWorkflow.errorText)
+            }
+        })
+    }
+
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
@@ -131,10 +151,16 @@ Pane {
                 }
             }
 
-            PathwaySaveButton {
+            // Disabled with a small white ring while any procedure submission
+            // runs (the notifier is shared with the cockpit's favourites).
+            PrimaryButton {
                 objectName: "saveButton"
+                implicitHeight: 50
+                enabled: !busy
                 Layout.fillWidth: true
-                sheet: sheet
+                text: "حفظ واعتماد الإجراء السريري"
+                busy: ProcedureWorkflow.isLoading
+                onClicked: sheet.save()
             }
         }
     }

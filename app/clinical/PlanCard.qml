@@ -200,7 +200,7 @@ Pane {
                 MaterialIcon { name: "verified_user"; color: planCard.green; size: 20 }
                 AppText { text: "خطة معتمدة وموقعة"; color: AppTheme.successDeep; textStyle: AppTheme.labelLarge }
             }
-            PlanActionButton {
+            PrimaryButton {
                 objectName: "signPlan"
                 visible: !planCard.card.signed && planCard.card.canSign
                 iconName: "draw"

@@ -81,12 +81,17 @@ Pane {
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
 
-            ScribeActionButton {
+            PrimaryButton {
                 objectName: "uploadButton"
+                implicitHeight: 46
+                leftPadding: 12
+                rightPadding: 12
+                iconSlot: 20
+                font.pointSize: AppTheme.pointSize(13)
+                font.weight: Font.Bold
                 Layout.fillWidth: true
                 text: AppLocale.isArabic ? "رفع صورة أشعة / بانوراما جديدة وتحليلها" : "Upload & Analyze New X-Ray / CBCT"
                 iconName: "upload_file"
-                filled: true
                 busy: controller.uploading
                 enabled: !controller.uploading
                 onClicked: controller.upload(this)

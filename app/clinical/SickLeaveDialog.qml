@@ -107,30 +107,17 @@ Pane {
                 text: controller.defaultReason
             }
         }
-        SheetSaveButton {
+        PrimaryButton {
             id: issueButton
             objectName: "issueButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             busy: controller.busy
             text: "اعتماد الإجازة المرضية وتوثيق الباركود"
-            contentItem: Item {
-                implicitHeight: issueRow.implicitHeight
-                Row {
-                    id: issueRow
-                    anchors.centerIn: parent
-                    spacing: 8
-                    visible: !issueButton.busy
-                    MaterialIcon { name: "verified"; size: 20; color: AppTheme.onColor; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: issueButton.text
-                        font: issueButton.font
-                        color: AppTheme.filledButtonText.color
-                    }
-                }
-                SmallRing { anchors.centerIn: parent; visible: issueButton.busy }
-            }
+            iconName: "verified"
+            iconSlot: 20
+            labelWhileBusy: false
             onClicked: dialog.issue()
         }
     }

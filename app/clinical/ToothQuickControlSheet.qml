@@ -84,22 +84,31 @@ Pane {
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
-            SheetActionButton {
+            OutlineButton {
                 objectName: "historyButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                leftPadding: 12
+                rightPadding: 12
+                spacing: 6
+                borderColor: AppTheme.primary
                 text: "الأرشيف التاريخي"
-                iconName: "history"
-                filled: false
+                iconSlot: 18
+                iconComponent: Component { ChartIcon { name: "history"; color: AppTheme.primary } }
                 onClicked: sheet.choose("history")
             }
-            SheetActionButton {
+            PrimaryButton {
                 objectName: "allProceduresButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                leftPadding: 12
+                rightPadding: 12
+                spacing: 6
+                font.pointSize: AppTheme.pointSize(13)
+                font.weight: Font.Bold
                 text: "كافة الإجراءات"
-                iconName: "bolt"
-                filled: true
+                iconSlot: 18
+                iconComponent: Component { ChartIcon { name: "bolt"; color: AppTheme.onColor } }
                 onClicked: sheet.choose("allProcedures")
             }
         }

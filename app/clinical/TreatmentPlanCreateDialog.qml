@@ -218,7 +218,7 @@ Pane {
                 onClicked: Overlays.closeCurrentRoute()
                 FocusRing {}
             }
-            PlanActionButton {
+            PrimaryButton {
                 objectName: "saveButton"
                 enabled: !builder.busy
                 busy: builder.busy

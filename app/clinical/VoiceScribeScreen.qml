@@ -222,8 +222,15 @@ Pane {
                 visible: !controller.isCommitted
                 Layout.fillWidth: true
                 spacing: 10
-                ScribeActionButton {
+                OutlineButton {
                     objectName: "reRecordButton"
+                    implicitHeight: 46
+                    leftPadding: 12
+                    rightPadding: 12
+                    iconSlot: 20
+                    borderColor: AppTheme.dangerStrong
+                    pressedFill: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
+                    hoverFill: "transparent"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 40
                     text: AppLocale.isArabic ? "إلغاء وتسجيل جديد" : "Re-record"
@@ -232,14 +239,19 @@ Pane {
                     enabled: !controller.isCommitting
                     onClicked: controller.resetVoiceScribe()
                 }
-                ScribeActionButton {
+                PrimaryButton {
                     objectName: "confirmButton"
+                    implicitHeight: 46
+                    leftPadding: 12
+                    rightPadding: 12
+                    iconSlot: 20
+                    font.pointSize: AppTheme.pointSize(13)
+                    font.weight: Font.Bold
                     Layout.fillWidth: true
                     Layout.preferredWidth: 60
                     text: AppLocale.isArabic ? "تأكيد وإرسال للملف السريري" : "Confirm & Commit All"
                     iconName: "check"
                     tone: AppTheme.successStrong
-                    filled: true
                     busy: controller.isCommitting
                     enabled: !controller.isCommitting
                     onClicked: controller.commitVoiceOrders()
@@ -316,13 +328,18 @@ Pane {
             color: AppTheme.mutedText
             textStyle: AppTheme.bodySmall
         }
-        ScribeActionButton {
+        PrimaryButton {
             objectName: "doneButton"
             visible: controller.isCommitted
+            implicitHeight: 46
+            leftPadding: 12
+            rightPadding: 12
+            iconSlot: 20
+            font.pointSize: AppTheme.pointSize(13)
+            font.weight: Font.Bold
             Layout.fillWidth: true
             text: AppLocale.isArabic ? "إغلاق والعودة لمخطط الأسنان" : "Done"
             iconName: "arrow_back"
-            filled: true
             onClicked: Overlays.closeCurrentRoute()
         }
     }

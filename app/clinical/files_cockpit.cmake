@@ -20,6 +20,5 @@ list(APPEND APP_QML
     clinical/RegisteredPatientsSwitch.qml
     clinical/SessionTimerBar.qml
     clinical/PathwaySheet.qml
-    clinical/PathwaySaveButton.qml
     clinical/ToothDossierSheet.qml
 )

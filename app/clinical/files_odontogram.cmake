@@ -19,6 +19,5 @@ list(APPEND APP_QML
     clinical/ChartLegend.qml
     clinical/ChartIcon.qml
     clinical/ToothQuickControlSheet.qml
-    clinical/SheetActionButton.qml
     clinical/ToothSheets.qml
 )

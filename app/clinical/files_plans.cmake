@@ -14,6 +14,5 @@ list(APPEND APP_QML
     clinical/TreatmentPlanCreateDialog.qml
     clinical/ConsentSignaturePad.qml
     clinical/PlanIconButton.qml
-    clinical/PlanActionButton.qml
     clinical/PlanDialogHeader.qml
 )

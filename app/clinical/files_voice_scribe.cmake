@@ -6,5 +6,4 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML
     clinical/VoiceScribeScreen.qml
-    clinical/ScribeActionButton.qml
 )

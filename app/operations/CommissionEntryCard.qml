@@ -171,8 +171,9 @@ Rectangle {
                 textStyle: AppTheme.bodySmall
                 elide: Text.ElideRight
             }
-            OpsButton {
+            PrimaryButton {
                 objectName: "settleButton"
+                compact: true
                 visible: !card.isSettled && card.hasId
                 tone: card.purple
                 iconName: "check"

@@ -131,8 +131,9 @@ AppDialog {
             onAccepted: dialog.simulate()
         }
     }
-    OpsButton {
+    PrimaryButton {
         objectName: "simulateButton"
+        compact: true
         Layout.fillWidth: true
         tone: dialog.purple
         iconName: "refresh"

@@ -224,8 +224,9 @@ Rectangle {
                         font.weight: Font.Bold
                         color: AppTheme.accentVioletDarkest
                     }
-                    OpsButton {
+                    PrimaryButton {
                         objectName: "batchPayoutButton"
+                        compact: true
                         tone: AppTheme.accentViolet
                         iconName: "verified"
                         text: screen.isArabic ? "صرف المستحقات الآن" : "Execute Batch Payout"

@@ -153,8 +153,9 @@ Pane {
             Layout.fillWidth: true
             visible: card.order.action !== "none"
             Item { Layout.fillWidth: true }
-            OpsButton {
+            PrimaryButton {
                 objectName: "qualityGateButton"
+                compact: true
                 visible: card.order.action === "qualityGate"
                 text: "استلام وتوثيق بوابة الفحص (QA Gate)"
                 iconName: "document_scanner"
@@ -164,8 +165,9 @@ Pane {
                 enabled: !card.actionsBusy
                 onClicked: card.qualityGateRequested()
             }
-            OpsButton {
+            PrimaryButton {
                 objectName: "cementationButton"
+                compact: true
                 visible: card.order.action === "cementation"
                 text: "اعتماد الإلصاق النهائي والتسليم (Cementation)"
                 iconName: "check_circle"

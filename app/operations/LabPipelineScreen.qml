@@ -164,8 +164,9 @@ Rectangle {
                         text: screen.isArabic ? "لا توجد تركيبات مسجلة للمريض" : "No CAD/CAM orders found"
                         font.weight: Font.Bold
                     }
-                    OpsButton {
+                    PrimaryButton {
                         objectName: "firstOrderButton"
+                        compact: true
                         Layout.alignment: Qt.AlignHCenter
                         text: screen.isArabic ? "إصدار أول أمر مختبر" : "Create First Order"
                         iconName: "add_shopping_cart"
@@ -191,9 +192,10 @@ Rectangle {
         }
     }
 
-    OpsButton {
+    PrimaryButton {
         id: fab
         objectName: "dispatchButton"
+        compact: true
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         anchors.margins: 20

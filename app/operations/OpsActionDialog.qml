@@ -123,8 +123,9 @@ AppDialog {
             enabled: frame.cancelWhileBusy || !frame.busy
             onClicked: Overlays.closeCurrentRoute()
         },
-        OpsButton {
+        PrimaryButton {
             objectName: "dialogConfirm"
+            compact: true
             text: frame.confirmText
             tone: frame.confirmTone
             iconName: frame.confirmIcon

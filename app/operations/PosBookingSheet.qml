@@ -264,8 +264,9 @@ Item {
             }
         }
 
-        OpsButton {
+        PrimaryButton {
             objectName: "collectBookingButton"
+            compact: true
             Layout.fillWidth: true
             tone: AppTheme.secondary
             iconName: "check_circle"

@@ -97,8 +97,9 @@ Item {
                 Accessible.name: hint
                 Component.onCompleted: Qt.callLater(() => forceActiveFocus())
             }
-            OpsButton {
+            PrimaryButton {
                 objectName: "newProcedureButton"
+                compact: true
                 tone: AppTheme.secondary
                 iconName: "add"
                 text: sheet.isArabic ? "إجراء جديد" : "New"

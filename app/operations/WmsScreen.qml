@@ -361,8 +361,9 @@ Rectangle {
                             text: (screen.isArabic ? "الأصناف المتوفرة (" : "Stock Balances (") + stock.count + "):"
                             font.weight: Font.Bold
                         }
-                        OpsButton {
+                        PrimaryButton {
                             objectName: "requisitionButton"
+                            compact: true
                             tone: AppTheme.primary
                             iconName: "outbox"
                             text: screen.isArabic ? "طلب صرف / تحويل مواد" : "Issue / Transfer Order"
@@ -419,8 +420,9 @@ Rectangle {
         visible: (Stores.isLoading && Stores.hasValue) || stock.reloading
     }
 
-    OpsButton {
+    PrimaryButton {
         objectName: "intakeButton"
+        compact: true
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20

@@ -5,7 +5,6 @@ list(APPEND APP_SOURCES
     operations/cashier_till.h operations/cashier_till.cpp
 )
 list(APPEND APP_QML
-    operations/OpsButton.qml
     operations/OpsComboBox.qml
     operations/CashierTillTab.qml
     operations/CloseShiftDialog.qml

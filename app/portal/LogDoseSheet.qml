@@ -69,8 +69,10 @@ Pane {
             Accessible.name: label
             onAccepted: sheet.saveDoseLog()
         }
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "saveButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             text: sheet.isArabic ? "حفظ وتأكيد الجرعة" : "Confirm Dose"
             busy: controller.busy

@@ -88,8 +88,10 @@ Pane {
                 onAccepted: controller.saveVitalReading()
             }
         }
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "saveButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             text: sheet.isArabic ? "حفظ القراءة" : "Save Reading"
             busy: controller.busy

@@ -202,8 +202,10 @@ Pane {
                         text: controller.defaultReason
                         onAccepted: if (!controller.busy) controller.confirmReschedule(text)
                     }
-                    SheetSaveButton {
+                    PrimaryButton {
                         objectName: "rescheduleButton"
+                        implicitHeight: 50
+                        enabled: !busy
                         Layout.fillWidth: true
                         text: sheet.isArabic ? "تأكيد التأجيل وإشعار المريض" : "Confirm Reschedule"
                         busy: controller.busy

@@ -239,9 +239,10 @@ Rectangle {
                 }
             }
 
-            SheetSaveButton {
+            PrimaryButton {
                 id: confirmButton
                 objectName: "confirmButton"
+                implicitHeight: 50
                 Layout.fillWidth: true
                 text: screen.isArabic ? "تأكيد الحجز المبدئي" : "Confirm Appointment"
                 busy: controller.isSubmitting

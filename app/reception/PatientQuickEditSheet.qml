@@ -77,8 +77,10 @@ Pane {
             text: sheet.initial("allergies")
             onAccepted: sheet.save()
         }
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "saveButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             text: "حفظ التعديلات"
             busy: controller.busy

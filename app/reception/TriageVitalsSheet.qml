@@ -122,8 +122,10 @@ Pane {
             errorText: sheet.errorOf("blood_glucose")
             onAccepted: sheet.save()
         }
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "saveButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             text: "حفظ في الملف الطبي"
             busy: controller.busy

@@ -18,6 +18,5 @@ list(APPEND APP_QML
     reception/FollowUpTimePicker.qml
     reception/RowSheetHeader.qml
     reception/FollowUpActionRow.qml
-    reception/SheetSaveButton.qml
     reception/FollowUpValueRow.qml
 )

@@ -2,39 +2,113 @@ import QtQuick
 import QtQuick.Controls
 import app
 
-// The filled button: #0284C7, white 13.5 px extra-bold text, corners 12,
-// at least 44 high, flat. While `busy` its label is hidden (it keeps its
-// text, so a screen reader still names it) for a progress ring to take its
-// place.
+// The filled button: `tone` (#0284C7 unless given), white 13.5 px extra-bold
+// text, corners 12, at least 44 high, flat. The variants the screens draw:
+// - `iconName`: a Material icon (`iconSize` px) before the text, in a slot
+//   `iconSlot` wide (the busy ring's size unless given); `iconComponent`
+//   draws another icon there.
+// - `busy`: a small white ring takes the icon's place, the label staying
+//   (`labelWhileBusy`, the default with an icon), or the label's place. The
+//   button keeps its text, so a screen reader still names it.
+// - `compact`: the back office's button: bold text, an 18 px icon in a slot
+//   as wide as the icon, 6 px to the text, 24 px side padding, the ring in
+//   place of the label while busy (unless `labelWhileBusy`), a lighter tone
+//   (the label kept white) while disabled and a dark focus ring.
+// A label too long for the button is elided and shown whole in a tooltip.
 Button {
     id: control
     property bool busy: false
+    property color tone: AppTheme.filledButtonBackground
+    property string iconName
+    property real iconSize: compact ? 18 : 20
+    // The icon's slot: the busy ring's 22 px, or as wide as the icon when compact.
+    property real iconSlot: compact ? iconSize : 22
+    property Component iconComponent: iconName.length > 0 ? materialIcon : null
+    property bool labelWhileBusy: !compact && iconComponent !== null
+    property bool compact: false
+
     // Named by its text even when a screen reader starts after it was built.
     Accessible.name: text
     implicitHeight: Math.max(AppTheme.buttonMinHeight, implicitContentHeight + topPadding + bottomPadding)
-    leftPadding: 20
-    rightPadding: 20
+    leftPadding: compact ? 24 : 20
+    rightPadding: compact ? 24 : 20
     topInset: 0
     bottomInset: 0
+    spacing: compact ? 6 : 8
     font.pointSize: AppTheme.pointSize(AppTheme.filledButtonText.size)
-    font.weight: AppTheme.filledButtonText.weight
+    font.weight: compact ? Font.Bold : AppTheme.filledButtonText.weight
     font.capitalization: Font.MixedCase
-    contentItem: Text {
-        textFormat: Text.PlainText
-        text: control.text
-        font: control.font
-        color: AppTheme.filledButtonText.color
-        opacity: control.busy ? 0 : control.enabled ? 1 : 0.6
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    ToolTip.text: text
+    ToolTip.visible: hovered && text.length > 0 && contentItem && contentItem.truncated === true
+    ToolTip.delay: 600
+
+    Component {
+        id: materialIcon
+        MaterialIcon {
+            name: control.iconName
+            size: control.iconSize
+            color: AppTheme.filledButtonText.color
+        }
+    }
+
+    contentItem: Item {
+        readonly property bool showsIcon: control.iconComponent !== null && (!control.busy || control.labelWhileBusy)
+        readonly property real slotWidth: control.iconSlot
+        readonly property bool truncated: label.truncated
+        implicitWidth: (showsIcon ? slotWidth + control.spacing : 0) + label.implicitWidth
+        implicitHeight: Math.max(label.implicitHeight, showsIcon ? 22 : 0)
+
+        // Icon and label as one group, centred; the label gives way first.
+        Item {
+            anchors.centerIn: parent
+            width: Math.min(parent.width, parent.implicitWidth)
+            height: parent.height
+            Item {
+                id: slot
+                visible: parent.parent.showsIcon
+                width: parent.parent.slotWidth
+                height: 22
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                Loader {
+                    anchors.centerIn: parent
+                    active: !control.busy
+                    sourceComponent: control.iconComponent
+                }
+                SmallRing {
+                    anchors.centerIn: parent
+                    visible: control.busy
+                }
+            }
+            Text {
+                id: label
+                textFormat: Text.PlainText
+                anchors.left: slot.visible ? slot.right : parent.left
+                anchors.leftMargin: slot.visible ? control.spacing : 0
+                anchors.right: parent.right
+                height: parent.height
+                text: control.text
+                font: control.font
+                color: AppTheme.filledButtonText.color
+                opacity: control.busy && !control.labelWhileBusy ? 0
+                         : control.enabled || control.compact ? 1 : 0.6
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+        }
+        SmallRing {
+            anchors.centerIn: parent
+            visible: control.busy && !control.labelWhileBusy
+        }
     }
     background: Rectangle {
         radius: AppTheme.buttonRadius
-        color: !control.enabled ? Qt.rgba(2 / 255, 132 / 255, 199 / 255, 0.45)
-                                : control.down ? Qt.darker(AppTheme.filledButtonBackground, 1.15)
-                                : control.hovered ? Qt.darker(AppTheme.filledButtonBackground, 1.06)
-                                : AppTheme.filledButtonBackground
+        color: !control.enabled ? (control.compact ? Qt.lighter(control.tone, 1.45)
+                                                   : Qt.rgba(control.tone.r, control.tone.g, control.tone.b, 0.45))
+                                : control.down ? Qt.darker(control.tone, 1.15)
+                                : control.hovered ? Qt.darker(control.tone, 1.06)
+                                : control.tone
     }
-    FocusRing {}
+    FocusRing { border.color: control.compact ? AppTheme.textColor : AppTheme.primary }
 }
