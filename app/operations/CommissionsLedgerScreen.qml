@@ -120,33 +120,12 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 10
                     spacing: 12
-                    AppTextField {
+                    SearchField {
                         id: searchField
                         objectName: "searchField"
                         Layout.fillWidth: true
                         hint: screen.isArabic ? "ابحث باسم الطبيب، المريض أو الإجراء..."
                                               : "Search doctor, patient or procedure..."
-                        startPadding: 44
-                        endPadding: text.length > 0 ? 44 : 14
-                        MaterialIcon {
-                            name: "search"
-                            size: 20
-                            color: AppTheme.mutedText
-                            y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
-                            x: searchField.mirroredLayout ? searchField.width - width - 14 : 14
-                        }
-                        ToolButton {
-                            objectName: "clearSearch"
-                            visible: searchField.text.length > 0
-                            width: 36
-                            height: 36
-                            y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
-                            x: searchField.mirroredLayout ? 6 : searchField.width - width - 6
-                            Accessible.name: screen.isArabic ? "مسح البحث" : "Clear search"
-                            contentItem: MaterialIcon { name: "close"; size: 18; color: AppTheme.mutedText }
-                            onClicked: searchField.clear()
-                            FocusRing {}
-                        }
                     }
                     Row {
                         objectName: "statusSegments"

@@ -11,4 +11,5 @@ list(APPEND APP_SOURCES
 # The shared controls of every screen.
 list(APPEND APP_QML
     ui/AppBarButton.qml
+    ui/SearchField.qml
 )
