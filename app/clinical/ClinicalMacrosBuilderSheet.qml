@@ -6,12 +6,11 @@ import app
 // The macros builder: creates an auto-text macro for one notes field and
 // lists the macros the workspace of `workspaceId` loaded. Opened by
 // WorkspaceLaunchers.showMacroTemplatesSheet().
-Pane {
+BottomSheetFrame {
     id: sheet
     property int workspaceId: 1
     property bool isArabic: true
     property string fieldKey: "treatment_notes"
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
     readonly property var workspace: lease.notifier ? lease.notifier.state : null
 
@@ -20,9 +19,6 @@ Pane {
     }
 
     implicitHeight: (Window.height > 0 ? Window.height * 0.85 : 600) + bottomPadding - 20
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     Component.onCompleted: Qt.callLater(() => fieldBox.forceActiveFocus())
 
     ClinicalWorkspaceLease { id: lease; appointmentId: sheet.workspaceId }

@@ -9,7 +9,7 @@ import app
 // working values start at the defaults at each opening; typed text stays
 // when a save fails. Escape closes the sheet only while nothing was typed
 // or chosen. Arabic only.
-Pane {
+BottomSheetFrame {
     id: sheet
     objectName: "pathwaySheet"
     property string category
@@ -17,7 +17,6 @@ Pane {
     property int tooth: 11
 
     readonly property var definition: PathwaySheets.definition(category, tooth)
-    readonly property bool scrollControlled: true
     // Control key -> typed text or chosen index; set as the user changes them.
     property var values: ({})
     property var fieldErrors: ({})
@@ -60,9 +59,6 @@ Pane {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     Component.onCompleted: Qt.callLater(() => { const first = sheet.firstControl(); if (first) first.forceActiveFocus() })
 
     // Escape with typed changes is kept from the sheet's frame, which would

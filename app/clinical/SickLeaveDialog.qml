@@ -5,12 +5,11 @@ import app
 
 // The quick sick leave of a visit: the days and the clinical reason, issued
 // in one step. Arabic only. Opened by WorkspaceLaunchers.showSickLeaveDialog().
-Pane {
+BottomSheetFrame {
     id: dialog
     property int appointmentId: 1
     property string patientName
     property int days: 3
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
 
     function issue() {
@@ -20,9 +19,6 @@ Pane {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     Component.onCompleted: Qt.callLater(() => daysBox.forceActiveFocus())
 
     SickLeaveController {

@@ -7,19 +7,15 @@ import app
 // ClinicalLaunchers.showVoiceScribeSheet(): hold the talk button, speak an
 // order, release; review the extracted orders and commit them to the record.
 // Status lines are Arabic in both languages.
-Pane {
+BottomSheetFrame {
     id: scribe
     property var recordId: null
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
     readonly property bool rtl: LayoutMirroring.enabled
 
     LayoutMirroring.enabled: AppLocale.isArabic
     LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
 
     VoiceScribeController {
         id: controller

@@ -7,7 +7,7 @@ import app
 // result of a call, a WhatsApp template sent by the backend, or a new date
 // and time. Opened from a queue row's menu by
 // ReceptionLaunchers.showAppointmentFollowUpSheet().
-Pane {
+BottomSheetFrame {
     id: sheet
     property int appointmentId
     property string patientName
@@ -15,13 +15,10 @@ Pane {
     property string date
     property string time
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
 
     implicitHeight: Math.round((Window.height > 0 ? Window.height : 768) * 0.85)
     padding: 22
-    bottomPadding: 22 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     Component.onCompleted: tabs.forceActiveFocus()
 
     FollowUpController {

@@ -12,4 +12,5 @@ list(APPEND APP_SOURCES
 list(APPEND APP_QML
     ui/AppBarButton.qml
     ui/SearchField.qml
+    ui/BottomSheetFrame.qml
 )
