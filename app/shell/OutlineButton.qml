@@ -17,7 +17,7 @@ Button {
     property real iconSize: 20
     // The icon's slot, 22 px unless given.
     property real iconSlot: 22
-    property Component iconComponent: iconName.length > 0 ? materialIcon : null
+    property Component iconComponent: null
 
     Accessible.name: text
     implicitHeight: Math.max(AppTheme.buttonMinHeight, implicitContentHeight + topPadding + bottomPadding)
@@ -30,56 +30,16 @@ Button {
     font.weight: AppTheme.outlinedButtonText.weight
     font.capitalization: Font.MixedCase
 
-    Component {
-        id: materialIcon
-        MaterialIcon {
-            name: control.iconName
-            size: control.iconSize
-            color: control.tone
-        }
-    }
-
-    contentItem: Item {
-        readonly property bool showsIcon: control.iconComponent !== null
-        implicitWidth: (showsIcon ? control.iconSlot + control.spacing : 0) + label.implicitWidth
-        implicitHeight: Math.max(label.implicitHeight, showsIcon ? 22 : 0)
+    contentItem: ButtonLabel {
+        text: control.text
+        font: control.font
+        color: control.tone
         opacity: control.enabled ? 1 : 0.5
-
-        // Icon and label as one group, centred; the label gives way first.
-        Item {
-            anchors.centerIn: parent
-            width: Math.min(parent.width, parent.implicitWidth)
-            height: parent.height
-            Loader {
-                id: slot
-                active: parent.parent.showsIcon
-                visible: active
-                width: control.iconSlot
-                height: 22
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: Item {
-                    Loader {
-                        anchors.centerIn: parent
-                        sourceComponent: control.iconComponent
-                    }
-                }
-            }
-            Text {
-                id: label
-                textFormat: Text.PlainText
-                anchors.left: slot.visible ? slot.right : parent.left
-                anchors.leftMargin: slot.visible ? control.spacing : 0
-                anchors.right: parent.right
-                height: parent.height
-                text: control.text
-                font: control.font
-                color: control.tone
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-            }
-        }
+        iconName: control.iconName
+        iconSize: control.iconSize
+        iconComponent: control.iconComponent
+        iconSlot: control.iconSlot
+        spacing: control.spacing
     }
     background: Rectangle {
         radius: AppTheme.buttonRadius

@@ -23,8 +23,8 @@ Button {
     property real iconSize: compact ? 18 : 20
     // The icon's slot: the busy ring's 22 px, or as wide as the icon when compact.
     property real iconSlot: compact ? iconSize : 22
-    property Component iconComponent: iconName.length > 0 ? materialIcon : null
-    property bool labelWhileBusy: !compact && iconComponent !== null
+    property Component iconComponent: null
+    property bool labelWhileBusy: !compact && (iconComponent !== null || iconName.length > 0)
     property bool compact: false
 
     // Named by its text even when a screen reader starts after it was built.
@@ -42,65 +42,18 @@ Button {
     ToolTip.visible: hovered && text.length > 0 && contentItem && contentItem.truncated === true
     ToolTip.delay: 600
 
-    Component {
-        id: materialIcon
-        MaterialIcon {
-            name: control.iconName
-            size: control.iconSize
-            color: AppTheme.filledButtonText.color
-        }
-    }
-
-    contentItem: Item {
-        readonly property bool showsIcon: control.iconComponent !== null && (!control.busy || control.labelWhileBusy)
-        readonly property real slotWidth: control.iconSlot
-        readonly property bool truncated: label.truncated
-        implicitWidth: (showsIcon ? slotWidth + control.spacing : 0) + label.implicitWidth
-        implicitHeight: Math.max(label.implicitHeight, showsIcon ? 22 : 0)
-
-        // Icon and label as one group, centred; the label gives way first.
-        Item {
-            anchors.centerIn: parent
-            width: Math.min(parent.width, parent.implicitWidth)
-            height: parent.height
-            Item {
-                id: slot
-                visible: parent.parent.showsIcon
-                width: parent.parent.slotWidth
-                height: 22
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                Loader {
-                    anchors.centerIn: parent
-                    active: !control.busy
-                    sourceComponent: control.iconComponent
-                }
-                SmallRing {
-                    anchors.centerIn: parent
-                    visible: control.busy
-                }
-            }
-            Text {
-                id: label
-                textFormat: Text.PlainText
-                anchors.left: slot.visible ? slot.right : parent.left
-                anchors.leftMargin: slot.visible ? control.spacing : 0
-                anchors.right: parent.right
-                height: parent.height
-                text: control.text
-                font: control.font
-                color: AppTheme.filledButtonText.color
-                opacity: control.busy && !control.labelWhileBusy ? 0
-                         : control.enabled || control.compact ? 1 : 0.6
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-            }
-        }
-        SmallRing {
-            anchors.centerIn: parent
-            visible: control.busy && !control.labelWhileBusy
-        }
+    contentItem: ButtonLabel {
+        text: control.text
+        font: control.font
+        color: AppTheme.filledButtonText.color
+        labelOpacity: control.enabled || control.compact ? 1 : 0.6
+        iconName: control.iconName
+        iconSize: control.iconSize
+        iconComponent: control.iconComponent
+        iconSlot: control.iconSlot
+        spacing: control.spacing
+        busy: control.busy
+        labelWhileBusy: control.labelWhileBusy
     }
     background: Rectangle {
         radius: AppTheme.buttonRadius

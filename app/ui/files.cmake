@@ -13,4 +13,5 @@ list(APPEND APP_QML
     ui/AppBarButton.qml
     ui/SearchField.qml
     ui/BottomSheetFrame.qml
+    ui/ButtonLabel.qml
 )
