@@ -20,7 +20,7 @@ AppTextField {
     AccountIcon {
         visible: field.icon.length > 0
         name: field.icon
-        color: "#64748B"
+        color: AppTheme.mutedText
         anchors.left: parent.left
         anchors.leftMargin: 14
         y: field.topInset + (field.height - field.topInset - field.bottomInset - height) / 2
@@ -41,7 +41,7 @@ AppTextField {
             AccountIcon {
                 anchors.centerIn: parent
                 name: field.hidden ? "eye" : "eyeOff"
-                color: "#64748B"
+                color: AppTheme.mutedText
             }
         }
         FocusRing {}

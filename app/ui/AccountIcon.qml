@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import app
 
 // The line icons of the account screens and dialogs, drawn on a 24 x 24
 // grid scaled to the item. "forward" points to the end side, so it turns
@@ -7,7 +8,7 @@ import QtQuick.Shapes
 Item {
     id: icon
     property string name
-    property color color: "#0F172A"
+    property color color: AppTheme.textColor
     implicitWidth: 20
     implicitHeight: 20
 

@@ -9,7 +9,7 @@ import app
 Item {
     id: icon
     property string name
-    property color color: "#FFFFFF"
+    property color color: AppTheme.onColor
     implicitWidth: 24
     implicitHeight: 24
 
@@ -49,7 +49,7 @@ Item {
         }
         ShapePath {
             strokeColor: "transparent"
-            fillColor: icon.name === "healthAndSafety" ? "#FFFFFF" : "transparent"
+            fillColor: icon.name === "healthAndSafety" ? AppTheme.onColor : "transparent"
             startX: 10.75; startY: 7.5
             PathLine { x: 13.25; y: 7.5 }
             PathLine { x: 13.25; y: 10.75 }

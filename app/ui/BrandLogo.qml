@@ -25,6 +25,6 @@ Item {
         anchors.fill: parent
         visible: image.status === Image.Error
         name: "healthAndSafety"
-        color: "#0284C7"
+        color: AppTheme.primary
     }
 }

@@ -10,7 +10,7 @@ Rectangle {
     width: diameter
     height: diameter
     radius: diameter / 2
-    color: "#FFFFFF"
+    color: AppTheme.surface
     border.width: 1
     border.color: AppTheme.border
 

@@ -14,7 +14,7 @@ RowLayout {
         implicitWidth: 30
         implicitHeight: 30
         radius: 8
-        color: "#FFFFFF"
+        color: AppTheme.surface
         // A soft shadow: black at 12 %, one px below.
         Rectangle {
             z: -1
@@ -39,7 +39,7 @@ RowLayout {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             text: branded.title
-            color: "#FFFFFF"
+            color: AppTheme.onColor
             font.pointSize: AppTheme.pointSize(15)
             font.weight: Font.Bold
             maximumLineCount: 2

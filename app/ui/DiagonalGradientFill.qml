@@ -17,7 +17,7 @@ Shape {
             x1: 0; y1: 0
             x2: fill.width; y2: fill.height
             GradientStop { position: 0; color: Brand.darkColor }
-            GradientStop { position: 0.55; color: "#0284C7" }
+            GradientStop { position: 0.55; color: AppTheme.primary }
             GradientStop { position: 1; color: Brand.accentColor }
         }
         PathSvg {

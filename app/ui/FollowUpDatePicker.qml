@@ -80,7 +80,7 @@ Popup {
                 enabled: picker.canGoBack
                 focusPolicy: Qt.NoFocus
                 Accessible.name: picker.isArabic ? "الشهر السابق" : "Previous month"
-                contentItem: MaterialIcon { name: "chevron_left"; mirror: picker.isArabic; color: parent.enabled ? AppTheme.textColor : "#CBD5E1" }
+                contentItem: MaterialIcon { name: "chevron_left"; mirror: picker.isArabic; color: parent.enabled ? AppTheme.textColor : AppTheme.borderStrong }
                 onClicked: picker.shiftMonth(-1)
             }
             AppText {
@@ -95,7 +95,7 @@ Popup {
                 enabled: picker.canGoOn
                 focusPolicy: Qt.NoFocus
                 Accessible.name: picker.isArabic ? "الشهر التالي" : "Next month"
-                contentItem: MaterialIcon { name: "chevron_right"; mirror: picker.isArabic; color: parent.enabled ? AppTheme.textColor : "#CBD5E1" }
+                contentItem: MaterialIcon { name: "chevron_right"; mirror: picker.isArabic; color: parent.enabled ? AppTheme.textColor : AppTheme.borderStrong }
                 onClicked: picker.shiftMonth(1)
             }
         }
@@ -139,7 +139,7 @@ Popup {
                     anchors.centerIn: parent
                     visible: cell.inMonth
                     text: cell.model.day
-                    color: cell.selected ? "#FFFFFF" : cell.available ? AppTheme.textColor : "#CBD5E1"
+                    color: cell.selected ? AppTheme.onColor : cell.available ? AppTheme.textColor : AppTheme.borderStrong
                 }
                 TapHandler {
                     enabled: cell.available

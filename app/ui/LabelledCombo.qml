@@ -51,7 +51,7 @@ ColumnLayout {
                 anchors.leftMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
                 name: combo.icon
-                color: "#64748B"
+                color: AppTheme.mutedText
             }
         }
     }

@@ -14,7 +14,7 @@ import app
 //
 //   OpsActionDialog {
 //       title: "..."; badgeIcon: "handshake"; badgeTone: Brand.accentColor
-//       confirmText: "..."; confirmTone: "#0284C7"; busy: saving.busy
+//       confirmText: "..."; confirmTone: AppTheme.primary; busy: saving.busy
 //       onConfirmed: saving.save(...)
 //       AppTextField { ... }
 //   }
@@ -123,8 +123,9 @@ AppDialog {
             enabled: frame.cancelWhileBusy || !frame.busy
             onClicked: Overlays.closeCurrentRoute()
         },
-        OpsButton {
+        PrimaryButton {
             objectName: "dialogConfirm"
+            compact: true
             text: frame.confirmText
             tone: frame.confirmTone
             iconName: frame.confirmIcon

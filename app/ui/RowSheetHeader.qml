@@ -32,7 +32,7 @@ RowLayout {
                 anchors.centerIn: parent
                 name: "close"
                 size: 22
-                color: "#64748B"
+                color: AppTheme.mutedText
             }
         }
         onClicked: header.closeClicked()

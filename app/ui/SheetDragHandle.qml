@@ -32,7 +32,7 @@ FocusScope {
         width: 44
         height: 4.5
         radius: 2.25
-        color: handle.activeFocus ? AppTheme.primary : "#CBD5E1"
+        color: handle.activeFocus ? AppTheme.primary : AppTheme.borderStrong
     }
 
     // The sheet grows under the pointer: measured in scene coordinates,

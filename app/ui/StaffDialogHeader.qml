@@ -18,13 +18,13 @@ RowLayout {
         implicitWidth: 44
         implicitHeight: 44
         radius: 12
-        color: "#E0F2FE"
+        color: AppTheme.primarySoft
         AccountIcon {
             anchors.centerIn: parent
             width: 24
             height: 24
             name: header.icon
-            color: "#0284C7"
+            color: AppTheme.primary
         }
     }
     ColumnLayout {
@@ -53,7 +53,7 @@ RowLayout {
             AccountIcon {
                 anchors.centerIn: parent
                 name: "close"
-                color: "#64748B"
+                color: AppTheme.mutedText
             }
         }
         onClicked: header.closeClicked()

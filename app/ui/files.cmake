@@ -34,7 +34,6 @@ list(APPEND APP_QML
     ui/ErrorText.qml
     ui/FocusRing.qml
     ui/FollowUpDatePicker.qml
-    ui/IconPrimaryButton.qml
     ui/KeepFocusInView.qml
     ui/LabelledCombo.qml
     ui/LinearProgressBar.qml
@@ -45,7 +44,6 @@ list(APPEND APP_QML
     ui/MaterialIcon.qml
     ui/NotesArea.qml
     ui/OpsActionDialog.qml
-    ui/OpsButton.qml
     ui/OpsComboBox.qml
     ui/OutlineButton.qml
     ui/OverlayPresence.qml
@@ -55,12 +53,16 @@ list(APPEND APP_QML
     ui/QrCode.qml
     ui/RoundPicture.qml
     ui/RowSheetHeader.qml
-    ui/ScribeActionButton.qml
     ui/SheetDragHandle.qml
-    ui/SheetSaveButton.qml
-    ui/ShellBarButton.qml
     ui/SmallListGap.qml
     ui/SmallRing.qml
     ui/StaffDialogHeader.qml
     ui/TextStyle.qml
+)
+# The shared controls of every screen.
+list(APPEND APP_QML
+    ui/AppBarButton.qml
+    ui/SearchField.qml
+    ui/BottomSheetFrame.qml
+    ui/ButtonLabel.qml
 )

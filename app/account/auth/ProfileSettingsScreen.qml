@@ -58,7 +58,7 @@ Rectangle {
                 AccountIcon {
                     anchors.centerIn: parent
                     name: "logout"
-                    color: "#F87171"
+                    color: AppTheme.dangerSoft
                 }
             }
             onClicked: controller.signOut()
@@ -88,15 +88,15 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: bannerText.implicitHeight + 24
                 radius: 12
-                color: "#FEF2F2"
-                border.color: "#FCA5A5"
+                color: AppTheme.dangerBackground
+                border.color: AppTheme.dangerBorder
                 AppText {
                     id: bannerText
                     objectName: "errorBannerText"
                     anchors.fill: parent
                     anchors.margins: 12
                     text: screen.auth.error
-                    color: "#DC2626"
+                    color: AppTheme.dangerStrong
                 }
             }
 
@@ -114,14 +114,14 @@ Rectangle {
                         Rectangle {
                             anchors.fill: parent
                             radius: 42
-                            color: "#E0F2FE"
+                            color: AppTheme.primarySoft
                             AccountIcon {
                                 anchors.centerIn: parent
                                 visible: !avatarPicture.ready
                                 width: 44
                                 height: 44
                                 name: "person"
-                                color: "#0284C7"
+                                color: AppTheme.primary
                             }
                         }
                         RoundPicture {
@@ -146,15 +146,15 @@ Rectangle {
                             width: 26
                             height: 26
                             radius: 13
-                            color: "#0284C7"
-                            border.color: "#FFFFFF"
+                            color: AppTheme.primary
+                            border.color: AppTheme.onColor
                             border.width: 2
                             AccountIcon {
                                 anchors.centerIn: parent
                                 width: 14
                                 height: 14
                                 name: "camera"
-                                color: "#FFFFFF"
+                                color: AppTheme.onColor
                             }
                         }
                         AbstractButton {
@@ -285,12 +285,12 @@ Rectangle {
                             }
                         }
                     }
-                    IconPrimaryButton {
+                    PrimaryButton {
                         objectName: "saveButton"
                         Layout.fillWidth: true
                         enabled: !screen.auth.isSubmitting
                         busy: screen.auth.isSubmitting
-                        iconName: "save"
+                        iconComponent: Component { AccountIcon { width: 22; height: 22; name: "save"; color: AppTheme.onColor } }
                         text: screen.isArabic ? "حفظ التعديلات" : "Save Changes"
                         onClicked: screen.save()
                     }
@@ -312,7 +312,7 @@ Rectangle {
                         AccountIcon {
                             Layout.leftMargin: 12
                             name: "lockReset"
-                            color: "#0284C7"
+                            color: AppTheme.primary
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -331,7 +331,7 @@ Rectangle {
                         AccountIcon {
                             Layout.rightMargin: 12
                             name: "forward"
-                            color: "#94A3B8"
+                            color: AppTheme.textFaint
                         }
                     }
                 }

@@ -82,7 +82,7 @@ Rectangle {
             Layout.preferredWidth: screen.width * 2 / 5
             gradient: Gradient {
                 GradientStop { position: 0; color: Brand.darkColor }
-                GradientStop { position: 1; color: "#0B3B6E" }
+                GradientStop { position: 1; color: AppTheme.navyLight }
             }
 
             ColumnLayout {
@@ -95,7 +95,7 @@ Rectangle {
                     implicitWidth: 96
                     implicitHeight: 96
                     radius: 48
-                    color: "#FFFFFF"
+                    color: AppTheme.surface
                     Image {
                         id: panelLogo
                         anchors.centerIn: parent
@@ -112,14 +112,14 @@ Rectangle {
                         width: 48
                         height: 48
                         name: "hub"
-                        color: "#0284C7"
+                        color: AppTheme.primary
                     }
                 }
                 Text {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: Brand.nameEn
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     font.pointSize: AppTheme.pointSize(24)
                     font.weight: Font.Black
                     horizontalAlignment: Text.AlignHCenter
@@ -148,13 +148,13 @@ Rectangle {
                         spacing: 12
                         AccountIcon {
                             name: modelData.icon
-                            color: "#10B981"
+                            color: AppTheme.success
                         }
                         Text {
                             textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: screen.isArabic ? modelData.ar : modelData.en
-                            color: "#FFFFFF"
+                            color: AppTheme.onColor
                             font.pointSize: AppTheme.pointSize(13.5)
                             font.weight: Font.DemiBold
                             horizontalAlignment: Text.AlignLeft
@@ -187,14 +187,14 @@ Rectangle {
                     AccountIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "language"
-                        color: "#0284C7"
+                        color: AppTheme.primary
                     }
                     Text {
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: languageButton.text
                         font: languageButton.font
-                        color: "#0284C7"
+                        color: AppTheme.primary
                     }
                 }
             }
@@ -231,7 +231,7 @@ Rectangle {
                             width: 48
                             height: 48
                             name: "healthAndSafety"
-                            color: "#0284C7"
+                            color: AppTheme.primary
                         }
                     }
 
@@ -253,19 +253,19 @@ Rectangle {
                         Layout.fillWidth: true
                         implicitHeight: bannerRow.implicitHeight + 20
                         radius: 12
-                        color: "#FEF2F2"
-                        border.color: "#FCA5A5"
+                        color: AppTheme.dangerBackground
+                        border.color: AppTheme.dangerBorder
                         RowLayout {
                             id: bannerRow
                             anchors.fill: parent
                             anchors.margins: 10
                             spacing: 8
-                            AccountIcon { name: "error"; color: "#DC2626" }
+                            AccountIcon { name: "error"; color: AppTheme.dangerStrong }
                             AppText {
                                 objectName: "errorBannerText"
                                 Layout.fillWidth: true
                                 text: screen.auth.error
-                                color: "#DC2626"
+                                color: AppTheme.dangerStrong
                             }
                         }
                     }
@@ -369,10 +369,6 @@ Rectangle {
                         busy: screen.auth.isSubmitting
                         text: screen.isArabic ? "اعتماد وإنشاء الحساب" : "Complete Setup & Sign In"
                         onClicked: screen.submit()
-                        SmallRing {
-                            anchors.centerIn: parent
-                            visible: screen.auth.isSubmitting
-                        }
                     }
 
                     RowLayout {

@@ -33,7 +33,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: Brand.nameEn
                 textStyle: AppTheme.displayLarge
-                color: "#FFFFFF"
+                color: AppTheme.onColor
             }
             AppText {
                 Layout.fillWidth: true
@@ -74,7 +74,7 @@ Rectangle {
                         MaterialIcon {
                             anchors.centerIn: parent
                             name: modelData.icon
-                            color: "#FFFFFF"
+                            color: AppTheme.onColor
                         }
                     }
                     ColumnLayout {
@@ -84,7 +84,7 @@ Rectangle {
                             Layout.fillWidth: true
                             text: panel.ar ? modelData.titleAr : modelData.titleEn
                             textStyle: AppTheme.titleLarge
-                            color: "#FFFFFF"
+                            color: AppTheme.onColor
                         }
                         AppText {
                             Layout.fillWidth: true
@@ -121,7 +121,7 @@ Rectangle {
                         text: panel.ar ? "منظومة آمنة متوافقة مع معايير HIPAA وFHIR"
                                        : "HIPAA & FHIR Compliant Architecture"
                         textStyle: AppTheme.labelLarge
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                     }
                 }
             }

@@ -100,9 +100,9 @@ Page {
                         Layout.fillWidth: true
                         implicitHeight: bannerRow.implicitHeight + 24
                         radius: 12
-                        color: "#FEF2F2"
+                        color: AppTheme.dangerBackground
                         border.width: 1
-                        border.color: "#FECACA"
+                        border.color: AppTheme.dangerBorderLight
                         RowLayout {
                             id: bannerRow
                             anchors.fill: parent
@@ -119,7 +119,7 @@ Page {
                                 Layout.fillWidth: true
                                 text: screen.auth.error
                                 textStyle: AppTheme.titleSmall
-                                color: "#B91C1C"
+                                color: AppTheme.dangerDeep
                             }
                         }
                     }
@@ -203,7 +203,7 @@ Page {
                                 visible: !screen.auth.isSubmitting
                                 text: submitButton.text
                                 font: submitButton.font
-                                color: "#FFFFFF"
+                                color: AppTheme.onColor
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
                                 elide: Text.ElideRight
@@ -214,7 +214,7 @@ Page {
                                 running: visible
                                 width: 26
                                 height: 26
-                                Material.accent: "#FFFFFF"
+                                Material.accent: AppTheme.onColor
                             }
                         }
                         onClicked: screen.submit()

@@ -14,9 +14,9 @@ Rectangle {
     property string query: ""
 
     readonly property var tabs: [
-        { list: "medications", ar: "الأدوية السنية", en: "Medications", icon: "medication", colour: "#0284C7" },
-        { list: "diagnoses", ar: "التشخيصات ICD-10", en: "ICD-10 Diagnoses", icon: "healing", colour: "#9C27B0" },
-        { list: "procedures", ar: "الإجراءات CDT", en: "CDT Procedures", icon: "services", colour: "#059669" }
+        { list: "medications", ar: "الأدوية السنية", en: "Medications", icon: "medication", colour: AppTheme.primary },
+        { list: "diagnoses", ar: "التشخيصات ICD-10", en: "ICD-10 Diagnoses", icon: "healing", colour: AppTheme.accentPurple },
+        { list: "procedures", ar: "الإجراءات CDT", en: "CDT Procedures", icon: "services", colour: AppTheme.successStrong }
     ]
 
     function title(item) {
@@ -86,7 +86,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         implicitHeight: searchField.implicitHeight + 24
-        color: "#FFFFFF"
+        color: AppTheme.surface
 
         AccountField {
             id: searchField
@@ -111,7 +111,7 @@ Rectangle {
                     AccountIcon {
                         anchors.centerIn: parent
                         name: "clear"
-                        color: "#64748B"
+                        color: AppTheme.mutedText
                     }
                 }
                 onClicked: searchField.clear()

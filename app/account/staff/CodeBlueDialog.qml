@@ -33,13 +33,13 @@ Pane {
                 width: 26
                 height: 26
                 name: "warning"
-                color: "#DC2626"
+                color: AppTheme.dangerStrong
             }
             AppText {
                 Layout.fillWidth: true
                 text: "نداء طوارئ وإنعاش (CODE BLUE)"
                 textStyle: AppTheme.headlineMedium
-                color: "#DC2626"
+                color: AppTheme.dangerStrong
             }
         }
 
@@ -77,20 +77,20 @@ Pane {
                     AccountIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "emergency"
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                     }
                     Text {
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: confirm.text
                         font: confirm.font
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                     }
                 }
                 background: Rectangle {
                     implicitHeight: 44
                     radius: 12
-                    color: confirm.enabled ? (confirm.down ? "#B91C1C" : "#DC2626") : "#F87171"
+                    color: confirm.enabled ? (confirm.down ? AppTheme.dangerDeep : AppTheme.dangerStrong) : AppTheme.dangerSoft
                 }
             }
         }

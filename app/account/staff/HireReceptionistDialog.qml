@@ -70,14 +70,14 @@ Pane {
                     Layout.fillWidth: true
                     implicitHeight: errorLabel.implicitHeight + 20
                     radius: 10
-                    color: "#FEF2F2"
-                    border.color: "#EF4444"
+                    color: AppTheme.dangerBackground
+                    border.color: AppTheme.danger
                     AppText {
                         id: errorLabel
                         anchors.fill: parent
                         anchors.margins: 10
                         text: controller.errorText
-                        color: "#DC2626"
+                        color: AppTheme.dangerStrong
                         font.weight: Font.Bold
                     }
                 }
@@ -89,14 +89,14 @@ Pane {
                     Rectangle {
                         anchors.fill: parent
                         radius: width / 2
-                        color: "#E0F2FE"
+                        color: AppTheme.primarySoft
                         AccountIcon {
                             anchors.centerIn: parent
                             visible: !picture.ready
                             width: 36
                             height: 36
                             name: "person"
-                            color: "#0284C7"
+                            color: AppTheme.primary
                         }
                     }
                     RoundPicture {
@@ -113,14 +113,14 @@ Pane {
                         padding: 0
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
-                        background: Rectangle { radius: 15; color: "#0284C7" }
+                        background: Rectangle { radius: 15; color: AppTheme.primary }
                         contentItem: Item {
                             AccountIcon {
                                 anchors.centerIn: parent
                                 width: 16
                                 height: 16
                                 name: "camera"
-                                color: "#FFFFFF"
+                                color: AppTheme.onColor
                             }
                         }
                         onClicked: controller.pickPhoto(dialog)
@@ -182,11 +182,11 @@ Pane {
                 text: dialog.isArabic ? "إلغاء" : "Cancel"
                 onClicked: Overlays.closeCurrentRoute()
             }
-            IconPrimaryButton {
+            PrimaryButton {
                 objectName: "hireButton"
                 enabled: !controller.busy
                 busy: controller.busy
-                iconName: "checkCircle"
+                iconComponent: Component { AccountIcon { width: 22; height: 22; name: "checkCircle"; color: AppTheme.onColor } }
                 text: dialog.isArabic ? "تأكيد التعيين والربط" : "Hire & Authorize"
                 onClicked: dialog.submitHireReceptionist()
             }

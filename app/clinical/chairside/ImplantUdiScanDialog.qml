@@ -117,7 +117,6 @@ AppDialog {
             enabled: labelField.text.trim().length > 0 && !controller.handled
             busy: controller.handled
             onClicked: controller.submitTypedLabel(labelField.text)
-            SmallRing { anchors.centerIn: parent; visible: parent.busy }
         }
     }
 

@@ -38,7 +38,7 @@ Pane {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            MaterialIcon { name: "chat"; size: 24; color: "#10B981" }
+            MaterialIcon { name: "chat"; size: 24; color: AppTheme.success }
             RowSheetHeader {
                 Layout.fillWidth: true
                 title: "بطاقات العناية عبر Meta WhatsApp Cloud"
@@ -108,12 +108,12 @@ Pane {
                             visible: !controller.busy
                             name: "send"
                             size: 20
-                            color: "#10B981"
+                            color: AppTheme.success
                         }
                         SmallRing {
                             anchors.centerIn: parent
                             visible: controller.busy
-                            ringColor: "#10B981"
+                            ringColor: AppTheme.success
                         }
                     }
                 }

@@ -121,7 +121,6 @@ AppDialog {
             enabled: !dialog.saving
             busy: dialog.saving
             onClicked: dialog.save()
-            SmallRing { anchors.centerIn: parent; visible: saveButton.busy }
         }
     ]
 }

@@ -20,7 +20,7 @@ Column {
         text: section.isUpper ? section.outerLabel : section.innerLabel
         font.pointSize: AppTheme.pointSize(9.5)
         font.weight: Font.Bold
-        color: "#64748B"
+        color: AppTheme.mutedText
     }
     ToothRow {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -35,6 +35,6 @@ Column {
         text: section.isUpper ? section.innerLabel : section.outerLabel
         font.pointSize: AppTheme.pointSize(9.5)
         font.weight: Font.Bold
-        color: "#64748B"
+        color: AppTheme.mutedText
     }
 }

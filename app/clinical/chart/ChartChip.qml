@@ -7,7 +7,7 @@ import app
 AbstractButton {
     id: chip
     property string iconName
-    property color iconColor: "#64748B"
+    property color iconColor: AppTheme.mutedText
     checkable: true
     // A plain button takes no name from its text: the screen reader reads it.
     Accessible.name: text
@@ -34,15 +34,15 @@ AbstractButton {
             textFormat: Text.PlainText
             text: chip.text
             font: chip.font
-            color: chip.checked ? "#0369A1" : "#334155"
+            color: chip.checked ? AppTheme.primaryDeep : AppTheme.textStrong
             anchors.verticalCenter: parent.verticalCenter
         }
     }
     background: Rectangle {
         radius: 10
-        color: chip.checked ? "#E0F2FE" : "#FFFFFF"
+        color: chip.checked ? AppTheme.primarySoft : AppTheme.surface
         border.width: 1
-        border.color: chip.checked ? "#0284C7" : "#E2E8F0"
+        border.color: chip.checked ? AppTheme.primary : AppTheme.border
     }
     FocusRing { controlRadius: 10 }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import app
 
 // The small line icons of the dental chart and its sheet, drawn on a 24 x 24
 // grid scaled to the item: eye, eyeOff, child, history, bolt, implant,
@@ -7,7 +8,7 @@ import QtQuick.Shapes
 Item {
     id: icon
     property string name
-    property color color: "#0F172A"
+    property color color: AppTheme.textColor
     implicitWidth: 18
     implicitHeight: 18
 

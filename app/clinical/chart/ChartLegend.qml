@@ -11,12 +11,12 @@ Item {
     property bool isArabic: true
 
     readonly property var entries: [
-        { state: Odontogram.ToothSurfaceState.Caries, ar: "نخور تسوس", en: "Caries", colour: "#EF4444" },
-        { state: Odontogram.ToothSurfaceState.Filled, ar: "حشوات مرممة", en: "Restored", colour: "#0284C7" },
-        { state: Odontogram.ToothSurfaceState.Rct, ar: "علاج عصب", en: "Endo / RCT", colour: "#8B5CF6" },
-        { state: Odontogram.ToothSurfaceState.Crown, ar: "تيجان وجسور", en: "Crowns", colour: "#F59E0B" },
-        { state: Odontogram.ToothSurfaceState.Implant, ar: "زرعات مثبتة", en: "Implants", colour: "#10B981" },
-        { state: Odontogram.ToothSurfaceState.Missing, ar: "أسنان مفقودة", en: "Missing", colour: "#94A3B8" }
+        { state: Odontogram.ToothSurfaceState.Caries, ar: "نخور تسوس", en: "Caries", colour: AppTheme.toothCaries },
+        { state: Odontogram.ToothSurfaceState.Filled, ar: "حشوات مرممة", en: "Restored", colour: AppTheme.toothFilled },
+        { state: Odontogram.ToothSurfaceState.Rct, ar: "علاج عصب", en: "Endo / RCT", colour: AppTheme.toothRct },
+        { state: Odontogram.ToothSurfaceState.Crown, ar: "تيجان وجسور", en: "Crowns", colour: AppTheme.toothCrown },
+        { state: Odontogram.ToothSurfaceState.Implant, ar: "زرعات مثبتة", en: "Implants", colour: AppTheme.toothImplant },
+        { state: Odontogram.ToothSurfaceState.Missing, ar: "أسنان مفقودة", en: "Missing", colour: AppTheme.toothMissing }
     ]
 
     implicitHeight: flow.implicitHeight

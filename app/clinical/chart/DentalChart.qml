@@ -78,7 +78,7 @@ AppCard {
                     objectName: "deciduousToggle"
                     text: chart.isArabic ? "الأسنان اللبنية" : "Deciduous Arch"
                     iconName: chart.showDeciduous ? "eye" : "eyeOff"
-                    iconColor: chart.showDeciduous ? "#10B981" : "#94A3B8"
+                    iconColor: chart.showDeciduous ? AppTheme.success : AppTheme.textFaint
                     checked: chart.showDeciduous
                     onToggled: chart.showDeciduous = checked
                 }
@@ -89,7 +89,7 @@ AppCard {
                     Accessible.name: ToolTip.text
                     ToolTip.visible: hovered || visualFocus
                     ToolTip.text: chart.isArabic ? "تكبير المخطط" : "Zoom In"
-                    contentItem: ChartIcon { name: "zoomIn"; color: "#0284C7" }
+                    contentItem: ChartIcon { name: "zoomIn"; color: AppTheme.primary }
                     onClicked: chart.zoomBy(0.1)
                     FocusRing { controlRadius: 20 }
                 }
@@ -99,7 +99,7 @@ AppCard {
                     Accessible.name: ToolTip.text
                     ToolTip.visible: hovered || visualFocus
                     ToolTip.text: chart.isArabic ? "تصغير المخطط" : "Zoom Out"
-                    contentItem: ChartIcon { name: "zoomOut"; color: "#0284C7" }
+                    contentItem: ChartIcon { name: "zoomOut"; color: AppTheme.primary }
                     onClicked: chart.zoomBy(-0.1)
                     FocusRing { controlRadius: 20 }
                 }
@@ -115,7 +115,7 @@ AppCard {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: "#E2E8F0"
+            color: AppTheme.border
         }
 
         Rectangle {
@@ -123,7 +123,7 @@ AppCard {
             Layout.fillWidth: true
             implicitHeight: 30
             radius: 8
-            color: "#F1F5F9"
+            color: AppTheme.surfaceContainerLow
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true
 
@@ -132,13 +132,13 @@ AppCard {
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
-                ChartIcon { name: "arrowLeft"; color: "#64748B"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
+                ChartIcon { name: "arrowLeft"; color: AppTheme.mutedText; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
                 Label {
                     textFormat: Text.PlainText
                     text: chart.isArabic ? "يمين المريض (PATIENT RIGHT)" : "PATIENT RIGHT"
                     font.pointSize: AppTheme.pointSize(10)
                     font.weight: Font.Bold
-                    color: "#64748B"
+                    color: AppTheme.mutedText
                 }
             }
             Label {
@@ -147,7 +147,7 @@ AppCard {
                 text: chart.isArabic ? "الخط الناصف (MIDLINE)" : "MIDLINE"
                 font.pointSize: AppTheme.pointSize(10)
                 font.weight: Font.Bold
-                color: "#0284C7"
+                color: AppTheme.primary
             }
             Row {
                 anchors.right: parent.right
@@ -159,9 +159,9 @@ AppCard {
                     text: chart.isArabic ? "يسار المريض (PATIENT LEFT)" : "PATIENT LEFT"
                     font.pointSize: AppTheme.pointSize(10)
                     font.weight: Font.Bold
-                    color: "#64748B"
+                    color: AppTheme.mutedText
                 }
-                ChartIcon { name: "arrowRight"; color: "#64748B"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
+                ChartIcon { name: "arrowRight"; color: AppTheme.mutedText; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
             }
         }
 
@@ -211,9 +211,9 @@ AppCard {
                     implicitWidth: deciduousColumn.implicitWidth + 24
                     implicitHeight: deciduousColumn.implicitHeight + 20
                     radius: 12
-                    color: "#ECFDF5"
+                    color: AppTheme.successBackground
                     border.width: 1
-                    border.color: "#6EE7B7"
+                    border.color: AppTheme.successBorderStrong
 
                     Column {
                         id: deciduousColumn
@@ -222,14 +222,14 @@ AppCard {
                         Row {
                             anchors.horizontalCenter: parent.horizontalCenter
                             spacing: 6
-                            ChartIcon { name: "child"; color: "#059669"; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
+                            ChartIcon { name: "child"; color: AppTheme.successStrong; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
                             Label {
                                 textFormat: Text.PlainText
                                 text: chart.isArabic ? "الأسنان اللبنية للأطفال (DECIDUOUS DENTITION)"
                                                      : "PRIMARY DECIDUOUS PEDIATRIC ARCH"
                                 font.pointSize: AppTheme.pointSize(10.5)
                                 font.weight: Font.Bold
-                                color: "#047857"
+                                color: AppTheme.successDeep
                             }
                         }
                         ToothRow {

@@ -14,7 +14,7 @@ Pane {
     property int fdi
 
     padding: 16
-    background: Rectangle { color: "#FFFFFF" }
+    background: Rectangle { color: AppTheme.surface }
 
     function choose(result) {
         Overlays.closeCurrentRoute(result)
@@ -31,12 +31,12 @@ Pane {
                 text: "التحكم السريع بالسن #" + sheet.fdi
                 font.pointSize: AppTheme.pointSize(15)
                 font.weight: Font.Black
-                color: "#0F172A"
+                color: AppTheme.textColor
                 horizontalAlignment: Text.AlignLeft
             }
             ToolButton {
                 objectName: "closeButton"
-                contentItem: ChartIcon { name: "close"; color: "#64748B" }
+                contentItem: ChartIcon { name: "close"; color: AppTheme.mutedText }
                 onClicked: Overlays.closeCurrentRoute()
             }
         }
@@ -54,20 +54,20 @@ Pane {
                 spacing: 8
                 Repeater {
                     model: [
-                        { label: "تسوس", state: Odontogram.ToothSurfaceState.Caries, colour: "#EF4444" },
-                        { label: "حشوة", state: Odontogram.ToothSurfaceState.Filled, colour: "#0284C7" },
-                        { label: "تاج", state: Odontogram.ToothSurfaceState.Crown, colour: "#F59E0B" },
-                        { label: "عصب", state: Odontogram.ToothSurfaceState.Rct, colour: "#8B5CF6" },
-                        { label: "زرعة", state: Odontogram.ToothSurfaceState.Implant, colour: "#10B981" },
-                        { label: "مفقود", state: Odontogram.ToothSurfaceState.Missing, colour: "#94A3B8" },
-                        { label: "سليم", state: Odontogram.ToothSurfaceState.Sound, colour: "#607D8B" }
+                        { label: "تسوس", state: Odontogram.ToothSurfaceState.Caries, colour: AppTheme.toothCaries },
+                        { label: "حشوة", state: Odontogram.ToothSurfaceState.Filled, colour: AppTheme.toothFilled },
+                        { label: "تاج", state: Odontogram.ToothSurfaceState.Crown, colour: AppTheme.toothCrown },
+                        { label: "عصب", state: Odontogram.ToothSurfaceState.Rct, colour: AppTheme.toothRct },
+                        { label: "زرعة", state: Odontogram.ToothSurfaceState.Implant, colour: AppTheme.toothImplant },
+                        { label: "مفقود", state: Odontogram.ToothSurfaceState.Missing, colour: AppTheme.toothMissing },
+                        { label: "سليم", state: Odontogram.ToothSurfaceState.Sound, colour: AppTheme.toothSound }
                     ]
                     Button {
                         objectName: "state" + modelData.state
                         text: modelData.label
                         font.weight: Font.Bold
                         Material.background: modelData.colour
-                        Material.foreground: "#FFFFFF"
+                        Material.foreground: AppTheme.onColor
                         Material.elevation: 0
                         onClicked: sheet.choose({ state: modelData.state })
                     }
@@ -78,28 +78,37 @@ Pane {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: "#E2E8F0"
+            color: AppTheme.border
         }
 
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
-            SheetActionButton {
+            OutlineButton {
                 objectName: "historyButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                leftPadding: 12
+                rightPadding: 12
+                spacing: 6
+                borderColor: AppTheme.primary
                 text: "الأرشيف التاريخي"
-                iconName: "history"
-                filled: false
+                iconSlot: 18
+                iconComponent: Component { ChartIcon { name: "history"; color: AppTheme.primary } }
                 onClicked: sheet.choose("history")
             }
-            SheetActionButton {
+            PrimaryButton {
                 objectName: "allProceduresButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                leftPadding: 12
+                rightPadding: 12
+                spacing: 6
+                font.pointSize: AppTheme.pointSize(13)
+                font.weight: Font.Bold
                 text: "كافة الإجراءات"
-                iconName: "bolt"
-                filled: true
+                iconSlot: 18
+                iconComponent: Component { ChartIcon { name: "bolt"; color: AppTheme.onColor } }
                 onClicked: sheet.choose("allProcedures")
             }
         }

@@ -48,7 +48,7 @@ Row {
             width: 3
             height: (row.isDeciduous ? 44 : 54) * row.chart.zoom
             radius: 1.5
-            color: "#0284C7"
+            color: AppTheme.primary
         }
     }
     Repeater {

@@ -33,9 +33,9 @@ Item {
         anchors.fill: parent
         implicitHeight: column.implicitHeight + 8
         radius: 8
-        color: tile.isSelected ? "#E0F2FE" : "#FFFFFF"
+        color: tile.isSelected ? AppTheme.primarySoft : AppTheme.surface
         border.width: tile.isSelected ? 2 : 1
-        border.color: tile.isSelected ? "#0284C7" : "#E2E8F0"
+        border.color: tile.isSelected ? AppTheme.primary : AppTheme.border
 
         Column {
             id: column
@@ -49,7 +49,7 @@ Item {
                 font.family: "monospace"
                 font.weight: Font.Black
                 font.pointSize: (tile.isDeciduous ? 9 : 10.5) * 0.75
-                color: tile.isDeciduous ? "#059669" : tile.isSelected ? "#0284C7" : "#0F172A"
+                color: tile.isDeciduous ? AppTheme.successStrong : tile.isSelected ? AppTheme.primary : AppTheme.textColor
             }
 
             Item {
@@ -81,11 +81,11 @@ Item {
                     width: 18
                     height: 18
                     radius: 9
-                    color: "#10B981"
+                    color: AppTheme.success
                     ChartIcon {
                         anchors.centerIn: parent
                         name: "implant"
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         width: 12
                         height: 12
                     }
@@ -97,7 +97,7 @@ Item {
                     width: 3.5
                     height: 0.65 * tile.size
                     radius: 2
-                    color: "#8B5CF6"
+                    color: AppTheme.accentVioletLight
                 }
                 Rectangle {
                     objectName: "crownFrame"
@@ -106,7 +106,7 @@ Item {
                     radius: 4
                     color: "transparent"
                     border.width: 2
-                    border.color: "#F59E0B"
+                    border.color: AppTheme.warning
                 }
             }
         }

@@ -14,7 +14,6 @@ list(APPEND APP_QML
     clinical/chart/ChartIcon.qml
     clinical/chart/ChartLegend.qml
     clinical/chart/DentalChart.qml
-    clinical/chart/SheetActionButton.qml
     clinical/chart/ToothQuickControlSheet.qml
     clinical/chart/ToothRow.qml
     clinical/chart/ToothSheets.qml

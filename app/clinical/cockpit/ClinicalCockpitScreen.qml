@@ -52,30 +52,16 @@ Page {
         titleItem: BrandedTitle {
             title: (screen.isArabic ? "غرفة التحكم السريرية" : "Clinical Cockpit") + " — " + screen.patientName
         }
-        ToolButton {
+        AppBarButton {
             objectName: "dashboardButton"
-            Accessible.name: ToolTip.text
-            ToolTip.text: screen.isArabic ? "الرئيسية" : "Dashboard"
-            ToolTip.visible: hovered
-            FocusRing {}
-            contentItem: Item {
-                implicitWidth: 24
-                implicitHeight: 24
-                MaterialIcon { anchors.centerIn: parent; name: "dashboard"; color: "#FFFFFF"; size: 22 }
-            }
+            iconName: "dashboard"
+            tip: screen.isArabic ? "الرئيسية" : "Dashboard"
             onClicked: AppRouter.go("/home")
         }
-        ToolButton {
+        AppBarButton {
             objectName: "refreshButton"
-            Accessible.name: ToolTip.text
-            ToolTip.text: screen.isArabic ? "تحديث المخطط" : "Refresh"
-            ToolTip.visible: hovered
-            FocusRing {}
-            contentItem: Item {
-                implicitWidth: 24
-                implicitHeight: 24
-                MaterialIcon { anchors.centerIn: parent; name: "refresh"; color: "#FFFFFF"; size: 22 }
-            }
+            iconName: "refresh"
+            tip: screen.isArabic ? "تحديث المخطط" : "Refresh"
             onClicked: controller.refreshChart()
         }
     }

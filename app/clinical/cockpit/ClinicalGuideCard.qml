@@ -14,7 +14,7 @@ AppCard {
         spacing: 8
         RowLayout {
             Layout.fillWidth: true
-            MaterialIcon { name: "menu_book"; color: "#0284C7"; size: 22 }
+            MaterialIcon { name: "menu_book"; color: AppTheme.primary; size: 22 }
             AppText {
                 Layout.fillWidth: true
                 text: card.isArabic ? "دليل التشغيل السريري السريع (Orvane SOP)" : "Clinical Guidelines"
@@ -30,12 +30,12 @@ AppCard {
                 ToolTip.visible: hovered
                 FocusRing {}
                 contentItem: Item {
-                    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 20; color: "#64748B" }
+                    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 20; color: AppTheme.mutedText }
                 }
                 onClicked: card.closeClicked()
             }
         }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
         Repeater {
             model: card.isArabic
                    ? ["• نقر فردي: تبديل حالة السطح (MODBL)", "• نقر مزدوج: عرض الأرشيف التاريخي",

@@ -13,15 +13,15 @@ AppCard {
     readonly property bool isArabic: AppLocale.isArabic
 
     readonly property var pathways: [
-        { category: "rct", label: "علاج عصب (RCT)", icon: "bolt", accent: "#9C27B0" },
-        { category: "implant", label: "زراعة (Implant)", icon: "straighten", accent: "#009688" },
-        { category: "restorative", label: "حشوة تجميلية", icon: "format_paint", accent: "#0284C7" },
-        { category: "ortho", label: "تقويم (Ortho)", icon: "alt_route", accent: "#F44336" },
-        { category: "oral_surgery", label: "خلع وجراحة", icon: "medical_services", accent: "#607D8B" },
-        { category: "prostho", label: "تركيبات وتيجان", icon: "shield_moon", accent: "#E65100" },
-        { category: "perio", label: "سبر اللثة", icon: "candlestick_chart", accent: "#FF6F00" },
-        { category: "pediatric", label: "أسنان أطفال", icon: "child_care", accent: "#00838F" },
-        { category: "bleaching", label: "تبييض وليزر", icon: "wb_sunny", accent: "#FF4081" }
+        { category: "rct", label: "علاج عصب (RCT)", icon: "bolt", accent: AppTheme.pathwayRct },
+        { category: "implant", label: "زراعة (Implant)", icon: "straighten", accent: AppTheme.pathwayImplant },
+        { category: "restorative", label: "حشوة تجميلية", icon: "format_paint", accent: AppTheme.pathwayRestorative },
+        { category: "ortho", label: "تقويم (Ortho)", icon: "alt_route", accent: AppTheme.pathwayOrtho },
+        { category: "oral_surgery", label: "خلع وجراحة", icon: "medical_services", accent: AppTheme.pathwayOralSurgery },
+        { category: "prostho", label: "تركيبات وتيجان", icon: "shield_moon", accent: AppTheme.pathwayProstho },
+        { category: "perio", label: "سبر اللثة", icon: "candlestick_chart", accent: AppTheme.pathwayPerio },
+        { category: "pediatric", label: "أسنان أطفال", icon: "child_care", accent: AppTheme.pathwayPediatric },
+        { category: "bleaching", label: "تبييض وليزر", icon: "wb_sunny", accent: AppTheme.pathwayBleaching }
     ]
 
     contentItem: ColumnLayout {
@@ -45,7 +45,7 @@ AppCard {
                 textStyle: AppTheme.labelMedium
             }
         }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
         // The buttons wrap in rows, each row centred.
         Item {
             id: flow

@@ -18,10 +18,10 @@ GridLayout {
 
     Repeater {
         model: [
-            { action: "udi", ar: "مسح باركود الزرعة UDI", en: "Scan Implant UDI", icon: "qr_code_scanner", tint: "#009688" },
-            { action: "postOp", ar: "بطاقة العناية (واتساب)", en: "Post-Op WhatsApp", icon: "chat", tint: "#10B981" },
-            { action: "dossier", ar: "أرشيف السن التاريخي", en: "Tooth Dossier", icon: "history", tint: "#0284C7" },
-            { action: "radiology", ar: "تحليل الأشعة والـ CBCT", en: "AI Radiology & 3D", icon: "biotech", tint: "#7C3AED" }
+            { action: "udi", ar: "مسح باركود الزرعة UDI", en: "Scan Implant UDI", icon: "qr_code_scanner", tint: AppTheme.accentGreenTeal },
+            { action: "postOp", ar: "بطاقة العناية (واتساب)", en: "Post-Op WhatsApp", icon: "chat", tint: AppTheme.success },
+            { action: "dossier", ar: "أرشيف السن التاريخي", en: "Tooth Dossier", icon: "history", tint: AppTheme.primary },
+            { action: "radiology", ar: "تحليل الأشعة والـ CBCT", en: "AI Radiology & 3D", icon: "biotech", tint: AppTheme.accentViolet }
         ]
         AbstractButton {
             id: tile
@@ -57,9 +57,9 @@ GridLayout {
             }
             background: Rectangle {
                 radius: 14
-                color: tile.down ? "#F1F5F9" : "#FFFFFF"
+                color: tile.down ? AppTheme.surfaceContainerLow : AppTheme.surface
                 border.width: 1
-                border.color: "#E2E8F0"
+                border.color: AppTheme.border
             }
             FocusRing { controlRadius: 14 }
             onClicked: grid.actionChosen(modelData.action)

@@ -37,7 +37,7 @@ Rectangle {
         ToolTip.visible: hovered
         FocusRing {}
         contentItem: Item {
-            MaterialIcon { anchors.centerIn: parent; name: button.iconName; color: "#FFFFFF"; size: 22 }
+            MaterialIcon { anchors.centerIn: parent; name: button.iconName; color: AppTheme.onColor; size: 22 }
         }
     }
 
@@ -51,7 +51,7 @@ Rectangle {
             implicitWidth: 48
             implicitHeight: 48
             radius: 24
-            color: "#FFFFFF"
+            color: AppTheme.surface
             MaterialIcon { anchors.centerIn: parent; name: "person"; color: Brand.darkColor; size: 28 }
         }
         ColumnLayout {
@@ -67,7 +67,7 @@ Rectangle {
                     Layout.maximumWidth: implicitWidth
                     Layout.fillHeight: false
                     text: header.patientName
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     font.pointSize: AppTheme.pointSize(16)
                     font.weight: Font.Bold
                     elide: Text.ElideRight
@@ -84,7 +84,7 @@ Rectangle {
                         id: badgeText
                         anchors.centerIn: parent
                         text: "#" + header.tooth
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         font.pointSize: AppTheme.pointSize(11)
                         font.weight: Font.Bold
                     }
@@ -113,14 +113,14 @@ Rectangle {
             enabled: !header.isSeeding
             ToolTip.text: header.isArabic ? "استيراد باقة الأكواد والمستلزمات" : "Seed CDT Bundle"
             contentItem: Item {
-                MaterialIcon { anchors.centerIn: parent; visible: !header.isSeeding; name: "cloud_download"; color: "#FFFFFF"; size: 22 }
+                MaterialIcon { anchors.centerIn: parent; visible: !header.isSeeding; name: "cloud_download"; color: AppTheme.onColor; size: 22 }
                 BusyIndicator {
                     anchors.centerIn: parent
                     visible: header.isSeeding
                     running: visible
                     implicitWidth: 22
                     implicitHeight: 22
-                    Material.accent: "#FFFFFF"
+                    Material.accent: AppTheme.onColor
                 }
             }
             onClicked: header.seedClicked()

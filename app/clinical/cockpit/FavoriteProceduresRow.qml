@@ -50,7 +50,7 @@ Item {
                     bottomPadding: 8
                     contentItem: Row {
                         spacing: 6
-                        MaterialIcon { name: "bolt"; color: "#F59E0B"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                        MaterialIcon { name: "bolt"; color: AppTheme.warning; size: 18; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
@@ -62,9 +62,9 @@ Item {
                     }
                     background: Rectangle {
                         radius: 18
-                        color: chip.down ? "#FEF3C7" : "#FFFBEB"
+                        color: chip.down ? AppTheme.warningTint : AppTheme.warningBackground
                         border.width: 1
-                        border.color: "#FCD34D"
+                        border.color: AppTheme.warningBorder
                     }
                     FocusRing { controlRadius: 18 }
                     onClicked: favourites.controller.applyFavoriteProcedure(modelData, favourites.tooth)

@@ -9,7 +9,7 @@ import app
 // working values start at the defaults at each opening; typed text stays
 // when a save fails. Escape closes the sheet only while nothing was typed
 // or chosen. Arabic only.
-Pane {
+BottomSheetFrame {
     id: sheet
     objectName: "pathwaySheet"
     property string category
@@ -17,7 +17,6 @@ Pane {
     property int tooth: 11
 
     readonly property var definition: PathwaySheets.definition(category, tooth)
-    readonly property bool scrollControlled: true
     // Control key -> typed text or chosen index; set as the user changes them.
     property var values: ({})
     property var fieldErrors: ({})
@@ -37,12 +36,29 @@ Pane {
         }
     }
 
+    // A saved sheet closes and a green snack bar confirms; a failed one stays
+    // open with its values and the failure in a red snack bar.
+    function save() {
+        const errors = ProcedureWorkflow.pathwayErrors(category, tooth, values)
+        fieldErrors = errors
+        if (Object.keys(errors).length > 0)
+            return
+        const owner = sheet
+        ProcedureWorkflow.savePathway(owner.category, owner.recordId, owner.tooth, owner.values).then(ok => {
+            if (owner.mounted !== true)
+                return
+            if (ok) {
+                Overlays.closeCurrentRoute()
+                SnackBar.showSuccess("تم توثيق الإجراء وتوليد الفاتورة والعمولة بنجاح")
+            } else {
+                SnackBar.showError(ProcedureWorkflow.errorText)
+            }
+        })
+    }
+
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     Component.onCompleted: Qt.callLater(() => { const first = sheet.firstControl(); if (first) first.forceActiveFocus() })
 
     // Escape with typed changes is kept from the sheet's frame, which would
@@ -103,12 +119,12 @@ Pane {
                     ToolTip.visible: hovered
                     FocusRing {}
                     contentItem: Item {
-                        MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: "#64748B" }
+                        MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: AppTheme.mutedText }
                     }
                     onClicked: Overlays.closeCurrentRoute()
                 }
             }
-            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
 
             Repeater {
                 model: sheet.definition.rows || []
@@ -131,10 +147,16 @@ Pane {
                 }
             }
 
-            PathwaySaveButton {
+            // Disabled with a small white ring while any procedure submission
+            // runs (the notifier is shared with the cockpit's favourites).
+            PrimaryButton {
                 objectName: "saveButton"
+                implicitHeight: 50
+                enabled: !busy
                 Layout.fillWidth: true
-                sheet: sheet
+                text: "حفظ واعتماد الإجراء السريري"
+                busy: ProcedureWorkflow.isLoading
+                onClicked: sheet.save()
             }
         }
     }

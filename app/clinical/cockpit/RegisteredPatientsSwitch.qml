@@ -30,7 +30,7 @@ AppCard {
                 textStyle: AppTheme.labelLarge
             }
         }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
         Repeater {
             model: card.controller ? card.controller.patientRows : []
             Rectangle {
@@ -38,15 +38,15 @@ AppCard {
                 Layout.fillWidth: true
                 implicitHeight: rowLayout.implicitHeight + 16
                 radius: 12
-                color: modelData.isCurrent ? "#F0F9FF" : "transparent"
+                color: modelData.isCurrent ? AppTheme.primaryFaint : "transparent"
                 border.width: modelData.isCurrent ? 1 : 0
-                border.color: "#0284C7"
+                border.color: AppTheme.primary
                 RowLayout {
                     id: rowLayout
                     anchors.fill: parent
                     anchors.margins: 8
                     spacing: 10
-                    MaterialIcon { name: "person"; color: "#64748B"; size: 22 }
+                    MaterialIcon { name: "person"; color: AppTheme.mutedText; size: 22 }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 0
@@ -70,13 +70,13 @@ AppCard {
                         implicitWidth: activeText.implicitWidth + 16
                         implicitHeight: activeText.implicitHeight + 6
                         radius: 10
-                        color: "#ECFDF5"
+                        color: AppTheme.successBackground
                         Text {
                             textFormat: Text.PlainText
                             id: activeText
                             anchors.centerIn: parent
                             text: card.isArabic ? "في الكرسي" : "Active"
-                            color: "#059669"
+                            color: AppTheme.successStrong
                             font.pointSize: AppTheme.pointSize(11)
                             font.weight: Font.Bold
                         }

@@ -27,7 +27,7 @@ Item {
         ToolTip.visible: hovered
         FocusRing {}
         contentItem: Item {
-            MaterialIcon { anchors.centerIn: parent; name: "timer"; color: "#FFFFFF"; size: 22 }
+            MaterialIcon { anchors.centerIn: parent; name: "timer"; color: AppTheme.onColor; size: 22 }
         }
         // The preset menu is built on its first opening: the cockpit shows
         // its data sooner than if a popup it may never open were built with it.
@@ -69,19 +69,19 @@ Item {
         bottomPadding: 6
         contentItem: Row {
             spacing: 6
-            MaterialIcon { name: "alarm"; color: "#FFFFFF"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+            MaterialIcon { name: "alarm"; color: AppTheme.onColor; size: 18; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 textFormat: Text.PlainText
                 objectName: "timerText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: timer.chipText
-                color: "#FFFFFF"
+                color: AppTheme.onColor
                 font.family: "monospace"
                 font.pointSize: AppTheme.pointSize(12)
                 font.weight: Font.Bold
             }
         }
-        background: Rectangle { radius: 16; color: "#B45309" }
+        background: Rectangle { radius: 16; color: AppTheme.warningDeep }
         FocusRing { controlRadius: 16 }
         onClicked: timer.clear()
     }

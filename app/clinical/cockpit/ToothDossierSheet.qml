@@ -49,8 +49,8 @@ Pane {
                 implicitWidth: 44
                 implicitHeight: 44
                 radius: 22
-                color: "#E0F2FE"
-                MaterialIcon { anchors.centerIn: parent; name: "history"; color: "#0284C7"; size: 24 }
+                color: AppTheme.primarySoft
+                MaterialIcon { anchors.centerIn: parent; name: "history"; color: AppTheme.primary; size: 24 }
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -65,7 +65,7 @@ Pane {
                     objectName: "toothName"
                     Layout.fillWidth: true
                     text: dossier.displayName(sheet.fdi, sheet.isArabic)
-                    color: "#0284C7"
+                    color: AppTheme.primary
                     textStyle: AppTheme.titleSmall
                 }
             }
@@ -78,12 +78,12 @@ Pane {
                 ToolTip.visible: hovered
                 FocusRing {}
                 contentItem: Item {
-                    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: "#64748B" }
+                    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: AppTheme.mutedText }
                 }
                 onClicked: Overlays.closeCurrentRoute()
             }
         }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
 
         Flickable {
             Layout.fillWidth: true
@@ -160,8 +160,8 @@ Pane {
                     implicitWidth: 72
                     implicitHeight: 72
                     radius: 36
-                    color: "#ECFDF5"
-                    MaterialIcon { anchors.centerIn: parent; name: "health_and_safety"; color: "#10B981"; size: 40 }
+                    color: AppTheme.successBackground
+                    MaterialIcon { anchors.centerIn: parent; name: "health_and_safety"; color: AppTheme.success; size: 40 }
                 }
                 AppText {
                     Layout.fillWidth: true
@@ -247,7 +247,7 @@ Pane {
                             color: AppTheme.mutedText
                             wrapMode: Text.Wrap
                         }
-                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#F1F5F9" }
+                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.surfaceContainerLow }
                         Row {
                             spacing: 4
                             MaterialIcon { name: "person_pin"; color: AppTheme.mutedText; size: 16 }

@@ -15,7 +15,6 @@ list(APPEND APP_QML
     clinical/cockpit/CockpitActionGrid.qml
     clinical/cockpit/CockpitHeader.qml
     clinical/cockpit/FavoriteProceduresRow.qml
-    clinical/cockpit/PathwaySaveButton.qml
     clinical/cockpit/PathwaySheet.qml
     clinical/cockpit/RegisteredPatientsSwitch.qml
     clinical/cockpit/SessionTimerBar.qml

@@ -42,7 +42,7 @@ Pane {
             Layout.fillWidth: true
             implicitHeight: statement.implicitHeight + 20
             radius: 12
-            color: "#F0F9FF"
+            color: AppTheme.primaryFaint
             AppText {
                 id: statement
                 objectName: "statement"
@@ -94,11 +94,11 @@ Pane {
                 onClicked: Overlays.closeCurrentRoute()
                 FocusRing {}
             }
-            PlanActionButton {
+            PrimaryButton {
                 objectName: "sealButton"
                 enabled: !sealer.busy
                 busy: sealer.busy
-                fill: "#10B981"
+                tone: AppTheme.success
                 iconName: "verified"
                 text: dialog.isArabic ? "اعتماد التوقيع إلكترونياً" : "Seal & Accept Plan"
                 onClicked: sealer.seal()

@@ -14,13 +14,13 @@ Pane {
     signal shareRequested()
     signal signRequested()
 
-    readonly property color green: "#10B981"
+    readonly property color green: AppTheme.success
     padding: 16
     background: Rectangle {
         radius: AppTheme.cardRadius
         color: AppTheme.cardColor
         border.width: planCard.card.signed ? 2 : 1
-        border.color: planCard.card.signed ? planCard.green : "#E2E8F0"
+        border.color: planCard.card.signed ? planCard.green : AppTheme.border
     }
 
     ColumnLayout {
@@ -52,13 +52,13 @@ Pane {
                 implicitWidth: statusText.implicitWidth + 20
                 implicitHeight: statusText.implicitHeight + 10
                 radius: 10
-                color: planCard.card.signed ? "#D1FAE5" : "#FEF3C7"
+                color: planCard.card.signed ? AppTheme.successTint : AppTheme.warningTint
                 AppText {
                     id: statusText
                     anchors.centerIn: parent
                     text: planCard.card.statusLabel
                     textStyle: AppTheme.labelMedium
-                    color: planCard.card.signed ? "#047857" : "#B45309"
+                    color: planCard.card.signed ? AppTheme.successDeep : AppTheme.warningDeep
                 }
             }
         }
@@ -74,7 +74,7 @@ Pane {
                 to: 1
                 value: planCard.card.progress
                 Accessible.name: (planCard.isArabic ? "تقدم الخطة " : "Plan progress ") + planCard.card.progressText
-                background: Rectangle { implicitHeight: 8; radius: 4; color: "#E2E8F0" }
+                background: Rectangle { implicitHeight: 8; radius: 4; color: AppTheme.border }
                 contentItem: Item {
                     implicitHeight: 8
                     Rectangle {
@@ -106,7 +106,7 @@ Pane {
                 Layout.fillWidth: true
                 implicitHeight: phaseRow.implicitHeight + 12
                 radius: 10
-                color: modelData.completed ? "#ECFDF5" : "transparent"
+                color: modelData.completed ? AppTheme.successBackground : "transparent"
                 border.width: modelData.completed ? 1 : 0
                 border.color: planCard.green
                 RowLayout {
@@ -124,13 +124,13 @@ Pane {
                         Layout.fillWidth: true
                         text: modelData.text
                         font.strikeout: modelData.completed
-                        color: modelData.completed ? "#94A3B8" : AppTheme.textColor
+                        color: modelData.completed ? AppTheme.textFaint : AppTheme.textColor
                         wrapMode: Text.Wrap
                     }
                     AppText {
                         text: modelData.costText
                         textStyle: AppTheme.labelLarge
-                        color: modelData.completed ? "#94A3B8" : AppTheme.textColor
+                        color: modelData.completed ? AppTheme.textFaint : AppTheme.textColor
                     }
                     PlanIconButton {
                         objectName: "togglePhase_" + modelData.id
@@ -150,8 +150,8 @@ Pane {
             Layout.fillWidth: true
             implicitHeight: costColumn.implicitHeight + 20
             radius: 12
-            color: "#F8FAFC"
-            border.color: "#E2E8F0"
+            color: AppTheme.pageBackground
+            border.color: AppTheme.border
             ColumnLayout {
                 id: costColumn
                 anchors.fill: parent
@@ -169,7 +169,7 @@ Pane {
                 }
                 RowLayout {
                     AppText { Layout.fillWidth: true; text: planCard.isArabic ? "صافي مساهمة المريض" : "Patient Co-Pay" }
-                    AppText { objectName: "netText"; text: planCard.card.netText; color: "#047857"; textStyle: AppTheme.labelLarge }
+                    AppText { objectName: "netText"; text: planCard.card.netText; color: AppTheme.successDeep; textStyle: AppTheme.labelLarge }
                 }
             }
         }
@@ -198,9 +198,9 @@ Pane {
                 visible: planCard.card.signed
                 spacing: 6
                 MaterialIcon { name: "verified_user"; color: planCard.green; size: 20 }
-                AppText { text: "خطة معتمدة وموقعة"; color: "#047857"; textStyle: AppTheme.labelLarge }
+                AppText { text: "خطة معتمدة وموقعة"; color: AppTheme.successDeep; textStyle: AppTheme.labelLarge }
             }
-            PlanActionButton {
+            PrimaryButton {
                 objectName: "signPlan"
                 visible: !planCard.card.signed && planCard.card.canSign
                 iconName: "draw"

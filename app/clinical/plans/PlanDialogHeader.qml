@@ -20,7 +20,7 @@ RowLayout {
         implicitWidth: 44
         implicitHeight: 44
         radius: 12
-        color: "#E0F2FE"
+        color: AppTheme.primarySoft
         MaterialIcon {
             anchors.centerIn: parent
             name: header.icon

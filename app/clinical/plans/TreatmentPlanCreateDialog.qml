@@ -113,7 +113,7 @@ Pane {
                             implicitWidth: 30
                             implicitHeight: 30
                             radius: 15
-                            color: "#E0F2FE"
+                            color: AppTheme.primarySoft
                             AppText {
                                 objectName: "badgeText"
                                 anchors.centerIn: parent
@@ -179,8 +179,8 @@ Pane {
                     Layout.fillWidth: true
                     implicitHeight: summary.implicitHeight + 20
                     radius: 12
-                    color: "#F0F9FF"
-                    border.color: "#BAE6FD"
+                    color: AppTheme.primaryFaint
+                    border.color: AppTheme.primaryBorder
                     ColumnLayout {
                         id: summary
                         anchors.fill: parent
@@ -200,7 +200,7 @@ Pane {
                                 objectName: "netText"
                                 text: builder.amountsValid ? Money.grouped(builder.netShare) : "—"
                                 textStyle: AppTheme.labelLarge
-                                color: "#047857"
+                                color: AppTheme.successDeep
                             }
                         }
                     }
@@ -218,7 +218,7 @@ Pane {
                 onClicked: Overlays.closeCurrentRoute()
                 FocusRing {}
             }
-            PlanActionButton {
+            PrimaryButton {
                 objectName: "saveButton"
                 enabled: !builder.busy
                 busy: builder.busy

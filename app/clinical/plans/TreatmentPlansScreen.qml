@@ -210,7 +210,7 @@ Rectangle {
         }
     }
 
-    PlanActionButton {
+    PrimaryButton {
         objectName: "newPlanButton"
         anchors.bottom: parent.bottom
         anchors.right: parent.right

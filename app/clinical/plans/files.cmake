@@ -9,7 +9,6 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML
     clinical/plans/ConsentSignaturePad.qml
-    clinical/plans/PlanActionButton.qml
     clinical/plans/PlanCard.qml
     clinical/plans/PlanDialogHeader.qml
     clinical/plans/TreatmentPlanCreateDialog.qml

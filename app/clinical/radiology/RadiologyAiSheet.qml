@@ -60,7 +60,7 @@ Pane {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 10
-                MaterialIcon { name: "auto_awesome"; size: 24; color: "#7C3AED" }
+                MaterialIcon { name: "auto_awesome"; size: 24; color: AppTheme.accentViolet }
                 AppText {
                     Layout.fillWidth: true
                     text: AppLocale.isArabic ? "التحليل الإشعاعي الذكي (Gemini AI Vision & CBCT)" : "Gemini AI Vision & CBCT Suite"
@@ -79,14 +79,19 @@ Pane {
                     FocusRing { controlRadius: 20 }
                 }
             }
-            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E2E8F0" }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
 
-            ScribeActionButton {
+            PrimaryButton {
                 objectName: "uploadButton"
+                implicitHeight: 46
+                leftPadding: 12
+                rightPadding: 12
+                iconSlot: 20
+                font.pointSize: AppTheme.pointSize(13)
+                font.weight: Font.Bold
                 Layout.fillWidth: true
                 text: AppLocale.isArabic ? "رفع صورة أشعة / بانوراما جديدة وتحليلها" : "Upload & Analyze New X-Ray / CBCT"
                 iconName: "upload_file"
-                filled: true
                 busy: controller.uploading
                 enabled: !controller.uploading
                 onClicked: controller.upload(this)
@@ -97,7 +102,7 @@ Pane {
                 columns: 3
                 columnSpacing: 10
                 rowSpacing: 4
-                MaterialIcon { Layout.rowSpan: 2; name: "tune"; size: 22; color: "#64748B" }
+                MaterialIcon { Layout.rowSpan: 2; name: "tune"; size: 22; color: AppTheme.mutedText }
                 AppText { text: AppLocale.isArabic ? "التباين:" : "Contrast:" }
                 Slider {
                     objectName: "contrastSlider"
@@ -135,7 +140,7 @@ Pane {
                     Layout.fillWidth: true
                     implicitHeight: width * 9 / 16
                     radius: 12
-                    color: "#000000"
+                    color: AppTheme.black
                     clip: true
                     RadiologyPreview {
                         id: preview
@@ -183,7 +188,7 @@ Pane {
                                 x: 10; y: 10
                                 width: parent.width - 20
                                 text: modelData
-                                color: "#475569"
+                                color: AppTheme.textSecondary
                                 font.pointSize: AppTheme.pointSize(11)
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignHCenter
@@ -225,9 +230,9 @@ Pane {
                 Layout.fillWidth: true
                 implicitHeight: narrativeText.implicitHeight + 28
                 radius: 12
-                color: "#F8FAFC"
+                color: AppTheme.pageBackground
                 // The narrative takes the keyboard focus for selecting and copying.
-                border.color: narrativeText.activeFocus ? AppTheme.primary : "#E2E8F0"
+                border.color: narrativeText.activeFocus ? AppTheme.primary : AppTheme.border
                 border.width: narrativeText.activeFocus ? 2 : 1
                 TextEdit {
                     id: narrativeText
@@ -240,7 +245,7 @@ Pane {
                     selectByKeyboard: true
                     activeFocusOnTab: true
                     wrapMode: TextEdit.Wrap
-                    color: controller.narrativeError !== "" ? "#EF4444" : "#0F172A"
+                    color: controller.narrativeError !== "" ? AppTheme.danger : AppTheme.textColor
                     font.pointSize: AppTheme.pointSize(13)
                     text: controller.narrativeError !== "" ? controller.narrativeError
                         : controller.narrative !== "" ? controller.narrative

@@ -7,19 +7,15 @@ import app
 // ClinicalLaunchers.showVoiceScribeSheet(): hold the talk button, speak an
 // order, release; review the extracted orders and commit them to the record.
 // Status lines are Arabic in both languages.
-Pane {
+BottomSheetFrame {
     id: scribe
     property var recordId: null
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
     readonly property bool rtl: LayoutMirroring.enabled
 
     LayoutMirroring.enabled: AppLocale.isArabic
     LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
 
     VoiceScribeController {
         id: controller
@@ -29,16 +25,16 @@ Pane {
     OverlayPresence { controller: controller }
 
     readonly property var statusStyle: controller.isCommitted
-        ? { back: "#ECFDF5", fore: "#059669", border: "#059669", text: "#059669", icon: "check_circle" }
+        ? { back: AppTheme.successBackground, fore: AppTheme.successStrong, border: AppTheme.successStrong, text: AppTheme.successStrong, icon: "check_circle" }
         : controller.isRecording
-          ? { back: "#FEF2F2", fore: "#DC2626", border: "#DC2626", text: "#DC2626", icon: "record_voice_over" }
+          ? { back: AppTheme.dangerBackground, fore: AppTheme.dangerStrong, border: AppTheme.dangerStrong, text: AppTheme.dangerStrong, icon: "record_voice_over" }
           : controller.isProcessing
-            ? { back: "#F5F3FF", fore: "#7C3AED", border: "#7C3AED", text: "#7C3AED", icon: "hourglass_top" }
-            : { back: "#F1F5F9", fore: "#0284C7", border: "#CBD5E1", text: "#0F172A", icon: "info" }
+            ? { back: AppTheme.accentVioletBackground, fore: AppTheme.accentViolet, border: AppTheme.accentViolet, text: AppTheme.accentViolet, icon: "hourglass_top" }
+            : { back: AppTheme.surfaceContainerLow, fore: AppTheme.primary, border: AppTheme.borderStrong, text: AppTheme.textColor, icon: "info" }
 
     function sectionColour(kind) {
-        return kind === "tooth" ? "#2563EB" : kind === "procedures" ? "#0D9488"
-             : kind === "prescriptions" ? "#7C3AED" : "#B45309"
+        return kind === "tooth" ? AppTheme.accentBlue : kind === "procedures" ? AppTheme.accentTeal
+             : kind === "prescriptions" ? AppTheme.accentViolet : AppTheme.warningDeep
     }
     function sectionIcon(kind) {
         return kind === "tooth" ? "health_and_safety" : kind === "procedures" ? "receipt_long"
@@ -58,7 +54,7 @@ Pane {
                 implicitWidth: 36
                 implicitHeight: 36
                 radius: 10
-                color: "#E0F2FE"
+                color: AppTheme.primarySoft
                 BrandLogo { anchors.centerIn: parent; width: 22; height: 22 }
             }
             ColumnLayout {
@@ -75,10 +71,10 @@ Pane {
                 }
                 RowLayout {
                     spacing: 6
-                    Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: "#10B981" }
+                    Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: AppTheme.success }
                     AppText {
                         text: AppLocale.isArabic ? "متصل وجاهز للتوثيق" : "Connected & Ready"
-                        color: "#059669"
+                        color: AppTheme.successStrong
                         textStyle: AppTheme.bodySmall
                     }
                 }
@@ -139,8 +135,8 @@ Pane {
             Layout.fillWidth: true
             implicitHeight: transcriptColumn.implicitHeight + 24
             radius: 14
-            color: "#FFFFFF"
-            border.color: "#E2E8F0"
+            color: AppTheme.surface
+            border.color: AppTheme.border
             ColumnLayout {
                 id: transcriptColumn
                 anchors.fill: parent
@@ -148,7 +144,7 @@ Pane {
                 spacing: 6
                 AppText {
                     text: AppLocale.isArabic ? "الأمر المنطوق الملتقط:" : "Captured Clinical Speech:"
-                    color: "#64748B"
+                    color: AppTheme.mutedText
                     textStyle: AppTheme.bodySmall
                 }
                 Text {
@@ -157,7 +153,7 @@ Pane {
                     Layout.fillWidth: true
                     text: "\"" + controller.transcript + "\""
                     wrapMode: Text.Wrap
-                    color: "#0F172A"
+                    color: AppTheme.textColor
                     font.pixelSize: 15
                     Accessible.name: text
                 }
@@ -210,7 +206,7 @@ Pane {
                                 width: sectionColumn.width
                                 text: "• " + modelData
                                 wrapMode: Text.Wrap
-                                color: "#0F172A"
+                                color: AppTheme.textColor
                                 horizontalAlignment: Text.AlignRight
                                 LayoutMirroring.enabled: false
                             }
@@ -222,24 +218,36 @@ Pane {
                 visible: !controller.isCommitted
                 Layout.fillWidth: true
                 spacing: 10
-                ScribeActionButton {
+                OutlineButton {
                     objectName: "reRecordButton"
+                    implicitHeight: 46
+                    leftPadding: 12
+                    rightPadding: 12
+                    iconSlot: 20
+                    borderColor: AppTheme.dangerStrong
+                    pressedFill: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
+                    hoverFill: "transparent"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 40
                     text: AppLocale.isArabic ? "إلغاء وتسجيل جديد" : "Re-record"
                     iconName: "refresh"
-                    tone: "#DC2626"
+                    tone: AppTheme.dangerStrong
                     enabled: !controller.isCommitting
                     onClicked: controller.resetVoiceScribe()
                 }
-                ScribeActionButton {
+                PrimaryButton {
                     objectName: "confirmButton"
+                    implicitHeight: 46
+                    leftPadding: 12
+                    rightPadding: 12
+                    iconSlot: 20
+                    font.pointSize: AppTheme.pointSize(13)
+                    font.weight: Font.Bold
                     Layout.fillWidth: true
                     Layout.preferredWidth: 60
                     text: AppLocale.isArabic ? "تأكيد وإرسال للملف السريري" : "Confirm & Commit All"
                     iconName: "check"
-                    tone: "#059669"
-                    filled: true
+                    tone: AppTheme.successStrong
                     busy: controller.isCommitting
                     enabled: !controller.isCommitting
                     onClicked: controller.commitVoiceOrders()
@@ -258,7 +266,7 @@ Pane {
                 width: 80 + 30 * t
                 height: width
                 radius: width / 2
-                color: "#DC2626"
+                color: AppTheme.dangerStrong
                 opacity: controller.isRecording ? Math.min(0.4, 1 - t) : 0
                 NumberAnimation on t {
                     from: 0; to: 1; duration: 1200; loops: Animation.Infinite
@@ -285,8 +293,8 @@ Pane {
                 }
                 background: Rectangle {
                     radius: 36
-                    readonly property color tone: controller.isRecording ? "#DC2626" : "#0284C7"
-                    color: talkButton.enabled ? tone : "#94A3B8"
+                    readonly property color tone: controller.isRecording ? AppTheme.dangerStrong : AppTheme.primary
+                    color: talkButton.enabled ? tone : AppTheme.textFaint
                     Rectangle {
                         z: -1
                         anchors.centerIn: parent
@@ -300,7 +308,7 @@ Pane {
                 contentItem: MaterialIcon {
                     name: controller.isRecording ? "mic" : "mic_none"
                     size: 34
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                 }
                 onPressed: controller.pressTalk()
                 onReleased: controller.releaseTalk()
@@ -313,16 +321,21 @@ Pane {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: AppLocale.isArabic ? "اضغط واستمر بالضغط أثناء نطق الأمر السريري" : "Hold down while speaking your order"
-            color: "#64748B"
+            color: AppTheme.mutedText
             textStyle: AppTheme.bodySmall
         }
-        ScribeActionButton {
+        PrimaryButton {
             objectName: "doneButton"
             visible: controller.isCommitted
+            implicitHeight: 46
+            leftPadding: 12
+            rightPadding: 12
+            iconSlot: 20
+            font.pointSize: AppTheme.pointSize(13)
+            font.weight: Font.Bold
             Layout.fillWidth: true
             text: AppLocale.isArabic ? "إغلاق والعودة لمخطط الأسنان" : "Done"
             iconName: "arrow_back"
-            filled: true
             onClicked: Overlays.closeCurrentRoute()
         }
     }

@@ -65,13 +65,13 @@ Page {
 
             Repeater {
                 model: [
-                    { action: "radiology", icon: "auto_awesome", tint: "#7C3AED",
+                    { action: "radiology", icon: "auto_awesome", tint: AppTheme.accentViolet,
                       title: "مفسر الأشعة الرقمية والـ CBCT بالذكاء الاصطناعي",
                       subtitle: "كشف النخر المجهري، قياس الامتصاص العظمي السنخي (mm)، والآفات الذروية بدقة 96%+" },
-                    { action: "stability", icon: "straighten", tint: "#0D9488",
+                    { action: "stability", icon: "straighten", tint: AppTheme.accentTeal,
                       title: "قياس ثبات واستقرار الزرعات (RFA / Osstell ISQ)",
                       subtitle: "مراقبة منحنى الاندماج العظمي وإصدار شهادة ضمان رقمية 10 سنوات للمريض" },
-                    { action: "prognosis", icon: "health_and_safety", tint: "#EF4444",
+                    { action: "prognosis", icon: "health_and_safety", tint: AppTheme.danger,
                       title: "مصفوفة التنبؤ السريري وحفظ الأسنان (Tooth Prognosis)",
                       subtitle: "تقييم مستقبل السن (نسبة التاج للجذر، رخاوة ميلر، ومخاطر الخلع)" }
                 ]
@@ -119,7 +119,7 @@ Page {
                     }
                     background: Rectangle {
                         radius: AppTheme.cardRadius
-                        color: tile.down ? "#F1F5F9" : tile.hovered ? "#F8FAFC" : AppTheme.cardColor
+                        color: tile.down ? AppTheme.surfaceContainerLow : tile.hovered ? AppTheme.pageBackground : AppTheme.cardColor
                         border.width: 1
                         border.color: AppTheme.cardBorder
                     }

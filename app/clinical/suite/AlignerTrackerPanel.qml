@@ -42,7 +42,7 @@ AppCard {
                 implicitWidth: trayText.implicitWidth + 20
                 implicitHeight: trayText.implicitHeight + 10
                 radius: 10
-                color: "#E0F2FE"
+                color: AppTheme.primarySoft
                 Text {
                     textFormat: Text.PlainText
                     id: trayText
@@ -52,7 +52,7 @@ AppCard {
                     font.family: "monospace"
                     font.pointSize: AppTheme.pointSize(11.5)
                     font.weight: Font.Bold
-                    color: "#075985"
+                    color: AppTheme.primaryDarkest
                 }
             }
         }
@@ -63,7 +63,7 @@ AppCard {
             visible: controller.hasCard
             implicitHeight: 10
             radius: 5
-            color: "#E2E8F0"
+            color: AppTheme.border
             Accessible.role: Accessible.ProgressBar
             Accessible.name: "القالب " + controller.currentStage + " من " + controller.totalStages
             Rectangle {
@@ -114,7 +114,7 @@ AppCard {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "skip_next"
                         size: 20
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         // The arrow points the way the trays advance in the layout.
                         mirror: nextButton.mirrored
                     }

@@ -116,9 +116,9 @@ AppDialog {
                 visible: !controller.isLoading && controller.latest.isqValue !== undefined
                 implicitHeight: latestColumn.implicitHeight + 24
                 radius: 12
-                color: "#ECFDF5"
+                color: AppTheme.successBackground
                 border.width: 1
-                border.color: "#A7F3D0"
+                border.color: AppTheme.successBorder
                 ColumnLayout {
                     id: latestColumn
                     anchors.fill: parent
@@ -129,7 +129,7 @@ AppDialog {
                         Layout.fillWidth: true
                         text: "أحدث قياس: " + controller.latest.isqValue + " ISQ (" + controller.latest.measurementStage + ")"
                         textStyle: AppTheme.labelLarge
-                        color: "#047857"
+                        color: AppTheme.successDeep
                     }
                     AppText {
                         objectName: "certificateLine"
@@ -137,7 +137,7 @@ AppDialog {
                         visible: controller.latest.warrantyCertificateId !== undefined
                         text: "شهادة الضمان الرقمية: #" + (controller.latest.warrantyCertificateId ?? "")
                         font.family: "monospace"
-                        color: "#065F46"
+                        color: AppTheme.successDarkest
                     }
                 }
             }
@@ -150,8 +150,9 @@ AppDialog {
             text: "إلغاء"
             onClicked: Overlays.closeCurrentRoute()
         },
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "confirmButton"
+            enabled: !busy
             implicitHeight: 44
             text: "توثيق وإصدار الضمان"
             busy: controller.busy

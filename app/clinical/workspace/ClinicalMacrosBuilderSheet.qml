@@ -6,12 +6,11 @@ import app
 // The macros builder: creates an auto-text macro for one notes field and
 // lists the macros the workspace of `workspaceId` loaded. Opened by
 // WorkspaceLaunchers.showMacroTemplatesSheet().
-Pane {
+BottomSheetFrame {
     id: sheet
     property int workspaceId: 1
     property bool isArabic: true
     property string fieldKey: "treatment_notes"
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
     readonly property var workspace: lease.notifier ? lease.notifier.state : null
 
@@ -20,9 +19,6 @@ Pane {
     }
 
     implicitHeight: (Window.height > 0 ? Window.height * 0.85 : 600) + bottomPadding - 20
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     Component.onCompleted: Qt.callLater(() => fieldBox.forceActiveFocus())
 
     ClinicalWorkspaceLease { id: lease; appointmentId: sheet.workspaceId }
@@ -114,9 +110,11 @@ Pane {
             lines: 3
             label: sheet.isArabic ? "النص الإنجليزي للقالب" : "English Template Snippet"
         }
-        SheetSaveButton {
+        PrimaryButton {
             id: saveButton
             objectName: "saveMacroButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             busy: controller.busy
             text: sheet.isArabic ? "حفظ وتثبيت القالب الجديد" : "SAVE CLINICAL MACRO"
@@ -147,7 +145,7 @@ Pane {
                 RowLayout {
                     anchors.fill: parent
                     spacing: 10
-                    MaterialIcon { name: "bolt"; size: 22; color: "#D97706" }
+                    MaterialIcon { name: "bolt"; size: 22; color: AppTheme.warningStrong }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2

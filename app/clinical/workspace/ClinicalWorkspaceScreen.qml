@@ -134,12 +134,12 @@ Page {
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: cockpitButton.text
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         font.pointSize: AppTheme.pointSize(13)
                         font.weight: Font.Bold
                     }
                 }
-                FocusRing { controlRadius: 8; outset: -2; border.color: "#FFFFFF" }
+                FocusRing { controlRadius: 8; outset: -2; border.color: AppTheme.onColor }
                 onClicked: screen.openCockpit()
             }
             ToolButton {
@@ -153,9 +153,9 @@ Page {
                 implicitWidth: 44
                 implicitHeight: 44
                 contentItem: Item {
-                    MaterialIcon { anchors.centerIn: parent; name: "refresh"; size: 22; color: "#FFFFFF" }
+                    MaterialIcon { anchors.centerIn: parent; name: "refresh"; size: 22; color: AppTheme.onColor }
                 }
-                FocusRing { controlRadius: 8; outset: -2; border.color: "#FFFFFF" }
+                FocusRing { controlRadius: 8; outset: -2; border.color: AppTheme.onColor }
                 onClicked: screen.notifier.reload()
             }
         }
@@ -165,7 +165,7 @@ Page {
             Layout.fillWidth: true
             visible: !screen.loading && screen.hasRecord
             Material.accent: Brand.accentColor
-            Material.foreground: "#FFFFFF"
+            Material.foreground: AppTheme.onColor
             background: Rectangle { color: Brand.darkColor }
             Repeater {
                 model: screen.isArabic ? ["المعاينة السريرية", "الوصفات والطلبات", "الأرشيف التاريخي"]
@@ -182,12 +182,12 @@ Page {
                         textFormat: Text.PlainText
                         text: tabButton.text
                         font: tabButton.font
-                        color: tabButton.checked ? Brand.accentColor : "#FFFFFF"
+                        color: tabButton.checked ? Brand.accentColor : AppTheme.onColor
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                     }
-                    FocusRing { controlRadius: 4; outset: -3; border.color: "#FFFFFF" }
+                    FocusRing { controlRadius: 4; outset: -3; border.color: AppTheme.onColor }
                 }
             }
         }
@@ -213,7 +213,7 @@ Page {
                 // The mark sets the line's direction to the screen's, whatever
                 // the script of the name.
                 text: (screen.isArabic ? "\u200F" : "\u200E") + screen.patientName + " • " + Brand.nameEn + " EMR"
-                color: "#FFFFFF"
+                color: AppTheme.onColor
                 font.pointSize: AppTheme.pointSize(16)
                 font.weight: Font.Black
                 elide: Text.ElideRight
@@ -283,36 +283,17 @@ Page {
         implicitHeight: visible ? commitButton.implicitHeight + 24 : 0
         color: AppTheme.surface
         Rectangle { anchors.top: parent.top; width: parent.width; height: 1; color: AppTheme.border }
-        SheetSaveButton {
+        PrimaryButton {
             id: commitButton
             objectName: "commitButton"
+            implicitHeight: 50
             anchors.fill: parent
             anchors.margins: 12
             busy: screen.saving
             enabled: !screen.saving && screen.hasRecord
             text: screen.isArabic ? "حفظ السجل السريري واعتماد الجلسة" : "Commit Clinical Session"
-            contentItem: Item {
-                implicitHeight: commitRow.implicitHeight
-                Row {
-                    id: commitRow
-                    anchors.centerIn: parent
-                    spacing: 8
-                    Item {
-                        width: 22
-                        height: 22
-                        anchors.verticalCenter: parent.verticalCenter
-                        MaterialIcon { anchors.centerIn: parent; visible: !commitButton.busy; name: "check_circle"; size: 22; color: "#FFFFFF" }
-                        SmallRing { anchors.centerIn: parent; visible: commitButton.busy }
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: commitButton.text
-                        font: commitButton.font
-                        color: AppTheme.filledButtonText.color
-                    }
-                }
-            }
+            iconName: "check_circle"
+            iconSize: 22
             onClicked: screen.commitClinicalSession()
         }
     }

@@ -42,16 +42,16 @@ ColumnLayout {
             font.capitalization: Font.MixedCase
             contentItem: Row {
                 spacing: 4
-                MaterialIcon { name: "bolt"; size: 18; color: "#D97706"; anchors.verticalCenter: parent.verticalCenter }
+                MaterialIcon { name: "bolt"; size: 18; color: AppTheme.warningStrong; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: AppLocale.isArabic ? "قوالب سريعة" : "Macros"
                     font: macrosButton.font
-                    color: "#B45309"
+                    color: AppTheme.warningDeep
                 }
             }
-            background: Rectangle { radius: 10; color: macrosButton.down ? "#FDE68A" : macrosButton.hovered ? "#FEF3C7" : "transparent" }
+            background: Rectangle { radius: 10; color: macrosButton.down ? AppTheme.warningSoft : macrosButton.hovered ? AppTheme.warningTint : "transparent" }
             FocusRing { controlRadius: 10 }
             onClicked: field.macrosRequested()
         }

@@ -72,7 +72,7 @@ Pane {
                 padding: 14
                 background: Rectangle {
                     radius: 12
-                    color: card.down ? "#E0F2FE" : card.hovered ? "#F0F9FF" : AppTheme.surface
+                    color: card.down ? AppTheme.primarySoft : card.hovered ? AppTheme.primaryFaint : AppTheme.surface
                     border.color: AppTheme.border
                 }
                 contentItem: RowLayout {

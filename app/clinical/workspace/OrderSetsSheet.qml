@@ -4,21 +4,17 @@ import app
 
 // The built-in prescription packs: pick one and apply it to the visit of
 // `appointmentId`. Opened by WorkspaceLaunchers.showOrderSetsSheet().
-Pane {
+BottomSheetFrame {
     id: sheet
     property int appointmentId: 1
     property bool isArabic: true
     property string selectedKey: "extraction_pack"
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
     readonly property var selected: controller.orderSets.find(set => set.key === selectedKey)
 
     // A height known when the sheet opens (the sheet is placed then); the
     // chips and the summary wrap inside it and scroll when the window is low.
     implicitHeight: Math.min(Window.height > 0 ? Window.height - 24 : 430, 430) + bottomPadding - 20
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     Component.onCompleted: Qt.callLater(() => chips.itemAt(0).forceActiveFocus())
 
     // The visit's workspace loads while the sheet is open, so the drugs go
@@ -78,8 +74,8 @@ Pane {
                 width: parent.width
                 height: summary.height + 24
                 radius: 12
-                color: "#F0F9FF"
-                border.color: "#BAE6FD"
+                color: AppTheme.primaryFaint
+                border.color: AppTheme.primaryBorder
                 Column {
                     id: summary
                     x: 12
@@ -106,9 +102,11 @@ Pane {
         }
     }
 
-    SheetSaveButton {
+    PrimaryButton {
         id: applyButton
         objectName: "applyButton"
+        implicitHeight: 50
+        enabled: !busy
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

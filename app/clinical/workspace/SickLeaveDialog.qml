@@ -5,12 +5,11 @@ import app
 
 // The quick sick leave of a visit: the days and the clinical reason, issued
 // in one step. Arabic only. Opened by WorkspaceLaunchers.showSickLeaveDialog().
-Pane {
+BottomSheetFrame {
     id: dialog
     property int appointmentId: 1
     property string patientName
     property int days: 3
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
 
     function issue() {
@@ -20,9 +19,6 @@ Pane {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     Component.onCompleted: Qt.callLater(() => daysBox.forceActiveFocus())
 
     SickLeaveController {
@@ -107,30 +103,17 @@ Pane {
                 text: controller.defaultReason
             }
         }
-        SheetSaveButton {
+        PrimaryButton {
             id: issueButton
             objectName: "issueButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             busy: controller.busy
             text: "اعتماد الإجازة المرضية وتوثيق الباركود"
-            contentItem: Item {
-                implicitHeight: issueRow.implicitHeight
-                Row {
-                    id: issueRow
-                    anchors.centerIn: parent
-                    spacing: 8
-                    visible: !issueButton.busy
-                    MaterialIcon { name: "verified"; size: 20; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: issueButton.text
-                        font: issueButton.font
-                        color: AppTheme.filledButtonText.color
-                    }
-                }
-                SmallRing { anchors.centerIn: parent; visible: issueButton.busy }
-            }
+            iconName: "verified"
+            iconSlot: 20
+            labelWhileBusy: false
             onClicked: dialog.issue()
         }
     }

@@ -43,7 +43,7 @@ ScrollView {
                 text: tab.isArabic ? "إضافة دواء" : "Add Rx"
                 contentItem: Row {
                     spacing: 6
-                    MaterialIcon { name: "add"; size: 20; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
+                    MaterialIcon { name: "add"; size: 20; color: AppTheme.onColor; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter

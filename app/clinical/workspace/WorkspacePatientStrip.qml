@@ -22,7 +22,7 @@ Rectangle {
     readonly property bool showBp: showVitals && vitals.bpText !== null && String(vitals.bpText).length > 0
     readonly property bool showPulse: showVitals && vitals.pulseRate !== null
 
-    color: "#F1F5F9"
+    color: AppTheme.surfaceContainerLow
     implicitHeight: row.implicitHeight + 16
 
     component Pill: Rectangle {
@@ -77,14 +77,14 @@ Rectangle {
         Pill {
             objectName: "allergyChip"
             visible: strip.allergies.length > 0
-            tint: "#DC2626"
+            tint: AppTheme.dangerStrong
             label: "⚠️ " + (strip.isArabic ? "حساسية:" : "Allergy:") + " " + strip.allergies
             spoken: ""
         }
         Pill {
             objectName: "chronicChip"
             visible: strip.chronic.length > 0
-            tint: "#D97706"
+            tint: AppTheme.warningStrong
             label: "🩺 " + strip.chronic
             spoken: ""
         }
@@ -92,7 +92,7 @@ Rectangle {
             objectName: "bpPill"
             visible: strip.showBp
             icon: "speed"
-            tint: "#0284C7"
+            tint: AppTheme.primary
             label: strip.showBp ? String(strip.vitals.bpText) : ""
             spoken: strip.isArabic ? "ضغط الدم" : "Blood pressure"
         }
@@ -100,7 +100,7 @@ Rectangle {
             objectName: "pulsePill"
             visible: strip.showPulse
             icon: "favorite"
-            tint: "#E11D48"
+            tint: AppTheme.accentRose
             label: strip.showPulse ? strip.vitals.pulseRate + " bpm" : ""
             spoken: strip.isArabic ? "النبض" : "Pulse"
         }
@@ -115,9 +115,9 @@ Rectangle {
             Accessible.name: (strip.isArabic ? "اتصال بالمريض" : "Call patient") + " " + strip.phone
             ToolTip.text: Accessible.name
             ToolTip.visible: hovered
-            background: Rectangle { radius: 20; color: callButton.down ? "#059669" : "#10B981" }
+            background: Rectangle { radius: 20; color: callButton.down ? AppTheme.successStrong : AppTheme.success }
             contentItem: Item {
-                MaterialIcon { anchors.centerIn: parent; name: "phone"; size: 20; color: "#FFFFFF" }
+                MaterialIcon { anchors.centerIn: parent; name: "phone"; size: 20; color: AppTheme.onColor }
             }
             FocusRing { controlRadius: 20 }
             onClicked: ReceptionLaunchers.callPatientPhone(strip.phone)

@@ -165,7 +165,7 @@ Page {
                                 font.family: AppTheme.fontFamily
                                 font.pointSize: AppTheme.pointSize(AppTheme.chipLabel.size)
                                 font.weight: chip.checked ? Font.ExtraBold : Font.DemiBold
-                                color: chip.checked ? "#0284C7" : AppTheme.textColor
+                                color: chip.checked ? AppTheme.primary : AppTheme.textColor
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
                             }
@@ -212,7 +212,7 @@ Page {
                     MaterialIcon {
                         Layout.alignment: Qt.AlignHCenter
                         name: "event_available"
-                        color: "#94A3B8"
+                        color: AppTheme.textFaint
                         size: 44
                     }
                     AppText {
@@ -257,7 +257,7 @@ Page {
                     HomeStatusChip {
                         objectName: "patientCount"
                         text: HomePatientCards.total + " " + (AppLocale.isArabic ? "مرضى مسجلين" : "Patients")
-                        tone: "#0284C7"
+                        tone: AppTheme.primary
                     }
                 }
                 GridLayout {
@@ -293,7 +293,7 @@ Page {
                     textFormat: Text.PlainText
                     objectName: "makerLine"
                     text: Brand.makerLine
-                    color: "#94A3B8"
+                    color: AppTheme.textFaint
                     font.family: "monospace"
                     font.pointSize: AppTheme.pointSize(10.5)
                     horizontalAlignment: Text.AlignRight
@@ -311,22 +311,22 @@ Page {
                     model: [
                         { title: AppLocale.isArabic ? "مخطط الأسنان السريري \u2066360°\u2069" : "Odontogram Studio 360°",
                           subtitle: AppLocale.isArabic ? "غرفة التحكم بمخطط FDI التفاعلي" : "FDI interactive tooth charting & engine",
-                          icon: "health_and_safety", tone: "#0284C7", route: "/cockpit" },
+                          icon: "health_and_safety", tone: AppTheme.primary, route: "/cockpit" },
                         { title: AppLocale.isArabic ? "الخطط العلاجية المتعددة" : "Phased Treatment Plans",
                           subtitle: AppLocale.isArabic ? "إدارة واعتماد الخطط والتوقيع الرقمي" : "Pricing tiers, phases & consent",
                           icon: "assignment", tone: String(Brand.accentColor), route: "/plans" },
                         { title: AppLocale.isArabic ? "أوامر معمل الأسنان والرقمي" : "Dental Lab Orders & SLA",
                           subtitle: AppLocale.isArabic ? "تتبع طلبيات التيجان والشيد و3D" : "CAD/CAM orders, shade & STL scans",
-                          icon: "view_in_ar", tone: "#F59E0B", route: "/lab-orders" },
+                          icon: "view_in_ar", tone: AppTheme.warning, route: "/lab-orders" },
                         { title: AppLocale.isArabic ? "مخازن الكراسي WMS" : "Chair-side WMS",
                           subtitle: AppLocale.isArabic ? "أوامر الصرف الفورية وضبط المواد" : "Instant chair stock & zero leakage",
-                          icon: "warehouse", tone: "#0D9488", route: "/wms" },
+                          icon: "warehouse", tone: AppTheme.accentTeal, route: "/wms" },
                         { title: AppLocale.isArabic ? "كشف حساب وعمولات الطبيب" : "Commissions Ledger",
                           subtitle: AppLocale.isArabic ? "محاكاة الخصومات وحصص المركز" : "Real-time profit sharing & payouts",
-                          icon: "payments", tone: "#8B5CF6", route: "/commissions" },
+                          icon: "payments", tone: AppTheme.accentVioletLight, route: "/commissions" },
                         { title: AppLocale.isArabic ? "المجموعة الذكية والذكاء الاصطناعي" : "AI Radiology & 3D Suite",
                           subtitle: AppLocale.isArabic ? "تحليل CBCT، قياس استقرار ISQ" : "AI bone-loss scoring & Osstell ISQ",
-                          icon: "auto_awesome", tone: "#EA580C", route: "/advanced-suite" }
+                          icon: "auto_awesome", tone: AppTheme.accentOrange, route: "/advanced-suite" }
                     ]
                     HomeHubTile {
                         objectName: "hub_" + modelData.route.substring(1)

@@ -32,7 +32,7 @@ Item {
             implicitWidth: 64
             implicitHeight: 64
             radius: 32
-            color: "#FFFFFF"
+            color: AppTheme.surface
             BrandLogo {
                 anchors.centerIn: parent
                 width: 40
@@ -57,7 +57,7 @@ Item {
                           + (banner.fullName !== "" ? banner.fullName
                                                     : AppLocale.isArabic ? "طبيب وجراح الأسنان" : "Dental Surgeon")
                     textStyle: AppTheme.headlineLarge
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     font.weight: Font.Bold
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
@@ -76,7 +76,7 @@ Item {
                         id: badgeText
                         anchors.centerIn: parent
                         text: Brand.badge
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         font.family: AppTheme.fontFamily
                         font.pointSize: AppTheme.pointSize(10.5)
                         font.weight: Font.Bold
@@ -96,13 +96,13 @@ Item {
                 spacing: 6
                 MaterialIcon {
                     name: "calendar_today"
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     size: 16
                 }
                 AppText {
                     objectName: "todayDate"
                     text: HomeLinks.todayText(AppLocale.isArabic)
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     textStyle: AppTheme.titleSmall
                 }
             }
@@ -116,13 +116,13 @@ Item {
             text: AppLocale.isArabic ? "تسجيل مريض جديد" : "Register Patient"
             background: Rectangle {
                 radius: AppTheme.buttonRadius
-                color: registerButton.down ? "#E0F2FE" : "#FFFFFF"
+                color: registerButton.down ? AppTheme.primarySoft : AppTheme.surface
             }
             contentItem: HomeIconLabel {
                 iconName: "person_add"
                 text: registerButton.text
                 font: registerButton.font
-                color: "#0284C7"
+                color: AppTheme.primary
             }
             onClicked: banner.registerPatient()
         }

@@ -19,7 +19,7 @@ AbstractButton {
     Accessible.description: subtitle
     background: Rectangle {
         radius: AppTheme.cardRadius
-        color: tile.down ? "#F1F5F9" : tile.hovered ? "#F8FAFC" : AppTheme.cardColor
+        color: tile.down ? AppTheme.surfaceContainerLow : tile.hovered ? AppTheme.pageBackground : AppTheme.cardColor
         border.width: 1
         border.color: tile.hovered ? Qt.rgba(tile.tone.r, tile.tone.g, tile.tone.b, 0.5) : AppTheme.cardBorder
     }

@@ -6,7 +6,7 @@ Row {
     id: label
     property string iconName
     property string text
-    property color color: "#FFFFFF"
+    property color color: AppTheme.onColor
     property font font
     spacing: 6
 

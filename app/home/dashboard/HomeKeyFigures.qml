@@ -13,16 +13,16 @@ Item {
     readonly property var tiles: [
         { label: AppLocale.isArabic ? "إجمالي مرضى اليوم" : "Total Encounters",
           caption: AppLocale.isArabic ? "مسجلون بجدول العيادة" : "Booked on Schedule",
-          value: String(kpis ? kpis.totalForDay : 0), icon: "people_alt", tone: "#0284C7" },
+          value: String(kpis ? kpis.totalForDay : 0), icon: "people_alt", tone: AppTheme.primary },
         { label: AppLocale.isArabic ? "في الانتظار والكرسي" : "Queue / Chair",
           caption: AppLocale.isArabic ? "جاهزون للمعاينة الفورية" : "Active Clinical Queue",
-          value: String(kpis ? kpis.pendingCount : 0), icon: "chair", tone: "#F59E0B" },
+          value: String(kpis ? kpis.pendingCount : 0), icon: "chair", tone: AppTheme.warning },
         { label: AppLocale.isArabic ? "الجلسات المكتملة" : "Completed",
           caption: AppLocale.isArabic ? "انتهت معالجتهم وأرشفت" : "Closed Encounters",
           value: String(kpis ? kpis.completedCount : 0), icon: "check_circle", tone: String(Brand.accentColor) },
         { label: AppLocale.isArabic ? "إيرادات الجلسات (YER)" : "Today's Revenue",
           caption: AppLocale.isArabic ? "المتحصلات النقدية والفوترة" : "Collected Fees",
-          value: HomeLinks.formatRevenue(kpis ? kpis.totalRevenue : 0), icon: "account_balance_wallet", tone: "#8B5CF6" }
+          value: HomeLinks.formatRevenue(kpis ? kpis.totalRevenue : 0), icon: "account_balance_wallet", tone: AppTheme.accentVioletLight }
     ]
 
     implicitHeight: loader.item ? loader.item.implicitHeight : 0

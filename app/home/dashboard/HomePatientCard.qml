@@ -36,8 +36,8 @@ AppCard {
                 implicitWidth: 44
                 implicitHeight: 44
                 radius: 22
-                color: "#E0F2FE"
-                MaterialIcon { anchors.centerIn: parent; name: "person"; color: "#0284C7"; size: 22 }
+                color: AppTheme.primarySoft
+                MaterialIcon { anchors.centerIn: parent; name: "person"; color: AppTheme.primary; size: 22 }
             }
 
             ColumnLayout {
@@ -61,7 +61,7 @@ AppCard {
                     HomeStatusChip {
                         visible: card.patient.allergies !== ""
                         text: "⚠️ " + card.patient.allergies
-                        tone: "#EF4444"
+                        tone: AppTheme.danger
                     }
                 }
                 AppText {

@@ -19,8 +19,8 @@ Pane {
     signal openWhatsApp()
 
     readonly property string status: appointment.status
-    readonly property color tone: status === "with_doctor" ? "#0284C7"
-                                : status === "waiting" ? "#F59E0B" : Brand.accentColor
+    readonly property color tone: status === "with_doctor" ? AppTheme.statusWithDoctor
+                                : status === "waiting" ? AppTheme.statusWaiting : Brand.accentColor
     readonly property string statusText: status === "with_doctor" ? (AppLocale.isArabic ? "في كرسي الأسنان" : "In Chair")
                                        : status === "waiting" ? (AppLocale.isArabic ? "بصالة الانتظار" : "Waiting")
                                        : (AppLocale.isArabic ? "اكتملت الجلسة" : "Completed")
@@ -99,7 +99,7 @@ Pane {
                         objectName: "allergyChip"
                         visible: row.appointment.allergies !== ""
                         text: "⚠️ " + row.appointment.allergies
-                        tone: "#EF4444"
+                        tone: AppTheme.danger
                     }
                 }
 
@@ -219,7 +219,7 @@ Pane {
                 ToolTip.visible: hovered
                 ToolTip.text: "WhatsApp"
                 Accessible.name: ToolTip.text
-                contentItem: MaterialIcon { name: "chat"; color: "#16A34A"; size: 20 }
+                contentItem: MaterialIcon { name: "chat"; color: AppTheme.positive; size: 20 }
                 onClicked: row.openWhatsApp()
             }
         }

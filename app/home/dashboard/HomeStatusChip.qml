@@ -6,7 +6,7 @@ import app
 Rectangle {
     id: chip
     property string text
-    property color tone: "#0284C7"
+    property color tone: AppTheme.primary
     property real maxWidth: 260
     implicitWidth: Math.min(label.implicitWidth + 16, maxWidth)
     implicitHeight: label.implicitHeight + 6

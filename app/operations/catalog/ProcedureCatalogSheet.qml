@@ -97,8 +97,9 @@ Item {
                 Accessible.name: hint
                 Component.onCompleted: Qt.callLater(() => forceActiveFocus())
             }
-            OpsButton {
+            PrimaryButton {
                 objectName: "newProcedureButton"
+                compact: true
                 tone: AppTheme.secondary
                 iconName: "add"
                 text: sheet.isArabic ? "إجراء جديد" : "New"
@@ -149,7 +150,7 @@ Item {
                     onClicked: sheet.openEditor(modelData)
                     background: Rectangle {
                         radius: 14
-                        color: row.down ? "#F0F9FF" : AppTheme.surface
+                        color: row.down ? AppTheme.primaryFaint : AppTheme.surface
                         border.width: row.visualFocus ? 2 : 1
                         border.color: row.visualFocus ? AppTheme.textColor
                                       : row.modelData.isFavorite ? AppTheme.primary : AppTheme.border
@@ -158,7 +159,7 @@ Item {
                         spacing: 12
                         MaterialIcon {
                             name: row.modelData.isFavorite ? "star" : "medical_services"
-                            color: row.modelData.isFavorite ? "#F59E0B" : AppTheme.mutedText
+                            color: row.modelData.isFavorite ? AppTheme.warning : AppTheme.mutedText
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -181,7 +182,7 @@ Item {
                             font.family: "monospace"
                             font.weight: Font.Bold
                             font.pointSize: AppTheme.pointSize(13)
-                            color: "#059669"
+                            color: AppTheme.successStrong
                         }
                         MaterialIcon {
                             name: "edit"

@@ -105,8 +105,9 @@ AppDialog {
             Accessible.name: text
             onClicked: Overlays.closeCurrentRoute()
         },
-        OpsButton {
+        PrimaryButton {
             objectName: "saveProcedureButton"
+            compact: true
             tone: AppTheme.primary
             text: "حفظ واعتماد"
             enabled: dialog.sheetController ? !dialog.sheetController.isSaving : false

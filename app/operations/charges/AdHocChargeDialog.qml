@@ -26,7 +26,7 @@ CashierReceiptLayout {
     readonly property string amountError: TypedNumber.isNumber(amountField.text) ? "" : "أدخل مبلغاً صحيحاً"
 
     icon: "add_shopping_cart"
-    tone: "#EA580C"
+    tone: AppTheme.accentOrange
     title: "إضافة بند/إجراء مباشر للفاتورة" + (patientName.length > 0 ? ": " + patientName : "")
     buttonText: "إدراج البند بالفاتورة فوراً"
     busy: charge.busy

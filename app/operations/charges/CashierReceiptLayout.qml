@@ -56,8 +56,9 @@ Item {
             Layout.fillWidth: true
             spacing: 12
         }
-        OpsButton {
+        PrimaryButton {
             objectName: "receiptButton"
+            compact: true
             Layout.fillWidth: true
             tone: frame.tone
             text: frame.buttonText

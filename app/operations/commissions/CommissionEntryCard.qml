@@ -28,7 +28,7 @@ Rectangle {
     required property bool selected
     property bool actionsBusy: false
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property color purple: "#7C3AED"
+    readonly property color purple: AppTheme.accentViolet
     signal selectionToggled(bool selected)
     signal settleRequested()
     signal voidRequested()
@@ -41,7 +41,7 @@ Rectangle {
     radius: 14
     color: AppTheme.surface
     border.width: selected ? 2 : 1
-    border.color: selected ? purple : isSettled ? "#94A3B8" : "#FCD34D"
+    border.color: selected ? purple : isSettled ? AppTheme.textFaint : AppTheme.warningBorder
 
     ColumnLayout {
         id: column
@@ -78,14 +78,14 @@ Rectangle {
                         implicitWidth: chipText.implicitWidth + 16
                         implicitHeight: chipText.implicitHeight + 4
                         radius: 8
-                        color: card.isSettled ? "#DCFCE7" : "#FEF3C7"
+                        color: card.isSettled ? AppTheme.positiveTint : AppTheme.warningTint
                         AppText {
                             id: chipText
                             anchors.centerIn: parent
                             text: card.isSettled ? (card.isArabic ? "تمت التصفية والصرف" : "Settled")
                                                  : (card.isArabic ? "معلق جاهز للصرف" : "Pending")
                             textStyle: AppTheme.labelMedium
-                            color: card.isSettled ? "#15803D" : "#B45309"
+                            color: card.isSettled ? AppTheme.positiveDeep : AppTheme.warningDeep
                         }
                     }
                     Item { Layout.fillWidth: true }
@@ -127,7 +127,7 @@ Rectangle {
             Layout.fillWidth: true
             implicitHeight: amounts.implicitHeight + 20
             radius: 10
-            color: "#F1F5F9"
+            color: AppTheme.surfaceContainerLow
             RowLayout {
                 id: amounts
                 anchors.fill: parent
@@ -171,8 +171,9 @@ Rectangle {
                 textStyle: AppTheme.bodySmall
                 elide: Text.ElideRight
             }
-            OpsButton {
+            PrimaryButton {
                 objectName: "settleButton"
+                compact: true
                 visible: !card.isSettled && card.hasId
                 tone: card.purple
                 iconName: "check"

@@ -9,7 +9,7 @@ import app
 AppDialog {
     id: dialog
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property color purple: "#7C3AED"
+    readonly property color purple: AppTheme.accentViolet
     property string policy: "SHARED"
     property bool checked: false
     readonly property var fields: ({
@@ -131,8 +131,9 @@ AppDialog {
             onAccepted: dialog.simulate()
         }
     }
-    OpsButton {
+    PrimaryButton {
         objectName: "simulateButton"
+        compact: true
         Layout.fillWidth: true
         tone: dialog.purple
         iconName: "refresh"
@@ -153,7 +154,7 @@ AppDialog {
         Layout.fillWidth: true
         implicitHeight: resultColumn.implicitHeight + 24
         radius: 12
-        color: "#FAFAFF"
+        color: AppTheme.accentVioletFaint
         border.color: AppTheme.border
         ColumnLayout {
             id: resultColumn

@@ -19,13 +19,13 @@ Item {
 
     readonly property var entries: [
         { key: "earned", title: AppLocale.isArabic ? "إجمالي مستحقات الأطباء" : "Total Doctor Earned",
-          amount: totalEarned, icon: "payments", tone: "#0284C7" },
+          amount: totalEarned, icon: "payments", tone: AppTheme.primary },
         { key: "settled", title: AppLocale.isArabic ? "المبالغ المصروفة (المصفاة)" : "Settled Payouts",
-          amount: totalSettled, icon: "check_circle", tone: "#10B981" },
+          amount: totalSettled, icon: "check_circle", tone: AppTheme.success },
         { key: "pending", title: AppLocale.isArabic ? "الرصيد المعلق (جاهز للصرف)" : "Pending Balance",
-          amount: unsettledBalance, icon: "hourglass_empty", tone: "#B45309" },
+          amount: unsettledBalance, icon: "hourglass_empty", tone: AppTheme.warningDeep },
         { key: "clinic", title: AppLocale.isArabic ? "إجمالي إيراد المركز المتبقي" : "Clinic Total Cut",
-          amount: clinicTotalShare, icon: "account_balance", tone: "#7C3AED" }
+          amount: clinicTotalShare, icon: "account_balance", tone: AppTheme.accentViolet }
     ]
 
     Grid {

@@ -51,22 +51,25 @@ Rectangle {
         titleItem: BrandedTitle {
             title: screen.isArabic ? "كشف حساب وعمولات الأطباء" : "Doctor Commissions & Payouts Ledger"
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "simulatorButton"
+            iconSize: 24
             iconName: "calculate"
-            label: screen.isArabic ? "حاسبة المحاكاة" : "Split Calculator"
+            tip: screen.isArabic ? "حاسبة المحاكاة" : "Split Calculator"
             onClicked: screen.showSplitSimulator()
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "agreementButton"
+            iconSize: 24
             iconName: "handshake"
-            label: screen.isArabic ? "تثبيت اتفاقية الطبيب" : "Commission Plan"
+            tip: screen.isArabic ? "تثبيت اتفاقية الطبيب" : "Commission Plan"
             onClicked: screen.showCommissionAgreementDialog()
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "refreshButton"
+            iconSize: 24
             iconName: "refresh"
-            label: screen.isArabic ? "تحديث البيانات" : "Refresh"
+            tip: screen.isArabic ? "تحديث البيانات" : "Refresh"
             onClicked: screen.refreshCommissions()
         }
     }
@@ -117,33 +120,12 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 10
                     spacing: 12
-                    AppTextField {
+                    SearchField {
                         id: searchField
                         objectName: "searchField"
                         Layout.fillWidth: true
                         hint: screen.isArabic ? "ابحث باسم الطبيب، المريض أو الإجراء..."
                                               : "Search doctor, patient or procedure..."
-                        startPadding: 44
-                        endPadding: text.length > 0 ? 44 : 14
-                        MaterialIcon {
-                            name: "search"
-                            size: 20
-                            color: AppTheme.mutedText
-                            y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
-                            x: searchField.mirroredLayout ? searchField.width - width - 14 : 14
-                        }
-                        ToolButton {
-                            objectName: "clearSearch"
-                            visible: searchField.text.length > 0
-                            width: 36
-                            height: 36
-                            y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
-                            x: searchField.mirroredLayout ? 6 : searchField.width - width - 6
-                            Accessible.name: screen.isArabic ? "مسح البحث" : "Clear search"
-                            contentItem: MaterialIcon { name: "close"; size: 18; color: AppTheme.mutedText }
-                            onClicked: searchField.clear()
-                            FocusRing {}
-                        }
                     }
                     Row {
                         objectName: "statusSegments"
@@ -178,18 +160,18 @@ Rectangle {
                                         visible: segment.chosen
                                         name: "check"
                                         size: 16
-                                        color: "#0369A1"
+                                        color: AppTheme.primaryDeep
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     AppText {
                                         text: segment.text
                                         font.weight: Font.Bold
-                                        color: segment.chosen ? "#0369A1" : AppTheme.textColor
+                                        color: segment.chosen ? AppTheme.primaryDeep : AppTheme.textColor
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }
                                 background: Rectangle {
-                                    color: segment.chosen ? "#E0F2FE" : AppTheme.surface
+                                    color: segment.chosen ? AppTheme.primarySoft : AppTheme.surface
                                     border.color: AppTheme.border
                                     radius: 0
                                 }
@@ -206,8 +188,8 @@ Rectangle {
                 visible: ledger.selectedCount > 0
                 implicitHeight: batchRow.implicitHeight + 20
                 radius: 14
-                color: "#F5F3FF"
-                border.color: "#C4B5FD"
+                color: AppTheme.accentVioletBackground
+                border.color: AppTheme.accentVioletBorder
                 RowLayout {
                     id: batchRow
                     anchors.fill: parent
@@ -219,11 +201,12 @@ Rectangle {
                         text: screen.isArabic ? "تم تحديد " + ledger.selectedCount + " بنود للصرف الجماعي"
                                               : ledger.selectedCount + " items selected for payout"
                         font.weight: Font.Bold
-                        color: "#4C1D95"
+                        color: AppTheme.accentVioletDarkest
                     }
-                    OpsButton {
+                    PrimaryButton {
                         objectName: "batchPayoutButton"
-                        tone: "#7C3AED"
+                        compact: true
+                        tone: AppTheme.accentViolet
                         iconName: "verified"
                         text: screen.isArabic ? "صرف المستحقات الآن" : "Execute Batch Payout"
                         busy: screen.actionRunning
@@ -325,11 +308,11 @@ Rectangle {
         onClicked: screen.showManualSplitDialog()
         contentItem: Row {
             spacing: 8
-            MaterialIcon { name: "add"; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
+            MaterialIcon { name: "add"; color: AppTheme.onColor; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 textFormat: Text.PlainText
                 text: fab.text
-                color: "#FFFFFF"
+                color: AppTheme.onColor
                 font.bold: true
                 font.pointSize: AppTheme.pointSize(13.5)
                 anchors.verticalCenter: parent.verticalCenter
@@ -337,20 +320,8 @@ Rectangle {
         }
         background: Rectangle {
             radius: 16
-            color: fab.down ? "#0369A1" : "#0284C7"
+            color: fab.down ? AppTheme.primaryDeep : AppTheme.primary
         }
         FocusRing { controlRadius: 16 }
-    }
-
-    component BarIconButton: ToolButton {
-        property string iconName
-        property string label
-        Layout.preferredWidth: 44
-        Layout.preferredHeight: 44
-        Accessible.name: label
-        ToolTip.text: label
-        ToolTip.visible: hovered || visualFocus
-        contentItem: MaterialIcon { name: parent.iconName; color: "#FFFFFF" }
-        FocusRing {}
     }
 }

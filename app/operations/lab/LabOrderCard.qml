@@ -15,8 +15,8 @@ Pane {
     signal cementationRequested()
 
     readonly property bool received: order.tone === "received"
-    readonly property color chipText: received ? "#15803D" : order.tone === "remake" ? "#B91C1C" : "#1D4ED8"
-    readonly property color chipFill: received ? "#DCFCE7" : order.tone === "remake" ? "#FEE2E2" : "#DBEAFE"
+    readonly property color chipText: received ? AppTheme.positiveDeep : order.tone === "remake" ? AppTheme.dangerDeep : AppTheme.accentBlueDeep
+    readonly property color chipFill: received ? AppTheme.positiveTint : order.tone === "remake" ? AppTheme.dangerTint : AppTheme.accentBlueTint
 
     padding: 16
     Accessible.role: Accessible.Grouping
@@ -25,7 +25,7 @@ Pane {
         radius: AppTheme.cardRadius
         color: AppTheme.cardColor
         border.width: card.received ? 1.5 : 1
-        border.color: card.received ? Qt.rgba(0.086, 0.639, 0.290, 0.5) : "#E2E8F0"
+        border.color: card.received ? Qt.rgba(0.086, 0.639, 0.290, 0.5) : AppTheme.border
     }
 
     contentItem: ColumnLayout {
@@ -37,11 +37,11 @@ Pane {
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
                 radius: 20
-                color: card.received ? "#DCFCE7" : "#FFEDD5"
+                color: card.received ? AppTheme.positiveTint : AppTheme.accentOrangeTint
                 MaterialIcon {
                     anchors.centerIn: parent
                     name: card.received ? "verified" : "precision_manufacturing"
-                    color: card.received ? "#16A34A" : "#C2410C"
+                    color: card.received ? AppTheme.positive : AppTheme.accentOrangeDeep
                 }
             }
             ColumnLayout {
@@ -81,13 +81,13 @@ Pane {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: "#E2E8F0"
+            color: AppTheme.border
         }
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: shades.implicitHeight + 20
             radius: 12
-            color: "#F1F5F9"
+            color: AppTheme.surfaceContainerLow
             RowLayout {
                 id: shades
                 anchors.fill: parent
@@ -97,13 +97,13 @@ Pane {
                     share: 0.4
                     caption: "الأسنان والأضراس المستهدفة:"
                     value: card.order.teethFdi
-                    valueColor: "#0284C7"
+                    valueColor: AppTheme.primary
                 }
                 ShadeColumn {
                     share: 0.3
                     caption: "شيد التركيبة (VITA)"
                     value: card.order.shadeBodyPrimary
-                    valueColor: "#DC2626"
+                    valueColor: AppTheme.dangerStrong
                 }
                 ShadeColumn {
                     share: 0.3
@@ -130,12 +130,12 @@ Pane {
                 Layout.preferredWidth: rushLabel.implicitWidth + 12
                 Layout.preferredHeight: 22
                 radius: 6
-                color: "#FEE2E2"
+                color: AppTheme.dangerTint
                 AppText {
                     id: rushLabel
                     anchors.centerIn: parent
                     text: "طلب مستعجل Rush"
-                    color: "#DC2626"
+                    color: AppTheme.dangerStrong
                     font.weight: Font.Bold
                     font.pointSize: AppTheme.pointSize(10)
                 }
@@ -144,7 +144,7 @@ Pane {
             AppText {
                 objectName: "orderCost"
                 text: card.order.costText
-                color: "#16A34A"
+                color: AppTheme.positive
                 font.weight: Font.Bold
                 font.family: "monospace"
             }
@@ -153,25 +153,27 @@ Pane {
             Layout.fillWidth: true
             visible: card.order.action !== "none"
             Item { Layout.fillWidth: true }
-            OpsButton {
+            PrimaryButton {
                 objectName: "qualityGateButton"
+                compact: true
                 visible: card.order.action === "qualityGate"
                 text: "استلام وتوثيق بوابة الفحص (QA Gate)"
                 iconName: "document_scanner"
                 busy: card.actionsBusy
                 labelWhileBusy: true
-                tone: "#16A34A"
+                tone: AppTheme.positive
                 enabled: !card.actionsBusy
                 onClicked: card.qualityGateRequested()
             }
-            OpsButton {
+            PrimaryButton {
                 objectName: "cementationButton"
+                compact: true
                 visible: card.order.action === "cementation"
                 text: "اعتماد الإلصاق النهائي والتسليم (Cementation)"
                 iconName: "check_circle"
                 busy: card.actionsBusy
                 labelWhileBusy: true
-                tone: "#0284C7"
+                tone: AppTheme.primary
                 enabled: !card.actionsBusy
                 onClicked: card.cementationRequested()
             }
@@ -181,10 +183,10 @@ Pane {
                 spacing: 6
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "تمت المطابقة والجودة"
-                MaterialIcon { name: "verified_user"; size: 18; color: "#16A34A" }
+                MaterialIcon { name: "verified_user"; size: 18; color: AppTheme.positive }
                 AppText {
                     text: "تمت المطابقة والجودة"
-                    color: "#16A34A"
+                    color: AppTheme.positive
                     font.weight: Font.Bold
                 }
             }

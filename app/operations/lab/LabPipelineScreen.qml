@@ -115,7 +115,7 @@ Rectangle {
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: Brand.darkColor }
-                    GradientStop { position: 1; color: "#0EA5E9" }
+                    GradientStop { position: 1; color: AppTheme.primaryLight }
                 }
                 RowLayout {
                     id: summaryRow
@@ -164,12 +164,13 @@ Rectangle {
                         text: screen.isArabic ? "لا توجد تركيبات مسجلة للمريض" : "No CAD/CAM orders found"
                         font.weight: Font.Bold
                     }
-                    OpsButton {
+                    PrimaryButton {
                         objectName: "firstOrderButton"
+                        compact: true
                         Layout.alignment: Qt.AlignHCenter
                         text: screen.isArabic ? "إصدار أول أمر مختبر" : "Create First Order"
                         iconName: "add_shopping_cart"
-                        tone: "#EA580C"
+                        tone: AppTheme.accentOrange
                         onClicked: screen.openWorkOrderDialog()
                     }
                 }
@@ -191,9 +192,10 @@ Rectangle {
         }
     }
 
-    OpsButton {
+    PrimaryButton {
         id: fab
         objectName: "dispatchButton"
+        compact: true
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         anchors.margins: 20
@@ -202,7 +204,7 @@ Rectangle {
         implicitHeight: 52
         text: screen.isArabic ? "إرسال طلب تصميم وتصنيع" : "Dispatch CAD/CAM Order"
         iconName: "add_shopping_cart"
-        tone: "#EA580C"
+        tone: AppTheme.accentOrange
         onClicked: screen.openWorkOrderDialog()
     }
 
@@ -217,14 +219,14 @@ Rectangle {
         AppText {
             Layout.alignment: Qt.AlignHCenter
             text: parent.value
-            color: "#FFFFFF"
+            color: AppTheme.onColor
             font.weight: Font.Black
             font.pointSize: AppTheme.pointSize(20)
         }
         AppText {
             Layout.alignment: Qt.AlignHCenter
             text: parent.label
-            color: "#E0F2FE"
+            color: AppTheme.primarySoft
             textStyle: AppTheme.labelMedium
         }
     }

@@ -16,14 +16,14 @@ OpsActionDialog {
     }
 
     badgeIcon: "document_scanner"
-    badgeTone: "#16A34A"
+    badgeTone: AppTheme.positive
     headline: "فحص الجودة والمطابقة (QA Gate)"
     subline: "طلب #" + (order.orderNumber || "")
     cancelWhileBusy: false
     cancelText: "إلغاء"
     confirmText: form.remakeRequired ? "توليد أمر الإعادة للمعمل" : "استلام واعتماد المطابقة"
     confirmIcon: form.remakeRequired ? "warning" : "verified"
-    confirmTone: form.remakeRequired ? "#DC2626" : "#16A34A"
+    confirmTone: form.remakeRequired ? AppTheme.dangerStrong : AppTheme.positive
     busy: form.busy
     onConfirmed: submitQualityAudit()
 
@@ -45,7 +45,7 @@ OpsActionDialog {
         Layout.fillWidth: true
         implicitHeight: reference.implicitHeight + 20
         radius: 12
-        color: "#F1F5F9"
+        color: AppTheme.surfaceContainerLow
         // The teeth and the shade are isolated left to right, so a list such
         // as "11, 21" keeps its order beside the Arabic captions.
         RowLayout {
@@ -70,26 +70,26 @@ OpsActionDialog {
         objectName: "fitBox"
         text: "انطباق الهامش على الداي سليم (Fit acceptable)"
         checked: form.fitAcceptable
-        tone: "#16A34A"
+        tone: AppTheme.positive
         onToggled: form.fitAcceptable = checked
     }
     GateBox {
         objectName: "shadeBox"
         text: "تطابق اللون والشيد السريري (Shade match)"
         checked: form.shadeMatch
-        tone: "#16A34A"
+        tone: AppTheme.positive
         onToggled: form.shadeMatch = checked
     }
     Rectangle {
         Layout.fillWidth: true
         Layout.preferredHeight: 1
-        color: "#E2E8F0"
+        color: AppTheme.border
     }
     GateBox {
         objectName: "remakeBox"
         text: "رفض العمل وطلب إعادة تصنيع مجانية (Warranty Remake)"
         checked: form.remakeRequired
-        tone: "#DC2626"
+        tone: AppTheme.dangerStrong
         bold: true
         onToggled: form.remakeRequired = checked
     }

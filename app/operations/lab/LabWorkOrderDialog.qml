@@ -22,7 +22,7 @@ OpsActionDialog {
 
     implicitWidth: 608
     badgeIcon: "add_shopping_cart"
-    badgeTone: "#EA580C"
+    badgeTone: AppTheme.accentOrange
     headline: "إرسال طلب تصميم وتصنيع رقمي"
     subline: "المريض: " + patientName
     closable: true
@@ -30,7 +30,7 @@ OpsActionDialog {
     cancelText: "إلغاء"
     confirmText: "إرسال أمر التصنيع الرقمي"
     confirmIcon: "send"
-    confirmTone: "#EA580C"
+    confirmTone: AppTheme.accentOrange
     busy: form.busy
     confirmLabelWhileBusy: true
     onConfirmed: submitWorkOrder()
@@ -154,7 +154,7 @@ OpsActionDialog {
                 horizontalAlignment: Text.AlignLeft
                 text: rushBox.text
                 font: rushBox.font
-                color: "#DC2626"
+                color: AppTheme.dangerStrong
                 elide: Text.ElideRight
             }
             FocusRing {}

@@ -226,9 +226,9 @@ Item {
                     Layout.fillWidth: true
                     implicitHeight: totalColumn.implicitHeight + 28
                     radius: 14
-                    color: "#ECFDF5"
+                    color: AppTheme.successBackground
                     border.width: 1
-                    border.color: "#A7F3D0"
+                    border.color: AppTheme.successBorder
                     ColumnLayout {
                         id: totalColumn
                         anchors.left: parent.left
@@ -250,22 +250,23 @@ Item {
                                 font.family: "monospace"
                                 font.pointSize: AppTheme.pointSize(22)
                                 font.weight: Font.Bold
-                                color: "#047857"
+                                color: AppTheme.successDeep
                             }
                         }
                         AppText {
                             objectName: "totalWords"
                             Layout.fillWidth: true
                             text: pos.totalWords
-                            color: "#065F46"
+                            color: AppTheme.successDarkest
                         }
                     }
                 }
             }
         }
 
-        OpsButton {
+        PrimaryButton {
             objectName: "collectBookingButton"
+            compact: true
             Layout.fillWidth: true
             tone: AppTheme.secondary
             iconName: "check_circle"

@@ -10,10 +10,10 @@ OpsActionDialog {
     property string storeType: "chair_room"
 
     badgeIcon: "add_business"
-    badgeTone: "#0284C7"
+    badgeTone: AppTheme.primary
     headline: isArabic ? "إنشاء موقع تخزين / مخزن كرسي" : "Create Storage Location"
     confirmText: isArabic ? "إنشاء واعتماد" : "Create Location"
-    confirmTone: "#0284C7"
+    confirmTone: AppTheme.primary
     busy: sending.busy
     onConfirmed: sending.createStore({ name: nameField.text, code: codeField.text, storeType: dialog.storeType,
                                        room: roomField.text }, dialog.isArabic)

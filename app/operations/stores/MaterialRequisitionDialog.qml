@@ -18,10 +18,10 @@ OpsActionDialog {
     property var itemId: entries.length > 0 ? entries[0].value : undefined
 
     badgeIcon: "outbox"
-    badgeTone: "#0284C7"
+    badgeTone: AppTheme.primary
     headline: isArabic ? "طلب صرف / تحويل مواد مخزنية" : "Material Requisition Voucher"
     confirmText: isArabic ? "اعتماد وصرف" : "Authorize Issue"
-    confirmTone: "#0284C7"
+    confirmTone: AppTheme.primary
     busy: sending.busy
     confirmEnabled: dialog.itemId !== undefined
     onConfirmed: sending.issueRequisition({ itemId: String(dialog.itemId), quantity: quantityField.text,

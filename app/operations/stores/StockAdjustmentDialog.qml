@@ -18,7 +18,7 @@ OpsActionDialog {
 
     headline: (isArabic ? "تسوية جردية:" : "Stock Adjustment:") + " " + itemName
     confirmText: isArabic ? "حفظ التسوية" : "Commit Adjustment"
-    confirmTone: "#059669"
+    confirmTone: AppTheme.successStrong
     busy: sending.busy
     onConfirmed: sending.commitAdjustment({ quantity: quantityField.text, adjustmentType: dialog.adjustmentType,
                                             reason: dialog.reason }, dialog.itemId, dialog.storeId, dialog.isArabic)

@@ -22,7 +22,7 @@ Rectangle {
     required property bool isExpired
     required property bool isLowStock
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property color tone: isExpired ? "#EF4444" : isLowStock ? "#FF6F00" : "#059669"
+    readonly property color tone: isExpired ? AppTheme.danger : isLowStock ? AppTheme.statusLowStock : AppTheme.statusInStock
     readonly property string statusText: isExpired ? (isArabic ? "منتهي الصلاحية" : "Expired")
                                        : isLowStock ? (isArabic ? "مخزون منخفض" : "Low Stock")
                                        : (isArabic ? "متوفر" : "In Stock")
@@ -34,7 +34,7 @@ Rectangle {
     radius: 14
     color: AppTheme.surface
     border.width: 1
-    border.color: isExpired || isLowStock ? Qt.rgba(tone.r, tone.g, tone.b, 0.5) : "#E2E8F0"
+    border.color: isExpired || isLowStock ? Qt.rgba(tone.r, tone.g, tone.b, 0.5) : AppTheme.border
 
     RowLayout {
         id: row
@@ -96,13 +96,13 @@ Rectangle {
                 spacing: 4
                 AppText {
                     text: card.isArabic ? "انتهاء الصلاحية:" : "Expiry:"
-                    color: card.isExpired ? "#C62828" : AppTheme.mutedText
+                    color: card.isExpired ? AppTheme.statusExpired : AppTheme.mutedText
                 }
                 AppText {
                     objectName: "expiry"
                     text: card.expiryDate
                     font.family: "monospace"
-                    color: card.isExpired ? "#C62828" : AppTheme.mutedText
+                    color: card.isExpired ? AppTheme.statusExpired : AppTheme.mutedText
                 }
             }
         }

@@ -13,12 +13,12 @@ OpsActionDialog {
 
     implicitWidth: 480
     badgeIcon: "inventory_2"
-    badgeTone: "#0D9488"
+    badgeTone: AppTheme.accentTeal
     headline: isArabic ? "توريد وإيداع مستلزمات مخزنية" : "Intake New Stock Batch"
     subline: isArabic ? "إيداع دفعة مواد في مخزن الكرسي" : "Store replenishment & batch entry"
     closable: true
     confirmText: isArabic ? "إيداع بالمخزن" : "Ingest Stock"
-    confirmTone: "#0D9488"
+    confirmTone: AppTheme.accentTeal
     busy: sending.busy
     onConfirmed: sending.submitStockIntake({
         name: nameField.text, batch: batchField.text, quantity: quantityField.text,

@@ -17,11 +17,11 @@ OpsActionDialog {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     badgeIcon: "delete_sweep"
-    badgeTone: "#DC2626"
+    badgeTone: AppTheme.dangerStrong
     headline: "توثيق تالف / كسر بالكرسي (Scrap)"
     cancelText: "إلغاء"
     confirmText: "تأكيد خصم التالف"
-    confirmTone: "#DC2626"
+    confirmTone: AppTheme.dangerStrong
     confirmEnabled: !sending.busy
     onConfirmed: sending.submitStockWriteOff({ quantity: quantityField.text, reason: dialog.reason,
                                                notes: notesField.text }, dialog.itemId, dialog.materialName)

@@ -74,24 +74,27 @@ Rectangle {
         titleItem: BrandedTitle {
             title: screen.isArabic ? "إدارة المستودعات ومخازن الكراسي (WMS)" : "Chair-side WMS & Materials Management"
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "seedButton"
+            iconSize: 24
             iconName: "cloud_download"
-            tone: "#FFC107"
+            iconColor: AppTheme.accentAmber
             enabled: screen.hasStore && !screen.seeding
-            label: screen.isArabic ? "تفعيل باقة المستلزمات الجاهزة" : "Seed Turnkey Supplies Pack"
+            tip: screen.isArabic ? "تفعيل باقة المستلزمات الجاهزة" : "Seed Turnkey Supplies Pack"
             onClicked: screen.seedSupplies()
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "newStoreButton"
+            iconSize: 24
             iconName: "add_business"
-            label: screen.isArabic ? "إنشاء موقع تخزين جديد" : "New Store Location"
+            tip: screen.isArabic ? "إنشاء موقع تخزين جديد" : "New Store Location"
             onClicked: screen.showCreateStoreDialog()
         }
-        BarIconButton {
+        AppBarButton {
             objectName: "refreshButton"
+            iconSize: 24
             iconName: "refresh"
-            label: screen.isArabic ? "تحديث البيانات" : "Refresh"
+            tip: screen.isArabic ? "تحديث البيانات" : "Refresh"
             onClicked: screen.refresh()
         }
     }
@@ -148,7 +151,7 @@ Rectangle {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 spacing: 10
-                MaterialIcon { name: "warehouse"; color: "#0284C7" }
+                MaterialIcon { name: "warehouse"; color: AppTheme.primary }
                 AppText {
                     text: screen.isArabic ? "موقع التخزين النشط:" : "Active Location:"
                     font.weight: Font.Bold
@@ -233,28 +236,28 @@ Rectangle {
                             title: screen.isArabic ? "إجمالي الأصناف" : "Total SKUs"
                             figure: String(stock.totalCount)
                             iconName: "inventory_2"
-                            tone: "#0284C7"
+                            tone: AppTheme.primary
                         }
                         SummaryTile {
                             objectName: "tileValue"
                             title: screen.isArabic ? "التقييم المالي المخزني" : "Total Valuation"
                             figure: Money.grouped(stock.stockValue)
                             iconName: "account_balance_wallet"
-                            tone: "#059669"
+                            tone: AppTheme.successStrong
                         }
                         SummaryTile {
                             objectName: "tileLow"
                             title: screen.isArabic ? "أصناف قاربت النفاد" : "Low Stock Alert"
                             figure: String(stock.lowStockCount)
                             iconName: "warning"
-                            tone: "#FF6F00"
+                            tone: AppTheme.accentDeepAmber
                         }
                         SummaryTile {
                             objectName: "tileExpired"
                             title: screen.isArabic ? "دفعات منتهية" : "Expired Lots"
                             figure: String(stock.expiredCount)
                             iconName: "event_busy"
-                            tone: "#C62828"
+                            tone: AppTheme.statusExpired
                         }
                     }
                     Rectangle {
@@ -270,35 +273,14 @@ Rectangle {
                             anchors.fill: parent
                             anchors.margins: 10
                             spacing: 8
-                            AppTextField {
+                            SearchField {
                                 id: searchField
                                 objectName: "searchField"
                                 Layout.fillWidth: true
                                 hint: screen.isArabic ? "ابحث باسم المادة، الكود أو رقم التشغيلة (Lot)..."
                                                       : "Search by item name or lot..."
                                 Accessible.name: hint
-                                startPadding: 44
-                                endPadding: text.length > 0 ? 44 : 14
                                 onTextChanged: screen.searchText = text
-                                MaterialIcon {
-                                    name: "search"
-                                    size: 20
-                                    color: AppTheme.mutedText
-                                    y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
-                                    x: searchField.mirroredLayout ? searchField.width - width - 14 : 14
-                                }
-                                ToolButton {
-                                    objectName: "clearSearch"
-                                    visible: searchField.text.length > 0
-                                    width: 36
-                                    height: 36
-                                    y: searchField.topInset + (searchField.height - searchField.topInset - height) / 2
-                                    x: searchField.mirroredLayout ? 6 : searchField.width - width - 6
-                                    Accessible.name: screen.isArabic ? "مسح البحث" : "Clear search"
-                                    contentItem: MaterialIcon { name: "close"; size: 18; color: AppTheme.mutedText }
-                                    onClicked: searchField.clear()
-                                    FocusRing {}
-                                }
                             }
                             Flickable {
                                 id: chipStrip
@@ -357,9 +339,10 @@ Rectangle {
                             text: (screen.isArabic ? "الأصناف المتوفرة (" : "Stock Balances (") + stock.count + "):"
                             font.weight: Font.Bold
                         }
-                        OpsButton {
+                        PrimaryButton {
                             objectName: "requisitionButton"
-                            tone: "#0284C7"
+                            compact: true
+                            tone: AppTheme.primary
                             iconName: "outbox"
                             text: screen.isArabic ? "طلب صرف / تحويل مواد" : "Issue / Transfer Order"
                             onClicked: screen.showRequisition()
@@ -415,32 +398,21 @@ Rectangle {
         visible: (Stores.isLoading && Stores.hasValue) || stock.reloading
     }
 
-    OpsButton {
+    PrimaryButton {
         objectName: "intakeButton"
+        compact: true
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
         // Above a snack bar while one shows: it would lie over the button.
         anchors.bottomMargin: 20 + SnackBar.coveredHeight
         visible: Stores.hasValue && screen.hasStore
-        tone: "#0284C7"
+        tone: AppTheme.primary
         iconName: "shopping_cart"
         text: screen.isArabic ? "توريد دفعة مواد جديدة" : "Intake New Stock Batch"
         onClicked: screen.showIntake()
     }
 
-    component BarIconButton: ToolButton {
-        property string iconName
-        property string label
-        property color tone: "#FFFFFF"
-        Layout.preferredWidth: 44
-        Layout.preferredHeight: 44
-        Accessible.name: label
-        ToolTip.text: label
-        ToolTip.visible: hovered || visualFocus
-        contentItem: MaterialIcon { name: parent.iconName; color: parent.tone; opacity: parent.enabled ? 1 : 0.5 }
-        FocusRing {}
-    }
     component SummaryTile: Rectangle {
         property string title
         property string figure

@@ -79,8 +79,9 @@ ScrollView {
                         // The amount and its currency isolated, in reading order in Arabic.
                         text: (tab.isArabic ? "العهدة الافتتاحية:" : "Float:") + " " + UiHelpers.isolatedLtr(tab.shift.floatText)
                     }
-                    OpsButton {
+                    PrimaryButton {
                         objectName: "reconcileButton"
+                        compact: true
                         Layout.topMargin: 6
                         tone: AppTheme.error
                         iconName: "lock"
@@ -119,9 +120,10 @@ ScrollView {
                         onTextEdited: errorText = ""
                         onAccepted: if (openButton.enabled) tab.openShift()
                     }
-                    OpsButton {
+                    PrimaryButton {
                         id: openButton
                         objectName: "openShiftButton"
+                        compact: true
                         tone: AppTheme.secondary
                         iconName: "lock_open"
                         text: tab.isArabic ? "فتح وردية الصندوق" : "Open Shift"
@@ -180,8 +182,9 @@ ScrollView {
                             textStyle: AppTheme.bodySmall
                         }
                     }
-                    OpsButton {
+                    PrimaryButton {
                         objectName: "collectButton"
+                        compact: true
                         Layout.minimumWidth: implicitWidth
                         tone: AppTheme.secondary
                         iconName: "payments"

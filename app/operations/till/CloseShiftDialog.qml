@@ -46,8 +46,9 @@ AppDialog {
             Accessible.name: text
             onClicked: Overlays.closeCurrentRoute()
         },
-        OpsButton {
+        PrimaryButton {
             objectName: "commitCloseButton"
+            compact: true
             tone: AppTheme.error
             text: dialog.isArabic ? "تأكيد الإقفال" : "Commit Close"
             enabled: dialog.desk && !dialog.desk.shiftBusy && Number.isInteger(dialog.shiftId)

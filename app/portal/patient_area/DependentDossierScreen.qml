@@ -62,7 +62,7 @@ Rectangle {
                 objectName: "headerCard"
                 Layout.fillWidth: true
                 symbol: "person"
-                background: Rectangle { radius: AppTheme.cardRadius; color: "#EFF6FF"; border.color: "#BFDBFE" }
+                background: Rectangle { radius: AppTheme.cardRadius; color: AppTheme.accentBlueBackground; border.color: AppTheme.accentBlueBorder }
                 title: screen.dependentName
                 line: "ID: #" + screen.dependentId
             }

@@ -17,7 +17,7 @@ Rectangle {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
-        background: Rectangle { color: "#EF4444" }
+        background: Rectangle { color: AppTheme.danger }
         showBack: AppRouter.canPop
         onBack: AppRouter.pop()
         titleItem: BrandedTitle { title: screen.isArabic ? "بطاقة الطوارئ الطبية ICE" : "Emergency Medical ID (ICE)" }
@@ -29,7 +29,7 @@ Rectangle {
             ToolTip.text: Accessible.name
             ToolTip.visible: hovered || visualFocus
             FocusRing {}
-            contentItem: Item { MaterialIcon { anchors.centerIn: parent; name: "phone_in_talk"; color: "#FFFFFF" } }
+            contentItem: Item { MaterialIcon { anchors.centerIn: parent; name: "phone_in_talk"; color: AppTheme.onColor } }
             onClicked: ShellActions.callEmergencyNumber()
         }
     }
@@ -66,22 +66,22 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: blood.implicitHeight + 40
                 radius: 20
-                color: "#991B1B"
+                color: AppTheme.dangerDarkest
                 Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: 20; color: Qt.rgba(0.94, 0.27, 0.27, 0.25) }
                 RowLayout {
                     id: blood
                     anchors.fill: parent
                     anchors.margins: 20
                     spacing: 16
-                    MaterialIcon { name: "favorite"; color: "#FFFFFF"; size: 40 }
+                    MaterialIcon { name: "favorite"; color: AppTheme.onColor; size: 40 }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 4
-                        AppText { text: "فصيلة الدم المعتمدة"; color: "#FECACA" }
+                        AppText { text: "فصيلة الدم المعتمدة"; color: AppTheme.dangerBorderLight }
                         AppText {
                             objectName: "bloodGroup"
                             text: "\u2066" + (screen.card.bloodGroup || "") + "\u2069"
-                            color: "#FFFFFF"
+                            color: AppTheme.onColor
                             font.family: "DejaVu Sans Mono"
                             font.weight: Font.Bold
                             font.pointSize: AppTheme.pointSize(30)
@@ -108,7 +108,7 @@ Rectangle {
                             spacing: 12
                             RowLayout {
                                 spacing: 12
-                                MaterialIcon { Layout.alignment: Qt.AlignTop; name: modelData.icon; color: "#DC2626" }
+                                MaterialIcon { Layout.alignment: Qt.AlignTop; name: modelData.icon; color: AppTheme.dangerStrong }
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 2
@@ -127,7 +127,7 @@ Rectangle {
                     }
                     RowLayout {
                         spacing: 12
-                        MaterialIcon { Layout.alignment: Qt.AlignTop; name: "contact_phone"; color: "#DC2626" }
+                        MaterialIcon { Layout.alignment: Qt.AlignTop; name: "contact_phone"; color: AppTheme.dangerStrong }
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
@@ -149,7 +149,7 @@ Rectangle {
                             ToolTip.text: Accessible.name
                             ToolTip.visible: hovered || visualFocus
                             FocusRing {}
-                            contentItem: Item { MaterialIcon { anchors.centerIn: parent; name: "call"; color: "#16A34A" } }
+                            contentItem: Item { MaterialIcon { anchors.centerIn: parent; name: "call"; color: AppTheme.positive } }
                             onClicked: PortalLaunchers.callPhone(screen.card.contactPhone)
                         }
                     }

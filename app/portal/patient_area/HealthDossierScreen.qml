@@ -28,7 +28,7 @@ Rectangle {
             ToolTip.visible: hovered || visualFocus
             enabled: !MyHealthRecord.isLoading
             FocusRing {}
-            contentItem: Item { MaterialIcon { anchors.centerIn: parent; name: "refresh"; color: "#FFFFFF" } }
+            contentItem: Item { MaterialIcon { anchors.centerIn: parent; name: "refresh"; color: AppTheme.onColor } }
             onClicked: MyHealthRecord.start()
         }
     }
@@ -63,11 +63,11 @@ Rectangle {
                 Layout.fillWidth: true
                 tappable: true
                 symbol: "emergency"
-                tint: "#DC2626"
+                tint: AppTheme.dangerStrong
                 background: Rectangle {
                     radius: AppTheme.cardRadius
-                    color: "#FEF2F2"
-                    border.color: "#FECACA"
+                    color: AppTheme.dangerBackground
+                    border.color: AppTheme.dangerBorderLight
                     FocusRing { control: parent.parent; controlRadius: AppTheme.cardRadius; visible: parent.parent.visualFocus }
                 }
                 title: screen.isArabic ? "بطاقة الطوارئ وفصيلة الدم (ICE)" : "Emergency Medical ID"

@@ -32,7 +32,7 @@ Pane {
             implicitWidth: 80
             implicitHeight: 80
             radius: 40
-            color: "#EFF6FF"
+            color: AppTheme.accentBlueBackground
             Image {
                 id: icon
                 anchors.centerIn: parent
@@ -47,7 +47,7 @@ Pane {
                 visible: icon.status !== Image.Ready
                 name: "qr_code_2"
                 size: 48
-                color: "#2563EB"
+                color: AppTheme.accentBlue
             }
         }
         AppText {
@@ -63,7 +63,7 @@ Pane {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: sheet.shownName
-            color: "#2563EB"
+            color: AppTheme.accentBlue
             font.weight: Font.Bold
         }
         AppText {
@@ -83,8 +83,8 @@ Pane {
             implicitWidth: 190
             implicitHeight: 190
             radius: 16
-            color: "#FFFFFF"
-            border.color: "#E2E8F0"
+            color: AppTheme.surface
+            border.color: AppTheme.border
             Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 3; anchors.bottomMargin: -3; radius: 16; color: Qt.rgba(0, 0, 0, 0.06) }
             QrCode {
                 anchors.centerIn: parent

@@ -5,10 +5,9 @@ import app
 
 // A dose taken, skipped or delayed, opened by PortalLaunchers.showLogDoseSheet().
 // Confirm is disabled while its request runs.
-Pane {
+BottomSheetFrame {
     id: sheet
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
     property string status: "taken"
 
@@ -17,9 +16,7 @@ Pane {
     }
 
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 24 + Qt.inputMethod.keyboardRectangle.height
-    background: null
+    bottomGap: 24
     Component.onCompleted: Qt.callLater(() => medicationField.forceActiveFocus())
 
     LogDoseController {
@@ -69,8 +66,10 @@ Pane {
             Accessible.name: label
             onAccepted: sheet.saveDoseLog()
         }
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "saveButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             text: sheet.isArabic ? "حفظ وتأكيد الجرعة" : "Confirm Dose"
             busy: controller.busy

@@ -6,17 +6,14 @@ import app
 // A new vitals reading, opened by PortalLaunchers.showLogVitalSheet(). The
 // type's defaults fill the fields when a type is chosen; a value that is not
 // a number is refused with a field error. Save is disabled while it runs.
-Pane {
+BottomSheetFrame {
     id: sheet
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
     readonly property bool pressure: controller.vitalType === "blood_pressure"
 
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 24 + Qt.inputMethod.keyboardRectangle.height
-    background: null
+    bottomGap: 24
     Component.onCompleted: Qt.callLater(() => firstField.forceActiveFocus())
 
     LogVitalController {
@@ -88,8 +85,10 @@ Pane {
                 onAccepted: controller.saveVitalReading()
             }
         }
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "saveButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             text: sheet.isArabic ? "حفظ القراءة" : "Save Reading"
             busy: controller.busy

@@ -73,9 +73,9 @@ Rectangle {
                 objectName: "doseCard"
                 width: ListView.view.width
                 readonly property var look: ({
-                    taken: { icon: "check_circle", colour: "#16A34A" },
-                    skipped: { icon: "cancel", colour: "#DC2626" },
-                    delayed: { icon: "schedule", colour: "#D97706" }
+                    taken: { icon: "check_circle", colour: AppTheme.positive },
+                    skipped: { icon: "cancel", colour: AppTheme.dangerStrong },
+                    delayed: { icon: "schedule", colour: AppTheme.warningStrong }
                 })[modelData.state]
                 symbol: look.icon
                 tint: look.colour

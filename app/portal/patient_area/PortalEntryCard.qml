@@ -29,7 +29,7 @@ AbstractButton {
     padding: 14
     background: Rectangle {
         radius: AppTheme.cardRadius
-        color: entry.hovered ? "#F8FAFC" : AppTheme.cardColor
+        color: entry.hovered ? AppTheme.pageBackground : AppTheme.cardColor
         border.width: 1
         border.color: AppTheme.cardBorder
         FocusRing { control: entry; controlRadius: AppTheme.cardRadius; visible: entry.tappable && entry.visualFocus }
@@ -104,7 +104,7 @@ AbstractButton {
             name: "arrow_forward_ios"
             mirror: entry.mirrored
             size: 18
-            color: "#94A3B8"
+            color: AppTheme.textFaint
         }
     }
 }

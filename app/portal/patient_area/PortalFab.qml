@@ -18,16 +18,16 @@ RoundButton {
     radius: 26
     padding: 18
     Material.background: Brand.primaryColor
-    Material.foreground: "#FFFFFF"
+    Material.foreground: AppTheme.onColor
     Accessible.name: text
     FocusRing { controlRadius: 26 }
     contentItem: RowLayout {
         spacing: 8
-        MaterialIcon { name: fab.symbol; color: "#FFFFFF"; size: 22 }
+        MaterialIcon { name: fab.symbol; color: AppTheme.onColor; size: 22 }
         Text {
             textFormat: Text.PlainText
             text: fab.text
-            color: "#FFFFFF"
+            color: AppTheme.onColor
             font.weight: Font.Bold
             font.pointSize: AppTheme.pointSize(13)
         }

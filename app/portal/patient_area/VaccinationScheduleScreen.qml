@@ -41,7 +41,7 @@ Rectangle {
                 objectName: "vaccineCard"
                 width: ListView.view.width
                 symbol: modelData.completed ? "verified" : "schedule"
-                tint: modelData.completed ? "#16A34A" : "#D97706"
+                tint: modelData.completed ? AppTheme.positive : AppTheme.warningStrong
                 title: modelData.title
                 line: modelData.line
                 badge: modelData.badge

@@ -8,7 +8,7 @@ import app
 // appointment. English in every language; the preview stays top right.
 Rectangle {
     id: screen
-    color: "#0B1A33"
+    color: AppTheme.videoBackground
     property string appointmentId: "1"
 
     LayoutMirroring.enabled: false
@@ -168,7 +168,7 @@ Rectangle {
             id: micButton
             objectName: "mic_toggle"
             iconName: room.micMuted ? "mic_off" : "mic"
-            fill: room.micMuted ? "#F44336" : Qt.rgba(1, 1, 1, 0.24)
+            fill: room.micMuted ? AppTheme.alertRed : Qt.rgba(1, 1, 1, 0.24)
             ToolTip.text: room.micMuted ? "Unmute microphone" : "Mute microphone"
             onClicked: room.toggleMicrophone()
         }
@@ -176,14 +176,14 @@ Rectangle {
             objectName: "hangup_btn"
             iconName: "call_end"
             iconSize: 28
-            fill: "#EF4444"
+            fill: AppTheme.danger
             ToolTip.text: "Hang up"
             onClicked: screen.leaveRoom()
         }
         RoundButton_ {
             objectName: "cam_toggle"
             iconName: room.cameraOff ? "videocam_off" : "videocam"
-            fill: room.cameraOff ? "#F44336" : Qt.rgba(1, 1, 1, 0.24)
+            fill: room.cameraOff ? AppTheme.alertRed : Qt.rgba(1, 1, 1, 0.24)
             ToolTip.text: room.cameraOff ? "Turn camera on" : "Turn camera off"
             onClicked: room.toggleCamera()
         }

@@ -155,8 +155,10 @@ Rectangle {
                 }
             }
 
-            SheetSaveButton {
+            PrimaryButton {
                 objectName: "submitButton"
+                implicitHeight: 50
+                enabled: !busy
                 Layout.fillWidth: true
                 text: "تأكيد وإرسال السند"
                 busy: controller.isSubmitting

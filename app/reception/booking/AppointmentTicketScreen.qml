@@ -58,8 +58,8 @@ Rectangle {
                     implicitWidth: 76
                     implicitHeight: 76
                     radius: 38
-                    color: "#DCFCE7"
-                    MaterialIcon { anchors.centerIn: parent; name: "check_circle"; size: 46; color: "#16A34A" }
+                    color: AppTheme.positiveTint
+                    MaterialIcon { anchors.centerIn: parent; name: "check_circle"; size: 46; color: AppTheme.positive }
                 }
                 AppText {
                     Layout.fillWidth: true
@@ -105,7 +105,7 @@ Rectangle {
                         contentItem: RowLayout {
                             spacing: 8
                             Item { Layout.fillWidth: true }
-                            MaterialIcon { name: "chat"; size: 20; color: "#16A34A" }
+                            MaterialIcon { name: "chat"; size: 20; color: AppTheme.positive }
                             Text {
                                 textFormat: Text.PlainText
                                 text: whatsAppButton.text

@@ -73,7 +73,7 @@ Rectangle {
                         implicitWidth: 52
                         implicitHeight: 52
                         radius: 26
-                        color: "#E0F2FE"
+                        color: AppTheme.primarySoft
                         MaterialIcon { anchors.centerIn: parent; name: "person"; size: 28; color: AppTheme.primary }
                     }
                     ColumnLayout {
@@ -112,7 +112,7 @@ Rectangle {
                     rightPadding: 14
                     background: Rectangle {
                         radius: AppTheme.inputRadius
-                        color: dateTile.down ? "#E0F2FE" : dateTile.hovered ? "#F0F9FF" : "#FFFFFF"
+                        color: dateTile.down ? AppTheme.primarySoft : dateTile.hovered ? AppTheme.primaryFaint : AppTheme.surface
                         border.width: 1
                         border.color: AppTheme.border
                     }
@@ -239,9 +239,10 @@ Rectangle {
                 }
             }
 
-            SheetSaveButton {
+            PrimaryButton {
                 id: confirmButton
                 objectName: "confirmButton"
+                implicitHeight: 50
                 Layout.fillWidth: true
                 text: screen.isArabic ? "تأكيد الحجز المبدئي" : "Confirm Appointment"
                 busy: controller.isSubmitting

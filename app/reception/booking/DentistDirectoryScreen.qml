@@ -36,7 +36,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         implicitHeight: panelColumn.implicitHeight + 24
-        color: "#FFFFFF"
+        color: AppTheme.surface
 
         ColumnLayout {
             id: panelColumn
@@ -63,7 +63,7 @@ Rectangle {
                     text: screen.isArabic ? "مسح البحث" : "Clear search"
                     Accessible.name: text
                     contentItem: Item {
-                        AccountIcon { anchors.centerIn: parent; name: "clear"; color: "#64748B" }
+                        AccountIcon { anchors.centerIn: parent; name: "clear"; color: AppTheme.mutedText }
                     }
                     FocusRing {}
                     onClicked: searchField.clear()
@@ -174,7 +174,7 @@ Rectangle {
                         implicitWidth: 52
                         implicitHeight: 52
                         radius: 26
-                        color: "#E0F2FE"
+                        color: AppTheme.primarySoft
                         MaterialIcon { anchors.centerIn: parent; name: "person"; size: 28; color: AppTheme.primary }
                     }
                     ColumnLayout {
@@ -193,13 +193,13 @@ Rectangle {
                         }
                         RowLayout {
                             spacing: 6
-                            MaterialIcon { name: "payments"; size: 18; color: "#059669" }
+                            MaterialIcon { name: "payments"; size: 18; color: AppTheme.successStrong }
                             AppText {
                                 objectName: "feeLine"
                                 // The amount is isolated left to right: beside Arabic its
                                 // number and currency would swap places.
                                 text: "رسوم الكشف: " + "\u2066" + doctorCard.modelData.feeText + "\u2069"
-                                color: "#059669"
+                                color: AppTheme.successStrong
                                 font.weight: Font.Bold
                             }
                         }

@@ -80,7 +80,7 @@ Rectangle {
                         implicitWidth: 96
                         implicitHeight: 96
                         radius: 48
-                        color: "#E0F2FE"
+                        color: AppTheme.primarySoft
                         MaterialIcon { anchors.centerIn: parent; name: "person"; size: 56; color: AppTheme.primary }
                     }
                     AppText {
@@ -142,7 +142,7 @@ Rectangle {
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }
-                        MaterialIcon { name: "calendar_month"; size: 20; color: "#FFFFFF" }
+                        MaterialIcon { name: "calendar_month"; size: 20; color: AppTheme.onColor }
                         Text {
                             textFormat: Text.PlainText
                             text: bookButton.text

@@ -58,7 +58,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 name: "event_busy"
                 size: 64
-                color: "#94A3B8"
+                color: AppTheme.textFaint
             }
             AppText {
                 Layout.alignment: Qt.AlignHCenter

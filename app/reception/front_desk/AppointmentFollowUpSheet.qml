@@ -7,7 +7,7 @@ import app
 // result of a call, a WhatsApp template sent by the backend, or a new date
 // and time. Opened from a queue row's menu by
 // ReceptionLaunchers.showAppointmentFollowUpSheet().
-Pane {
+BottomSheetFrame {
     id: sheet
     property int appointmentId
     property string patientName
@@ -15,13 +15,10 @@ Pane {
     property string date
     property string time
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
 
     implicitHeight: Math.round((Window.height > 0 ? Window.height : 768) * 0.85)
     padding: 22
-    bottomPadding: 22 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     Component.onCompleted: tabs.forceActiveFocus()
 
     FollowUpController {
@@ -55,7 +52,7 @@ Pane {
                 implicitWidth: 44
                 implicitHeight: 44
                 radius: 22
-                color: "#E0F2FE"
+                color: AppTheme.primarySoft
                 MaterialIcon { anchors.centerIn: parent; name: "phone_in_talk"; size: 22; color: AppTheme.primary }
             }
             ColumnLayout {
@@ -87,7 +84,7 @@ Pane {
                 ToolTip.text: Accessible.name
                 ToolTip.visible: hovered
                 contentItem: Item {
-                    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: "#64748B" }
+                    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: AppTheme.mutedText }
                 }
                 onClicked: Overlays.closeCurrentRoute()
             }
@@ -118,7 +115,7 @@ Pane {
                         objectName: "confirmedRow"
                         Layout.fillWidth: true
                         Layout.topMargin: 6
-                        tint: "#16A34A"
+                        tint: AppTheme.positive
                         enabled: !controller.busy
                         text: sheet.isArabic ? "📞 تم الاتصال وتأكيد الحضور" : "Confirmed"
                         onClicked: controller.logCall("confirmed")
@@ -126,7 +123,7 @@ Pane {
                     FollowUpActionRow {
                         objectName: "noAnswerRow"
                         Layout.fillWidth: true
-                        tint: "#EA580C"
+                        tint: AppTheme.accentOrange
                         enabled: !controller.busy
                         text: sheet.isArabic ? "📵 لم يرد / الهاتف مغلق" : "No Answer"
                         onClicked: controller.logCall("no_answer")
@@ -134,7 +131,7 @@ Pane {
                     FollowUpActionRow {
                         objectName: "cancelledRow"
                         Layout.fillWidth: true
-                        tint: "#DC2626"
+                        tint: AppTheme.dangerStrong
                         enabled: !controller.busy
                         text: sheet.isArabic ? "❌ اعتذر وألغى الموعد" : "Cancelled"
                         onClicked: controller.logCall("cancelled_by_patient")
@@ -153,7 +150,7 @@ Pane {
                         objectName: "reminderRow"
                         Layout.fillWidth: true
                         Layout.topMargin: 6
-                        tint: "#1DA851"
+                        tint: AppTheme.whatsApp
                         enabled: !controller.busy
                         text: sheet.isArabic ? "📅 تذكير بموعد جلسة الأسنان اليوم" : "Visit Reminder"
                         onClicked: controller.sendWhatsApp("reminder")
@@ -161,7 +158,7 @@ Pane {
                     FollowUpActionRow {
                         objectName: "missedRow"
                         Layout.fillWidth: true
-                        tint: "#0D9488"
+                        tint: AppTheme.accentTeal
                         enabled: !controller.busy
                         text: sheet.isArabic ? "🌷 متابعة المريض بعد فوات الموعد" : "Missed Visit Outreach"
                         onClicked: controller.sendWhatsApp("missed_noshow")
@@ -202,8 +199,10 @@ Pane {
                         text: controller.defaultReason
                         onAccepted: if (!controller.busy) controller.confirmReschedule(text)
                     }
-                    SheetSaveButton {
+                    PrimaryButton {
                         objectName: "rescheduleButton"
+                        implicitHeight: 50
+                        enabled: !busy
                         Layout.fillWidth: true
                         text: sheet.isArabic ? "تأكيد التأجيل وإشعار المريض" : "Confirm Reschedule"
                         busy: controller.busy

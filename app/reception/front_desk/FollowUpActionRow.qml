@@ -8,7 +8,7 @@ import app
 // start and a forward arrow at the end.
 AbstractButton {
     id: row
-    property color tint: "#16A34A"
+    property color tint: AppTheme.positive
 
     implicitHeight: Math.max(56, caption.implicitHeight + 28)
     padding: 16

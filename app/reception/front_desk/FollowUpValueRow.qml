@@ -17,7 +17,7 @@ ItemDelegate {
     Keys.onEnterPressed: clicked()
     background: Rectangle {
         radius: 12
-        color: row.down ? "#E0F2FE" : row.hovered ? "#F0F9FF" : AppTheme.inputFill
+        color: row.down ? AppTheme.primarySoft : row.hovered ? AppTheme.primaryFaint : AppTheme.inputFill
         border.width: row.visualFocus ? 2 : 1
         border.color: row.visualFocus ? AppTheme.inputFocusedBorder : AppTheme.inputBorder
     }

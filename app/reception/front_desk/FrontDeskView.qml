@@ -106,14 +106,18 @@ Page {
             titleItem: BrandedTitle {
                 title: view.arabic ? "مكتب الاستقبال وطابور كراسي الأسنان" : "Dental Front Desk & Queue"
             }
-            ShellBarButton {
+            AppBarButton {
                 objectName: "liveTvButton"
+                compact: true
+                ringColor: AppTheme.onColor
                 iconName: "tv"
                 tip: view.arabic ? "شاشة العرض المباشرة (Live TV)" : "Launch Live TV"
                 onClicked: view.openLiveTv()
             }
-            ShellBarButton {
+            AppBarButton {
                 objectName: "refreshButton"
+                compact: true
+                ringColor: AppTheme.onColor
                 iconName: "refresh"
                 tip: view.arabic ? "تحديث البيانات" : "Refresh"
                 onClicked: view.refresh()
@@ -145,12 +149,12 @@ Page {
                         textFormat: Text.PlainText
                         text: parent.text
                         font: parent.font
-                        color: parent.checked ? "#FFFFFF" : Qt.rgba(1, 1, 1, 0.7)
+                        color: parent.checked ? AppTheme.onColor : Qt.rgba(1, 1, 1, 0.7)
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                     }
-                    FocusRing { border.color: "#FFFFFF"; outset: -3 }
+                    FocusRing { border.color: AppTheme.onColor; outset: -3 }
                 }
             }
         }

@@ -94,7 +94,7 @@ Pane {
                 objectName: "shareLine"
                 Layout.fillWidth: true
                 text: "نسبة التحمل: " + (controller.coverage.coverage_percentage || "") + "%"
-                color: "#16A34A"
+                color: AppTheme.positive
                 font.weight: Font.Bold
             }
             AppText {

@@ -44,37 +44,15 @@ Item {
                 textStyle: AppTheme.headlineMedium
                 text: tab.arabic ? "البحث السريع عن ملف مريض:" : "Patient Quick Lookup:"
             }
-            AppTextField {
+            SearchField {
                 id: lookupField
                 objectName: "lookupField"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 12
+                roomy: true
+                clearButtonName: "clearButton"
                 hint: tab.arabic ? "ابحث بالاسم، الهاتف، أو رقم الهوية..." : "Search by name, phone or ID..."
-                startPadding: 46
-                endPadding: text.length > 0 ? 46 : 14
                 onTextChanged: tab.desk.searchPatients(text)
-                MaterialIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.verticalCenterOffset: 3
-                    x: lookupField.mirroredLayout ? parent.width - width - 14 : 14
-                    name: "search"
-                    size: 22
-                    color: AppTheme.mutedText
-                }
-                ToolButton {
-                    objectName: "clearButton"
-                    visible: lookupField.text.length > 0
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.verticalCenterOffset: 3
-                    x: lookupField.mirroredLayout ? 4 : parent.width - width - 4
-                    implicitWidth: 40
-                    implicitHeight: 40
-                    text: tab.arabic ? "مسح البحث" : "Clear search"
-                    Accessible.name: text
-                    contentItem: MaterialIcon { name: "clear"; size: 20; color: AppTheme.mutedText }
-                    FocusRing {}
-                    onClicked: lookupField.clear()
-                }
             }
         }
 
@@ -130,7 +108,7 @@ Item {
                         x: parent.mirrored ? parent.width - width - 14 : 14
                         name: "point_of_sale"
                         size: 20
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                     }
                 }
             }

@@ -5,12 +5,11 @@ import app
 
 // Corrects a queued patient's name, phone and allergies, opened from a queue
 // row's menu by ReceptionLaunchers.showPatientQuickEditSheet(). Arabic only.
-Pane {
+BottomSheetFrame {
     id: sheet
     property string patientId
     // full_name, phone, allergies (and gender, not used) of the row's card.
     property var initialValues: ({})
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
 
     function initial(key) {
@@ -25,9 +24,6 @@ Pane {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     // The popup takes the focus when it opens: the first field takes it after.
     Component.onCompleted: Qt.callLater(() => nameField.forceActiveFocus())
 
@@ -77,8 +73,10 @@ Pane {
             text: sheet.initial("allergies")
             onAccepted: sheet.save()
         }
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "saveButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             text: "حفظ التعديلات"
             busy: controller.busy

@@ -54,7 +54,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: width / 2
-            color: "#FFFFFF"
+            color: AppTheme.surface
             border.color: AppTheme.border
         }
         BusyIndicator {

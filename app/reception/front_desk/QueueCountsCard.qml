@@ -24,9 +24,9 @@ Rectangle {
 
         Repeater {
             model: [
-                { name: "totalCount", value: card.totalToday, ar: "إجمالي اليوم", en: "Total Today", colour: "#FFFFFF" },
-                { name: "waitingCount", value: card.waitingCount, ar: "في الانتظار", en: "Waiting", colour: "#FBBF24" },
-                { name: "inChairCount", value: card.inChairCount, ar: "في الكرسي", en: "In Chair", colour: "#34D399" }
+                { name: "totalCount", value: card.totalToday, ar: "إجمالي اليوم", en: "Total Today", colour: AppTheme.onColor },
+                { name: "waitingCount", value: card.waitingCount, ar: "في الانتظار", en: "Waiting", colour: AppTheme.warningBright },
+                { name: "inChairCount", value: card.inChairCount, ar: "في الكرسي", en: "In Chair", colour: AppTheme.successBright }
             ]
             ColumnLayout {
                 required property var modelData

@@ -38,7 +38,7 @@ AppCard {
                 x: parent.mirrored ? parent.width - width - 18 : 18
                 name: "person_add"
                 size: 20
-                color: "#FFFFFF"
+                color: AppTheme.onColor
             }
         }
     }

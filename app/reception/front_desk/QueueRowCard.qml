@@ -27,9 +27,9 @@ Rectangle {
     signal menuRequested(int row, Item anchor)
 
     readonly property string emphasis: queueStatus === "with_doctor" ? "inChair" : isVip ? "vip" : "plain"
-    readonly property color emphasisColor: emphasis === "inChair" ? "#16A34A"
-                                           : emphasis === "vip" ? "#F59E0B" : "#0284C7"
-    readonly property color outlineColor: emphasis === "plain" ? "#CBD5E1" : emphasisColor
+    readonly property color emphasisColor: emphasis === "inChair" ? AppTheme.queueInChair
+                                           : emphasis === "vip" ? AppTheme.queueVip : AppTheme.primary
+    readonly property color outlineColor: emphasis === "plain" ? AppTheme.borderStrong : emphasisColor
     readonly property real outlineWidth: emphasis === "plain" ? 1 : 2.5
     readonly property string badgeText: "#" + (queueNumber >= 1 ? queueNumber : appointmentId)
     readonly property bool showsCheckIn: queueStatus === "scheduled"
@@ -42,7 +42,7 @@ Rectangle {
     objectName: "queueRow_" + appointmentId
     implicitHeight: Math.max(76, content.implicitHeight + 24)
     radius: 14
-    color: "#FFFFFF"
+    color: AppTheme.surface
     border.width: outlineWidth
     border.color: outlineColor
     Accessible.role: Accessible.ListItem
@@ -84,7 +84,7 @@ Rectangle {
                 id: badgeLabel
                 anchors.centerIn: parent
                 text: row.badgeText
-                color: "#FFFFFF"
+                color: AppTheme.onColor
                 font.pointSize: AppTheme.pointSize(15)
                 font.weight: Font.Black
             }
@@ -124,13 +124,13 @@ Rectangle {
                     implicitWidth: vipText.implicitWidth + 12
                     implicitHeight: vipText.implicitHeight + 4
                     radius: 6
-                    color: "#FEF3C7"
-                    border.color: "#F59E0B"
+                    color: AppTheme.warningTint
+                    border.color: AppTheme.warning
                     Text {
                         id: vipText
                         anchors.centerIn: parent
                         text: "VIP"
-                        color: "#B45309"
+                        color: AppTheme.warningDeep
                         font.pointSize: AppTheme.pointSize(11)
                         font.weight: Font.Black
                     }
@@ -145,7 +145,7 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 horizontalAlignment: Text.AlignLeft
-                color: "#475569"
+                color: AppTheme.textSecondary
                 font.pointSize: AppTheme.pointSize(14)
             }
 
@@ -158,7 +158,7 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 horizontalAlignment: Text.AlignLeft
-                color: "#DC2626"
+                color: AppTheme.dangerStrong
                 font.pointSize: AppTheme.pointSize(13)
                 font.weight: Font.Bold
             }
@@ -183,17 +183,17 @@ Rectangle {
             font.capitalization: Font.MixedCase
             contentItem: RowLayout {
                 spacing: 6
-                MaterialIcon { name: "login"; size: 18; color: "#FFFFFF"; mirror: row.LayoutMirroring.enabled }
+                MaterialIcon { name: "login"; size: 18; color: AppTheme.onColor; mirror: row.LayoutMirroring.enabled }
                 Text {
                     textFormat: Text.PlainText
                     text: checkInButton.text
                     font: checkInButton.font
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                 }
             }
             background: Rectangle {
                 radius: 10
-                color: checkInButton.enabled ? (checkInButton.down ? "#15803D" : "#16A34A") : "#86EFAC"
+                color: checkInButton.enabled ? (checkInButton.down ? AppTheme.positiveDeep : AppTheme.positive) : AppTheme.positiveSoft
             }
             onClicked: row.checkIn(row.appointmentId)
         }
@@ -206,13 +206,13 @@ Rectangle {
             implicitWidth: statusText.implicitWidth + 20
             implicitHeight: 32
             radius: 8
-            color: row.queueStatus === "with_doctor" ? "#DCFCE7" : "#FEF3C7"
+            color: row.queueStatus === "with_doctor" ? AppTheme.positiveTint : AppTheme.warningTint
             Text {
                 textFormat: Text.PlainText
                 id: statusText
                 anchors.centerIn: parent
                 text: row.statusTagText
-                color: row.queueStatus === "with_doctor" ? "#15803D" : "#B45309"
+                color: row.queueStatus === "with_doctor" ? AppTheme.positiveDeep : AppTheme.warningDeep
                 font.pointSize: AppTheme.pointSize(13)
                 font.weight: Font.Bold
             }

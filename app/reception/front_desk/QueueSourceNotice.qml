@@ -12,8 +12,8 @@ Rectangle {
 
     height: label.implicitHeight + 20
     radius: 12
-    color: "#FFF7ED"
-    border.color: "#FDBA74"
+    color: AppTheme.accentOrangeBackground
+    border.color: AppTheme.accentOrangeBorder
     Accessible.role: Accessible.StaticText
     Accessible.name: label.text
 
@@ -22,12 +22,12 @@ Rectangle {
         anchors.leftMargin: 12
         anchors.rightMargin: 12
         spacing: 10
-        MaterialIcon { name: notice.iconName; size: 22; color: "#C2410C" }
+        MaterialIcon { name: notice.iconName; size: 22; color: AppTheme.accentOrangeDeep }
         AppText {
             id: label
             Layout.fillWidth: true
             textStyle: AppTheme.labelLarge
-            color: "#9A3412"
+            color: AppTheme.accentOrangeDarkest
         }
     }
 }

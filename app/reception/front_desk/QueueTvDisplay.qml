@@ -24,7 +24,7 @@ Rectangle {
     property bool frontIsA: true
 
     objectName: "queueTvDisplay"
-    color: "#0B1426"
+    color: AppTheme.tvBackground
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
 
@@ -106,7 +106,7 @@ Rectangle {
                         anchors.fill: parent
                         visible: editionIcon.status === Image.Error
                         name: "healthAndSafety"
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                     }
                 }
                 Text {
@@ -114,7 +114,7 @@ Rectangle {
                     objectName: "tvTitle"
                     Layout.fillWidth: true
                     text: "شاشة العرض السريرية المباشرة — " + Brand.nameAr
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     font.pixelSize: 28
                     font.weight: Font.Bold
                     elide: Text.ElideRight
@@ -142,7 +142,7 @@ Rectangle {
 
                 Text {
                     text: "يتلقى الرعاية السريرية الآن"
-                    color: "#E2E8F0"
+                    color: AppTheme.border
                     font.pixelSize: 30
                     font.weight: Font.Bold
                     horizontalAlignment: Text.AlignLeft
@@ -189,7 +189,7 @@ Rectangle {
                         Text {
                             Layout.fillWidth: true
                             text: "قائمة انتظار كراسي الأسنان"
-                            color: "#FFFFFF"
+                            color: AppTheme.onColor
                             font.pixelSize: 30
                             font.weight: Font.Bold
                             elide: Text.ElideRight
@@ -199,14 +199,14 @@ Rectangle {
                             implicitWidth: waitingTag.implicitWidth + 28
                             implicitHeight: waitingTag.implicitHeight + 12
                             radius: 12
-                            color: "#0284C7"
+                            color: AppTheme.primary
                             Text {
                                 textFormat: Text.PlainText
                                 id: waitingTag
                                 objectName: "waitingTag"
                                 anchors.centerIn: parent
                                 text: "المنتظرون: " + waitingBoard.waitingCount
-                                color: "#FFFFFF"
+                                color: AppTheme.onColor
                                 font.pixelSize: 22
                                 font.weight: Font.Bold
                             }
@@ -226,7 +226,7 @@ Rectangle {
                             anchors.centerIn: parent
                             visible: waitingList.count === 0
                             text: "لا يوجد مرضى في قائمة الانتظار حالياً."
-                            color: "#94A3B8"
+                            color: AppTheme.textFaint
                             font.pixelSize: 26
                         }
 
@@ -249,19 +249,19 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 64
-            color: "#0369A1"
+            color: AppTheme.primaryDeep
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 28
                 anchors.rightMargin: 28
                 spacing: 14
-                MaterialIcon { name: "campaign"; size: 32; color: "#FFFFFF" }
+                MaterialIcon { name: "campaign"; size: 32; color: AppTheme.onColor }
                 Text {
                     objectName: "noticeText"
                     Layout.fillWidth: true
                     text: "يرجى تجهيز بطاقة الهوية أو رقم الحجز عند النداء. نتمنى لكم ابتسامة صحية ومشرقة دائمًا — "
                           + Brand.makerLine
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     font.pixelSize: 24
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight

@@ -92,8 +92,8 @@ Pane {
                     Layout.fillWidth: true
                     implicitHeight: bannerRow.implicitHeight + 20
                     radius: 12
-                    color: "#FEF2F2"
-                    border.color: "#FCA5A5"
+                    color: AppTheme.dangerBackground
+                    border.color: AppTheme.dangerBorder
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: controller.errorText
                     RowLayout {
@@ -106,7 +106,7 @@ Pane {
                             objectName: "errorBannerText"
                             Layout.fillWidth: true
                             text: controller.errorText
-                            color: "#B91C1C"
+                            color: AppTheme.dangerDeep
                             font.weight: Font.Bold
                             wrapMode: Text.Wrap
                         }
@@ -181,8 +181,8 @@ Pane {
                     Layout.fillWidth: true
                     implicitHeight: enqueueBox.implicitHeight + 12
                     radius: 12
-                    color: "#ECFDF5"
-                    border.color: "#A7F3D0"
+                    color: AppTheme.successBackground
+                    border.color: AppTheme.successBorder
                     CheckBox {
                         id: enqueueBox
                         objectName: "enqueueBox"
@@ -225,7 +225,7 @@ Pane {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "check"
                     size: 20
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                 }
                 SmallRing {
                     visible: controller.busy

@@ -5,12 +5,11 @@ import app
 
 // The triage vitals of a queued appointment, opened from a queue row's menu
 // by ReceptionLaunchers.showTriageVitalsSheet(). Arabic only.
-Pane {
+BottomSheetFrame {
     id: sheet
     property int appointmentId
     property string patientName
     // Takes the height of its content instead of the sheet's usual cap.
-    readonly property bool scrollControlled: true
     readonly property alias controller: controller
 
     function save() {
@@ -26,9 +25,6 @@ Pane {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 20
-    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
-    background: null
     // The popup takes the focus when it opens: the first field takes it after.
     Component.onCompleted: Qt.callLater(() => systolicField.forceActiveFocus())
 
@@ -122,8 +118,10 @@ Pane {
             errorText: sheet.errorOf("blood_glucose")
             onAccepted: sheet.save()
         }
-        SheetSaveButton {
+        PrimaryButton {
             objectName: "saveButton"
+            implicitHeight: 50
+            enabled: !busy
             Layout.fillWidth: true
             text: "حفظ في الملف الطبي"
             busy: controller.busy

@@ -19,7 +19,7 @@ Text {
 
     objectName: "tvClock"
     text: timeText
-    color: "#10B981"
+    color: AppTheme.success
     font.family: "monospace"
     font.pixelSize: 26
     font.weight: Font.Black

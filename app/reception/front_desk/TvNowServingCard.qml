@@ -16,7 +16,7 @@ Rectangle {
     radius: 28
     color: idle ? Qt.rgba(1, 1, 1, 0.04) : Qt.rgba(16 / 255, 185 / 255, 129 / 255, 0.1)
     border.width: 2
-    border.color: idle ? Qt.rgba(1, 1, 1, 0.12) : "#10B981"
+    border.color: idle ? Qt.rgba(1, 1, 1, 0.12) : AppTheme.success
     Accessible.role: Accessible.StaticText
     Accessible.name: idle ? "كرسي الأسنان جاهز" : numberText + " " + nameText + " " + doctorText
 
@@ -30,7 +30,7 @@ Rectangle {
             objectName: "servingNumber"
             Layout.alignment: Qt.AlignHCenter
             text: card.numberText
-            color: "#34D399"
+            color: AppTheme.successBright
             font.pixelSize: 150
             font.weight: Font.Black
         }
@@ -40,7 +40,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: card.nameText
-            color: "#FFFFFF"
+            color: AppTheme.onColor
             font.pixelSize: 52
             font.weight: Font.Bold
             wrapMode: Text.Wrap
@@ -61,7 +61,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.Layout.maximumWidth - 36)
                 text: card.doctorText
-                color: "#E2E8F0"
+                color: AppTheme.border
                 font.pixelSize: 28
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
@@ -79,13 +79,13 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             name: "chair"
             size: 120
-            color: "#64748B"
+            color: AppTheme.mutedText
         }
         Text {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "كرسي الأسنان جاهز"
-            color: "#FFFFFF"
+            color: AppTheme.onColor
             font.pixelSize: 44
             font.weight: Font.Bold
             wrapMode: Text.Wrap
@@ -94,7 +94,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "بانتظار نداء المريض التالي..."
-            color: "#94A3B8"
+            color: AppTheme.textFaint
             font.pixelSize: 28
             wrapMode: Text.Wrap
         }

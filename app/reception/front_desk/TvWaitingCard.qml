@@ -21,7 +21,7 @@ Rectangle {
     radius: 18
     color: next ? Qt.rgba(56 / 255, 189 / 255, 248 / 255, 0.16) : Qt.rgba(1, 1, 1, 0.04)
     border.width: next ? 2 : 1
-    border.color: next ? "#7DD3FC" : Qt.rgba(1, 1, 1, 0.08)
+    border.color: next ? AppTheme.primaryBright : Qt.rgba(1, 1, 1, 0.08)
     Accessible.role: Accessible.ListItem
     Accessible.name: queueNumber + " " + fullName + " " + waitText + " " + timeSlot
 
@@ -36,12 +36,12 @@ Rectangle {
             implicitWidth: 68
             implicitHeight: 68
             radius: 34
-            color: card.next ? "#7DD3FC" : Qt.rgba(1, 1, 1, 0.1)
+            color: card.next ? AppTheme.primaryBright : Qt.rgba(1, 1, 1, 0.1)
             Text {
                 textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: String(card.queueNumber)
-                color: card.next ? "#0B1426" : "#FFFFFF"
+                color: card.next ? AppTheme.tvBackground : AppTheme.onColor
                 font.pixelSize: 30
                 font.weight: Font.Black
             }
@@ -53,7 +53,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.fullName
-                color: "#FFFFFF"
+                color: AppTheme.onColor
                 font.pixelSize: 32
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -64,7 +64,7 @@ Rectangle {
                 objectName: "waitText"
                 Layout.fillWidth: true
                 text: card.waitText
-                color: card.next ? "#7DD3FC" : "#94A3B8"
+                color: card.next ? AppTheme.primaryBright : AppTheme.textFaint
                 font.pixelSize: 22
                 font.weight: card.next ? Font.Bold : Font.Normal
                 elide: Text.ElideRight
@@ -74,7 +74,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             text: card.timeSlot
-            color: "#E2E8F0"
+            color: AppTheme.border
             font.family: "monospace"
             font.pixelSize: 28
             font.weight: Font.Bold

@@ -13,7 +13,7 @@ Rectangle {
     width: diameter
     height: diameter
     radius: diameter / 2
-    color: "#E0F2FE"
+    color: AppTheme.primarySoft
 
     Image {
         id: picture

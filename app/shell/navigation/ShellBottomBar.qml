@@ -42,7 +42,7 @@ Rectangle {
                         implicitWidth: 56
                         implicitHeight: 30
                         radius: 15
-                        color: destination.selected ? "#E0F2FE" : "transparent"
+                        color: destination.selected ? AppTheme.primarySoft : "transparent"
                         MaterialIcon {
                             anchors.centerIn: parent
                             name: destination.selected ? destination.modelData.selectedIcon

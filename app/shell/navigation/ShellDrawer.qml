@@ -57,7 +57,7 @@ Drawer {
                         objectName: "drawerName"
                         Layout.fillWidth: true
                         text: drawer.signedInUser ? drawer.fullName : (drawer.ar ? "المستخدم السريري" : "Clinical User")
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         font.pointSize: AppTheme.pointSize(16)
                         font.weight: Font.Bold
                         wrapMode: Text.Wrap

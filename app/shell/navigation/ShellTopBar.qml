@@ -23,7 +23,7 @@ ToolBar {
     signal menuRequested()
 
     readonly property bool ar: AppLocale.isArabic
-    readonly property color foreground: "#FFFFFF"
+    readonly property color foreground: AppTheme.onColor
 
     implicitHeight: 64
     padding: 0
@@ -35,8 +35,10 @@ ToolBar {
         anchors.rightMargin: 12
         spacing: 6
 
-        ShellBarButton {
+        AppBarButton {
             objectName: "menuButton"
+            compact: true
+            ringColor: AppTheme.onColor
             visible: bar.showMenuButton
             iconName: "menu"
             text: bar.ar ? "القائمة" : "Menu"
@@ -48,7 +50,7 @@ ToolBar {
             implicitWidth: 34
             implicitHeight: 34
             radius: 9
-            color: "#FFFFFF"
+            color: AppTheme.surface
             BrandLogo {
                 anchors.centerIn: parent
                 width: 26
@@ -86,7 +88,7 @@ ToolBar {
                         id: badge
                         anchors.centerIn: parent
                         text: Brand.badge
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         font.family: AppTheme.fontFamily
                         font.pointSize: AppTheme.pointSize(10)
                         font.weight: Font.Black
@@ -132,14 +134,14 @@ ToolBar {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "person_add"
                     size: 20
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                 }
                 Text {
                     textFormat: Text.PlainText
                     visible: !bar.compact
                     anchors.verticalCenter: parent.verticalCenter
                     text: bar.ar ? "مريض فوري" : "Quick Patient"
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     font.family: AppTheme.fontFamily
                     font.pointSize: AppTheme.pointSize(13)
                     font.weight: Font.Bold
@@ -183,25 +185,31 @@ ToolBar {
             onClicked: AppLocale.toggleLocale()
         }
 
-        ShellBarButton {
+        AppBarButton {
             objectName: "passportButton"
+            compact: true
+            ringColor: AppTheme.onColor
             iconName: "qr_code_2"
             tip: bar.ar ? "جواز Nuvela الذكي" : "Smart Passport"
             onClicked: PortalLaunchers.showHealthPassportSheet()
         }
 
-        ShellBarButton {
+        AppBarButton {
             objectName: "voiceScribeButton"
+            compact: true
+            ringColor: AppTheme.onColor
             visible: !bar.isPatient
             iconName: "mic"
             tip: bar.ar ? "المساعد الصوتي السريري" : "Clinical Voice Scribe"
             onClicked: ClinicalLaunchers.showVoiceScribeSheet(null)
         }
 
-        ShellBarButton {
+        AppBarButton {
             objectName: "emergencyButton"
+            compact: true
+            ringColor: AppTheme.onColor
             iconName: "phone_in_talk"
-            iconColor: "#F87171"
+            iconColor: AppTheme.dangerSoft
             tip: bar.ar ? "طوارئ وإسعاف (195)" : "Emergency Call (195)"
             onClicked: ShellActions.callEmergencyNumber()
         }

@@ -118,7 +118,7 @@ FocusScope {
 
             background: Rectangle {
                 radius: width / 2
-                color: dial.open ? "#111827" : "#DC2626"
+                color: dial.open ? AppTheme.nearBlack : AppTheme.dangerStrong
                 Behavior on color { ColorAnimation { duration: 200 } }
             }
             contentItem: Item {
@@ -127,7 +127,7 @@ FocusScope {
                     anchors.centerIn: parent
                     name: "add"
                     size: 28
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     rotation: dial.open ? 45 : 0
                     Behavior on rotation {
                         NumberAnimation {
@@ -206,7 +206,7 @@ FocusScope {
                                 width: chipText.implicitWidth + 24
                                 height: chipText.implicitHeight + 14
                                 radius: height / 2
-                                color: "#FFFFFF"
+                                color: AppTheme.surface
                                 border.color: row.hovered ? row.actionColor : AppTheme.border
                                 AppText {
                                     id: chipText
@@ -225,12 +225,12 @@ FocusScope {
                                 height: 44
                                 radius: 22
                                 // Greyed where the location lacks what the shortcut acts on.
-                                color: row.offered ? row.actionColor : "#94A3B8"
+                                color: row.offered ? row.actionColor : AppTheme.textFaint
                                 MaterialIcon {
                                     anchors.centerIn: parent
                                     name: row.iconName
                                     size: 22
-                                    color: "#FFFFFF"
+                                    color: AppTheme.onColor
                                 }
                             }
                         }

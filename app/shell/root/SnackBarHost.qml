@@ -51,7 +51,7 @@ Popup {
                 Layout.leftMargin: 16
                 name: SnackBar.icon
                 size: 20
-                color: "#FFFFFF"
+                color: AppTheme.onColor
             }
             Text {
                 Layout.fillWidth: true
@@ -59,7 +59,7 @@ Popup {
                 Layout.rightMargin: SnackBar.actionLabel.length > 0 ? 0 : 16
                 text: SnackBar.text
                 textFormat: Text.PlainText
-                color: "#FFFFFF"
+                color: AppTheme.onColor
                 font.pointSize: AppTheme.pointSize(14)
                 font.weight: SnackBar.bold ? Font.Bold : Font.Normal
                 wrapMode: Text.Wrap

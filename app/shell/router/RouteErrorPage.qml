@@ -60,7 +60,7 @@ Page {
     component Stroke: ShapePath {
         readonly property real unit: 64 / 24
         scale: Qt.size(unit, unit)
-        strokeColor: "#FF5252"
+        strokeColor: AppTheme.errorAccent
         strokeWidth: 2 * unit
         fillColor: "transparent"
         capStyle: ShapePath.RoundCap

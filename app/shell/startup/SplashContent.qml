@@ -26,9 +26,9 @@ Item {
             implicitWidth: pillText.implicitWidth + 32
             implicitHeight: pillText.implicitHeight + 12
             radius: height / 2
-            color: "#E0F2FE"
+            color: AppTheme.primarySoft
             border.width: 1
-            border.color: "#BAE6FD"
+            border.color: AppTheme.primaryBorder
             AppText {
                 id: pillText
                 anchors.centerIn: parent
@@ -65,7 +65,7 @@ Item {
                     anchors.centerIn: parent
                     text: Brand.badge
                     textStyle: AppTheme.labelMedium
-                    color: "#FFFFFF"
+                    color: AppTheme.onColor
                     wrapMode: Text.NoWrap
                 }
             }
@@ -102,7 +102,7 @@ Item {
                         implicitWidth: 44
                         implicitHeight: 44
                         radius: 22
-                        color: "#E0F2FE"
+                        color: AppTheme.primarySoft
                         MaterialIcon {
                             anchors.centerIn: parent
                             name: modelData.icon

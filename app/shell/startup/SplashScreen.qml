@@ -61,9 +61,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: "#F0F9FF" }
-            GradientStop { position: 0.55; color: "#F8FAFC" }
-            GradientStop { position: 1; color: "#ECFDF5" }
+            GradientStop { position: 0; color: AppTheme.primaryFaint }
+            GradientStop { position: 0.55; color: AppTheme.pageBackground }
+            GradientStop { position: 1; color: AppTheme.successBackground }
         }
     }
     Rectangle {
