@@ -253,7 +253,7 @@ Pane {
             implicitHeight: 120
             Rectangle {
                 id: ripple
-                property real t: 0
+                property real t
                 anchors.centerIn: talkButton
                 width: 80 + 30 * t
                 height: width
@@ -275,7 +275,7 @@ Pane {
                 text: AppLocale.isArabic ? "اضغط مع الاستمرار للتحدث" : "Hold to talk"
                 Accessible.name: text
                 Accessible.description: controller.statusText
-                property real pulse: 1
+                property real pulse
                 scale: controller.isRecording ? pulse : 1
                 SequentialAnimation on pulse {
                     running: controller.isRecording
