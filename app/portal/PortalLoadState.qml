@@ -9,7 +9,7 @@ import app
 // over "Error: ".
 Item {
     id: face
-    property var load
+    required property PortalLoad load
     property bool arabicError: false
     readonly property bool pageShown: load ? load.shown : false
     visible: load && !load.shown
