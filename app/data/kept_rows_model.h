@@ -7,10 +7,16 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 class KeptRowsListModel : public QAbstractListModel
 {
+    // A meta object of its own, so that QML tooling knows its models as list
+    // models (objects a QML item can hold).
+    Q_OBJECT
+    QML_ANONYMOUS
+
 protected:
     using QAbstractListModel::QAbstractListModel;
 

@@ -6,7 +6,7 @@ import app
 // the dialog opened, so a reply that arrives later is not shown in it.
 QtObject {
     id: presence
-    property var controller
+    required property var controller
     property int depth: 0
 
     Component.onCompleted: depth = Overlays.openCount

@@ -10,8 +10,8 @@ Rectangle {
     color: AppTheme.pageBackground
 
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property var auth: AuthNotifier.state
-    readonly property var user: auth.user
+    readonly property authState auth: AuthNotifier.state
+    readonly property userProfile user: auth.user
 
     // The fields are filled once, from the user held when the screen opens.
     Component.onCompleted: {

@@ -13,7 +13,7 @@ Rectangle {
     readonly property bool isArabic: AppLocale.isArabic
     readonly property bool wide: width >= 960
     readonly property bool pairsSideBySide: width >= 600
-    readonly property var auth: AuthNotifier.state
+    readonly property authState auth: AuthNotifier.state
 
     property string role: "DENTIST"
     property string specialty: "dentistry_orthodontics"

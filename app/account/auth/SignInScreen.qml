@@ -15,7 +15,7 @@ Page {
 
     readonly property bool ar: AppLocale.isArabic
     readonly property bool wide: width > 900
-    readonly property var auth: AuthNotifier.state
+    readonly property authState auth: AuthNotifier.state
     // What the last submit checked; the messages follow the language.
     property bool checked: false
     property string checkedLogin

@@ -14,7 +14,7 @@ import app
 AppDialog {
     id: dialog
     property int fdi: 11
-    property QtObject receiver: null
+    property UdiScanReceiver receiver: null
     readonly property alias controller: controller
     readonly property alias camera: camera
 

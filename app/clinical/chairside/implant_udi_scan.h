@@ -53,7 +53,8 @@ QCoro::Task<void> bookImplantOut(ImplantStockItem item, UdiReading reading);
 class UdiScanReceiver : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the launcher that opens the scan dialog")
 public:
     explicit UdiScanReceiver(UdiScanCallback callback, QObject *parent = nullptr)
         : QObject(parent), m_callback(std::move(callback))

@@ -261,7 +261,7 @@ BottomSheetFrame {
             implicitHeight: 120
             Rectangle {
                 id: ripple
-                property real t: 0
+                property real t
                 anchors.centerIn: talkButton
                 width: 80 + 30 * t
                 height: width
@@ -283,7 +283,7 @@ BottomSheetFrame {
                 text: AppLocale.isArabic ? "اضغط مع الاستمرار للتحدث" : "Hold to talk"
                 Accessible.name: text
                 Accessible.description: controller.statusText
-                property real pulse: 1
+                property real pulse
                 scale: controller.isRecording ? pulse : 1
                 SequentialAnimation on pulse {
                     running: controller.isRecording

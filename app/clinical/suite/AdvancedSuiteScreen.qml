@@ -14,7 +14,7 @@ Page {
     property int recordId: 1
     property int patientId: 1
     // What the tiles open; tests put a recorder in its place.
-    property var launchers: ClinicalLaunchers
+    property ClinicalLaunchers launchers: ClinicalLaunchers
 
     function runTile(action) {
         if (action === "radiology")

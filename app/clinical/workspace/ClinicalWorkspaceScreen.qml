@@ -14,7 +14,7 @@ Page {
     id: screen
     property int appointmentId: 1
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property var notifier: lease.notifier
+    readonly property ClinicalWorkspaceNotifier notifier: lease.notifier
     readonly property var workspace: notifier ? notifier.state : null
     readonly property bool loading: !workspace || workspace.isLoading
     readonly property bool saving: workspace !== null && workspace.isSaving

@@ -8,7 +8,7 @@ import app
 Pane {
     id: sheet
     // The NotesArea to insert into.
-    property var target
+    property NotesArea target
     property var macros: []
     property bool isArabic: true
     readonly property bool scrollControlled: true

@@ -126,11 +126,16 @@ QCoro::Task<bool> WmsActionsNotifier::createStore(NewStoreRequest request)
     co_return co_await m_state.run(std::move(action));
 }
 
-QCoro::Task<bool> WmsActionsNotifier::seedTurnkeySupplies(int storeId)
+QCoro::Task<bool> WmsActionsNotifier::seedTurnkeySuppliesTask(int storeId)
 {
     BackOfficeAction action{seedSuppliesPath(), std::nullopt, QStringLiteral("فشل استيراد الباقة"),
                             [storeId] { invalidateStoreStock(storeId); }, acceptsAnyNotFailed};
     co_return co_await m_state.run(std::move(action));
+}
+
+QCoro::QmlTask WmsActionsNotifier::seedTurnkeySupplies(int storeId)
+{
+    return seedTurnkeySuppliesTask(storeId);
 }
 
 StoresProvider &storesProvider()

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
 #include "data/back_office_action.h"
@@ -179,7 +180,10 @@ public:
                                   int storeId);
     QCoro::Task<bool> issueRequisition(int storeId, QList<RequisitionLine> items, QString purpose);
     QCoro::Task<bool> createStore(NewStoreRequest request);
-    QCoro::Task<bool> seedTurnkeySupplies(int storeId);
+    QCoro::Task<bool> seedTurnkeySuppliesTask(int storeId);
+
+    // The stores screen's seed button: true when the pack was imported.
+    Q_INVOKABLE QCoro::QmlTask seedTurnkeySupplies(int storeId);
 
 private:
     BackOfficeActionState m_state;

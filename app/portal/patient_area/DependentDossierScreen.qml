@@ -11,7 +11,7 @@ Rectangle {
     property string dependentName: "فرد العائلة"
     color: AppTheme.pageBackground
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property var load: dossier.load
+    readonly property PortalLoad load: dossier.load
     readonly property var sections: (load && load.view) || ({})
     readonly property var labs: sections.labResults || []
     readonly property var scans: sections.radiologyReports || []

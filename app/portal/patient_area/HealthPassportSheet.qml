@@ -10,7 +10,7 @@ Pane {
     id: sheet
     readonly property bool isArabic: AppLocale.isArabic
     readonly property bool scrollControlled: true
-    readonly property var session: AuthNotifier.state
+    readonly property authState session: AuthNotifier.state
     readonly property string link: HealthPassport.link(session.isAuthenticated && session.hasUser, session.user.id,
                                                         Brand.nameEn, Brand.isEnterprise)
     readonly property string shownName: link && session.user.fullName ? session.user.fullName

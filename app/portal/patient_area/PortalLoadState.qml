@@ -8,40 +8,40 @@ import app
 // `arabicError` picks "خطأ: " (the own dossier and the emergency card)
 // over "Error: ".
 Item {
-    id: state
-    property var load
+    id: face
+    required property PortalLoad load
     property bool arabicError: false
     readonly property bool pageShown: load ? load.shown : false
     visible: load && !load.shown
 
     LoadingIndicator {
         anchors.fill: parent
-        visible: state.load && state.load.isLoading && !state.load.shown
+        visible: face.load && face.load.isLoading && !face.load.shown
     }
 
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(560, parent.width - 32)
-        visible: state.load && state.load.failed && !state.load.shown
+        visible: face.load && face.load.failed && !face.load.shown
         spacing: 12
         Loader {
             Layout.fillWidth: true
-            sourceComponent: state.arabicError ? arabicText : englishText
+            sourceComponent: face.arabicError ? arabicText : englishText
         }
         OutlineButton {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             text: AppLocale.isArabic ? "إعادة المحاولة" : "Retry"
-            onClicked: state.load.start()
+            onClicked: face.load.start()
         }
     }
 
     Component {
         id: arabicText
-        CenteredErrorText { objectName: "loadError"; error: state.load ? state.load.errorText : "" }
+        CenteredErrorText { objectName: "loadError"; error: face.load ? face.load.errorText : "" }
     }
     Component {
         id: englishText
-        ErrorText { objectName: "loadError"; error: state.load ? state.load.errorText : "" }
+        ErrorText { objectName: "loadError"; error: face.load ? face.load.errorText : "" }
     }
 }

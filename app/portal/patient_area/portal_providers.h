@@ -24,7 +24,8 @@ class AppScope;
 class PortalLoad : public JsonLoad
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("one per patient page, from the page's provider")
     Q_PROPERTY(QVariant view READ view NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
 public:

@@ -10,7 +10,7 @@ Rectangle {
     id: screen
     color: AppTheme.pageBackground
     // The BookingTicket attached to the navigation (or the route's default).
-    property var ticket
+    property bookingTicket ticket
 
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true

@@ -12,12 +12,12 @@ import app
 // hand in fakes.
 Page {
     id: view
-    required property var desk
+    required property FrontDeskNotifier desk
     property int initialTab: 0
-    property var launchers: ReceptionLaunchers
-    property var actions: FrontDeskActions
-    property var pos: OperationsLaunchers
-    property var router: AppRouter
+    property ReceptionLaunchers launchers: ReceptionLaunchers
+    property FrontDeskActions actions: FrontDeskActions
+    property OperationsLaunchers pos: OperationsLaunchers
+    property AppRouter router: AppRouter
 
     readonly property bool arabic: AppLocale.isArabic
     readonly property alias board: boardModel

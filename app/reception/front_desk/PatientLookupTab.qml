@@ -8,7 +8,7 @@ import app
 // "Book & POS", which opens the point-of-sale booking sheet with the result.
 Item {
     id: tab
-    required property var desk
+    required property FrontDeskNotifier desk
     required property var frontDesk
     readonly property bool arabic: AppLocale.isArabic
 

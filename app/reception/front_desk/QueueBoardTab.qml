@@ -11,8 +11,8 @@ import app
 // key opens its menu.
 Item {
     id: tab
-    required property var board
-    required property var desk
+    required property QueueBoardModel board
+    required property FrontDeskNotifier desk
     required property var frontDesk
     readonly property alias list: list
     // How far the list must be pulled past its top to reload.

@@ -12,10 +12,10 @@ import app
 // the front desk's first load: opened alone it starts no hub.
 Rectangle {
     id: tv
-    required property var desk
+    required property FrontDeskNotifier desk
     property int refreshInterval: 10000
     property var now: () => new Date()
-    property var router: AppRouter
+    property AppRouter router: AppRouter
     property bool reloading: false
     property bool started: false
     readonly property alias ticker: ticker

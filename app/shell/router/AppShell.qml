@@ -21,9 +21,9 @@ Item {
     property string location
     property bool sidebarCollapsed: false
 
-    readonly property var auth: AuthNotifier.state
+    readonly property authState auth: AuthNotifier.state
     readonly property bool hasUser: auth.hasUser
-    readonly property var user: auth.user
+    readonly property userProfile user: auth.user
     readonly property bool signedIn: auth.isAuthenticated && hasUser
     readonly property bool isPatient: hasUser && user.role.trim().toUpperCase() === "PATIENT"
     readonly property var entries: NavDestinations.forRole(hasUser ? user.role : null)

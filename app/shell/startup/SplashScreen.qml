@@ -36,7 +36,7 @@ Item {
         duration: 1400
     }
     // The pulse controller: forward and back without end, 2000 ms each way.
-    property real pulseT: 0
+    property real pulseT
     SequentialAnimation on pulseT {
         loops: Animation.Infinite
         NumberAnimation { from: 0; to: 1; duration: 2000; easing.type: Easing.InOutSine }

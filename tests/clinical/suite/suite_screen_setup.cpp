@@ -1,4 +1,22 @@
-// Quick tests of the advanced suite and the stability dialog against the fake backend.
+// Quick tests of the advanced suite and the stability dialog against the fake
+// backend. The suite's launchers are a fake of their own type (module `fakes`).
+#include "clinical/clinical_launchers.h"
+#include "made_by_qml.h"
 #include "quick_backend_setup.h"
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_suite_screen, QuickBackendSetup)
+class ClinicalLaunchersBase : public MadeByQml<ClinicalLaunchers> { Q_OBJECT using MadeByQml::MadeByQml; };
+
+class SuiteScreenSetup : public QuickBackendSetup
+{
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        QuickBackendSetup::applicationAvailable();
+        qmlRegisterType<ClinicalLaunchersBase>("fakes", 1, 0, "ClinicalLaunchersBase");
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_suite_screen, SuiteScreenSetup)
+
+#include "suite_screen_setup.moc"

@@ -291,7 +291,7 @@ private slots:
         else if (action == u"createStore")
             running = actions.createStore({QStringLiteral("مخزن"), QStringLiteral("WH-2"), QStringLiteral("central"), QString()});
         else
-            running = actions.seedTurnkeySupplies(3);
+            running = actions.seedTurnkeySuppliesTask(3);
         QVERIFY(actions.state()->isLoading());
         QCOMPARE(settle(std::move(*running)).value, std::optional<bool>(ok));
         QVERIFY(!actions.state()->isLoading());
@@ -342,7 +342,7 @@ private slots:
             QVERIFY(settle(actions.createStore({QStringLiteral("مخزن 2"), QStringLiteral("WH-CHAIR-02"),
                                                 QStringLiteral("chair_room"), QStringLiteral("عيادة 2")})).value.value_or(false));
         else if (action == u"seed")
-            QVERIFY(settle(actions.seedTurnkeySupplies(3)).value.value_or(false));
+            QVERIFY(settle(actions.seedTurnkeySuppliesTask(3)).value.value_or(false));
         else if (action == u"intake")
             form.submitStockIntake({{"name", "قفازات"}, {"batch", "B-1"}, {"quantity", "50"}, {"unitCost", "1200"},
                                     {"minimumStock", "4"}, {"unit", "Box"}}, 3, true);

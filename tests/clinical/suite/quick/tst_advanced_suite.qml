@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import app
+import fakes
 
 // The advanced suite hands the route's record and patient to what it opens;
 // the stability tile, with no implant in the location, opens nothing; the
@@ -14,7 +15,7 @@ Item {
     readonly property string readingsPath: "/api/dental/implant/3/rfa-warranty/"
 
     // Stands in for ClinicalLaunchers: records what each tile asked to open.
-    QtObject {
+    ClinicalLaunchersBase {
         id: recorder
         property var calls: []
         function showRadiologyAiSheet(orderId) { calls = calls.concat([["radiology", orderId]]) }

@@ -6,8 +6,8 @@ import "../../../support/settle.js" as Settle
 
 // What the store keeper sees on the stores screen against the fake backend:
 // the summary figures of a store, the tiles' layout either side of 800 px,
-// the dialogs a stock card's menu opens, where an intake goes, and a reload
-// that keeps what is shown.
+// the dialogs a stock card's menu opens, where an intake goes, the seed pack,
+// and a reload that keeps what is shown.
 Item {
     id: root
     width: 1100
@@ -96,6 +96,19 @@ Item {
             backend.reply("GET", storesPath + "1/inventory/", 200, stock)
             screen.refresh()
             tryVerify(() => list.count === 4, 5000)
+        }
+
+        // The seed button imports the pack once for the shown store and is
+        // pressable again when the reply is in.
+        function test_seedPackPostsOnceAndFreesTheButton() {
+            const seedPath = "/dental_financial/stores/ajax/seed-turnkey-supplies/"
+            backend.reply("POST", seedPath, 200, '{"status":"success","message":"ok"}')
+            const screen = shownScreen()
+            const seed = findChild(screen, "seedButton")
+            mouseClick(seed)
+            tryVerify(() => backend.count("POST", seedPath) === 1, 5000)
+            tryVerify(() => seed.enabled, 5000)
+            compare(backend.count("POST", seedPath), 1)
         }
 
         function test_summaryOfTheFirstStore() {

@@ -108,6 +108,10 @@ Item {
             compare(data.page.provider.failed, data.failed)
             const error = findChild(screen, "loadError")
             compare(error !== null && error.visible, data.failed)
+            // The failure's own text, not an empty one, follows the label's prefix.
+            if (data.failed)
+                verify(data.page.provider.errorText.length > 0 && error.text.endsWith(data.page.provider.errorText),
+                       error.text)
             verify(findChild(screen, "retryButton").visible === data.failed)
             const texts = visibleTexts(screen)
             if (data.failed) {

@@ -2,15 +2,23 @@
 // fake notifier written in QML. The fake holds the real state type, built
 // here from rows in the backend's own form (`fixtures.state({...})`), and
 // the print link is caught by the recording URL launcher (`fixtures.launched()`).
+// The fakes are objects of the types the screens take (module `fakes`): QML
+// can make these, and the fakes' own functions stand in for the real calls.
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
 #include "core/app_scope.h"
 #include "fake_plugins.h"
+#include "made_by_qml.h"
 #include "net/build_environment.h"
-#include "reception/front_desk/front_desk_state.h"
 #include "data/reply_lists.h"
+#include "operations/launchers/operations_launchers.h"
+#include "reception/front_desk/front_desk_actions.h"
+#include "reception/front_desk/front_desk_notifier.h"
+#include "reception/front_desk/front_desk_state.h"
+#include "reception/front_desk/reception_launchers.h"
+#include "shell/router/app_router.h"
 
 namespace {
 QList<Json> jsonList(const QVariant &value)
@@ -61,11 +69,54 @@ public:
     FakePlugins m_plugins;
 };
 
+// A front desk notifier whose state and busy rows the test sets.
+class FrontDeskNotifierBase : public FrontDeskNotifier
+{
+    Q_OBJECT
+    Q_PROPERTY(FrontDeskState state READ shownState WRITE setShownState NOTIFY stateChanged)
+    Q_PROPERTY(QList<int> busyAppointments READ shownBusy WRITE setShownBusy NOTIFY busyChanged)
+public:
+    explicit FrontDeskNotifierBase(QObject *parent = nullptr) : FrontDeskNotifier(AppScope::instance())
+    {
+        setParent(parent);
+    }
+    FrontDeskState shownState() const { return m_shownState; }
+    void setShownState(const FrontDeskState &state)
+    {
+        m_shownState = state;
+        emit stateChanged();
+    }
+    QList<int> shownBusy() const { return m_shownBusy; }
+    void setShownBusy(const QList<int> &busy)
+    {
+        m_shownBusy = busy;
+        emit busyChanged();
+    }
+
+private:
+    FrontDeskState m_shownState;
+    QList<int> m_shownBusy;
+};
+
+// The scope's launchers, actions and router, made by QML.
+class ReceptionLaunchersBase : public MadeByQml<ReceptionLaunchers> { Q_OBJECT using MadeByQml::MadeByQml; };
+class FrontDeskActionsBase : public MadeByQml<FrontDeskActions> { Q_OBJECT using MadeByQml::MadeByQml; };
+class OperationsLaunchersBase : public MadeByQml<OperationsLaunchers> { Q_OBJECT using MadeByQml::MadeByQml; };
+class AppRouterBase : public MadeByQml<AppRouter> { Q_OBJECT using MadeByQml::MadeByQml; };
+
 class FrontDeskScreenSetup : public QObject
 {
     Q_OBJECT
 public slots:
-    void applicationAvailable() { m_fixtures.m_plugins = installFakePlugins(); }
+    void applicationAvailable()
+    {
+        m_fixtures.m_plugins = installFakePlugins();
+        qmlRegisterType<FrontDeskNotifierBase>("fakes", 1, 0, "FrontDeskNotifierBase");
+        qmlRegisterType<ReceptionLaunchersBase>("fakes", 1, 0, "ReceptionLaunchersBase");
+        qmlRegisterType<FrontDeskActionsBase>("fakes", 1, 0, "FrontDeskActionsBase");
+        qmlRegisterType<OperationsLaunchersBase>("fakes", 1, 0, "OperationsLaunchersBase");
+        qmlRegisterType<AppRouterBase>("fakes", 1, 0, "AppRouterBase");
+    }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->rootContext()->setContextProperty("fixtures", &m_fixtures); }
     void cleanupTestCase() { AppScope::instance().clear(); }
 

@@ -1,12 +1,13 @@
 import QtQuick
+import fakes
 
-// A front desk notifier that records every call. Its state is the real
-// state type, built by `fixtures.state`. With `holdRefresh` set, reloads stay
-// running until `releaseRefreshes()`.
-QtObject {
+// A front desk notifier that records every call in place of making it. Its
+// state is the real state type, built by `fixtures.state`. With
+// `holdRefresh` set, reloads stay running until `releaseRefreshes()`.
+FrontDeskNotifierBase {
     id: fake
-    property var state: fixtures.state({})
-    property var busyAppointments: []
+    state: fixtures.state({})
+    busyAppointments: []
     property var calls: []
     property bool holdRefresh: false
     property var pending: []

@@ -48,8 +48,8 @@ Item {
             desk = createTemporaryObject(deskComponent, root)
             desk.state = fixtures.state(fields || {})
             fakes = createTemporaryObject(launchersComponent, root)
-            view = createTemporaryObject(viewComponent, root, { desk: desk, launchers: fakes, actions: fakes,
-                                                               pos: fakes, router: fakes, initialTab: initialTab || 0,
+            view = createTemporaryObject(viewComponent, root, { desk: desk, launchers: fakes.launchers, actions: fakes.actions,
+                                                               pos: fakes.pos, router: fakes.router, initialTab: initialTab || 0,
                                                                width: root.width, height: root.height })
             waitForRendering(view)
             return view
@@ -70,9 +70,6 @@ Item {
             return [ { tag: "queue", tab: 0 }, { tag: "till", tab: 2 } ]
         }
         function test_opensOnItsTabAndLoadsOnce(data) {
-            // The till takes only the real notifier: the fake is refused there.
-            if (data.tab === 2)
-                ignoreWarning(/Unable to assign FakeDesk_QMLTYPE_[0-9]+ to FrontDeskNotifier/)
             open({}, data.tab)
             compare(view.currentTab, data.tab)
             // The till is built once its tab shows.

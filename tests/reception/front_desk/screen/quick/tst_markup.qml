@@ -54,8 +54,8 @@ Item {
             const desk = createTemporaryObject(deskComponent, root)
             desk.state = fixtures.state(fields)
             const fakes = createTemporaryObject(launchersComponent, root)
-            const view = createTemporaryObject(viewComponent, root, { desk: desk, launchers: fakes, actions: fakes,
-                                                                      pos: fakes, router: fakes, initialTab: tab,
+            const view = createTemporaryObject(viewComponent, root, { desk: desk, launchers: fakes.launchers, actions: fakes.actions,
+                                                                      pos: fakes.pos, router: fakes.router, initialTab: tab,
                                                                       width: root.width, height: root.height })
             waitForRendering(view)
             return view
@@ -85,7 +85,7 @@ Item {
         function test_tv() {
             const desk = createTemporaryObject(deskComponent, root)
             desk.state = fixtures.state({ waiting: [queueRow(1, "waiting")], inChair: [queueRow(2, "with_doctor")] })
-            const tv = createTemporaryObject(tvComponent, root, { desk: desk, router: createTemporaryObject(launchersComponent, root),
+            const tv = createTemporaryObject(tvComponent, root, { desk: desk, router: createTemporaryObject(launchersComponent, root).router,
                                                                   width: 1920, height: 1080 })
             waitForRendering(tv)
             // The waiting card's name, the serving card's name and doctor.

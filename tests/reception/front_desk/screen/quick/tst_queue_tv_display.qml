@@ -24,13 +24,14 @@ Item {
 
         property var desk
         property var tv
+        property var fakes
 
         function open(fields, properties, holdRefresh) {
             desk = createTemporaryObject(deskComponent, root)
             desk.holdRefresh = holdRefresh === true
             desk.state = fixtures.state(fields || {})
-            const router = createTemporaryObject(routerComponent, root)
-            tv = createTemporaryObject(tvComponent, root, Object.assign({ desk: desk, router: router, width: root.width,
+            fakes = createTemporaryObject(routerComponent, root)
+            tv = createTemporaryObject(tvComponent, root, Object.assign({ desk: desk, router: fakes.router, width: root.width,
                                                                           height: root.height }, properties || {}))
             waitForRendering(tv)
             return tv
@@ -48,7 +49,7 @@ Item {
             compare(desk.count("initFrontDesk"), 0)
             // Escape goes back to the front desk under it.
             keyClick(Qt.Key_Escape)
-            compare(tv.router.count("pop"), 1)
+            compare(fakes.count("pop"), 1)
         }
 
         function test_aTickIsSkippedWhileTheReloadRuns() {
