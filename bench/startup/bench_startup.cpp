@@ -45,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -61,10 +62,11 @@ constexpr double splashDelaysMs = 1600;
 // When the unmeasured first run grabs its settled sign-in screen.
 constexpr qint64 settledSignInMs = 8000;
 // At most this many pixels may differ from the settled sign-in screen for a
-// frame to show it (its caret blinks); typed text changes more than
-// `typedPixels` of them.
-constexpr int signInTolerance = 150;
-constexpr int typedPixels = 400;
+// frame to show it (its caret blinks, its field's focus frame and its texts'
+// entrance may not have ended; the splash differs in hundreds of thousands);
+// the typed text changes `typedPixels` more of them.
+constexpr int signInTolerance = 3000;
+constexpr int typedPixels = 1000;
 
 struct Sample {
     double shownMs = 0;    // first change of the screen (the window mapped)
@@ -196,15 +198,27 @@ bool followToSignIn(Kind &kind, QProcess &process, const QElapsedTimer &clock, S
     }
     QProcess typing;
     bool typed = false;
+    int atShown = 0;
+    double typedAt = 0;
+    int closest = std::numeric_limits<int>::max();
+    QImage last;
     while (clock.elapsed() < runTimeoutMs && process.state() == QProcess::Running) {
         const QImage frame = grabScreen();
         const double at = double(clock.nsecsElapsed()) / 1e6;
         const int differing = differingPixels(frame, kind.settledSignIn);
+        closest = std::min(closest, differing);
+        last = frame;
         if (!typed && differing <= signInTolerance) {
             sample.signInShownMs = at;
-            typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("WWWWWWWW")});
+            atShown = differing;
+            typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("WWWWWWWWWWWWWWWW")});
             typed = true;
-        } else if (typed && differing > typedPixels) {
+            typedAt = at;
+        } else if (typed && at - typedAt > 2000 && typing.state() == QProcess::NotRunning) {
+            // Keys typed while the field was not yet focused are lost: type again.
+            typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("WWWWWWWWWWWWWWWW")});
+            typedAt = at;
+        } else if (typed && differing > atShown + typedPixels) {
             sample.interactiveMs = at;
             sample.interactiveCpuMs = processorMsOf(process.processId()).value_or(-1);
             if (const auto memory = memoryOf(process.processId()))
@@ -216,8 +230,10 @@ bool followToSignIn(Kind &kind, QProcess &process, const QElapsedTimer &clock, S
         QThread::msleep(1);
     }
     typing.waitForFinished(5000);
-    std::fprintf(stderr, "%s: %s\n", kind.name,
-                 typed ? "the sign-in screen never showed the typed text" : "the sign-in screen never showed");
+    std::fprintf(stderr, "%s: %s (closest frame %d pixels from the settled sign-in screen)\n", kind.name,
+                 typed ? "the sign-in screen never showed the typed text" : "the sign-in screen never showed", closest);
+    kind.settledSignIn.save(QDir::temp().filePath(QStringLiteral("bench_startup_sign_in.png")));
+    last.save(QDir::temp().filePath(QStringLiteral("bench_startup_last.png")));
     return false;
 }
 
