@@ -64,8 +64,8 @@ constexpr qint64 settledSignInMs = 8000;
 // At most this many pixels may differ from the settled sign-in screen for a
 // frame to show it (its caret blinks, its field's focus frame and its texts'
 // entrance may not have ended; the splash differs in hundreds of thousands);
-// the typed text changes `typedPixels` more of them.
-constexpr int signInTolerance = 3000;
+// the typed text changes `typedPixels` more than that.
+constexpr int signInTolerance = 1000;
 constexpr int typedPixels = 1000;
 
 struct Sample {
@@ -198,7 +198,6 @@ bool followToSignIn(Kind &kind, QProcess &process, const QElapsedTimer &clock, S
     }
     QProcess typing;
     bool typed = false;
-    int atShown = 0;
     double typedAt = 0;
     int closest = std::numeric_limits<int>::max();
     QImage last;
@@ -210,7 +209,6 @@ bool followToSignIn(Kind &kind, QProcess &process, const QElapsedTimer &clock, S
         last = frame;
         if (!typed && differing <= signInTolerance) {
             sample.signInShownMs = at;
-            atShown = differing;
             typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("WWWWWWWWWWWWWWWW")});
             typed = true;
             typedAt = at;
@@ -218,7 +216,7 @@ bool followToSignIn(Kind &kind, QProcess &process, const QElapsedTimer &clock, S
             // Keys typed while the field was not yet focused are lost: type again.
             typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("WWWWWWWWWWWWWWWW")});
             typedAt = at;
-        } else if (typed && differing > atShown + typedPixels) {
+        } else if (typed && differing > signInTolerance + typedPixels) {
             sample.interactiveMs = at;
             sample.interactiveCpuMs = processorMsOf(process.processId()).value_or(-1);
             if (const auto memory = memoryOf(process.processId()))
