@@ -7,6 +7,9 @@ import app
 Rectangle {
     id: circle
     property real diameter: 96
+    // Loaded on a thread by default; the splash loads it at once, so that
+    // its first frame already shows it (the logo is small).
+    property bool asynchronous: true
     width: diameter
     height: diameter
     radius: diameter / 2
@@ -23,7 +26,7 @@ Rectangle {
         sourceSize.width: width * 2
         sourceSize.height: height * 2
         fillMode: Image.PreserveAspectFit
-        asynchronous: true
+        asynchronous: circle.asynchronous
         smooth: true
         mipmap: true
     }

@@ -2,13 +2,17 @@
 // suite opened against the stand-in service (its fixtures, on its own thread
 // of this process, on loopback), each open in a fresh process so that it pays what a user's
 // first open pays: compiling and building the screen, its requests and
-// drawing their data. A screen's data is on screen when a frame shows a text
+// drawing their data. Each is opened two ways: through the program's root,
+// router and shell (RootApp in a window, start-up and the splash run, the
+// dentist's home shown, then the screen's route opened as the sidebar opens
+// it), and alone in a window (the screen built outside the router and shell).
+// A screen's data is on screen when a frame shows a text
 // that only the service's reply holds. The floor is the same requests sent
 // together through the program's client straight after, without a screen.
-// Screens and rounds alternate.
+// Screens, ways and rounds alternate.
 //   xvfb-run -a -s "-screen 0 1366x768x24" bench_screens [rounds=10]
 // Target: the data on screen within 300 ms of the last reply.
-// One open alone: bench_screens --one <catalogs|cockpit-en|directory|suite>;
+// One open alone: bench_screens --one <catalogs|cockpit-en|directory|suite> [--alone];
 // BENCH_SCREENS_DETAIL=1 adds when the screen was built, the requests went
 // out and came back and the first frame was drawn; BENCH_SCREENS_PROBE="<QML>"
 // opens that QML instead of the screen (to time one part of it; it must show
@@ -17,6 +21,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +31,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -44,6 +50,7 @@
 #include "fake_plugins.h"
 #include "net/api_client.h"
 #include "net/request_pipeline.h"
+#include "shell/router/app_router.h"
 #include "shell/startup/app_fonts.h"
 #include "ui/locale_notifier.h"
 
@@ -53,6 +60,7 @@ const QByteArray signingKey = "bench-signing-key";
 struct Screen {
     const char *name;
     const char *qml;        // the screen as its route builds it
+    const char *location;   // its route
     bool english;
     QStringList needles;    // a text only the service's reply holds
 };
@@ -60,12 +68,13 @@ struct Screen {
 const std::vector<Screen> &screens()
 {
     static const std::vector<Screen> list{
-        {"catalogs", "FormulariesCatalogScreen {}", false,
+        {"catalogs", "FormulariesCatalogScreen {}", "/catalogs", false,
          {QStringLiteral("Amoxicillin 500 mg"), QStringLiteral("أموكسيسيلين 500 ملغ")}},
-        {"cockpit-en", "ClinicalCockpitScreen { recordId: 1; patientId: 1 }", true,
+        {"cockpit-en", "ClinicalCockpitScreen { recordId: 1; patientId: 1 }", "/cockpit?record_pk=1&patient_pk=1", true,
          {QStringLiteral("سلوى الحكيمي")}},
-        {"directory", "DentistDirectoryScreen {}", false, {QStringLiteral("ريم الأهدل")}},
-        {"suite", "AdvancedSuiteScreen { recordId: 1; patientId: 1 }", false,
+        {"directory", "DentistDirectoryScreen {}", "/directory", false, {QStringLiteral("ريم الأهدل")}},
+        {"suite", "AdvancedSuiteScreen { recordId: 1; patientId: 1 }",
+         "/advanced-suite?record_pk=1&patient_pk=1", false,
          {QStringLiteral("Comprehensive")}},
     };
     return list;
@@ -120,10 +129,35 @@ QCoro::Task<void> getOne(QString path, int *left)
     --*left;
 }
 
-// One open of `screen`: prints "work floor afterReply" in ms.
-int openOnce(const Screen &screen)
+// Runs the event loop, drawing, until `done` or `timeoutMs`; false on the timeout.
+template <typename Done> bool drawUntil(QQuickWindow &window, Done done, int timeoutMs)
 {
-    installFakePlugins();
+    QElapsedTimer limit;
+    limit.start();
+    while (!done()) {
+        if (limit.elapsed() > timeoutMs)
+            return false;
+        window.update();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QStringLiteral("?");
+}
+
+// One open of `screen`, through the root, router and shell (`routed`) or
+// alone: prints "work floor afterReply paths" in ms.
+int openOnce(const Screen &screen, bool routed)
+{
+    const FakePlugins fakes = installFakePlugins();
+    // Routed, start-up finds a stored session and restores it from the
+    // service, as on a signed-in user's next start.
+    if (routed)
+        fakes.secureStorage->values.insert(QStringLiteral("orvane_access_token"), QStringLiteral("stored"));
     loadAppFonts(QStringLiteral(ORVANE_DATA_DIR "/fonts"));
     QGuiApplication::setFont(appBaseFont());
 
@@ -149,6 +183,7 @@ int openOnce(const Screen &screen)
         backend->setRecording(false);
         backend->handleOthers([&, token](const RecordedRequest &request) {
             RecordedRequest signedIn = request;
+            signedIn.headers.removeIf([](const auto &header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
             signedIn.headers.append({"Authorization", "Bearer " + token});
             const ScriptedReply reply = service->answer(signedIn);
             const std::lock_guard guard(lock);
@@ -178,7 +213,7 @@ int openOnce(const Screen &screen)
         return 1;
     AppScope::instance().install(
         std::make_shared<ApiClient>(ApiClientConfig{baseUrl.toString(), std::nullopt, {}}));
-    if (screen.english)
+    if (screen.english && !routed)
         AppScope::instance().get<LocaleNotifier>().toggleLocale();
 
     // A warm connection, as a signed-in user's client has.
@@ -191,12 +226,38 @@ int openOnce(const Screen &screen)
 
     QQuickWindow window;
     window.resize(1366, 768);
-    window.show();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
-    // The user reaches these screens from the home screen: the window has
-    // drawn frames in the app's font, and the shared controls are compiled.
-    {
+    engine.setBaseUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_DATA_DIR "/")));
+    std::unique_ptr<QQuickItem> appRoot;
+    AppRouter *router = nullptr;
+    if (routed) {
+        // The program's root in the window: start-up, the splash and its
+        // delays, then the dentist's home, whose requests are let finish.
+        QQmlComponent rootApp(&engine);
+        rootApp.setData("import app\nRootApp {}\n", QUrl());
+        appRoot.reset(qobject_cast<QQuickItem *>(rootApp.create()));
+        if (!appRoot) {
+            std::fprintf(stderr, "%s\n", qPrintable(rootApp.errorString()));
+            return 1;
+        }
+        appRoot->setParentItem(window.contentItem());
+        window.show();
+        router = engine.singletonInstance<AppRouter *>(qmlTypeId("app", 1, 0, "AppRouter"));
+        if (!router || !drawUntil(window, [&] { return router->routeName() == u"home"; }, 15000)) {
+            std::fprintf(stderr, "%s: the home screen never opened\n", screen.name);
+            return 1;
+        }
+        if (screen.english)
+            if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app", 1, 0, "AppLocale")))
+                locale->toggleLocale();
+        QElapsedTimer settle;
+        settle.start();
+        drawUntil(window, [&] { return settle.elapsed() > 1500; }, 3000);
+    } else {
+        window.show();
+        // The user reaches these screens from the home screen: the window has
+        // drawn frames in the app's font, and the shared controls are compiled.
         QQmlComponent warm(&engine);
         warm.setData("import QtQuick\nimport QtQuick.Controls\nimport app\n"
                      "Column { AppBar { titleItem: BrandedTitle { title: \"الرئيسية Home\" } }\n"
@@ -225,30 +286,32 @@ int openOnce(const Screen &screen)
     }
     const double start = clock.nsecsElapsed() / 1e6;
     std::unique_ptr<QQuickItem> root;
+    // Routed, the needle is looked for in the whole window: the home screen
+    // the route replaces is hidden at once.
+    const auto searched = [&]() -> QQuickItem * { return routed ? window.contentItem() : root.get(); };
     QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
-        if (firstFrame < 0 && root)
+        if (firstFrame < 0 && (root || routed))
             firstFrame = clock.nsecsElapsed() / 1e6;
-        if (shown < 0 && root && showsNeedle(root.get(), screen.needles))
+        if (shown < 0 && searched() && showsNeedle(searched(), screen.needles))
             shown = clock.nsecsElapsed() / 1e6;
     });
     QQmlComponent component(&engine);
-    const QByteArray probe = qgetenv("BENCH_SCREENS_PROBE");
-    component.setData(QByteArray("import QtQuick\nimport app\n") + (probe.isEmpty() ? QByteArray(screen.qml) : probe), QUrl());
-    root.reset(qobject_cast<QQuickItem *>(component.create()));
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
+    if (routed) {
+        // As the sidebar's entry opens it.
+        router->go(QString::fromLatin1(screen.location));
+    } else {
+        const QByteArray probe = qgetenv("BENCH_SCREENS_PROBE");
+        component.setData(QByteArray("import QtQuick\nimport app\n") + (probe.isEmpty() ? QByteArray(screen.qml) : probe), QUrl());
+        root.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (!root) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return 1;
+        }
+        root->setParentItem(window.contentItem());
+        root->setSize(window.size());
     }
-    root->setParentItem(window.contentItem());
-    root->setSize(window.size());
     const double built = clock.nsecsElapsed() / 1e6 - start;
-    QElapsedTimer limit;
-    limit.start();
-    while (shown < 0 && limit.elapsed() < 10000) {
-        window.update();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    if (shown < 0) {
+    if (!drawUntil(window, [&] { return shown >= 0; }, 10000)) {
         std::fprintf(stderr, "%s: its data never showed\n", screen.name);
         return 1;
     }
@@ -275,6 +338,7 @@ int openOnce(const Screen &screen)
         std::fprintf(stderr, "%s: built %.1f, first request %.1f, last reply %.1f, first frame %.1f, data %.1f ms\n",
                      screen.name, built, firstRequest - start, lastReply - start, firstFrame - start, shown - start);
     root.reset();
+    appRoot.reset();
     AppScope::instance().clear();
     return 0;
 }
@@ -286,9 +350,10 @@ int main(int argc, char **argv)
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     if (argc > 2 && qstrcmp(argv[1], "--one") == 0) {
         QGuiApplication app(argc, argv);
+        const bool alone = argc > 3 && qstrcmp(argv[3], "--alone") == 0;
         for (const Screen &screen : screens())
             if (qstrcmp(screen.name, argv[2]) == 0)
-                return openOnce(screen);
+                return openOnce(screen, !alone);
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -297,38 +362,61 @@ int main(int argc, char **argv)
         std::vector<double> work, floor, afterReply;
         QString paths;
     };
-    std::map<std::string, Samples> samples;
-    std::vector<double> allWork, allFloor;
+    // By way of opening ("routed", "alone"), then by screen.
+    std::map<std::string, std::map<std::string, Samples>> samples;
+    std::vector<double> routedWork, routedFloor;
+    const char *ways[] = {"routed", "alone"};
     for (int round = 0; round < rounds; ++round) {
         for (const Screen &screen : screens()) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), QString::fromLatin1(screen.name)});
-            if (!child.waitForFinished(30000) || child.exitCode() != 0) {
-                std::fprintf(stderr, "%s: the open failed\n", screen.name);
-                return 1;
+            for (const char *way : ways) {
+                QProcess child;
+                child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                QStringList arguments{QStringLiteral("--one"), QString::fromLatin1(screen.name)};
+                if (qstrcmp(way, "alone") == 0)
+                    arguments.append(QStringLiteral("--alone"));
+                // Start-up opens its cache box in the Documents folder of
+                // a HOME of its own.
+                QTemporaryDir home;
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QStringLiteral("HOME"), home.path());
+                for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
+                    environment.remove(QString::fromLatin1(name));
+                child.setProcessEnvironment(environment);
+                child.start(QCoreApplication::applicationFilePath(), arguments);
+                if (!child.waitForFinished(40000) || child.exitCode() != 0) {
+                    std::fprintf(stderr, "%s (%s): the open failed\n", screen.name, way);
+                    return 1;
+                }
+                const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+                if (fields.size() < 3)
+                    return 1;
+                Samples &s = samples[way][screen.name];
+                s.work.push_back(fields[0].toDouble());
+                s.floor.push_back(fields[1].toDouble());
+                s.afterReply.push_back(fields[2].toDouble());
+                s.paths = fields.size() > 3 ? QString::fromUtf8(fields[3]) : QString();
+                if (qstrcmp(way, "routed") == 0) {
+                    routedWork.push_back(s.work.back());
+                    routedFloor.push_back(s.floor.back());
+                }
             }
-            const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-            if (fields.size() < 3)
-                return 1;
-            Samples &s = samples[screen.name];
-            s.work.push_back(fields[0].toDouble());
-            s.floor.push_back(fields[1].toDouble());
-            s.afterReply.push_back(fields[2].toDouble());
-            s.paths = fields.size() > 3 ? QString::fromUtf8(fields[3]) : QString();
-            allWork.push_back(s.work.back());
-            allFloor.push_back(s.floor.back());
         }
     }
-    std::printf("Screens opened against the stand-in, %d fresh processes each, open to data on screen\n", rounds);
-    for (const Screen &screen : screens()) {
-        const Samples &s = samples[screen.name];
-        const Spread work = spreadOf(s.work), floor = spreadOf(s.floor), after = spreadOf(s.afterReply);
-        std::printf("  %-11s open to data %7.1f/%7.1f/%7.1f ms; bare requests %6.1f/%6.1f/%6.1f ms;"
-                    " last reply to data %6.1f/%6.1f/%6.1f ms; requests: %s\n",
-                    screen.name, work.min, work.median, work.max, floor.min, floor.median, floor.max, after.min,
-                    after.median, after.max, qPrintable(s.paths));
+    std::printf("Screens opened against the stand-in, %d fresh processes each, open to data on screen (load %s)\n",
+                rounds, qPrintable(loadAverage()));
+    for (const char *way : ways) {
+        std::printf(qstrcmp(way, "routed") == 0 ? "Through the root, router and shell, from the dentist's home:\n"
+                                                : "Alone in a window, outside the router and shell:\n");
+        for (const Screen &screen : screens()) {
+            const Samples &s = samples[way][screen.name];
+            const Spread work = spreadOf(s.work), floor = spreadOf(s.floor), after = spreadOf(s.afterReply);
+            std::printf("  %-11s open to data %7.1f/%7.1f/%7.1f ms; bare requests %6.1f/%6.1f/%6.1f ms;"
+                        " last reply to data %6.1f/%6.1f/%6.1f ms; requests: %s\n",
+                        screen.name, work.min, work.median, work.max, floor.min, floor.median, floor.max, after.min,
+                        after.median, after.max, qPrintable(s.paths));
+        }
     }
-    printFloorLine("Screens, open to data on screen against their bare requests", "ms", allFloor, allWork);
+    printFloorLine("Screens through the router and shell, open to data on screen against their bare requests", "ms",
+                   routedFloor, routedWork);
     return 0;
 }

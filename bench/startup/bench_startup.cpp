@@ -10,9 +10,19 @@
 // `edgeStep` from their left neighbour, itself changed, as at the edges of
 // text, icons and controls. At that moment it reads the resident set and the anonymous
 // memory from /proc/<pid>/smaps_rollup and the processor time the whole
-// process has used, then ends the process. The program is probed from
-// outside only: it runs exactly as a user starts it. The last line puts the
-// program's first frame with content beside the empty window's, pair by pair.
+// process has used. The program is then followed to its sign-in screen
+// (signed out, start-up leads there after the splash's delays): the screen
+// is shown at the first frame that matches the settled sign-in screen (one
+// grabbed in the first, unmeasured run, 8 s after its start) but for a few
+// pixels (the blinking caret); then keys are typed with real input events
+// (xdotool, into the field that has the focus), and the sign-in screen is
+// interactive at the first frame that shows the typed text. At that moment
+// the processor time and memory are read again, and the process is ended.
+// The program is probed from
+// outside only: it runs exactly as a user starts it. The last lines put the
+// program's first frame with content beside the empty window's, and its
+// interactive sign-in (less the splash's 1,600 ms of delays) beside it too,
+// pair by pair.
 //
 //   bench_startup [pairs=10] [--program PATH] [--frames DIR]
 //
@@ -35,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -46,6 +57,16 @@ constexpr const char *inSessionFlag = "--in-session";
 constexpr int edgePixels = 200;
 constexpr int edgeStep = 40;
 constexpr qint64 runTimeoutMs = 30000;
+// The splash's own delays before it leaves for the sign-in screen.
+constexpr double splashDelaysMs = 1600;
+// When the unmeasured first run grabs its settled sign-in screen.
+constexpr qint64 settledSignInMs = 8000;
+// At most this many pixels may differ from the settled sign-in screen for a
+// frame to show it (its caret blinks, its field's focus frame and its texts'
+// entrance may not have ended; the splash differs in hundreds of thousands);
+// the typed text changes `typedPixels` more than that.
+constexpr int signInTolerance = 1000;
+constexpr int typedPixels = 1000;
 
 struct Sample {
     double shownMs = 0;    // first change of the screen (the window mapped)
@@ -53,6 +74,11 @@ struct Sample {
     double rssMb = 0;
     double anonymousMb = 0;
     double cpuMs = 0;  // user and system time of the process until then
+    // The program's sign-in screen: shown, then interactive (typed text drawn).
+    double signInShownMs = 0;
+    double interactiveMs = 0;
+    double interactiveCpuMs = 0;
+    double interactiveRssMb = 0;
 };
 
 struct Kind {
@@ -60,6 +86,10 @@ struct Kind {
     QString program;
     std::vector<Sample> samples;
     QImage lastFrame;
+    // Followed to its interactive sign-in screen (the program, not the floor).
+    bool signIn = false;
+    QImage settledSignIn;  // grabbed by its first run
+    QImage lastTyped;
 };
 
 QImage grabScreen()
@@ -143,6 +173,68 @@ void stop(QProcess &process)
     }
 }
 
+// The pixels in which two grabs differ.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *other = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            count += row[x] != other[x];
+    }
+    return count;
+}
+
+// Follows a run past its first content to its interactive sign-in screen;
+// the first run only grabs the settled sign-in screen.
+bool followToSignIn(Kind &kind, QProcess &process, const QElapsedTimer &clock, Sample &sample)
+{
+    if (kind.settledSignIn.isNull()) {
+        while (clock.elapsed() < settledSignInMs)
+            QThread::msleep(20);
+        kind.settledSignIn = grabScreen();
+        return true;
+    }
+    QProcess typing;
+    bool typed = false;
+    double typedAt = 0;
+    int closest = std::numeric_limits<int>::max();
+    QImage last;
+    while (clock.elapsed() < runTimeoutMs && process.state() == QProcess::Running) {
+        const QImage frame = grabScreen();
+        const double at = double(clock.nsecsElapsed()) / 1e6;
+        const int differing = differingPixels(frame, kind.settledSignIn);
+        closest = std::min(closest, differing);
+        last = frame;
+        if (!typed && differing <= signInTolerance) {
+            sample.signInShownMs = at;
+            typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("WWWWWWWWWWWWWWWW")});
+            typed = true;
+            typedAt = at;
+        } else if (typed && at - typedAt > 2000 && typing.state() == QProcess::NotRunning) {
+            // Keys typed while the field was not yet focused are lost: type again.
+            typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("WWWWWWWWWWWWWWWW")});
+            typedAt = at;
+        } else if (typed && differing > signInTolerance + typedPixels) {
+            sample.interactiveMs = at;
+            sample.interactiveCpuMs = processorMsOf(process.processId()).value_or(-1);
+            if (const auto memory = memoryOf(process.processId()))
+                sample.interactiveRssMb = memory->first;
+            kind.lastTyped = frame;
+            typing.waitForFinished(5000);
+            return true;
+        }
+        QThread::msleep(1);
+    }
+    typing.waitForFinished(5000);
+    std::fprintf(stderr, "%s: %s (closest frame %d pixels from the settled sign-in screen)\n", kind.name,
+                 typed ? "the sign-in screen never showed the typed text" : "the sign-in screen never showed", closest);
+    kind.settledSignIn.save(QDir::temp().filePath(QStringLiteral("bench_startup_sign_in.png")));
+    last.save(QDir::temp().filePath(QStringLiteral("bench_startup_last.png")));
+    return false;
+}
+
 std::optional<Sample> runOnce(Kind &kind)
 {
     const QImage reference = grabScreen();
@@ -175,13 +267,16 @@ std::optional<Sample> runOnce(Kind &kind)
             sample.cpuMs = processorMsOf(process.processId()).value_or(-1);
             sample.contentMs = at;
             kind.lastFrame = frame;
-            stop(process);
             if (!memory) {
+                stop(process);
                 std::fprintf(stderr, "%s: could not read its memory\n", kind.name);
                 return std::nullopt;
             }
             sample.rssMb = memory->first;
             sample.anonymousMb = memory->second;
+            if (kind.signIn && !followToSignIn(kind, process, clock, sample))
+                return std::nullopt;
+            stop(process);
             return sample;
         }
         QThread::msleep(1);
@@ -291,6 +386,7 @@ int main(int argc, char **argv)
     const QString folder = QCoreApplication::applicationDirPath();
     Kind program{"program", programPath.isEmpty() ? folder + QStringLiteral("/Orvane") : programPath, {}, {}};
     Kind empty{"empty", folder + QStringLiteral("/bench_startup_empty"), {}, {}};
+    program.signIn = true;
 
     std::printf("load before: %s\n", qPrintable(loadAverage()));
     // One run of each first: it creates the keyring and the cache box and
@@ -309,9 +405,9 @@ int main(int argc, char **argv)
         const Sample &p = program.samples.back();
         const Sample &e = empty.samples.back();
         std::printf("pair %2d  program %7.1f ms %6.1f MB (anon %5.1f) CPU %6.1f ms  empty %7.1f ms %6.1f MB (anon %5.1f)"
-                    " CPU %6.1f ms\n",
+                    " CPU %6.1f ms  sign-in shown %7.1f interactive %7.1f ms %6.1f MB CPU %6.1f ms\n",
                     pair + 1, p.contentMs, p.rssMb, p.anonymousMb, p.cpuMs, e.contentMs, e.rssMb, e.anonymousMb,
-                    e.cpuMs);
+                    e.cpuMs, p.signInShownMs, p.interactiveMs, p.interactiveRssMb, p.interactiveCpuMs);
         std::fflush(stdout);
     }
     std::printf("load after: %s\n", qPrintable(loadAverage()));
@@ -322,16 +418,30 @@ int main(int argc, char **argv)
                 medianOf(program, &Sample::rssMb) / medianOf(empty, &Sample::rssMb),
                 medianOf(program, &Sample::anonymousMb) / medianOf(empty, &Sample::anonymousMb),
                 medianOf(program, &Sample::cpuMs) / medianOf(empty, &Sample::cpuMs));
+    std::printf("program  median: sign-in shown %7.1f ms, interactive %7.1f ms  RSS %6.1f MB  CPU %6.1f ms\n",
+                medianOf(program, &Sample::signInShownMs), medianOf(program, &Sample::interactiveMs),
+                medianOf(program, &Sample::interactiveRssMb), medianOf(program, &Sample::interactiveCpuMs));
+    std::printf("ratio    interactive sign-in less %.0f ms of splash delays, to the empty window's first content %.2f;"
+                " CPU to the interactive sign-in %.2f; RSS then %.2f\n",
+                splashDelaysMs,
+                (medianOf(program, &Sample::interactiveMs) - splashDelaysMs) / medianOf(empty, &Sample::contentMs),
+                medianOf(program, &Sample::interactiveCpuMs) / medianOf(empty, &Sample::cpuMs),
+                medianOf(program, &Sample::interactiveRssMb) / medianOf(empty, &Sample::rssMb));
     if (!framesFolder.isEmpty()) {
         QDir().mkpath(framesFolder);
         program.lastFrame.save(QDir(framesFolder).filePath(QStringLiteral("program.png")));
         empty.lastFrame.save(QDir(framesFolder).filePath(QStringLiteral("empty.png")));
+        program.settledSignIn.save(QDir(framesFolder).filePath(QStringLiteral("sign-in.png")));
+        program.lastTyped.save(QDir(framesFolder).filePath(QStringLiteral("sign-in-typed.png")));
     }
-    std::vector<double> programContent, emptyContent;
+    std::vector<double> programContent, emptyContent, interactive;
     for (std::size_t i = 0; i < program.samples.size(); ++i) {
         programContent.push_back(program.samples[i].contentMs);
         emptyContent.push_back(empty.samples[i].contentMs);
+        interactive.push_back(program.samples[i].interactiveMs - splashDelaysMs);
     }
+    printFloorLine("Interactive sign-in less the splash's delays against the empty window's first content", "ms",
+                   emptyContent, interactive);
     printFloorLine("First frame with content against the empty window", "ms", emptyContent, programContent);
     return 0;
 }

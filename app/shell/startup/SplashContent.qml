@@ -42,6 +42,7 @@ Item {
         BrandLogoCircle {
             Layout.alignment: Qt.AlignHCenter
             diameter: splash.wide ? 132 : 104
+            asynchronous: false
         }
 
         Row {
