@@ -268,6 +268,7 @@ Page {
                     Repeater {
                         model: HomePatientCards.cards
                         HomePatientCard {
+                            required property registeredPatientCard modelData
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             patient: modelData
