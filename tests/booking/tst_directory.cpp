@@ -81,23 +81,23 @@ private slots:
         QFETCH(QString, fee);
         QFETCH(QString, specialty);
         QFETCH(QString, profile);
-        const QVariantMap card = doctorCard(Json::parse(doctor.toStdString()));
-        QCOMPARE(card.value("feeText").toString(), fee);
-        QCOMPARE(card.value("specialty").toString(), specialty);
-        QCOMPARE(card.value("profileLocation").toString(), profile);
-        QCOMPARE(card.value("bookLocation").toString().isEmpty(), profile.isEmpty());
+        const DoctorCardRow card = doctorCard(Json::parse(doctor.toStdString()));
+        QCOMPARE(card.feeText, fee);
+        QCOMPARE(card.specialty, specialty);
+        QCOMPARE(card.profileLocation, profile);
+        QCOMPARE(card.bookLocation.isEmpty(), profile.isEmpty());
     }
 
     // A name with "&", "+", "#" and blanks reaches the booking screen whole.
     void nameSurvivesTheRoute()
     {
         const QString name = QStringLiteral("د. علي & سارة + Co #1  ");
-        const QVariantMap card = doctorCard(Json{{"id", 12}, {"full_name", name.toStdString()}});
-        const RouteMatch match = appRouter().match(card.value("bookLocation").toString());
+        const DoctorCardRow card = doctorCard(Json{{"id", 12}, {"full_name", name.toStdString()}});
+        const RouteMatch match = appRouter().match(card.bookLocation);
         QCOMPARE(match.name, QStringLiteral("book_appointment"));
         QCOMPARE(match.arguments.value("doctorId").toLongLong(), 12);
         QCOMPARE(match.arguments.value("doctorName").toString(), name);
-        QCOMPARE(appRouter().match(card.value("profileLocation").toString()).arguments.value("doctorId").toLongLong(), 12);
+        QCOMPARE(appRouter().match(card.profileLocation).arguments.value("doctorId").toLongLong(), 12);
     }
 
     void directoryReplies_data()
