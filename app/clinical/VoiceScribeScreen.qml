@@ -181,7 +181,7 @@ Pane {
             Repeater {
                 model: controller.sections
                 delegate: Rectangle {
-                    required property var modelData
+                    required property proposalSection modelData
                     readonly property color tone: scribe.sectionColour(modelData.kind)
                     objectName: "section_" + modelData.kind
                     Layout.fillWidth: true
