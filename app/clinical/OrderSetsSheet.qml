@@ -61,7 +61,7 @@ Pane {
                     id: chips
                     model: controller.orderSets
                     AppChip {
-                        required property var modelData
+                        required property orderSetCard modelData
                         objectName: "orderSetChip_" + modelData.key
                         text: sheet.isArabic ? modelData.titleAr : modelData.titleEn
                         checked: sheet.selectedKey === modelData.key
