@@ -137,7 +137,7 @@ private slots:
         sheet->setProcedureTicked(1, true);
         sheet->setProcedureTicked(1, false);
         QCOMPARE(sheet->totalText(), QStringLiteral("5000 YER"));
-        QCOMPARE(sheet->procedureRows()[0].toMap().value("chargeable").toBool(), false);
+        QCOMPARE(sheet->procedureRows()[0].chargeable, false);
 
         sheet->setProcedureTicked(2, true);
         sheet->setProcedureTicked(3, true);
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(sheet->totalWords(), QStringLiteral("فقط تسعة آلاف و500 ريال يمني لا غير"));
         sheet->setProcedureTicked(2, false);
         QCOMPARE(sheet->totalText(), QStringLiteral("6500 YER"));
-        QCOMPARE(sheet->procedureRows()[3].toMap().value("feeText").toString(), QStringLiteral("1500 YER"));
+        QCOMPARE(sheet->procedureRows()[3].feeText, QStringLiteral("1500 YER"));
     }
 
     void onlyTheFirstEightProceduresAreOffered()

@@ -69,7 +69,7 @@ Pane {
             delegate: ItemDelegate {
                 id: row
                 objectName: "careCard_" + modelData.key
-                required property var modelData
+                required property postOpCareCard modelData
                 width: ListView.view.width
                 text: modelData.title
                 enabled: !controller.busy

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QVariantMap>
 
 #include "core/app_scope.h"
 #include "net/reply_envelope.h"
@@ -10,20 +9,16 @@
 #include "ui/snack_bar.h"
 
 namespace {
-QVariantMap card(const char *key, const char *title, const char *accent, const char *icon,
-                 const char *procedureTitle, QStringList lines)
+PostOpCareCard card(const char *key, const char *title, const char *accent, const char *icon,
+                    const char *procedureTitle, QStringList lines)
 {
-    return {{QStringLiteral("key"), QString::fromLatin1(key)},
-            {QStringLiteral("title"), QString::fromUtf8(title)},
-            {QStringLiteral("accent"), QString::fromLatin1(accent)},
-            {QStringLiteral("icon"), QString::fromLatin1(icon)},
-            {QStringLiteral("procedureTitle"), QString::fromUtf8(procedureTitle)},
-            {QStringLiteral("careBody"), lines.join(QLatin1Char('\n'))}};
+    return {QString::fromLatin1(key), QString::fromUtf8(title), QString::fromLatin1(accent), QString::fromLatin1(icon),
+            QString::fromUtf8(procedureTitle), lines.join(QLatin1Char('\n'))};
 }
 
 }
 
-QVariantList postOpCareCards()
+QList<PostOpCareCard> postOpCareCards()
 {
     return {card("extraction", "تعليمات ما بعد خلع وجراحة الأسنان", "#607D8B", "medical_services", "الخلع الجراحي",
                  {QStringLiteral("• العض على الشاش لمدة ساعة."),

@@ -10,7 +10,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 #include <optional>
 
@@ -18,8 +17,30 @@
 
 #include "data/sheet_write_controller.h"
 
-// [{ key, title, accent, icon, procedureTitle, careBody }] in the order shown.
-QVariantList postOpCareCards();
+// One care card.
+struct PostOpCareCard {
+    Q_GADGET
+    QML_VALUE_TYPE(postOpCareCard)
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString title MEMBER title)
+    // "#RRGGBB".
+    Q_PROPERTY(QString accent MEMBER accent)
+    Q_PROPERTY(QString icon MEMBER icon)
+    // What is sent: the procedure's title and the instructions, one per line.
+    Q_PROPERTY(QString procedureTitle MEMBER procedureTitle)
+    Q_PROPERTY(QString careBody MEMBER careBody)
+public:
+    QString key;
+    QString title;
+    QString accent;
+    QString icon;
+    QString procedureTitle;
+    QString careBody;
+
+    bool operator==(const PostOpCareCard &) const = default;
+};
+// The cards in the order shown.
+QList<PostOpCareCard> postOpCareCards();
 // The phone of the listed patient whose id is `patientId` and whose name is
 // `patientName` (both trimmed), or none without such a patient or phone.
 std::optional<QString> careCardRecipient(const QList<Json> &patients, int patientId, const QString &patientName);
@@ -33,7 +54,7 @@ class PostOpCareCardController : public SheetWriteController
     QML_ELEMENT
     Q_PROPERTY(int patientId MEMBER m_patientId NOTIFY recipientChanged)
     Q_PROPERTY(QString patientName MEMBER m_patientName NOTIFY recipientChanged)
-    Q_PROPERTY(QVariantList cards READ cards CONSTANT)
+    Q_PROPERTY(QList<PostOpCareCard> cards READ cards CONSTANT)
     // Empty until the patient list was read, and when the patient has none.
     Q_PROPERTY(QString recipientPhone READ recipientPhone NOTIFY recipientChanged)
     Q_PROPERTY(bool recipientKnown READ recipientKnown NOTIFY recipientChanged)
@@ -44,7 +65,7 @@ public:
 
     explicit PostOpCareCardController(QObject *parent = nullptr);
 
-    static QVariantList cards() { return postOpCareCards(); }
+    static QList<PostOpCareCard> cards() { return postOpCareCards(); }
     QString recipientPhone() const { return m_recipient.value_or(QString()); }
     bool recipientKnown() const { return m_looked; }
 

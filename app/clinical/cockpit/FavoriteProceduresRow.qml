@@ -11,7 +11,7 @@ Item {
     objectName: "favoritesRow"
     property ClinicalCockpitController controller
     property int tooth
-    readonly property var items: FavoriteProcedures.items
+    readonly property list<procedureCatalogItem> items: FavoriteProcedures.items
     implicitHeight: items.length === 0 ? hint.implicitHeight : strip.implicitHeight
 
     AppText {
@@ -41,6 +41,8 @@ Item {
                 model: favourites.items
                 AbstractButton {
                     id: chip
+                    required property procedureCatalogItem modelData
+                    required property int index
                     objectName: "favorite" + index
                     text: favourites.controller ? favourites.controller.favoriteLabel(modelData, AppLocale.isArabic) : ""
                     Accessible.name: text

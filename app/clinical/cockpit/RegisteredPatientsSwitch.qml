@@ -34,6 +34,8 @@ AppCard {
         Repeater {
             model: card.controller ? card.controller.patientRows : []
             Rectangle {
+                required property cockpitPatientRow modelData
+                required property int index
                 objectName: "patientRow" + index
                 Layout.fillWidth: true
                 implicitHeight: rowLayout.implicitHeight + 16

@@ -197,7 +197,7 @@ Pane {
                 // A card with its soft shadow, as every card of the screens.
                 delegate: AppCard {
                     id: entryCard
-                    required property var modelData
+                    required property toothHistoryRow modelData
                     x: 20
                     width: ListView.view.width - 40
                     padding: 14

@@ -55,9 +55,9 @@ QString cockpitSwitchLocation(const QString &patientId, const QString &name)
         + QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
-QVariantList cockpitPatientRows(const QList<Json> &patients, int currentPatientId, bool isArabic)
+QList<CockpitPatientRow> cockpitPatientRows(const QList<Json> &patients, int currentPatientId, bool isArabic)
 {
-    QVariantList rows;
+    QList<CockpitPatientRow> rows;
     for (qsizetype i = 0; i < patients.size() && i < 5; ++i) {
         const Json &patient = patients.at(i);
         const std::optional<QString> id = textOf(patient, {"id", "patient_id"});
@@ -66,15 +66,16 @@ QVariantList cockpitPatientRows(const QList<Json> &patients, int currentPatientI
         if (phone.isEmpty() && id)
             phone = QStringLiteral("MRN: #") + *id;
         const bool isCurrent = id && *id == QString::number(currentPatientId);
-        rows.append(QVariantMap{{QStringLiteral("hasId"), id.has_value()},
-                                {QStringLiteral("id"), id.value_or(QString())},
-                                {QStringLiteral("name"), name.value_or(QString())},
-                                {QStringLiteral("phone"), phone},
-                                {QStringLiteral("isCurrent"), isCurrent},
-                                {QStringLiteral("location"),
-                                 id && !isCurrent ? cockpitSwitchLocation(*id, name.value_or(isArabic ? QStringLiteral("مريض مسجل")
-                                                                                           : QStringLiteral("Patient")))
-                                                  : QString()}});
+        CockpitPatientRow row;
+        row.hasId = id.has_value();
+        row.id = id.value_or(QString());
+        row.name = name.value_or(QString());
+        row.phone = phone;
+        row.isCurrent = isCurrent;
+        if (id && !isCurrent)
+            row.location = cockpitSwitchLocation(*id, name.value_or(isArabic ? QStringLiteral("مريض مسجل")
+                                                                                : QStringLiteral("Patient")));
+        rows.append(row);
     }
     return rows;
 }
@@ -90,7 +91,7 @@ int ClinicalCockpitController::patientCount() const
     return int(registeredPatientsProvider().patients().size());
 }
 
-QVariantList ClinicalCockpitController::patientRows() const
+QList<CockpitPatientRow> ClinicalCockpitController::patientRows() const
 {
     return cockpitPatientRows(registeredPatientsProvider().patients(), m_patientId,
                               AppScope::instance().get<LocaleNotifier>().isArabic());

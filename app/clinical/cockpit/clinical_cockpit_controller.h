@@ -33,11 +33,37 @@ QString favoriteChipLabel(const ProcedureCatalogItem &item, bool isArabic);
 // "/cockpit?record_pk=<id>&patient_pk=<id>&name=<name percent-encoded>".
 QString cockpitSwitchLocation(const QString &patientId, const QString &name);
 
+// One row of the cockpit's registered-patients card.
+struct CockpitPatientRow {
+    Q_GADGET
+    QML_VALUE_TYPE(cockpitPatientRow)
+    // The patient has an id; without one the row has no link and no record line.
+    Q_PROPERTY(bool hasId MEMBER hasId)
+    Q_PROPERTY(QString id MEMBER id)
+    // "" when the patient has no name.
+    Q_PROPERTY(QString name MEMBER name)
+    // The phone, else "MRN: #" and the id, else "".
+    Q_PROPERTY(QString phone MEMBER phone)
+    Q_PROPERTY(bool isCurrent MEMBER isCurrent)
+    // The cockpit of this patient, "" for the current one and for a row without an id.
+    Q_PROPERTY(QString location MEMBER location)
+public:
+    bool hasId = false;
+    QString id;
+    QString name;
+    QString phone;
+    bool isCurrent = false;
+    QString location;
+
+    bool operator==(const CockpitPatientRow &) const = default;
+};
+
+
 // The first five registered patients as the switch lists them: { hasId, id,
 // name (empty without one), phone, isCurrent, location }. A patient without
 // an id gets no Switch link and no record line; one without a name is
 // linked as "مريض مسجل" / "Patient", in the UI language as the row shows it.
-QVariantList cockpitPatientRows(const QList<Json> &patients, int currentPatientId, bool isArabic = true);
+QList<CockpitPatientRow> cockpitPatientRows(const QList<Json> &patients, int currentPatientId, bool isArabic = true);
 
 class ClinicalCockpitController : public QObject
 {
@@ -47,13 +73,13 @@ class ClinicalCockpitController : public QObject
     Q_PROPERTY(int patientId MEMBER m_patientId NOTIFY patientsChanged)
     Q_PROPERTY(bool isSeeding READ isSeeding NOTIFY isSeedingChanged)
     Q_PROPERTY(int patientCount READ patientCount NOTIFY patientsChanged)
-    Q_PROPERTY(QVariantList patientRows READ patientRows NOTIFY patientsChanged)
+    Q_PROPERTY(QList<CockpitPatientRow> patientRows READ patientRows NOTIFY patientsChanged)
 public:
     explicit ClinicalCockpitController(QObject *parent = nullptr);
 
     bool isSeeding() const { return m_isSeeding; }
     int patientCount() const;
-    QVariantList patientRows() const;
+    QList<CockpitPatientRow> patientRows() const;
 
     // Posts the bundle import; the snack bar reports it in the UI language.
     Q_INVOKABLE void seedCdtBundle();

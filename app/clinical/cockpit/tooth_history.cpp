@@ -223,23 +223,25 @@ bool ToothDossierController::failed() const
     return m_history && m_history->failed();
 }
 
-QVariantList ToothDossierController::entries() const
+QList<ToothHistoryRow> ToothDossierController::entries() const
 {
     const Json *body = toothHistoryOf(m_history);
     const std::optional<ToothHistory> history = body ? readToothHistory(*body) : std::nullopt;
-    QVariantList shown;
+    QList<ToothHistoryRow> shown;
     if (!history)
         return shown;
-    for (const ToothHistoryEntry &entry : entriesFor(*history, m_filter))
-        shown.append(QVariantMap{{QStringLiteral("title"), entry.title},
-                                 {QStringLiteral("details"), entry.details},
-                                 {QStringLiteral("category"), entry.category},
-                                 {QStringLiteral("dentist"), entry.dentist},
-                                 {QStringLiteral("date"), shownHistoryDate(entry.date)},
-                                 {QStringLiteral("icon"), historyCategoryIcon(entry.category)},
-                                 {QStringLiteral("color"), historyCategoryColor(entry.category)},
-                                 // The badge's tint: the colour at 12 %.
-                                 {QStringLiteral("tint"), QStringLiteral("#1F") + historyCategoryColor(entry.category).mid(1)}});
+    for (const ToothHistoryEntry &entry : entriesFor(*history, m_filter)) {
+        ToothHistoryRow row;
+        row.title = entry.title;
+        row.details = entry.details;
+        row.category = entry.category;
+        row.dentist = entry.dentist;
+        row.date = shownHistoryDate(entry.date);
+        row.icon = historyCategoryIcon(entry.category);
+        row.color = historyCategoryColor(entry.category);
+        row.tint = QStringLiteral("#1F") + row.color.mid(1);
+        shown.append(row);
+    }
     return shown;
 }
 

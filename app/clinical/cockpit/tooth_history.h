@@ -59,6 +59,34 @@ QString toothDisplayName(int fdi, bool isArabic);
 
 std::shared_ptr<JsonLoad> toothHistoryProvider(int patientId, int fdi);
 
+// One entry of the tooth dossier as the sheet draws it.
+struct ToothHistoryRow {
+    Q_GADGET
+    QML_VALUE_TYPE(toothHistoryRow)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString details MEMBER details)
+    Q_PROPERTY(QString category MEMBER category)
+    Q_PROPERTY(QString dentist MEMBER dentist)
+    // The date as the dossier shows it.
+    Q_PROPERTY(QString date MEMBER date)
+    // The category's icon name and colour ("#RRGGBB").
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString color MEMBER color)
+    // The badge's tint: the colour at 12 % ("#1FRRGGBB").
+    Q_PROPERTY(QString tint MEMBER tint)
+public:
+    QString title;
+    QString details;
+    QString category;
+    QString dentist;
+    QString date;
+    QString icon;
+    QString color;
+    QString tint;
+
+    bool operator==(const ToothHistoryRow &) const = default;
+};
+
 class ToothDossierController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -69,8 +97,8 @@ class ToothDossierController : public QObject, public QQmlParserStatus
     Q_PROPERTY(Odontogram::ToothHistoryFilter filter MEMBER m_filter NOTIFY historyChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY historyChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY historyChanged)
-    // [{ title, details, category, dentist, date, icon, color, tint }] for the filter.
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY historyChanged)
+    // The entries that pass the filter.
+    Q_PROPERTY(QList<ToothHistoryRow> entries READ entries NOTIFY historyChanged)
 public:
     using QObject::QObject;
     void classBegin() override {}
@@ -82,7 +110,7 @@ public:
     void setFdi(int fdi);
     bool isLoading() const;
     bool failed() const;
-    QVariantList entries() const;
+    QList<ToothHistoryRow> entries() const;
 
     // Loads the history again while the dossier stays open.
     Q_INVOKABLE void retry();

@@ -7,7 +7,7 @@ import app
 // phases with their toggles, the cost box and the actions.
 Pane {
     id: planCard
-    property var card: ({})
+    property planCardRow card
     property bool isArabic: true
     signal toggleRequested(var phaseId, bool completed)
     signal printRequested()
@@ -19,8 +19,8 @@ Pane {
     background: Rectangle {
         radius: AppTheme.cardRadius
         color: AppTheme.cardColor
-        border.width: planCard.card.signed ? 2 : 1
-        border.color: planCard.card.signed ? planCard.green : AppTheme.border
+        border.width: planCard.card.isSigned ? 2 : 1
+        border.color: planCard.card.isSigned ? planCard.green : AppTheme.border
     }
 
     ColumnLayout {
@@ -52,13 +52,13 @@ Pane {
                 implicitWidth: statusText.implicitWidth + 20
                 implicitHeight: statusText.implicitHeight + 10
                 radius: 10
-                color: planCard.card.signed ? AppTheme.successTint : AppTheme.warningTint
+                color: planCard.card.isSigned ? AppTheme.successTint : AppTheme.warningTint
                 AppText {
                     id: statusText
                     anchors.centerIn: parent
                     text: planCard.card.statusLabel
                     textStyle: AppTheme.labelMedium
-                    color: planCard.card.signed ? AppTheme.successDeep : AppTheme.warningDeep
+                    color: planCard.card.isSigned ? AppTheme.successDeep : AppTheme.warningDeep
                 }
             }
         }
@@ -102,7 +102,7 @@ Pane {
         Repeater {
             model: planCard.card.phases
             delegate: Rectangle {
-                required property var modelData
+                required property planCardPhase modelData
                 Layout.fillWidth: true
                 implicitHeight: phaseRow.implicitHeight + 12
                 radius: 10
@@ -195,14 +195,14 @@ Pane {
             Item { Layout.fillWidth: true }
             RowLayout {
                 objectName: "signedBadge"
-                visible: planCard.card.signed
+                visible: planCard.card.isSigned
                 spacing: 6
                 MaterialIcon { name: "verified_user"; color: planCard.green; size: 20 }
                 AppText { text: "خطة معتمدة وموقعة"; color: AppTheme.successDeep; textStyle: AppTheme.labelLarge }
             }
             PrimaryButton {
                 objectName: "signPlan"
-                visible: !planCard.card.signed && planCard.card.canSign
+                visible: !planCard.card.isSigned && planCard.card.canSign
                 iconName: "draw"
                 text: planCard.isArabic ? "توقيع المريض الرقمي" : "Sign Pad"
                 onClicked: planCard.signRequested()

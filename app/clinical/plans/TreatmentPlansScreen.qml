@@ -158,7 +158,7 @@ Rectangle {
             Repeater {
                 model: plans.load && plans.load.loaded ? plans.cards : []
                 delegate: PlanCard {
-                    required property var modelData
+                    required property planCardRow modelData
                     required property int index
                     Layout.fillWidth: true
                     card: modelData

@@ -76,38 +76,39 @@ QString whatsAppRecipient(const QString &phone)
 }
 
 namespace {
-QVariantMap phaseRow(const TreatmentPlanPhase &phase, bool pending)
+PlanCardPhase phaseRow(const TreatmentPlanPhase &phase, bool pending)
 {
-    return {{QStringLiteral("id"), phase.id},
-            {QStringLiteral("canToggle"), phase.hasId && !pending},
-            {QStringLiteral("pending"), pending},
-            {QStringLiteral("text"), QString::number(phase.order) + QStringLiteral(". ") + phase.name},
-            {QStringLiteral("costText"), moneyGrouped(phase.estimatedCost)},
-            {QStringLiteral("completed"), phase.completed}};
+    PlanCardPhase row;
+    row.id = phase.id;
+    row.canToggle = phase.hasId && !pending;
+    row.pending = pending;
+    row.text = QString::number(phase.order) + QStringLiteral(". ") + phase.name;
+    row.costText = moneyGrouped(phase.estimatedCost);
+    row.completed = phase.completed;
+    return row;
 }
 
-QVariantMap planCard(const TreatmentPlan &plan, const QSet<qint64> &pending)
+PlanCardRow planCard(const TreatmentPlan &plan, const QSet<qint64> &pending)
 {
-    QVariantList phases;
+    PlanCardRow card;
     for (const TreatmentPlanPhase &phase : plan.phases)
-        phases.append(phaseRow(phase, phase.hasId && pending.contains(phase.id)));
+        card.phases.append(phaseRow(phase, phase.hasId && pending.contains(phase.id)));
     const double progress = planProgress(plan);
     const bool shareable = plan.hasReference && encodePathSegment(plan.reference).has_value();
-    return {{QStringLiteral("title"), plan.title},
-            {QStringLiteral("subtitle"), plan.dentistName + QStringLiteral(" • ") + plan.tierLabel},
-            {QStringLiteral("statusLabel"), plan.statusLabel},
-            {QStringLiteral("signed"), isPlanSigned(plan)},
-            {QStringLiteral("progress"), progress},
-            {QStringLiteral("progressText"), planProgressText(progress)},
-            {QStringLiteral("phases"), phases},
-            {QStringLiteral("grossText"), moneyGrouped(plan.totalEstimatedCost)},
-            {QStringLiteral("showDiscount"), plan.discountPercentage > 0},
-            {QStringLiteral("discountText"),
-             QStringLiteral("-") + wholeAmountText(plan.discountPercentage) + QLatin1Char('%')},
-            {QStringLiteral("netText"), moneyGrouped(plan.netPatientCost)},
-            {QStringLiteral("canPrint"), plan.hasId},
-            {QStringLiteral("canShare"), shareable},
-            {QStringLiteral("canSign"), shareable}};
+    card.title = plan.title;
+    card.subtitle = plan.dentistName + QStringLiteral(" • ") + plan.tierLabel;
+    card.statusLabel = plan.statusLabel;
+    card.isSigned = isPlanSigned(plan);
+    card.progress = progress;
+    card.progressText = planProgressText(progress);
+    card.grossText = moneyGrouped(plan.totalEstimatedCost);
+    card.showDiscount = plan.discountPercentage > 0;
+    card.discountText = QStringLiteral("-") + wholeAmountText(plan.discountPercentage) + QLatin1Char('%');
+    card.netText = moneyGrouped(plan.netPatientCost);
+    card.canPrint = plan.hasId;
+    card.canShare = shareable;
+    card.canSign = shareable;
+    return card;
 }
 }
 
@@ -126,9 +127,9 @@ QList<TreatmentPlan> TreatmentPlansController::shownPlans() const
                        planTierFilterProvider().tier());
 }
 
-QVariantList TreatmentPlansController::cards() const
+QList<PlanCardRow> TreatmentPlansController::cards() const
 {
-    QVariantList cards;
+    QList<PlanCardRow> cards;
     for (const TreatmentPlan &plan : shownPlans())
         cards.append(planCard(plan, m_pendingToggles));
     return cards;

@@ -44,6 +44,72 @@ private:
 };
 PlanTierFilter &planTierFilterProvider();
 
+// One phase line of a plan card.
+struct PlanCardPhase {
+    Q_GADGET
+    QML_VALUE_TYPE(planCardPhase)
+    Q_PROPERTY(qint64 id MEMBER id)
+    // The phase has an id and no toggle of it is running.
+    Q_PROPERTY(bool canToggle MEMBER canToggle)
+    // A toggle of the phase is running.
+    Q_PROPERTY(bool pending MEMBER pending)
+    // "order. name".
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString costText MEMBER costText)
+    Q_PROPERTY(bool completed MEMBER completed)
+public:
+    qint64 id = 0;
+    bool canToggle = false;
+    bool pending = false;
+    QString text;
+    QString costText;
+    bool completed = false;
+
+    bool operator==(const PlanCardPhase &) const = default;
+};
+
+// One plan card as the plans screen draws it.
+struct PlanCardRow {
+    Q_GADGET
+    QML_VALUE_TYPE(planCardRow)
+    Q_PROPERTY(QString title MEMBER title)
+    // The dentist, " • " and the tier's label.
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString statusLabel MEMBER statusLabel)
+    Q_PROPERTY(bool isSigned MEMBER isSigned)
+    // 0 to 1, and its text as shown beside the bar.
+    Q_PROPERTY(double progress MEMBER progress)
+    Q_PROPERTY(QString progressText MEMBER progressText)
+    Q_PROPERTY(QList<PlanCardPhase> phases MEMBER phases)
+    Q_PROPERTY(QString grossText MEMBER grossText)
+    Q_PROPERTY(bool showDiscount MEMBER showDiscount)
+    // "-", the whole percent and "%".
+    Q_PROPERTY(QString discountText MEMBER discountText)
+    Q_PROPERTY(QString netText MEMBER netText)
+    // The plan has a numeric id.
+    Q_PROPERTY(bool canPrint MEMBER canPrint)
+    // The plan's reference can travel as one path segment.
+    Q_PROPERTY(bool canShare MEMBER canShare)
+    Q_PROPERTY(bool canSign MEMBER canSign)
+public:
+    QString title;
+    QString subtitle;
+    QString statusLabel;
+    bool isSigned = false;
+    double progress = 0;
+    QString progressText;
+    QList<PlanCardPhase> phases;
+    QString grossText;
+    bool showDiscount = false;
+    QString discountText;
+    QString netText;
+    bool canPrint = false;
+    bool canShare = false;
+    bool canSign = false;
+
+    bool operator==(const PlanCardRow &) const = default;
+};
+
 // The plans whose tier is `filter` (every plan for "all"), in list order.
 QList<TreatmentPlan> plansOfTier(const QList<TreatmentPlan> &plans, const QString &filter);
 // The progress as shown beside the bar: cut to a whole percent, then "%".
@@ -60,11 +126,11 @@ class TreatmentPlansController : public PatientListController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(QList<PlanCardRow> cards READ cards NOTIFY changed)
 public:
     explicit TreatmentPlansController(QObject *parent = nullptr);
 
-    QVariantList cards() const;
+    QList<PlanCardRow> cards() const;
 
     Q_INVOKABLE void refresh();
     // Toggles the phase of the shown patient's plan; its button is disabled

@@ -172,7 +172,7 @@ Pane {
                         delegate: Rectangle {
                             required property string modelData
                             required property int index
-                            readonly property var tile: controller.tiles[index]
+                            readonly property metricTile tile: controller.tiles[index]
                             readonly property color tone: tile.colour
                             objectName: "tile" + index
                             Layout.fillWidth: true

@@ -31,8 +31,15 @@ QString findingText(double value);
 // One tile: its value text ("—" without a finding) and its colour (grey
 // without a finding).
 struct MetricTile {
+    Q_GADGET
+    QML_VALUE_TYPE(metricTile)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(QColor colour MEMBER colour)
+public:
     QString value;
     QColor colour;
+
+    bool operator==(const MetricTile &) const = default;
 };
 MetricTile boneLossTile(const std::optional<RadiologyAiAnalysis> &analysis);
 MetricTile lesionTile(const std::optional<RadiologyAiAnalysis> &analysis);

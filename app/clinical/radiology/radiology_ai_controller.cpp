@@ -103,12 +103,9 @@ QUrl RadiologyAiController::previewSource() const
                 + QStringLiteral("/preview.jpg"));
 }
 
-QVariantList RadiologyAiController::tiles() const
+QList<MetricTile> RadiologyAiController::tiles() const
 {
-    QVariantList list;
-    for (const MetricTile &tile : {boneLossTile(m_analysis), lesionTile(m_analysis), confidenceTile(m_analysis)})
-        list.append(QVariantMap{{QStringLiteral("value"), tile.value}, {QStringLiteral("colour"), tile.colour}});
-    return list;
+    return {boneLossTile(m_analysis), lesionTile(m_analysis), confidenceTile(m_analysis)};
 }
 
 QCoro::Task<void> RadiologyAiController::loadAnalysis()

@@ -32,7 +32,7 @@ class RadiologyAiController : public QObject, public QQmlParserStatus
     Q_PROPERTY(double brightness MEMBER m_brightness NOTIFY changed)
     Q_PROPERTY(QUrl previewSource READ previewSource NOTIFY changed)
     Q_PROPERTY(bool analysisLoading READ analysisLoading NOTIFY changed)
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    Q_PROPERTY(QList<MetricTile> tiles READ tiles NOTIFY changed)
 public:
     explicit RadiologyAiController(QObject *parent = nullptr);
     ~RadiologyAiController() override;
@@ -49,8 +49,8 @@ public:
     // The picked file, else the order's preview on the service.
     QUrl previewSource() const;
     bool analysisLoading() const { return m_analysisLoading; }
-    // The three tiles: `value` and `colour`, in the order bone loss, lesion, confidence.
-    QVariantList tiles() const;
+    // The three tiles in the order bone loss, lesion, confidence.
+    QList<MetricTile> tiles() const;
 
     QCoro::Task<void> streamRadiologyNarrative();
     void handleNarrativeLine(const QString &line);

@@ -177,7 +177,7 @@ BottomSheetFrame {
             Repeater {
                 model: controller.sections
                 delegate: Rectangle {
-                    required property var modelData
+                    required property proposalSection modelData
                     readonly property color tone: scribe.sectionColour(modelData.kind)
                     objectName: "section_" + modelData.kind
                     Layout.fillWidth: true

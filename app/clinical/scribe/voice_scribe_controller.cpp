@@ -74,9 +74,9 @@ void VoiceScribeController::dispose()
         client->disposeVoiceAssistant();
 }
 
-QVariantList VoiceScribeController::sections() const
+QList<ProposalSection> VoiceScribeController::sections() const
 {
-    return m_proposals ? proposalSectionsForQml(*m_proposals, m_isArabic) : QVariantList();
+    return m_proposals ? buildProposalSections(*m_proposals, m_isArabic) : QList<ProposalSection>();
 }
 
 void VoiceScribeController::onStatus(const QString &text)

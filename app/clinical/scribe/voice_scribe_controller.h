@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "voice_assistant_client.h"
+#include "voice_scribe_sections.h"
 
 class VoiceScribeController : public QObject, public QQmlParserStatus
 {
@@ -27,7 +28,7 @@ class VoiceScribeController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(QString transcript READ transcript NOTIFY changed)
     Q_PROPERTY(bool hasProposals READ hasProposals NOTIFY changed)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QList<ProposalSection> sections READ sections NOTIFY changed)
     Q_PROPERTY(bool isCommitting READ isCommitting NOTIFY changed)
     Q_PROPERTY(bool isCommitted READ isCommitted NOTIFY changed)
     Q_PROPERTY(bool ordersExecuted READ ordersExecuted NOTIFY changed)
@@ -48,7 +49,7 @@ public:
     QString statusText() const { return m_statusText; }
     QString transcript() const { return m_transcript; }
     bool hasProposals() const { return m_proposals.has_value(); }
-    QVariantList sections() const;
+    QList<ProposalSection> sections() const;
     bool isCommitting() const { return m_isCommitting; }
     bool isCommitted() const { return m_isCommitted; }
     bool ordersExecuted() const { return m_ordersExecuted; }

@@ -1,7 +1,5 @@
 #include "voice_scribe_sections.h"
 
-#include <QVariantMap>
-
 namespace {
 const QString missing = QStringLiteral("—");
 
@@ -61,16 +59,6 @@ QList<ProposalSection> buildProposalSections(const Json &proposals, bool isArabi
             {member(*recall, "action") + QStringLiteral(" • بعد ") + member(*recall, "weeks")
              + QStringLiteral(" أسابيع")});
     return sections;
-}
-
-QVariantList proposalSectionsForQml(const Json &proposals, bool isArabic)
-{
-    QVariantList list;
-    for (const auto &section : buildProposalSections(proposals, isArabic))
-        list.append(QVariantMap{{QStringLiteral("kind"), section.kind},
-                                {QStringLiteral("title"), section.title},
-                                {QStringLiteral("lines"), section.lines}});
-    return list;
 }
 
 std::optional<Json> proposalsOf(const Json &message)

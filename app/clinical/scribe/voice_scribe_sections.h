@@ -2,24 +2,34 @@
 // cards to show, and whether a status line announces work under way.
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include "net/json_read.h"
 
 struct ProposalSection {
-    QString kind;   // "tooth", "procedures", "prescriptions", "recall"
-    QString title;  // in the language asked for
+    Q_GADGET
+    QML_VALUE_TYPE(proposalSection)
+    // "tooth", "procedures", "prescriptions" or "recall".
+    Q_PROPERTY(QString kind MEMBER kind)
+    // In the language asked for.
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QStringList lines MEMBER lines)
+public:
+    QString kind;
+    QString title;
     QStringList lines;
+
+    bool operator==(const ProposalSection &) const = default;
 };
 
 // The cards in their fixed order, each only when it has content: a list source
 // counts when it is a JSON list (its object elements give one line each), the
 // recall when it is an object. A missing or null member reads "—".
 QList<ProposalSection> buildProposalSections(const Json &proposals, bool isArabic);
-// The same for QML: maps with `kind`, `title` and `lines`.
-QVariantList proposalSectionsForQml(const Json &proposals, bool isArabic);
 
 // The proposals object of an analysis or channel message: its `proposals`
 // member, else its `data` member; none unless that is an object.

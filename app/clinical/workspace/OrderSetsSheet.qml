@@ -57,7 +57,7 @@ BottomSheetFrame {
                     id: chips
                     model: controller.orderSets
                     AppChip {
-                        required property var modelData
+                        required property orderSetCard modelData
                         objectName: "orderSetChip_" + modelData.key
                         text: sheet.isArabic ? modelData.titleAr : modelData.titleEn
                         checked: sheet.selectedKey === modelData.key

@@ -41,19 +41,15 @@ QString orderSetFailureText(const OrderSetResult &result, bool isArabic)
     return text;
 }
 
-QVariantList OrderSetsController::orderSets()
+QList<OrderSetCard> OrderSetsController::orderSets()
 {
-    QVariantList sets;
+    QList<OrderSetCard> sets;
     for (const OrderSet &set : builtInOrderSets()) {
         QStringList lines;
         for (const OrderSetDrug &drug : set.medications)
             lines.append(QStringLiteral("• ") + drug.name + QStringLiteral(" (") + drug.dose + QStringLiteral(" - ")
                          + drug.frequency + u')');
-        sets.append(QVariantMap{{QStringLiteral("key"), set.key},
-                                {QStringLiteral("titleAr"), set.titleAr},
-                                {QStringLiteral("titleEn"), set.titleEn},
-                                {QStringLiteral("summaryAr"), set.summaryAr},
-                                {QStringLiteral("lines"), lines}});
+        sets.append({set.key, set.titleAr, set.titleEn, set.summaryAr, lines});
     }
     return sets;
 }

@@ -14,7 +14,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 
 #include <QCoro/QCoroTask>
@@ -38,6 +37,26 @@ struct OrderSet {
 
 const QList<OrderSet> &builtInOrderSets();
 
+// One pack as the sheet shows it.
+struct OrderSetCard {
+    Q_GADGET
+    QML_VALUE_TYPE(orderSetCard)
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString titleAr MEMBER titleAr)
+    Q_PROPERTY(QString titleEn MEMBER titleEn)
+    Q_PROPERTY(QString summaryAr MEMBER summaryAr)
+    // "• name (dose - frequency)" per drug.
+    Q_PROPERTY(QStringList lines MEMBER lines)
+public:
+    QString key;
+    QString titleAr;
+    QString titleEn;
+    QString summaryAr;
+    QStringList lines;
+
+    bool operator==(const OrderSetCard &) const = default;
+};
+
 // What an application of a pack did.
 struct OrderSetResult {
     QStringList added;
@@ -54,12 +73,11 @@ class OrderSetsController : public DialogController
     QML_ELEMENT
     Q_PROPERTY(int appointmentId MEMBER m_appointmentId NOTIFY appointmentIdChanged)
     Q_PROPERTY(bool isArabic MEMBER m_isArabic NOTIFY isArabicChanged)
-    // [{ key, titleAr, titleEn, summaryAr, lines: ["• name (dose - frequency)"] }]
-    Q_PROPERTY(QVariantList orderSets READ orderSets CONSTANT)
+    Q_PROPERTY(QList<OrderSetCard> orderSets READ orderSets CONSTANT)
 public:
     using DialogController::DialogController;
 
-    static QVariantList orderSets();
+    static QList<OrderSetCard> orderSets();
 
     QCoro::Task<OrderSetResult> applyOrderSetTask(QString key);
     // applyOrderSet: ignored while an application runs.

@@ -20,7 +20,7 @@ Page {
     Component.onDestruction: mounted = false
 
     readonly property bool dayShown: DoctorTodayProvider.hasDay
-    readonly property var queueRows: dayShown ? DoctorTodayProvider.day.queueRowsForQml(statusFilter) : []
+    readonly property list<doctorDayAppointment> queueRows: dayShown ? DoctorTodayProvider.day.queueRows(statusFilter) : []
 
     background: Rectangle { color: AppTheme.pageBackground }
 
@@ -188,6 +188,7 @@ Page {
                 Repeater {
                     model: screen.queueRows
                     HomeQueueRow {
+                        required property doctorDayAppointment modelData
                         Layout.fillWidth: true
                         appointment: modelData
                         narrow: screen.widthClass === "narrow"
@@ -268,6 +269,7 @@ Page {
                     Repeater {
                         model: HomePatientCards.cards
                         HomePatientCard {
+                            required property registeredPatientCard modelData
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             patient: modelData

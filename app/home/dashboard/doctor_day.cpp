@@ -24,16 +24,6 @@ std::optional<QString> patientText(const Json &patient, JsonKeys patientKeys, co
     return textOf(appointment, topKeys);
 }
 
-template <typename T>
-QVariantList toVariantList(const QList<T> &values)
-{
-    QVariantList list;
-    list.reserve(values.size());
-    for (const T &value : values)
-        list.append(QVariant::fromValue(value));
-    return list;
-}
-
 std::optional<QList<DoctorDayAppointment>> appointmentsOf(const Json &data, std::string_view key)
 {
     const Json *value = firstPresent(data, {key});
@@ -89,21 +79,6 @@ QList<DoctorDayAppointment> DoctorDay::queueRows(const QString &filter) const
             if (filter == u"all" || appointment.status == filter)
                 rows.append(appointment);
     return rows;
-}
-
-QVariantList DoctorDay::queueRowsForQml(const QString &filter) const
-{
-    return toVariantList(queueRows(filter));
-}
-
-QVariantList DoctorDay::appointmentsForQml() const
-{
-    return toVariantList(appointments);
-}
-
-QVariantList DoctorDay::completedForQml() const
-{
-    return toVariantList(completedAppointments);
 }
 
 std::optional<DoctorDay> readDoctorDay(const Json &body)

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 #include <optional>
 
@@ -31,7 +30,7 @@ public:
 
 struct DoctorDayAppointment {
     Q_GADGET
-    QML_ANONYMOUS
+    QML_VALUE_TYPE(doctorDayAppointment)
     Q_PROPERTY(int appointmentId MEMBER appointmentId CONSTANT)
     Q_PROPERTY(int queueNumber MEMBER queueNumber CONSTANT)
     // The number on the row's badge: the queue number, or the appointment id
@@ -67,8 +66,8 @@ struct DoctorDay {
     Q_GADGET
     QML_ANONYMOUS
     Q_PROPERTY(DoctorDayKpis kpis MEMBER kpis CONSTANT)
-    Q_PROPERTY(QVariantList appointments READ appointmentsForQml CONSTANT)
-    Q_PROPERTY(QVariantList completedAppointments READ completedForQml CONSTANT)
+    Q_PROPERTY(QList<DoctorDayAppointment> appointments MEMBER appointments CONSTANT)
+    Q_PROPERTY(QList<DoctorDayAppointment> completedAppointments MEMBER completedAppointments CONSTANT)
 
 public:
     DoctorDayKpis kpis;
@@ -77,11 +76,8 @@ public:
 
     // The rows of the queue list: the appointments, then the completed ones;
     // all of them for the filter "all", else those whose status equals it.
-    QList<DoctorDayAppointment> queueRows(const QString &filter) const;
-    Q_INVOKABLE QVariantList queueRowsForQml(const QString &filter) const;
+    Q_INVOKABLE QList<DoctorDayAppointment> queueRows(const QString &filter) const;
 
-    QVariantList appointmentsForQml() const;
-    QVariantList completedForQml() const;
     bool operator==(const DoctorDay &) const = default;
 };
 

@@ -28,11 +28,11 @@ int HomePatientCards::total()
     return int(registeredPatientsProvider().patients().size());
 }
 
-QVariantList HomePatientCards::cards()
+QList<RegisteredPatientCard> HomePatientCards::cards()
 {
     const QList<Json> patients = registeredPatientsProvider().patients();
-    QVariantList cards;
+    QList<RegisteredPatientCard> cards;
     for (qsizetype i = 0; i < patients.size() && i < shown; ++i)
-        cards.append(QVariant::fromValue(RegisteredPatientCard::fromJson(patients.at(i))));
+        cards.append(RegisteredPatientCard::fromJson(patients.at(i)));
     return cards;
 }

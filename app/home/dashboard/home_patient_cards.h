@@ -9,7 +9,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -19,7 +19,7 @@ class AppScope;
 
 struct RegisteredPatientCard {
     Q_GADGET
-    QML_ANONYMOUS
+    QML_VALUE_TYPE(registeredPatientCard)
     Q_PROPERTY(bool hasId READ hasId CONSTANT)
     Q_PROPERTY(QString id READ idText CONSTANT)
     // Without a name of its own the card shows "مريض مسجل" / "Patient".
@@ -48,7 +48,7 @@ class HomePatientCards : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int total READ total NOTIFY changed)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(QList<RegisteredPatientCard> cards READ cards NOTIFY changed)
 
 public:
     static constexpr int shown = 10;
@@ -58,7 +58,7 @@ public:
 
     // Reading them starts the list's load when a change of user dropped it.
     int total();
-    QVariantList cards();
+    QList<RegisteredPatientCard> cards();
 
 signals:
     void changed();

@@ -142,7 +142,7 @@ Item {
                 ScrollBar.vertical: ScrollBar {}
                 delegate: ItemDelegate {
                     id: row
-                    required property var modelData
+                    required property procedureCatalogItem modelData
                     width: ListView.view.width
                     padding: 12
                     text: modelData.nameAr

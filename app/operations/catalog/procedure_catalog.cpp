@@ -34,15 +34,6 @@ std::optional<double> numberField(const Json &object, const char *key)
     const Json *value = typed(object, key, true);
     return value ? std::optional(value->get<double>()) : std::nullopt;
 }
-
-QVariantList itemsAsVariants(const QList<ProcedureCatalogItem> &items)
-{
-    QVariantList list;
-    list.reserve(items.size());
-    for (const ProcedureCatalogItem &item : items)
-        list.append(QVariant::fromValue(item));
-    return list;
-}
 }
 
 QVariant ProcedureCatalogItem::idForQml() const
@@ -168,14 +159,9 @@ QCoro::Task<bool> ProcedureCatalogNotifier::updateProcedure(int procedureId, Jso
     return save("PUT", procedureUpdatePath(procedureId), std::move(body), QStringLiteral("Failed to update procedure"));
 }
 
-QVariantList ProcedureCatalogNotifier::itemsForQml() const
+QList<ProcedureCatalogItem> ProcedureCatalogNotifier::matching(const QString &query) const
 {
-    return itemsAsVariants(m_items);
-}
-
-QVariantList ProcedureCatalogNotifier::matching(const QString &query) const
-{
-    return itemsAsVariants(matchingProcedures(m_items, query));
+    return matchingProcedures(m_items, query);
 }
 
 FavoriteProceduresProvider::FavoriteProceduresProvider(AppScope &scope)
@@ -196,11 +182,6 @@ QList<ProcedureCatalogItem> FavoriteProceduresProvider::items() const
         if (item.isFavorite)
             favorites.append(item);
     return favorites;
-}
-
-QVariantList FavoriteProceduresProvider::itemsForQml() const
-{
-    return itemsAsVariants(items());
 }
 
 ProcedureCatalogNotifier &procedureCatalogProvider()

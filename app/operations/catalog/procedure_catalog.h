@@ -65,7 +65,7 @@ class ProcedureCatalogNotifier : public QObject
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList items READ itemsForQml NOTIFY stateChanged)
+    Q_PROPERTY(QList<ProcedureCatalogItem> items READ items NOTIFY stateChanged)
 
 public:
     // Starts loading at once.
@@ -85,14 +85,13 @@ public:
     QCoro::Task<bool> createProcedure(Json body);
     QCoro::Task<bool> updateProcedure(int procedureId, Json body);
 
-    Q_INVOKABLE QVariantList matching(const QString &query) const;
+    Q_INVOKABLE QList<ProcedureCatalogItem> matching(const QString &query) const;
 
 signals:
     void stateChanged();
 
 private:
     enum class State { loading, data, error };
-    QVariantList itemsForQml() const;
     QCoro::Task<bool> save(QByteArray method, QString path, Json body, QString fallback);
 
     State m_state = State::loading;
@@ -110,7 +109,7 @@ class FavoriteProceduresProvider : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(FavoriteProcedures)
     QML_SINGLETON
-    Q_PROPERTY(QVariantList items READ itemsForQml NOTIFY changed)
+    Q_PROPERTY(QList<ProcedureCatalogItem> items READ items NOTIFY changed)
 public:
     explicit FavoriteProceduresProvider(AppScope &scope);
     static FavoriteProceduresProvider *create(QQmlEngine *engine, QJSEngine *js);
@@ -121,7 +120,6 @@ signals:
     void changed();
 
 private:
-    QVariantList itemsForQml() const;
     ProcedureCatalogNotifier &m_catalog;
 };
 

@@ -179,7 +179,7 @@ Rectangle {
             Repeater {
                 model: pipeline.cards
                 delegate: LabOrderCard {
-                    required property var modelData
+                    required property labOrderCardRow modelData
                     required property int index
                     objectName: "orderCard_" + index
                     Layout.fillWidth: true

@@ -43,19 +43,21 @@ QString toneOf(const LabOrder &order)
     return QStringLiteral("other");
 }
 
-QVariantMap orderCard(const LabOrder &order)
+LabOrderCardRow orderCard(const LabOrder &order)
 {
-    return {{QStringLiteral("orderNumber"), order.orderNumber},
-            {QStringLiteral("labName"), order.labName},
-            {QStringLiteral("statusDisplay"), order.statusDisplay},
-            {QStringLiteral("tone"), toneOf(order)},
-            {QStringLiteral("teethFdi"), order.teethFdi},
-            {QStringLiteral("shadeBodyPrimary"), order.shadeBodyPrimary},
-            {QStringLiteral("stumpShade"), order.stumpShade},
-            {QStringLiteral("targetDeliveryDate"), order.targetDeliveryDate},
-            {QStringLiteral("isRushOrder"), order.isRushOrder},
-            {QStringLiteral("costText"), moneyGrouped(order.labCostYer)},
-            {QStringLiteral("action"), actionName(labOrderAction(order))}};
+    LabOrderCardRow card;
+    card.orderNumber = order.orderNumber;
+    card.labName = order.labName;
+    card.statusDisplay = order.statusDisplay;
+    card.tone = toneOf(order);
+    card.teethFdi = order.teethFdi;
+    card.shadeBodyPrimary = order.shadeBodyPrimary;
+    card.stumpShade = order.stumpShade;
+    card.targetDeliveryDate = order.targetDeliveryDate;
+    card.isRushOrder = order.isRushOrder;
+    card.costText = moneyGrouped(order.labCostYer);
+    card.action = actionName(labOrderAction(order));
+    return card;
 }
 }
 
@@ -85,9 +87,9 @@ QList<LabOrder> LabPipelineController::shownOrders() const
     return hasList() ? labOrdersOf(*load()) : QList<LabOrder>();
 }
 
-QVariantList LabPipelineController::cards() const
+QList<LabOrderCardRow> LabPipelineController::cards() const
 {
-    QVariantList cards;
+    QList<LabOrderCardRow> cards;
     for (const LabOrder &order : shownOrders())
         cards.append(orderCard(order));
     return cards;

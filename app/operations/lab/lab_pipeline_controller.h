@@ -21,6 +21,41 @@ struct LabSummary {
 };
 LabSummary labSummary(const QList<LabOrder> &orders);
 
+// One order card as the lab pipeline draws it.
+struct LabOrderCardRow {
+    Q_GADGET
+    QML_VALUE_TYPE(labOrderCardRow)
+    Q_PROPERTY(QString orderNumber MEMBER orderNumber)
+    Q_PROPERTY(QString labName MEMBER labName)
+    Q_PROPERTY(QString statusDisplay MEMBER statusDisplay)
+    // "received", "remake" or "other": the card's border, icon and chip colours.
+    Q_PROPERTY(QString tone MEMBER tone)
+    Q_PROPERTY(QString teethFdi MEMBER teethFdi)
+    Q_PROPERTY(QString shadeBodyPrimary MEMBER shadeBodyPrimary)
+    Q_PROPERTY(QString stumpShade MEMBER stumpShade)
+    Q_PROPERTY(QString targetDeliveryDate MEMBER targetDeliveryDate)
+    Q_PROPERTY(bool isRushOrder MEMBER isRushOrder)
+    // The lab cost as "#,##0 YER".
+    Q_PROPERTY(QString costText MEMBER costText)
+    // The one action the status allows: "qualityGate", "cementation",
+    // "passed" (a label) or "none".
+    Q_PROPERTY(QString action MEMBER action)
+public:
+    QString orderNumber;
+    QString labName;
+    QString statusDisplay;
+    QString tone;
+    QString teethFdi;
+    QString shadeBodyPrimary;
+    QString stumpShade;
+    QString targetDeliveryDate;
+    bool isRushOrder = false;
+    QString costText;
+    QString action;
+
+    bool operator==(const LabOrderCardRow &) const = default;
+};
+
 class LabPipelineController : public PatientListController
 {
     Q_OBJECT
@@ -29,7 +64,7 @@ class LabPipelineController : public PatientListController
     Q_PROPERTY(bool firstLoad READ firstLoad NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(bool hasList READ hasList NOTIFY changed)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(QList<LabOrderCardRow> cards READ cards NOTIFY changed)
     // { orders, received, remakes, totalText }
     Q_PROPERTY(QVariantMap summary READ summary NOTIFY changed)
 public:
@@ -38,7 +73,7 @@ public:
     bool firstLoad() const;
     bool failed() const;
     bool hasList() const;
-    QVariantList cards() const;
+    QList<LabOrderCardRow> cards() const;
     QVariantMap summary() const;
 
     Q_INVOKABLE void refresh();

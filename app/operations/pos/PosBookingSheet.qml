@@ -167,7 +167,7 @@ Item {
                             model: pos.procedureRows
                             delegate: ColumnLayout {
                                 id: procedureRow
-                                required property var modelData
+                                required property posProcedureRow modelData
                                 required property int index
                                 Layout.fillWidth: true
                                 spacing: 0

@@ -93,17 +93,13 @@ QVariant PosBookingController::chosenDoctorIdForQml() const
     return m_chosenDoctorId ? QVariant(*m_chosenDoctorId) : QVariant();
 }
 
-QVariantList PosBookingController::procedureRows() const
+QList<PosProcedureRow> PosBookingController::procedureRows() const
 {
-    QVariantList rows;
+    QList<PosProcedureRow> rows;
     for (qsizetype row = 0; row < m_procedures.size(); ++row) {
         const Procedure &procedure = m_procedures.at(row);
-        rows.append(QVariantMap{
-            {QStringLiteral("title"), procedure.title},
-            {QStringLiteral("feeText"), moneyWhole(procedure.fee)},
-            {QStringLiteral("chargeable"), procedure.id.has_value()},
-            {QStringLiteral("ticked"), m_tickedRows.contains(int(row))},
-        });
+        rows.append({procedure.title, moneyWhole(procedure.fee), procedure.id.has_value(),
+                     m_tickedRows.contains(int(row))});
     }
     return rows;
 }

@@ -31,6 +31,24 @@ QList<Json> posDoctorsOfReply(const Json &body);
 // a list; objects only.
 QList<Json> posProceduresOfReply(const Json &body);
 
+// One procedure line of the booking sheet.
+struct PosProcedureRow {
+    Q_GADGET
+    QML_VALUE_TYPE(posProcedureRow)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString feeText MEMBER feeText)
+    // The procedure has an id, so it can be billed and ticked.
+    Q_PROPERTY(bool chargeable MEMBER chargeable)
+    Q_PROPERTY(bool ticked MEMBER ticked)
+public:
+    QString title;
+    QString feeText;
+    bool chargeable = false;
+    bool ticked = false;
+
+    bool operator==(const PosProcedureRow &) const = default;
+};
+
 class PosBookingController : public DialogController
 {
     Q_OBJECT
@@ -41,7 +59,7 @@ class PosBookingController : public DialogController
     Q_PROPERTY(QVariant chosenDoctorId READ chosenDoctorIdForQml NOTIFY changed)
     Q_PROPERTY(QString feeText READ feeText NOTIFY changed)
     Q_PROPERTY(QString feeError READ feeError NOTIFY changed)
-    Q_PROPERTY(QVariantList procedureRows READ procedureRows NOTIFY changed)
+    Q_PROPERTY(QList<PosProcedureRow> procedureRows READ procedureRows NOTIFY changed)
     Q_PROPERTY(QVariantList paymentOptions READ paymentOptions CONSTANT)
     Q_PROPERTY(QString paymentMethod READ paymentMethod NOTIFY changed)
     Q_PROPERTY(double total READ total NOTIFY changed)
@@ -63,7 +81,7 @@ public:
     QString feeText() const { return m_feeText; }
     QString feeError() const { return m_feeError; }
     double consultationFee() const { return m_consultationFee; }
-    QVariantList procedureRows() const;
+    QList<PosProcedureRow> procedureRows() const;
     static QVariantList paymentOptions();
     QString paymentMethod() const { return m_paymentMethod; }
     double total() const;

@@ -162,7 +162,7 @@ Rectangle {
             ScrollBar.vertical: ScrollBar {}
             delegate: AppCard {
                 id: doctorCard
-                required property var modelData
+                required property doctorCardRow modelData
                 objectName: "doctorCard"
                 width: ListView.view.width
                 RowLayout {

@@ -9,7 +9,7 @@ Rectangle {
     id: screen
     color: AppTheme.pageBackground
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property var cards: MyAppointments.cards
+    readonly property list<myAppointmentCard> cards: MyAppointments.cards
 
     AppBar {
         id: bar
@@ -85,7 +85,7 @@ Rectangle {
             ScrollBar.vertical: ScrollBar {}
             delegate: AppCard {
                 id: appointment
-                required property var modelData
+                required property myAppointmentCard modelData
                 objectName: "appointmentCard"
                 width: ListView.view.width
                 ColumnLayout {

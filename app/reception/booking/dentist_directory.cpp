@@ -61,16 +61,18 @@ QString bookingLocation(qint64 doctorId, const QString &doctorName)
         + QString::fromLatin1(QUrl::toPercentEncoding(doctorName));
 }
 
-QVariantMap doctorCard(const Json &doctor)
+DoctorCardRow doctorCard(const Json &doctor)
 {
-    const std::optional<qint64> id = doctorIdOf(doctor);
-    const QString name = doctorNameOf(doctor, QStringLiteral("د. استشاري الأسنان"));
-    return {{QStringLiteral("id"), id ? QVariant(*id) : QVariant::fromValue(nullptr)},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("specialty"), textOf(doctor, {"specialization_display", "specialization"}, missingSpecialty)},
-            {QStringLiteral("feeText"), doctorFeeText(doctor)},
-            {QStringLiteral("bookLocation"), id ? bookingLocation(*id, name) : QString()},
-            {QStringLiteral("profileLocation"), id ? QStringLiteral("/doctor/") + QString::number(*id) : QString()}};
+    DoctorCardRow card;
+    card.id = doctorIdOf(doctor);
+    card.name = doctorNameOf(doctor, QStringLiteral("د. استشاري الأسنان"));
+    card.specialty = textOf(doctor, {"specialization_display", "specialization"}, missingSpecialty);
+    card.feeText = doctorFeeText(doctor);
+    if (card.id) {
+        card.bookLocation = bookingLocation(*card.id, card.name);
+        card.profileLocation = QStringLiteral("/doctor/") + QString::number(*card.id);
+    }
+    return card;
 }
 
 DoctorDirectoryProvider::DoctorDirectoryProvider(AppScope &scope)
@@ -95,11 +97,11 @@ JsonLoad *DentistDirectoryController::load() const
     return &doctorDirectoryProvider();
 }
 
-QVariantList DentistDirectoryController::cards() const
+QList<DoctorCardRow> DentistDirectoryController::cards() const
 {
     DoctorDirectoryProvider &directory = doctorDirectoryProvider();
     directory.ensureLoaded();
-    QVariantList shown;
+    QList<DoctorCardRow> shown;
     if (directory.loaded())
         for (const Json &doctor : directory.value())
             if (matchesDirectoryFilter(doctor, m_search, m_specialty))

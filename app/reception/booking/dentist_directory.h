@@ -32,9 +32,32 @@ QString doctorFeeText(const Json &doctor);
 bool matchesDirectoryFilter(const Json &doctor, const QString &search, const QString &specialty);
 // "/book?doctorId=7&doctorName=<name percent-encoded>".
 QString bookingLocation(qint64 doctorId, const QString &doctorName);
-// id (null without one), name, specialty, feeText, bookLocation and
-// profileLocation (empty without an id).
-QVariantMap doctorCard(const Json &doctor);
+// One doctor's card in the directory.
+struct DoctorCardRow {
+    Q_GADGET
+    QML_VALUE_TYPE(doctorCardRow)
+    // The doctor's integer id, null without one.
+    Q_PROPERTY(QVariant id READ idValue)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString specialty MEMBER specialty)
+    Q_PROPERTY(QString feeText MEMBER feeText)
+    // The booking screen's and the profile's locations, empty without an id.
+    Q_PROPERTY(QString bookLocation MEMBER bookLocation)
+    Q_PROPERTY(QString profileLocation MEMBER profileLocation)
+public:
+    std::optional<qint64> id;
+    QString name;
+    QString specialty;
+    QString feeText;
+    QString bookLocation;
+    QString profileLocation;
+
+    bool operator==(const DoctorCardRow &) const = default;
+
+private:
+    QVariant idValue() const { return id ? QVariant(*id) : QVariant::fromValue(nullptr); }
+};
+DoctorCardRow doctorCard(const Json &doctor);
 
 // `doctorDirectoryProvider`: kept for the process, dropped at a change of user.
 class DoctorDirectoryProvider : public JsonLoad
@@ -53,13 +76,13 @@ class DentistDirectoryController : public QObject
     Q_PROPERTY(QString search MEMBER m_search NOTIFY cardsChanged)
     Q_PROPERTY(QString specialty MEMBER m_specialty NOTIFY cardsChanged)
     Q_PROPERTY(JsonLoad *load READ load CONSTANT)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
+    Q_PROPERTY(QList<DoctorCardRow> cards READ cards NOTIFY cardsChanged)
     // [{ key, label }] in chip order.
     Q_PROPERTY(QVariantList specialties READ specialties CONSTANT)
 public:
     explicit DentistDirectoryController(QObject *parent = nullptr);
     JsonLoad *load() const;
-    QVariantList cards() const;
+    QList<DoctorCardRow> cards() const;
     static QVariantList specialties();
 
 signals:

@@ -33,22 +33,23 @@ QString isolated(const QString &text)
 }
 }
 
-QVariantMap appointmentCard(const Json &appointment)
+MyAppointmentCard appointmentCard(const Json &appointment)
 {
     const std::optional<QString> id = textOf(appointment, {"id"});
     const std::optional<QString> room = id ? encodePathSegment(*id) : std::nullopt;
     // The payment route reads its id as an integer: only one that is gets a link.
     const std::optional<qint64> payable = intOf(appointment, {"id"});
-    return {{QStringLiteral("numberText"), QStringLiteral("موعد #") + id.value_or(QStringLiteral("—"))},
-            {QStringLiteral("doctorLine"),
-             QStringLiteral("الطبيب: ") + textOf(appointment, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"))},
-            {QStringLiteral("dateLine"), QStringLiteral("التاريخ: ") + isolated(textOf(appointment, {"date"}, QStringLiteral("--")))
-                                             + QStringLiteral(" • الوقت: ")
-                                             + isolated(textOf(appointment, {"time"}, QStringLiteral("--:--")))},
-            {QStringLiteral("status"), textOf(appointment, {"status_display", "status"}, QStringLiteral("مجدول"))},
-            {QStringLiteral("roomLocation"), room ? QStringLiteral("/telemedicine/") + *room : QString()},
-            {QStringLiteral("paymentLocation"),
-             payable ? QStringLiteral("/payment/") + QString::number(*payable) : QString()}};
+    MyAppointmentCard card;
+    card.numberText = QStringLiteral("موعد #") + id.value_or(QStringLiteral("—"));
+    card.doctorLine = QStringLiteral("الطبيب: ") + textOf(appointment, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"));
+    card.dateLine = QStringLiteral("التاريخ: ") + isolated(textOf(appointment, {"date"}, QStringLiteral("--")))
+                    + QStringLiteral(" • الوقت: ") + isolated(textOf(appointment, {"time"}, QStringLiteral("--:--")));
+    card.status = textOf(appointment, {"status_display", "status"}, QStringLiteral("مجدول"));
+    if (room)
+        card.roomLocation = QStringLiteral("/telemedicine/") + *room;
+    if (payable)
+        card.paymentLocation = QStringLiteral("/payment/") + QString::number(*payable);
+    return card;
 }
 
 MyAppointmentsProvider::MyAppointmentsProvider(AppScope &scope)
@@ -63,10 +64,10 @@ MyAppointmentsProvider *MyAppointmentsProvider::create(QQmlEngine *engine, QJSEn
     return scopeSingleton<MyAppointmentsProvider>(engine, js);
 }
 
-QVariantList MyAppointmentsProvider::cards()
+QList<MyAppointmentCard> MyAppointmentsProvider::cards()
 {
     ensureLoaded();
-    QVariantList cards;
+    QList<MyAppointmentCard> cards;
     if (loaded())
         for (const Json &appointment : value())
             cards.append(appointmentCard(appointment));

@@ -5,31 +5,12 @@
 #include "data/reply_lists.h"
 
 namespace {
-QVariantList entriesForQml(const QList<LiveQueueEntry> &entries)
-{
-    QVariantList list;
-    list.reserve(entries.size());
-    for (const LiveQueueEntry &entry : entries)
-        list.append(QVariant::fromValue(entry));
-    return list;
-}
-
 template <typename T>
 void take(T &field, std::optional<T> &value)
 {
     if (value)
         field = std::move(*value);
 }
-}
-
-QVariantList FrontDeskState::waitingForQml() const
-{
-    return entriesForQml(waiting);
-}
-
-QVariantList FrontDeskState::inChairForQml() const
-{
-    return entriesForQml(inChair);
 }
 
 QVariant FrontDeskState::dashboardForQml() const

@@ -20,8 +20,8 @@ struct FrontDeskState {
     Q_GADGET
     QML_VALUE_TYPE(frontDeskState)
     Q_PROPERTY(bool isLoading MEMBER isLoading)
-    Q_PROPERTY(QVariantList waiting READ waitingForQml)
-    Q_PROPERTY(QVariantList inChair READ inChairForQml)
+    Q_PROPERTY(QList<LiveQueueEntry> waiting MEMBER waiting)
+    Q_PROPERTY(QList<LiveQueueEntry> inChair MEMBER inChair)
     Q_PROPERTY(int totalToday MEMBER totalToday)
     Q_PROPERTY(QVariant dashboard READ dashboardForQml)
     Q_PROPERTY(QVariant currentShift READ currentShiftForQml)
@@ -55,8 +55,6 @@ public:
     bool queueFromCache = false;
 
 private:
-    QVariantList waitingForQml() const;
-    QVariantList inChairForQml() const;
     QVariant dashboardForQml() const;
     QVariant currentShiftForQml() const;
     QVariantList searchResultsForQml() const;

@@ -12,11 +12,13 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 struct PatientSummary
 {
     Q_GADGET
+    QML_VALUE_TYPE(patientSummary)
     Q_PROPERTY(QString patientId MEMBER patientId)
     Q_PROPERTY(QString fullName MEMBER fullName)
     Q_PROPERTY(QString gender MEMBER gender)
@@ -58,6 +60,7 @@ private:
 struct LiveQueueEntry
 {
     Q_GADGET
+    QML_VALUE_TYPE(liveQueueEntry)
     Q_PROPERTY(int queueNumber MEMBER queueNumber)
     Q_PROPERTY(PatientSummary patientCard MEMBER patientCard)
     Q_PROPERTY(QString doctorName MEMBER doctorName)

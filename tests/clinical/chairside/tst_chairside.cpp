@@ -431,9 +431,8 @@ private slots:
         controller.setProperty("patientId", 12);
         controller.setProperty("patientName", QStringLiteral("خالد العمري"));
         QSignalSpy closing(&controller, &DialogController::closeRequested);
-        const QVariantMap rct = postOpCareCards().at(1).toMap();
-        QCOMPARE(settle(controller.dispatchCareCardTask(rct.value("procedureTitle").toString(),
-                                                        rct.value("careBody").toString()))
+        const PostOpCareCard rct = postOpCareCards().at(1);
+        QCOMPARE(settle(controller.dispatchCareCardTask(rct.procedureTitle, rct.careBody))
                      .value,
                  true);
         QCOMPARE(lastBody(careCardPath),

@@ -301,22 +301,22 @@ private slots:
                                     R"({"full_name":"بلا رقم"})",
                                     R"({"id":4})", R"({"id":5})", R"({"id":6})"})
             patients.append(json(patient));
-        const QVariantList rows = cockpitPatientRows(patients, 7);
+        const QList<CockpitPatientRow> rows = cockpitPatientRows(patients, 7);
         QCOMPARE(rows.size(), 5);
-        const QVariantMap current = rows.at(0).toMap();
-        QVERIFY(current["isCurrent"].toBool());
-        QCOMPARE(current["location"].toString(), QString());
-        const QVariantMap other = rows.at(1).toMap();
-        QCOMPARE(other["phone"].toString(), "MRN: #9");
-        QCOMPARE(other["location"].toString(), "/cockpit?record_pk=9&patient_pk=9&name=Omar%20Ali");
+        const CockpitPatientRow current = rows.at(0);
+        QVERIFY(current.isCurrent);
+        QCOMPARE(current.location, QString());
+        const CockpitPatientRow other = rows.at(1);
+        QCOMPARE(other.phone, "MRN: #9");
+        QCOMPARE(other.location, "/cockpit?record_pk=9&patient_pk=9&name=Omar%20Ali");
         // Without an id: no switch and no record line.
-        const QVariantMap nameless = rows.at(2).toMap();
-        QVERIFY(!nameless["hasId"].toBool());
-        QCOMPARE(nameless["location"].toString(), QString());
-        QCOMPARE(nameless["phone"].toString(), QString());
+        const CockpitPatientRow nameless = rows.at(2);
+        QVERIFY(!nameless.hasId);
+        QCOMPARE(nameless.location, QString());
+        QCOMPARE(nameless.phone, QString());
         // A nameless patient is linked by the name the row shows in the UI language.
-        QCOMPARE(rows.at(3).toMap()["location"].toString(), "/cockpit?record_pk=4&patient_pk=4&name=%D9%85%D8%B1%D9%8A%D8%B6%20%D9%85%D8%B3%D8%AC%D9%84");
-        QCOMPARE(cockpitPatientRows(patients, 7, false).at(3).toMap()["location"].toString(),
+        QCOMPARE(rows.at(3).location, "/cockpit?record_pk=4&patient_pk=4&name=%D9%85%D8%B1%D9%8A%D8%B6%20%D9%85%D8%B3%D8%AC%D9%84");
+        QCOMPARE(cockpitPatientRows(patients, 7, false).at(3).location,
                  "/cockpit?record_pk=4&patient_pk=4&name=Patient");
         QCOMPARE(cockpitSwitchLocation("12", "سارة علي"),
                  "/cockpit?record_pk=12&patient_pk=12&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%B9%D9%84%D9%8A");

@@ -393,7 +393,7 @@ private slots:
 
         screen.pickPatient(9);
         QVERIFY(runUntil([&] { return screen.shownId() == 9 && screen.cards().size() == 1
-                                      && screen.cards().constFirst().toMap().value("title").toString() == u"خطة علي"; }));
+                                      && screen.cards().constFirst().title == u"خطة علي"; }));
         share = *screen.shareUrl(0);
         // No phone for this patient: the link carries no number.
         QCOMPARE(share.path(), QStringLiteral("/"));
@@ -437,21 +437,21 @@ private slots:
         screen.setPatientId(7);
         screen.componentComplete();
         QVERIFY(runUntil([&] { return screen.cards().size() == 2; }));
-        const QVariantMap accepted = screen.cards().at(0).toMap();
-        QCOMPARE(accepted.value("progressText").toString(), QStringLiteral("20%"));
-        QVERIFY(accepted.value("signed").toBool());
-        QVERIFY(accepted.value("showDiscount").toBool());
-        QCOMPARE(accepted.value("discountText").toString(), QStringLiteral("-13%"));
-        QCOMPARE(accepted.value("netText").toString(), QStringLiteral("350,000 YER"));
-        const QVariantMap draft = screen.cards().at(1).toMap();
-        QVERIFY(!draft.value("showDiscount").toBool());
+        const PlanCardRow accepted = screen.cards().at(0);
+        QCOMPARE(accepted.progressText, QStringLiteral("20%"));
+        QVERIFY(accepted.isSigned);
+        QVERIFY(accepted.showDiscount);
+        QCOMPARE(accepted.discountText, QStringLiteral("-13%"));
+        QCOMPARE(accepted.netText, QStringLiteral("350,000 YER"));
+        const PlanCardRow draft = screen.cards().at(1);
+        QVERIFY(!draft.showDiscount);
         // No numeric id: no print; a phase without an id has no toggle.
-        QVERIFY(!draft.value("canPrint").toBool());
-        QVERIFY(draft.value("canSign").toBool());
-        const QVariantList phases = draft.value("phases").toList();
-        QVERIFY(phases.at(0).toMap().value("canToggle").toBool());
-        QVERIFY(!phases.at(1).toMap().value("canToggle").toBool());
-        QCOMPARE(draft.value("progressText").toString(), QStringLiteral("50%"));
+        QVERIFY(!draft.canPrint);
+        QVERIFY(draft.canSign);
+        const QList<PlanCardPhase> phases = draft.phases;
+        QVERIFY(phases.at(0).canToggle);
+        QVERIFY(!phases.at(1).canToggle);
+        QCOMPARE(draft.progressText, QStringLiteral("50%"));
     }
 
     void everyControlIsNamed_data()

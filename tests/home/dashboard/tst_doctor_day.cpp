@@ -367,15 +367,15 @@ private slots:
                                                                            Json{{"results", list}}.dump())));
         auto &cards = AppScope::instance().get<HomePatientCards>();
         QTRY_COMPARE(cards.total(), 25);
-        const QVariantList shown = cards.cards();
+        const QList<RegisteredPatientCard> shown = cards.cards();
         QCOMPARE(shown.size(), 10);
-        const auto first = shown[0].value<RegisteredPatientCard>();
+        const RegisteredPatientCard first = shown[0];
         QCOMPARE((QStringList{first.idText(), first.nameText(), first.phone, first.allergies}),
                  (QStringList{"5", "سارة", "777", "Latex"}));
-        const auto second = shown[1].value<RegisteredPatientCard>();
+        const RegisteredPatientCard second = shown[1];
         QCOMPARE((QStringList{second.idText(), second.nameText(), second.phone}), (QStringList{"P-2", "Omar", "0777"}));
         // No id: no position stands in for one.
-        const auto third = shown[2].value<RegisteredPatientCard>();
+        const RegisteredPatientCard third = shown[2];
         QVERIFY(!third.hasId());
         QVERIFY(!third.hasName());
     }

@@ -502,11 +502,11 @@ private slots:
         QCOMPARE(summary.value("received").toInt(), 2);
         QCOMPARE(summary.value("remakes").toInt(), 1);
         QCOMPARE(summary.value("totalText").toString(), QStringLiteral("2,000 YER"));
-        const QVariantList cards = pipeline.cards();
-        QCOMPARE(cards.at(0).toMap().value("action").toString(), QStringLiteral("cementation"));
-        QCOMPARE(cards.at(1).toMap().value("action").toString(), QStringLiteral("qualityGate"));
-        QCOMPARE(cards.at(1).toMap().value("tone").toString(), QStringLiteral("remake"));
-        QCOMPARE(cards.at(0).toMap().value("costText").toString(), QStringLiteral("1,200 YER"));
+        const QList<LabOrderCardRow> cards = pipeline.cards();
+        QCOMPARE(cards.at(0).action, QStringLiteral("cementation"));
+        QCOMPARE(cards.at(1).action, QStringLiteral("qualityGate"));
+        QCOMPARE(cards.at(1).tone, QStringLiteral("remake"));
+        QCOMPARE(cards.at(0).costText, QStringLiteral("1,200 YER"));
 
         pipeline.markOrderCemented(0);
         QVERIFY(labActionsProvider().state()->isLoading());

@@ -81,23 +81,23 @@ private slots:
         QFETCH(QString, fee);
         QFETCH(QString, specialty);
         QFETCH(QString, profile);
-        const QVariantMap card = doctorCard(Json::parse(doctor.toStdString()));
-        QCOMPARE(card.value("feeText").toString(), fee);
-        QCOMPARE(card.value("specialty").toString(), specialty);
-        QCOMPARE(card.value("profileLocation").toString(), profile);
-        QCOMPARE(card.value("bookLocation").toString().isEmpty(), profile.isEmpty());
+        const DoctorCardRow card = doctorCard(Json::parse(doctor.toStdString()));
+        QCOMPARE(card.feeText, fee);
+        QCOMPARE(card.specialty, specialty);
+        QCOMPARE(card.profileLocation, profile);
+        QCOMPARE(card.bookLocation.isEmpty(), profile.isEmpty());
     }
 
     // A name with "&", "+", "#" and blanks reaches the booking screen whole.
     void nameSurvivesTheRoute()
     {
         const QString name = QStringLiteral("د. علي & سارة + Co #1  ");
-        const QVariantMap card = doctorCard(Json{{"id", 12}, {"full_name", name.toStdString()}});
-        const RouteMatch match = appRouter().match(card.value("bookLocation").toString());
+        const DoctorCardRow card = doctorCard(Json{{"id", 12}, {"full_name", name.toStdString()}});
+        const RouteMatch match = appRouter().match(card.bookLocation);
         QCOMPARE(match.name, QStringLiteral("book_appointment"));
         QCOMPARE(match.arguments.value("doctorId").toLongLong(), 12);
         QCOMPARE(match.arguments.value("doctorName").toString(), name);
-        QCOMPARE(appRouter().match(card.value("profileLocation").toString()).arguments.value("doctorId").toLongLong(), 12);
+        QCOMPARE(appRouter().match(card.profileLocation).arguments.value("doctorId").toLongLong(), 12);
     }
 
     void directoryReplies_data()
@@ -236,18 +236,18 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, room);
         QFETCH(QString, payment);
-        const QVariantMap card = appointmentCard(Json::parse(appointment.toStdString()));
-        QCOMPARE(card.value("numberText").toString(), number);
-        QCOMPARE(card.value("status").toString(), status);
-        QCOMPARE(card.value("roomLocation").toString(), room);
-        QCOMPARE(card.value("paymentLocation").toString(), payment);
-        QCOMPARE(card.value("dateLine").toString(), QStringLiteral("التاريخ: \u2066--\u2069 • الوقت: \u2066--:--\u2069"));
-        QCOMPARE(card.value("doctorLine").toString(), QStringLiteral("الطبيب: د. استشاري الأسنان"));
+        const MyAppointmentCard card = appointmentCard(Json::parse(appointment.toStdString()));
+        QCOMPARE(card.numberText, number);
+        QCOMPARE(card.status, status);
+        QCOMPARE(card.roomLocation, room);
+        QCOMPARE(card.paymentLocation, payment);
+        QCOMPARE(card.dateLine, QStringLiteral("التاريخ: \u2066--\u2069 • الوقت: \u2066--:--\u2069"));
+        QCOMPARE(card.doctorLine, QStringLiteral("الطبيب: د. استشاري الأسنان"));
         if (!room.isEmpty())
             QCOMPARE(appRouter().match(room).name, QStringLiteral("telemedicine_room"));
         if (!payment.isEmpty())
             QCOMPARE(appRouter().match(payment).arguments.value("appointmentId").toLongLong(),
-                     card.value("numberText").toString().mid(6).toLongLong());
+                     card.numberText.mid(6).toLongLong());
     }
 
     // Kept for the run; gone at sign-out, the next user's list after a sign-in.
@@ -265,7 +265,7 @@ private slots:
         AppScope::instance().resetUserData();  // another user's sign-in
         QVERIFY(appointments.cards().isEmpty());
         QVERIFY(runUntil([&] { return appointments.cards().size() == 2; }));
-        QCOMPARE(appointments.cards().first().toMap().value("numberText").toString(), QStringLiteral("موعد #2"));
+        QCOMPARE(appointments.cards().first().numberText, QStringLiteral("موعد #2"));
     }
 };
 
