@@ -27,6 +27,13 @@ Popup {
         color: SnackBar.colour
     }
 
+    Binding {
+        target: SnackBar
+        property: "coveredHeight"
+        value: host.visible ? host.height : 0
+        restoreMode: Binding.RestoreValue
+    }
+
     contentItem: Item {
         id: content
         implicitHeight: Math.max(48, row.implicitHeight + 28)

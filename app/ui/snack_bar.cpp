@@ -66,6 +66,15 @@ void SnackBar::dismiss()
     showNext();
 }
 
+void SnackBar::setCoveredHeight(qreal height)
+{
+    height = qMax<qreal>(0, height);
+    if (qFuzzyCompare(m_coveredHeight + 1, height + 1))
+        return;
+    m_coveredHeight = height;
+    emit coveredHeightChanged();
+}
+
 void SnackBar::enqueue(Message message)
 {
     m_waiting.push_back(std::move(message));

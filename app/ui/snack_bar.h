@@ -47,6 +47,10 @@ class SnackBar : public QObject
     Q_PROPERTY(QColor actionColour READ actionColour NOTIFY currentChanged)
     Q_PROPERTY(QColor successColour READ successColour CONSTANT)
     Q_PROPERTY(QColor errorColour READ errorColour CONSTANT)
+    // The height at the window's foot that the message drawn now covers
+    // (SnackBarHost reports it; 0 while none is shown). Dialogs and sheets
+    // keep clear of it, so a message that stays never hides their buttons.
+    Q_PROPERTY(qreal coveredHeight READ coveredHeight WRITE setCoveredHeight NOTIFY coveredHeightChanged)
 public:
     static constexpr int defaultDurationMs = 4000;
 
@@ -90,8 +94,12 @@ public:
                                                                        : QColor(Qt::white);
     }
 
+    qreal coveredHeight() const { return m_coveredHeight; }
+    void setCoveredHeight(qreal height);
+
 signals:
     void currentChanged();
+    void coveredHeightChanged();
 
 private:
     struct Message {
@@ -108,4 +116,5 @@ private:
     std::deque<Message> m_waiting;
     std::optional<Message> m_current;
     QTimer m_timer;
+    qreal m_coveredHeight = 0;
 };
