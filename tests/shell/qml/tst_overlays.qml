@@ -225,7 +225,7 @@ Item {
             const button = findChild(popup.content, data.sheet ? "send" : "ok")
             const snackTop = snackBarHost.y
             verify(snackTop < page.height)
-            tryVerify(() => button.mapToItem(page, 0, button.height).y <= snackTop,
+            tryVerify(() => button.mapToItem(page, 0, button.height).y <= snackTop, 5000,
                       "the button's foot " + button.mapToItem(page, 0, button.height).y + " is below " + snackTop)
             verify(popup.y >= 0)
             SnackBar.dismiss()
