@@ -48,14 +48,6 @@ void SnackBar::showWithAction(const QString &text, const QColor &colour, const Q
     enqueue({text, colour, qMax(0, durationMs), actionLabel, std::move(onAction), std::move(emphasis)});
 }
 
-void SnackBar::setCoveredHeight(qreal height)
-{
-    if (qFuzzyCompare(m_coveredHeight + 1, height + 1))
-        return;
-    m_coveredHeight = height;
-    emit coveredHeightChanged();
-}
-
 void SnackBar::triggerAction()
 {
     if (!m_current || !m_current->onAction)
@@ -72,6 +64,15 @@ void SnackBar::dismiss()
     m_timer.stop();
     m_current.reset();
     showNext();
+}
+
+void SnackBar::setCoveredHeight(qreal height)
+{
+    height = qMax<qreal>(0, height);
+    if (qFuzzyCompare(m_coveredHeight + 1, height + 1))
+        return;
+    m_coveredHeight = height;
+    emit coveredHeightChanged();
 }
 
 void SnackBar::enqueue(Message message)

@@ -47,9 +47,10 @@ class SnackBar : public QObject
     Q_PROPERTY(QColor actionColour READ actionColour NOTIFY currentChanged)
     Q_PROPERTY(QColor successColour READ successColour CONSTANT)
     Q_PROPERTY(QColor errorColour READ errorColour CONSTANT)
-    // The height of the strip at the window's bottom that the shown message
-    // covers (0 while none shows), set by the host that draws it: floating
-    // buttons at the bottom rise by it, so the message never lies over them.
+    // The height of the strip at the window's foot that the shown message
+    // covers (0 while none shows), reported by SnackBarHost: dialogs and
+    // sheets keep clear of it and the pages' floating buttons rise by it, so a
+    // message that stays never hides a button.
     Q_PROPERTY(qreal coveredHeight READ coveredHeight WRITE setCoveredHeight NOTIFY coveredHeightChanged)
 public:
     static constexpr int defaultDurationMs = 4000;

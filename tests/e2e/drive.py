@@ -798,6 +798,33 @@ def shown_on_board(run, app, name, what):
         raise Failure(f"{what}: no row names {name!r}: {sorted(run.texts(app))}")
 
 
+# What only the walk-in dialog shows (the empty board's card has a button
+# of the same name as its title).
+WALK_IN_DIALOG = "فتح ملف سريري وإدراجه في طابور الكشفية فوراً"
+WALK_IN_DONE = "تم فتح الملف الطبي للمريض "
+POS_SEND = "تحصيل الرسوم وإدراج المريض بالطابور"
+
+
+def click_in_view(run, app, name, what):
+    """Clicks the control named `name`, which must lie wholly in the window
+    and not under the snack bar: a user sees it and can reach it."""
+    run.step = what
+    node = run.wait_node(app, name, what)
+    settled = poll(lambda: (lambda a, b: a is not None and a == b)(
+        run.safe_centre(node), (time.sleep(0.3), run.safe_centre(node))[1]), 5)
+    if not settled:
+        raise Failure(f"{what}: {name!r} did not come to rest")
+    box = node.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    covered = [bar for bar in run.nodes(app) if bar.name.startswith(WALK_IN_DONE)]
+    limit = VIEW_BOTTOM + 28
+    if covered:
+        limit = min(limit, covered[0].accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
+    if box.y < 0 or box.y + box.height > limit:
+        run.screenshot("failure.png")
+        raise Failure(f"{what}: {name!r} spans y {box.y}..{box.y + box.height}, outside the visible {limit}")
+    run.click(node)
+
+
 def reception_road(run):
     app = signed_in_at(run, "reception", FRONT_DESK_MARKER, FRONT_DESK_ENTRY, RECEPTION_FRONT_DESK_INDEX,
                        "the front desk")
@@ -810,18 +837,18 @@ def reception_road(run):
     run.type_into(field_named(run, app, "رقم الهاتف (77xxxxxxx / 73xxxxxxx / 71xxxxxxx) *", "the walk-in dialog"),
                   WALK_IN[1])
     run.click_named(app, "اعتماد وفتح الملف", "the walk-in dialog's register button")
-    run.expect_request(since, "POST", r"/api/patients/", ["full_name", "phone_number", "gender"], "the new patient",
-                       status=(201, 201))
+    run.expect_request(since, "POST", r"/api/patients/", ["full_name", "phone_number", "phone", "gender"],
+                       "the new patient", status=(201, 201))
     run.expect_request(since, "POST", r"/api/appointments/", ["patient_id", "patient_name", "date", "time", "status"],
                        "the walk-in's place in the queue", status=(201, 201))
-    # The board counts the walk-in in today's total once reloaded (the top
-    # bar's dialog leaves the reload to the desk; its row is at the queue's end).
+    if not poll(lambda: any(text.startswith(WALK_IN_DONE) for text in run.texts(app)), 10):
+        raise Failure(f"no confirmation of the walk-in: {sorted(run.texts(app))}")
+    # The top bar's dialog leaves the board as it was: the refresh counts the
+    # walk-in in today's total. Its confirmation stays on (it offers the
+    # cockpit) while the receptionist goes on.
     run.click_named(app, "تحديث البيانات", "the front desk's refresh button")
     run.wait_for_texts(app, [FRONT_DESK_TOTAL + "21"], "the walk-in counted on the board")
 
-    # The walk-in's snack bar (with its cockpit link) covers the foot of the
-    # sheets: it is let go first.
-    poll(lambda: not any(text.startswith("تم فتح الملف الطبي") for text in run.texts(app)), 20)
     # The booked patient checked in, then triaged.
     since = run.mark()
     run.click_named(app, "وصول " + BOOKED_PATIENT, "the check-in button")
@@ -829,47 +856,48 @@ def reception_road(run):
     since = run.mark()
     run.click_named(app, "إجراءات المريض " + BOOKED_PATIENT, "the row's actions")
     run.click_named(app, "🩺 فحص وتسجيل المؤشرات الحيوية", "the triage entry")
-    # The sheet's foot lies under the window's lower edge and the snack bar
-    # at this window size: its save button is reached from the last field.
-    run.click(field_named(run, app, "سكر الدم العشوائي (RBS mg/dL)", "the triage sheet"))
-    run.xdotool("key", "Tab", "space")
+    field_named(run, app, "سكر الدم العشوائي (RBS mg/dL)", "the triage sheet")
+    click_in_view(run, app, "حفظ في الملف الطبي", "the triage sheet's save button")
     run.expect_request(since, "POST", r"/api/appointments/504/vitals/",
                        ["systolic_bp", "diastolic_bp", "pulse_rate", "temperature", "blood_glucose"], "the triage vitals")
+    if not poll(lambda: not run.named(app, "حفظ في الملف الطبي"), 10):
+        raise Failure("the triage sheet stayed open after its save")
 
     # A paid visit booked at the point of sale, from the demo patient's row.
     since = run.mark()
     run.click_named(app, "إجراءات المريض " + DEMO_PATIENT, "the demo patient's row actions")
     run.click_named(app, "💳 حجز ودفع مسبق (POS)", "the POS entry")
-    submit = run.wait_node(app, "تحصيل الرسوم وإدراج المريض بالطابور", "the POS sheet")
-    if (run.safe_centre(submit) or (0, 10000))[1] < VIEW_BOTTOM - 40:
-        run.click(submit)
-    else:  # the sheet's foot is below the window's edge: reached from its last field
-        run.click(field_named(run, app, "شكوى المريض وملاحظات الاستقبال", "the POS sheet"))
-        run.xdotool("key", "Tab", "space")
+    run.wait_for_texts(app, ["المريض: " + DEMO_PATIENT], "the POS sheet")
+    # The sheet is ready once its doctors are in (the send button waits for one).
+    poll(lambda: any(node.name == POS_SEND and node.accessible.getState().contains(pyatspi.STATE_ENABLED)
+                     for node in run.named(app, POS_SEND)), 15)
+    click_in_view(run, app, POS_SEND, "the POS sheet's send button")
     run.expect_request(since, "POST", r"/api/appointments/",
                        ["patient_id", "doctor_id", "consultation_fee", "procedure_service_ids", "payment_method"],
                        "the POS booking", status=(201, 201))
+    if not poll(lambda: not run.named(app, POS_SEND), 15):
+        raise Failure("the POS sheet stayed open after its booking")
+    # Nothing else opens as the sheet closes.
+    time.sleep(1)
+    if run.named(app, WALK_IN_DIALOG):
+        run.screenshot("failure.png")
+        raise Failure("the walk-in dialog opened as the POS sheet closed")
 
     # The till closed.
     since = run.mark()
-    # Where the sheet was sent from its last field, the walk-in dialog has
-    # been seen opening as the sheet closes: named here, not clicked past.
-    poll(lambda: not run.named(app, "تحصيل الرسوم وإدراج المريض بالطابور"), 15)
-    if run.named(app, "إضافة مريض فوري"):
-        run.screenshot("failure.png")
-        raise Failure("the walk-in dialog opened as the POS sheet closed")
     run.click_named(app, "الصندوق والورديات", "the till tab")
     # The float as the service sent it (the shift's starting cash, not "null").
     float_line = run.wait_node(app, "العهدة الافتتاحية:", "the open shift's float", prefix=True).name
     if "20000" not in float_line:
         raise Failure(f"the till shows the float as {float_line!r}")
     run.click_named(app, "إقفال ومطابقة الوردية", "the close-shift button")
-    run.click_named(app, "تأكيد الإقفال", "the close-shift dialog's confirm button")
+    run.type_into(field_named(run, app, "النقد الفعلي بالصندوق (YER)", "the close-shift dialog"), "26000")
+    click_in_view(run, app, "تأكيد الإقفال", "the close-shift dialog's confirm button")
     run.expect_request(since, "POST", r"/api/hospital/cashier/shifts/31/close/", ["counted_cash", "notes"],
                        "the shift close")
     run.wait_for_texts(app, ["خزينة الصندوق مقفلة"], "the closed till")
 
-    # The waiting-room TV shows the day as the board does.
+    # The waiting-room TV shows the day as the board does: the walk-in waits.
     run.click_named(app, "شاشة العرض المباشرة (Live TV)", "the live TV button")
     run.wait_for_texts(app, ["قائمة انتظار كراسي الأسنان"], "the waiting-room TV")
     shown_on_board(run, app, WALK_IN[0], "the walk-in on the TV")

@@ -6,6 +6,9 @@ import app
 // One dialog (centred, its content draws the card) or bottom sheet (white,
 // rounded top, at most 9/16 of the window high, or as high as its content
 // when the content says `scrollControlled: true`) with a dimmed barrier.
+// Both stand in the room above the snack bar while one is shown (a message
+// with an action stays until it is tapped or swiped away), so their buttons
+// are never under it.
 Popup {
     id: popup
     property int overlayId
@@ -16,10 +19,12 @@ Popup {
     readonly property int exitDuration: 120
     readonly property alias holder: holderItem
 
+    // The window's height above the snack bar.
+    readonly property real room: Math.max(0, parent.height - SnackBar.coveredHeight)
     readonly property real maxWidth: isSheet ? Math.min(parent.width, 640) : parent.width - 80
-    readonly property real maxHeight: !isSheet ? parent.height - 48
-                                      : content && content.scrollControlled ? parent.height - 24
-                                      : parent.height * 9 / 16
+    readonly property real maxHeight: !isSheet ? room - 48
+                                      : content && content.scrollControlled ? room - 24
+                                      : Math.min(parent.height * 9 / 16, room)
 
     // Popups do not take the Material colours or the font of the tree they
     // open from: both are set here.
@@ -40,7 +45,7 @@ Popup {
     width: isSheet ? maxWidth : Math.min(maxWidth, content ? content.implicitWidth : 0)
     height: Math.min(maxHeight, content ? content.implicitHeight : 0)
     x: (parent.width - width) / 2
-    y: isSheet ? parent.height - height : (parent.height - height) / 2
+    y: isSheet ? room - height : (room - height) / 2
 
     background: Item {
         Rectangle {
@@ -60,8 +65,9 @@ Popup {
     }
 
     // The sheet's entry slides `y`, which ends its binding: bind it again, so a
-    // sheet whose content grows or shrinks later stays at the bottom edge.
-    onOpened: if (isSheet) y = Qt.binding(() => parent.height - height)
+    // sheet whose content grows or shrinks later (or a snack bar that comes
+    // or goes) keeps it at the bottom of its room.
+    onOpened: if (isSheet) y = Qt.binding(() => room - height)
 
     onContentChanged: if (content) {
         content.width = Qt.binding(() => holderItem.width)
@@ -72,7 +78,7 @@ Popup {
         NumberAnimation {
             property: popup.isSheet ? "y" : "opacity"
             from: popup.isSheet ? popup.parent.height : 0
-            to: popup.isSheet ? popup.parent.height - popup.height : 1
+            to: popup.isSheet ? popup.room - popup.height : 1
             duration: 200
             easing.type: Easing.OutCubic
         }

@@ -23,15 +23,15 @@ Popup {
     padding: 0
     visible: SnackBar.showing
 
-    // The floating buttons of the pages rise above the message while it shows.
+    background: Rectangle {
+        color: SnackBar.colour
+    }
+
     Binding {
         target: SnackBar
         property: "coveredHeight"
         value: host.visible ? host.height : 0
-    }
-
-    background: Rectangle {
-        color: SnackBar.colour
+        restoreMode: Binding.RestoreValue
     }
 
     contentItem: Item {

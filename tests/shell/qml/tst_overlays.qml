@@ -10,6 +10,25 @@ Item {
     height: 700
 
     OverlayHost { id: host }
+    SnackBarHost { id: snackBarHost }
+
+    // A sheet of 90 % of the window with its send button fixed at its foot.
+    Component {
+        id: footedSheet
+        Item {
+            readonly property bool scrollControlled: true
+            implicitHeight: page.height * 0.9
+            implicitWidth: 640
+            PrimaryButton {
+                objectName: "send"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 20
+                text: "Send"
+            }
+        }
+    }
 
     Component {
         id: card
@@ -71,6 +90,10 @@ Item {
         function cleanup() {
             while (Overlays.openCount > 0)
                 Overlays.closeCurrentRoute()
+            while (SnackBar.showing)
+                SnackBar.dismiss()
+            page.width = 900
+            page.height = 700
         }
 
         function openPopups() {
@@ -176,6 +199,39 @@ Item {
             last.forceActiveFocus(Qt.TabFocusReason)
             const y = last.mapToItem(body, 0, 0).y
             verify(y >= 0 && y + last.height <= body.height + 0.5, "the focused field is out of view: " + y)
+        }
+
+        // A message that stays (it has an action) never covers the buttons of
+        // a sheet or dialog: they stand above it, at both small window sizes,
+        // and the sheet goes back to the window's foot once it is gone.
+        function test_buttonsStayAboveTheSnackBar_data() {
+            return [
+                { tag: "sheet 1366x768", sheet: true, width: 1366, height: 768 },
+                { tag: "sheet 1024x640", sheet: true, width: 1024, height: 640 },
+                { tag: "dialog 1024x640", sheet: false, width: 1024, height: 640 }
+            ]
+        }
+        function test_buttonsStayAboveTheSnackBar(data) {
+            page.width = data.width
+            page.height = data.height
+            SnackBar.showWithAction("تم فتح الملف", SnackBar.successColour, "فتح", () => {})
+            tryCompare(snackBarHost, "opened", true)
+            if (data.sheet)
+                Overlays.openSheet(footedSheet, {})
+            else
+                Overlays.openDialog(tallDialog, {})
+            const popup = openPopups()[0]
+            tryCompare(popup, "opened", true)
+            const button = findChild(popup.content, data.sheet ? "send" : "ok")
+            const snackTop = snackBarHost.y
+            verify(snackTop < page.height)
+            tryVerify(() => button.mapToItem(page, 0, button.height).y <= snackTop, 5000,
+                      "the button's foot " + button.mapToItem(page, 0, button.height).y + " is below " + snackTop)
+            verify(popup.y >= 0)
+            SnackBar.dismiss()
+            tryCompare(snackBarHost, "visible", false)
+            if (data.sheet)
+                tryCompare(popup, "y", page.height - popup.height)
         }
 
         // A component that cannot be built completes at once instead of hanging.

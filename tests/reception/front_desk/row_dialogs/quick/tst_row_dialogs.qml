@@ -13,6 +13,7 @@ Item {
     height: 768
 
     OverlayHost { id: host }
+    SnackBarHost { id: snackBarHost }
 
     function setArabic(arabic) {
         if (AppLocale.isArabic !== arabic)
@@ -183,6 +184,59 @@ Item {
             compare(backend.count("POST", "/api/appointments/31/vitals/"), 1)
             compare(JSON.parse(backend.lastBody("/api/appointments/31/vitals/")).temperature, 37.5)
             compare(SnackBar.text, "✅ تم حفظ المؤشرات الحيوية بنجاح في ملف المريض")
+        }
+    }
+
+    // The walk-in's snack bar stays until it is tapped or swiped away: the
+    // sheets opened meanwhile keep their send button wholly in sight above
+    // it, at the smallest window and at a common laptop's.
+    TestCase {
+        name: "SheetsAboveTheSnackBar"
+        when: windowShown
+
+        function cleanup() {
+            closeAll()
+            root.width = 1366
+            root.height = 768
+        }
+
+        function test_sendButtonInSight_data() {
+            const sizes = [[1366, 768], [1024, 640]]
+            const sheets = [
+                { name: "triage", button: "saveButton", open: () => ReceptionLaunchers.showTriageVitalsSheet(31, "Huda") },
+                { name: "pos", button: "collectBookingButton",
+                  open: () => OperationsLaunchers.showPosBookingSheet({ id: "12", full_name: "Huda" }) }
+            ]
+            const rows = []
+            for (const sheet of sheets)
+                for (const size of sizes)
+                    rows.push({ tag: sheet.name + " " + size[0] + "x" + size[1], width: size[0], height: size[1],
+                                button: sheet.button, open: sheet.open })
+            return rows
+        }
+        function test_sendButtonInSight(data) {
+            root.width = data.width
+            root.height = data.height
+            const procedures = []
+            for (let i = 1; i <= 6; ++i)
+                procedures.push({ id: i, name_ar: "إجراء " + i, standard_fee_yer: 1000 * i })
+            backend.reply("GET", "/api/catalog/doctors/", 200, JSON.stringify({ data: [{ id: 3, consultation_fee: 6000 }] }))
+            backend.reply("GET", "/api/dental/catalog/procedures/", 200, JSON.stringify({ data: procedures }))
+            SnackBar.showWithAction("تم فتح الملف الطبي للمريض \"Huda\" وإدراجه بطابور اليوم بنجاح!",
+                                    SnackBar.successColour, "مخطط الأسنان 360°", () => {})
+            tryCompare(snackBarHost, "opened", true)
+            data.open()
+            tryVerify(() => shown() !== null)
+            const popup = host.openPopups[Object.keys(host.openPopups)[0]]
+            tryCompare(popup, "opened", true)
+            const button = findChild(popup.content, data.button)
+            tryVerify(() => button.visible)
+            waitForRendering(popup.content)
+            const top = button.mapToItem(root, 0, 0).y
+            const foot = button.mapToItem(root, 0, button.height).y
+            verify(top >= popup.y, "the button's top " + top + " is above its sheet at " + popup.y)
+            verify(foot <= popup.y + popup.height, "the button's foot " + foot + " is cut off by its sheet")
+            verify(foot <= snackBarHost.y, "the button's foot " + foot + " is under the snack bar at " + snackBarHost.y)
         }
     }
 
