@@ -1,6 +1,6 @@
 // Quick tests of the advanced suite and the stability dialog against the fake
 // backend. The suite's launchers are a fake of their own type (module `fakes`).
-#include "clinical/clinical_launchers.h"
+#include "clinical/launchers/clinical_launchers.h"
 #include "made_by_qml.h"
 #include "quick_backend_setup.h"
 
