@@ -158,7 +158,11 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
         // `status` may follow `data`: the data object is kept as text until
         // the status is known, then read on its own.
         bool success = false;
-        std::optional<std::string_view> data;
+        // A view and a flag rather than an optional view: the compiler cannot
+        // follow an optional's state through the loop and warns of a read of
+        // an unset view.
+        std::string_view data;
+        bool hasData = false;
         for (ondemand::field field : document.get_object()) {
             const std::string_view key = field.unescaped_key();
             if (key == "status") {
@@ -167,8 +171,8 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
                           && std::string_view(status.get_string()) == "success";
             } else if (key == "data") {
                 ondemand::value value = field.value();
-                data.reset();
-                if (value.type() == ondemand::json_type::object)
+                hasData = value.type() == ondemand::json_type::object;
+                if (hasData)
                     data = ondemand::object(value.get_object()).raw_json();
             }
         }
@@ -177,15 +181,15 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
             throw std::invalid_argument("text follows the live-queue reply");
         if (!success)
             return std::nullopt;
-        if (!data)
+        if (!hasData)
             throw std::invalid_argument("the live queue is not an object");
         // The data object sits inside the padded copy, so the padding after
         // the copy's end is room enough.
         const std::size_t room =
-            padded.size() + simdjson::SIMDJSON_PADDING - std::size_t(data->data() - padded.data());
-        ondemand::document dataDocument = parser.iterate(data->data(), data->size(), room);
+            padded.size() + simdjson::SIMDJSON_PADDING - std::size_t(data.data() - padded.data());
+        ondemand::document dataDocument = parser.iterate(data.data(), data.size(), room);
         LiveQueueReply reply{readData(dataDocument.get_object()),
-                             QByteArray(data->data(), qsizetype(data->size()))};
+                             QByteArray(data.data(), qsizetype(data.size()))};
         return reply;
     } catch (const simdjson::simdjson_error &failure) {
         throw std::invalid_argument(failure.what());
