@@ -217,7 +217,7 @@ private slots:
         QTest::addColumn<QByteArray>("screen");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<int>("least");  // controls the screen offers at the least
-        for (const QString language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
             QTest::addRow("sign-in, %s", qPrintable(language)) << language << signInScreen << false << 5;
             QTest::addRow("shell signed out, %s", qPrintable(language)) << language << shellScreen << false << 5;
             QTest::addRow("shell signed in, %s", qPrintable(language)) << language << shellScreen << true << 5;
@@ -292,7 +292,7 @@ private slots:
         QFETCH(int, role);
         QFETCH(QString, arabic);
         QFETCH(QString, english);
-        for (const QString language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
             useLanguage(language);
             if (!m_root)
                 show(screen);
@@ -340,7 +340,7 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QByteArray>("screen");
         QTest::addColumn<int>("width");
-        for (const QString language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
             QTest::addRow("sign-in, %s", qPrintable(language)) << language << signInScreen << 1280;
             QTest::addRow("wide shell, %s", qPrintable(language)) << language << shellScreen << 1280;
             QTest::addRow("medium shell, %s", qPrintable(language)) << language << shellScreen << 800;
