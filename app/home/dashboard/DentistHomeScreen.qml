@@ -180,7 +180,13 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 visible: !screen.dayShown && DoctorTodayProvider.isLoading
             }
-            ColumnLayout {
+            // The rows and the cards below are rebuilt on every reload of the
+            // day or the patients. They sit in positioners, not in layouts: a
+            // layout nested in another keeps the items it measured until its
+            // next polish, and a resize before that polish measured rows and
+            // cards already deleted (a crash under load).
+            Column {
+                id: queueList
                 objectName: "queueList"
                 Layout.fillWidth: true
                 visible: screen.dayShown && screen.queueRows.length > 0
@@ -189,7 +195,7 @@ Page {
                     model: screen.queueRows
                     HomeQueueRow {
                         required property doctorDayAppointment modelData
-                        Layout.fillWidth: true
+                        width: queueList.width
                         appointment: modelData
                         narrow: screen.widthClass === "narrow"
                         busy: DentistQueueActions.busyAppointments.indexOf(modelData.appointmentId) >= 0
@@ -261,17 +267,20 @@ Page {
                         tone: AppTheme.primary
                     }
                 }
-                GridLayout {
+                Grid {
+                    id: patientGrid
+                    // Equal columns, each card centred in its row's height.
+                    readonly property real cellWidth: (width - (columns - 1) * columnSpacing) / columns
                     Layout.fillWidth: true
                     columns: screen.widthClass === "wide" ? 2 : 1
                     columnSpacing: 12
                     rowSpacing: 10
+                    verticalItemAlignment: Grid.AlignVCenter
                     Repeater {
                         model: HomePatientCards.cards
                         HomePatientCard {
                             required property registeredPatientCard modelData
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
+                            width: patientGrid.cellWidth
                             patient: modelData
                             narrow: screen.widthClass === "narrow"
                             busy: DentistQueueActions.busyPatients.indexOf(modelData.id) >= 0
