@@ -51,7 +51,7 @@ private slots:
         const Json kept = box.get("live_queue_cache").value();
         QVERIFY(kept["current"][0]["fee"].is_number_float());
         QCOMPARE(kept["current"][0]["name"].get<std::string>(), std::string("سارة"));
-        for (const QByteArray bad : {QByteArray(R"({"current":[)"), QByteArray("{} {}"), QByteArray()})
+        for (const QByteArray &bad : {QByteArray(R"({"current":[)"), QByteArray("{} {}"), QByteArray()})
             QVERIFY_THROWS_EXCEPTION(BoxError, box.putJsonText("live_queue_cache", bad));
         QVERIFY(box.get("live_queue_cache").value() == kept);
     }

@@ -367,7 +367,7 @@ private slots:
     void concurrent401sEachRefreshOnTheirOwn()
     {
         signedIn();
-        for (const QString path : {QStringLiteral("/api/a/"), QStringLiteral("/api/b/")})
+        for (const QString &path : {QStringLiteral("/api/a/"), QStringLiteral("/api/b/")})
             backend->handle("GET", path, [](const RecordedRequest &request) {
                 return request.header("Authorization") == "Bearer access-old"
                            ? ScriptedReply::json(401, "{}", 50)

@@ -158,7 +158,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("errorText");
-        for (const QString action : {QStringLiteral("create"), QStringLiteral("sign")}) {
+        for (const QString &action : {QStringLiteral("create"), QStringLiteral("sign")}) {
             const QString fallback = action == u"create" ? QStringLiteral("فشل حفظ الخطة العلاجية")
                                                          : QStringLiteral("فشل اعتماد التوقيع الرقمي");
             const QByteArray name = action.toLatin1() + ' ';
@@ -488,9 +488,9 @@ private slots:
     }
 
     // The floating "new plan" button opens the builder over the screen,
-    // clicked where it is drawn or pressed from the keyboard, with a snack
-    // bar showing at the window's foot (a save before it has just shown one):
-    // the bar lay over the button's middle and took the click.
+    // clicked where it is drawn or pressed from the keyboard, and rises above
+    // the strip a shown message covers at the window's foot (a save just
+    // before shows one, and it took the click at the button's middle).
     void newPlanButtonOpensTheBuilder_data()
     {
         QTest::addColumn<int>("key");
@@ -510,21 +510,25 @@ private slots:
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport app\nItem { anchors.fill: parent\nButtonEnterKeys {}\n"
                           "TreatmentPlansScreen { anchors.fill: parent; patientId: 7 }\n"
-                          "OverlayHost {}\nSnackBarHost { objectName: \"snackBar\" }\n}\n",
+                          "OverlayHost {}\n}\n",
                           QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext())));
         QVERIFY2(root, qPrintable(component.errorString()));
         root->setParentItem(window.contentItem());
+        component.completeCreate();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(runUntil([&] { return itemNamed(root.get(), QStringLiteral("togglePhase_5")) != nullptr; }));
-        AppScope::instance().get<SnackBar>().showSuccess(QStringLiteral("تم توثيق الإجراء"));
-        QObject *snackBar = root->findChild<QObject *>(QStringLiteral("snackBar"));
-        QVERIFY(snackBar);
-        QVERIFY(runUntil([&] { return snackBar->property("opened").toBool(); }));
+        // A message at the window's foot covers its strip (as SnackBarHost
+        // reports it): the button rises above it.
+        const qreal covered = 56;
+        AppScope::instance().get<SnackBar>().setCoveredHeight(covered);
         QTest::qWait(50);
         QQuickItem *button = itemNamed(root.get(), QStringLiteral("newPlanButton"));
         QVERIFY(button);
+        QVERIFY(runUntil([&] {
+            return button->mapToScene({0, button->height()}).y() <= window.height() - covered;
+        }));
         if (key) {
             button->forceActiveFocus(Qt::TabFocusReason);
             QTest::keyClick(&window, Qt::Key(key));
@@ -533,7 +537,7 @@ private slots:
                               button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
         }
         QVERIFY(runUntil([&] { return root->findChild<QObject *>(QStringLiteral("builder")) != nullptr; }));
-        AppScope::instance().get<SnackBar>().dismiss();
+        AppScope::instance().get<SnackBar>().setCoveredHeight(0);
     }
 
     void drawnStrokesMakeThePng()

@@ -434,7 +434,9 @@ private slots:
             loads.append(dependant.get());
             for (PortalLoad *load : loads)
                 load->view();
-            QTest::qWaitFor([&] { return std::all_of(loads.begin(), loads.end(), [](PortalLoad *load) { return load->shown(); }); });
+            // A load that never shows is caught by the comparison of what is shown.
+            (void)QTest::qWaitFor(
+                [&] { return std::all_of(loads.begin(), loads.end(), [](PortalLoad *load) { return load->shown(); }); });
             QStringList shown;
             for (PortalLoad *load : loads)
                 shown.append(QString::fromUtf8(QJsonDocument::fromVariant(load->view()).toJson(QJsonDocument::Compact)));
