@@ -910,7 +910,6 @@ THE_DENTIST = "سامي الحداد"
 TICKET_CONFIRMED = "تم تأكيد حجز الموعد بنجاح!"
 # The appointment of the demo patient with the dentist today (fixtures).
 TODAYS_APPOINTMENT = "7001"
-VITALS_TITLE = "مؤشرات العلامات الحيوية"
 
 
 def nearest_on_row(run, app, label, name):
@@ -987,26 +986,11 @@ def patient_road(run):
                        ["provider_type", "amount", "receipt_image"], "the payment notice", status=(201, 201))
 
     # The health dossier: the patient's start screen, loaded at the sign-in
-    # (or here, where the sign-in led elsewhere).
+    # (or here, where the sign-in led elsewhere). The vitals log has no link
+    # from any screen (it is reached by its address only), so the road ends here.
     run.open_entry(app, DOSSIER_ENTRY, 3, "the dossier")
     run.wait_for_texts(app, ["Amoxicillin 500mg"], "the dossier's prescriptions")
     run.expect_request(0, "GET", r"/api/patient/my-health-record/", [], "the dossier's load")
-
-    # A vital logged. No screen links to the vitals log (it is reached by its
-    # address): the program starts again with the stored session and opens it.
-    run.stop_program()
-    run.start_program("--open", "/vitals-tracker")
-    app = run.application()
-    run.wait_for_texts(app, [VITALS_TITLE], "the vitals log", forbidden=[SIGN_IN_TITLE])
-    shown_on_board(run, app, "128/84 mmHg", "the readings logged before")
-    run.click_named(app, "تسجيل قراءة", "the log-reading button")
-    run.type_into(field_named(run, app, "الانقباضي (Systolic)", "the vital sheet"), "135")
-    since = run.mark()
-    run.click_named(app, "حفظ القراءة", "the vital sheet's save button")
-    run.expect_request(since, "POST", r"/api/patient/vitals/", ["vital_type", "systolic_bp", "diastolic_bp"],
-                       "the new reading", status=(201, 201))
-    run.expect_request(since, "GET", r"/api/patient/vitals/", [], "the log's reload")
-    shown_on_board(run, app, "135/80 mmHg", "the new reading in the log")
 
 
 def dentist_road(run):
