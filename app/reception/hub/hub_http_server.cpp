@@ -267,9 +267,15 @@ void HubHttpServer::readRequests(Connection &connection)
 {
     QTcpSocket &socket = *connection.socket;
     if (connection.phase == Connection::Phase::closing) {
-        connection.discarded += socket.skip(socket.bytesAvailable());
-        if (connection.discarded > m_limits.maxLingerBytes)
-            drop(connection);
+        // Discard what the peer still sends, up to the linger budget. Past it
+        // the rest is left unread: the bounded read buffer then stops the
+        // socket's reading and the peer's sending, and the connection ends
+        // when the peer closes or the linger time runs out. Ending it at once
+        // would reset it, and a reset can discard the reply on the peer's side
+        // before the peer has read it.
+        const qint64 room = m_limits.maxLingerBytes - connection.discarded;
+        if (room > 0)
+            connection.discarded += socket.skip(std::min(room, socket.bytesAvailable()));
         return;
     }
     // One request at a time: the next one is read once this reply is out.

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <sys/resource.h>
@@ -263,6 +264,50 @@ private slots:
             QVERIFY2(replies[i].startsWith(answer), replies[i].left(80).constData());
             QVERIFY2(sent[i] < tried, "the hub read the whole body");
         }
+        verifyHubRecovered();
+    }
+
+    // A peer that goes on sending its body and reads the reply only later (a
+    // busy machine): the hub stops reading at its budget but does not end the
+    // connection with a reset, which makes the peer's next send fail and its
+    // socket give up the reply unread.
+    void keepsTheReplyForAPeerThatReadsLate_data() { refusesLargeBodiesUnread_data(); }
+
+    void keepsTheReplyForAPeerThatReadsLate()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, chunk);
+        QFETCH(QByteArray, answer);
+        QVERIFY(startHub());
+        QTcpSocket peer;
+        // Nothing is read into the socket's own buffer before the end.
+        peer.setReadBufferSize(1);
+        peer.connectToHost(QHostAddress::LocalHost, m_hub->port);
+        QVERIFY(peer.waitForConnected(2000));
+        peer.write(head);
+        const auto sendFor = [&](int rounds) {
+            for (int i = 0; i < rounds && peer.state() == QAbstractSocket::ConnectedState; ++i) {
+                peer.write(chunk);
+                if (!peer.waitForBytesWritten(100))
+                    break;
+            }
+        };
+        // Well past the hub's linger budget, as far as the buffers take it.
+        sendFor(4);
+        QThread::msleep(300);
+        sendFor(2);
+        peer.setReadBufferSize(0);
+        QByteArray reply;
+        QElapsedTimer clock;
+        clock.start();
+        while (!reply.startsWith(answer) && clock.elapsed() < 3000) {
+            reply += peer.readAll();
+            if (peer.state() != QAbstractSocket::ConnectedState && peer.bytesAvailable() == 0)
+                break;
+            peer.waitForReadyRead(100);
+        }
+        reply += peer.readAll();
+        QVERIFY2(reply.startsWith(answer), reply.left(80).constData());
         verifyHubRecovered();
     }
 
