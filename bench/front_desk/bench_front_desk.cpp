@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     printSpread("cache write of the reply's data (writer's thread):", write, rows);
 
     // (3) refreshFrontDesk against the fake backend.
-    FakePlugins plugins = installFakePlugins();
+    installFakePlugins();
     FakeBackend backend;
     if (!backend.start())
         return 1;

@@ -297,7 +297,7 @@ int main(int argc, char **argv)
 
     // The front desk as the program builds it, its first load served by the
     // fake backend: the load starts the hub and writes the cache box.
-    FakePlugins plugins = installFakePlugins();
+    installFakePlugins();
     FakeBackend backend;
     if (!backend.start())
         return 1;

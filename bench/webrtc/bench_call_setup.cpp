@@ -112,7 +112,9 @@ struct Meeting {
         QObject::connect(&first, &CallSignalingClient::peerConnectionReplaced, [&] { firstYielded = true; });
         first.connectSignaling(base);
         if (firstAlone) {
-            QTest::qWaitFor([&] { return first.hasLocalStream(); }, 10000);
+            // Without a local stream the call below never connects, and its
+            // own wait reports that.
+            (void)QTest::qWaitFor([&] { return first.hasLocalStream(); }, 10000);
             QTest::qWait(300);
         }
         QElapsedTimer clock;
