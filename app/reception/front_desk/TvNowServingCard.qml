@@ -20,11 +20,14 @@ Rectangle {
     Accessible.role: Accessible.StaticText
     Accessible.name: idle ? "كرسي الأسنان جاهز" : numberText + " " + nameText + " " + doctorText
 
+    // The figures are sized for a large screen; on a short one the whole
+    // column shrinks to stay inside the card.
     ColumnLayout {
         anchors.centerIn: parent
         width: parent.width - 48
         visible: !card.idle
         spacing: 16
+        scale: Math.min(1, (card.height - 32) / Math.max(1, implicitHeight))
         Text {
             textFormat: Text.PlainText
             objectName: "servingNumber"
@@ -75,6 +78,7 @@ Rectangle {
         width: parent.width - 48
         visible: card.idle
         spacing: 14
+        scale: Math.min(1, (card.height - 32) / Math.max(1, implicitHeight))
         MaterialIcon {
             Layout.alignment: Qt.AlignHCenter
             name: "chair"
