@@ -1,11 +1,17 @@
-# Checks that the application's C++ imports run one way:
+# Checks that the application's imports run one way:
 #   core (0) <- net (1) <- data (2) <- ui (3) <- features (4) <- shell (5)
 # The features lie in area folders, one folder each (app/clinical/scribe);
-# the shell's parts lie in folders of app/shell. A file may include headers
-# of its own folder and of lower levels, never of a higher level, and never
-# of another feature: what two features share moves down to data or ui. The
-# few uses of one feature by another that remain are listed below, each with
-# its reason. The shell's parts may use each other.
+# the shell's parts lie in folders of app/shell. A file may use what its own
+# folder and the lower levels hold, never what a higher level holds, and
+# never what another feature holds: what two features share moves down to
+# data or ui. The few uses of one feature by another that remain are listed
+# below, each with its reason. The shell's parts may use each other.
+# A C++ file's uses are the headers it includes. A QML file's uses are the
+# QML types it names outside its comments and strings: a capitalised name
+# not after a dot (`Navigation.push(...)`, `AppCard {`, `property AppRouter r`)
+# and a value type after `property` or `list<`. A type is owned by the folder
+# that holds its QML file (AppCard.qml) or the header declaring it (a class
+# with QML_ELEMENT, or the name given to QML_NAMED_ELEMENT / QML_VALUE_TYPE).
 # It also fails on a file lying directly in an area folder, on a folder
 # without a level, on a feature folder without its files.cmake and, given a
 # map (MAP_FILE), on a feature folder the map does not name. Run as
@@ -41,6 +47,52 @@ set(_may_use_operations/till reception/front_desk)
 set(_may_use_operations/catalog reception/front_desk)
 set(_may_use_operations/pos reception/front_desk)
 set(_may_use_reception/front_desk reception/hub account/staff)
+
+# Uses in QML only, beside the list above, and why.
+#   clinical/chart: the tooth sheet opens the cockpit's procedure pathways and
+#     its tooth dossier.
+#   clinical/workspace: the patient strip calls the patient through the front
+#     desk's launchers.
+#   home/dashboard, portal/patient_area: the dentist's greeting and the health
+#     passport show the signed-in user.
+#   reception/front_desk: the cashier till is the front desk's third tab.
+#   Any feature may open an area's sheets through that area's launchers folder
+#     (ClinicalLaunchers, OperationsLaunchers): that is what the folder is for.
+set(_qml_may_use_clinical/chart clinical/cockpit)
+set(_qml_may_use_clinical/workspace reception/front_desk)
+set(_qml_may_use_home/dashboard account/auth)
+set(_qml_may_use_portal/patient_area account/auth)
+set(_qml_may_use_reception/front_desk operations/till)
+
+# Appends to _violations when `unit` may not use what `target` owns: a
+# higher level, or another feature that no rule above lets it use. `kind` is
+# cpp or qml, `what` the words after the file's name in the message.
+function(_judge kind unit target shown what)
+    if(target STREQUAL unit)
+        return()
+    endif()
+    if(_unit_level_${target} GREATER _unit_level_${unit})
+        list(APPEND _violations "${shown} (${unit}) ${what} (${target}), a higher level")
+    elseif(_unit_level_${target} EQUAL _unit_level_${unit} AND _unit_level_${unit} EQUAL 4)
+        string(REGEX REPLACE "/.*$" "" area "${unit}")
+        string(REGEX REPLACE "/.*$" "" target_area "${target}")
+        get_filename_component(feature "${unit}" NAME)
+        get_filename_component(target_feature "${target}" NAME)
+        if(feature STREQUAL "launchers" AND target_area STREQUAL area)
+            return()
+        endif()
+        if(target IN_LIST _may_use_${unit})
+            return()
+        endif()
+        if(kind STREQUAL "qml" AND (target IN_LIST _qml_may_use_${unit} OR target_feature STREQUAL "launchers"))
+            return()
+        endif()
+        list(APPEND _violations "${shown} (${unit}) ${what} (${target}), another feature")
+    else()
+        return()
+    endif()
+    set(_violations "${_violations}" PARENT_SCOPE)
+endfunction()
 
 set(_violations)
 set(_units)
@@ -79,41 +131,67 @@ foreach(folder IN LISTS _top)
     endforeach()
 endforeach()
 
+# What each folder owns: its headers by file name, and its QML types.
 foreach(unit IN LISTS _units)
-    file(GLOB_RECURSE _headers RELATIVE "${APP_DIR}/${unit}" "${APP_DIR}/${unit}/*.h")
+    file(GLOB_RECURSE _qml "${APP_DIR}/${unit}/*.qml")
+    foreach(file IN LISTS _qml)
+        get_filename_component(type "${file}" NAME_WE)
+        set(_type_home_${type} "${unit}")
+    endforeach()
+    file(GLOB_RECURSE _headers "${APP_DIR}/${unit}/*.h")
     foreach(header IN LISTS _headers)
         get_filename_component(name "${header}" NAME)
         set(_home_of_${name} "${unit}")
+        file(STRINGS "${header}" _lines
+            REGEX "^[ \t]*(class|struct|namespace)[ \t]|QML_ELEMENT|QML_NAMED_ELEMENT|QML_VALUE_TYPE")
+        set(declared "")
+        foreach(line IN LISTS _lines)
+            if(line MATCHES "^[ \t]*(class|struct|namespace)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[^;]*$")
+                set(declared "${CMAKE_MATCH_2}")
+            elseif(line MATCHES "QML_(NAMED_ELEMENT|VALUE_TYPE)[ \t]*\\([ \t]*([A-Za-z_][A-Za-z0-9_]*)")
+                set(_type_home_${CMAKE_MATCH_2} "${unit}")
+            elseif(line MATCHES "QML_ELEMENT" AND NOT declared STREQUAL "")
+                set(_type_home_${declared} "${unit}")
+            endif()
+        endforeach()
     endforeach()
 endforeach()
 
 foreach(unit IN LISTS _units)
-    string(REGEX REPLACE "/.*$" "" area "${unit}")
-    get_filename_component(feature "${unit}" NAME)
     file(GLOB_RECURSE _sources "${APP_DIR}/${unit}/*.h" "${APP_DIR}/${unit}/*.cpp")
     foreach(source IN LISTS _sources)
         file(STRINGS "${source}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        file(RELATIVE_PATH shown "${APP_DIR}/.." "${source}")
         foreach(line IN LISTS _includes)
             string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" included "${line}")
             get_filename_component(name "${included}" NAME)
-            if(NOT DEFINED _home_of_${name})
-                continue()
+            if(DEFINED _home_of_${name})
+                _judge(cpp "${unit}" "${_home_of_${name}}" "${shown}" "includes ${included}")
             endif()
-            set(target "${_home_of_${name}}")
-            if(target STREQUAL unit)
-                continue()
-            endif()
-            file(RELATIVE_PATH shown "${APP_DIR}/.." "${source}")
-            if(_unit_level_${target} GREATER _unit_level_${unit})
-                list(APPEND _violations "${shown} (${unit}) includes ${included} (${target}), a higher level")
-            elseif(_unit_level_${target} EQUAL _unit_level_${unit} AND _unit_level_${unit} EQUAL 4)
-                string(REGEX REPLACE "/.*$" "" target_area "${target}")
-                if(feature STREQUAL "launchers" AND target_area STREQUAL area)
-                    continue()
-                endif()
-                if(NOT target IN_LIST _may_use_${unit})
-                    list(APPEND _violations "${shown} (${unit}) includes ${included} (${target}), another feature")
-                endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+# Comments and string literals name no type: they are cut out before the
+# names are read.
+set(_qml_text_pattern "//[^\n]*|/\\*([^*]|\\*+[^*/])*\\*+/|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'|`[^`]*`")
+foreach(unit IN LISTS _units)
+    file(GLOB_RECURSE _qml "${APP_DIR}/${unit}/*.qml")
+    foreach(source IN LISTS _qml)
+        file(READ "${source}" text)
+        string(REGEX REPLACE "${_qml_text_pattern}" " " text "${text}")
+        string(REGEX MATCHALL "(^|[^A-Za-z0-9_.])[A-Z][A-Za-z0-9_]*" named "${text}")
+        string(REGEX MATCHALL "(property|list<)[ \t]*[a-z][A-Za-z0-9_]*" typed "${text}")
+        set(used)
+        foreach(token IN LISTS named typed)
+            string(REGEX MATCH "[A-Za-z_][A-Za-z0-9_]*$" token "${token}")
+            list(APPEND used "${token}")
+        endforeach()
+        list(REMOVE_DUPLICATES used)
+        file(RELATIVE_PATH shown "${APP_DIR}/.." "${source}")
+        foreach(type IN LISTS used)
+            if(DEFINED _type_home_${type})
+                _judge(qml "${unit}" "${_type_home_${type}}" "${shown}" "uses ${type}")
             endif()
         endforeach()
     endforeach()

@@ -2,7 +2,7 @@
 // locations of a patient, the WhatsApp reminder link of a queue row, the
 // revenue figure and today's date. QML: `HomeLinks`.
 //
-//   AppRouter.push(HomeLinks.cockpitLocation(row.appointmentId, row.patientId, row.patientName))
+//   Navigation.push(HomeLinks.cockpitLocation(row.appointmentId, row.patientId, row.patientName))
 #pragma once
 
 #include <QDate>

@@ -6,7 +6,7 @@ import app
 // The app bar: #072347, white, flat, the title at the start (17 px black
 // weight) or any title item, an optional back button and trailing actions.
 //
-//   AppBar { title: "..."; showBack: true; onBack: AppRouter.pop() }
+//   AppBar { title: "..."; showBack: true; onBack: Navigation.pop() }
 //   AppBar { titleItem: BrandedTitle { title: "..." } }
 ToolBar {
     id: bar

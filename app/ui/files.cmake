@@ -1,10 +1,16 @@
-# The shared controls and the theme (AppText, AppCard, PrimaryButton, AppDialog, ...), language,
-# snack bars, overlays, typed numbers, the focus ring and keyboard helpers, and the generic widgets
-# the features share.
+# The shared controls and the theme (AppText, AppCard, PrimaryButton, AppDialog, ...), the brand
+# marks, the fonts and the icon font, language, snack bars, overlays, typed numbers, the focus ring
+# and keyboard helpers, navigation and the emergency call, and the generic widgets the features
+# share.
 list(APPEND APP_SOURCES
+    ui/app_fonts.h ui/app_fonts.cpp
+    ui/brand_config.h ui/brand_config.cpp
     ui/button_enter_keys.h ui/button_enter_keys.cpp
+    ui/emergency_call.h ui/emergency_call.cpp
     ui/file_picker.h ui/file_picker.cpp
+    ui/icon_font.h ui/icon_font.cpp
     ui/locale_notifier.h ui/locale_notifier.cpp
+    ui/navigation.h ui/navigation.cpp
     ui/overlays.h ui/overlays.cpp
     ui/password_accessibility.h ui/password_accessibility.cpp
     ui/qr_code.h ui/qr_code.cpp

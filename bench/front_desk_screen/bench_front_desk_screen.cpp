@@ -29,7 +29,7 @@
 #include "live_queue_day.h"
 #include "reception/hub/live_queue_reply.h"
 #include "fake_plugins.h"
-#include "shell/startup/app_fonts.h"
+#include "ui/app_fonts.h"
 
 namespace {
 // The state a load of `reply` gives the desk.

@@ -51,7 +51,7 @@
 #include "net/api_client.h"
 #include "net/request_pipeline.h"
 #include "shell/router/app_router.h"
-#include "shell/startup/app_fonts.h"
+#include "ui/app_fonts.h"
 #include "ui/locale_notifier.h"
 
 namespace {

@@ -27,7 +27,7 @@ Rectangle {
 
     ProfileSettingsController {
         id: controller
-        onSignedOut: AppRouter.go("/login")
+        onSignedOut: Navigation.go("/login")
     }
 
     Component {

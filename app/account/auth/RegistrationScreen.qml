@@ -67,7 +67,7 @@ Rectangle {
 
     RegistrationController {
         id: registration
-        onRegistered: AppRouter.go("/home")
+        onRegistered: Navigation.go("/home")
     }
 
     RowLayout {
@@ -386,7 +386,7 @@ Rectangle {
                             text: screen.isArabic ? "تسجيل الدخول" : "Sign In"
                             Accessible.name: text
                             FocusRing {}
-                            onClicked: AppRouter.go("/login")
+                            onClicked: Navigation.go("/login")
                         }
                     }
                 }

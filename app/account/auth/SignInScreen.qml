@@ -40,7 +40,7 @@ Page {
             return
         AuthNotifier.signIn(loginField.text.trim(), passwordField.text).then(ok => {
             if (ok && screen.visible)
-                AppRouter.go(AuthNotifier.state.startLocation)
+                Navigation.go(AuthNotifier.state.startLocation)
         })
     }
 
@@ -239,7 +239,7 @@ Page {
                             font.weight: Font.Bold
                             Material.foreground: AppTheme.primary
                             FocusRing {}
-                            onClicked: AppRouter.push("/register")
+                            onClicked: Navigation.push("/register")
                         }
                     }
                 }

@@ -87,7 +87,7 @@ AppCard {
                         objectName: "switchButton"
                         visible: modelData.location.length > 0
                         text: card.isArabic ? "فتح الكشف" : "Switch"
-                        onClicked: AppRouter.go(modelData.location)
+                        onClicked: Navigation.go(modelData.location)
                     }
                 }
             }

@@ -51,7 +51,7 @@ Page {
     }
 
     function openCockpit() {
-        AppRouter.push("/cockpit?record_pk=" + encodeURIComponent(String(recordId))
+        Navigation.push("/cockpit?record_pk=" + encodeURIComponent(String(recordId))
                        + "&patient_pk=" + encodeURIComponent(String(patientId))
                        + "&name=" + encodeURIComponent(patientName))
     }
@@ -114,8 +114,8 @@ Page {
         spacing: 0
         AppBar {
             Layout.fillWidth: true
-            showBack: AppRouter.canPop
-            onBack: AppRouter.pop()
+            showBack: Navigation.canPop
+            onBack: Navigation.pop()
             background: Rectangle { color: Brand.darkColor }
             title: screen.isArabic ? "غرفة الكشفية السريرية" : "Clinical EMR Workspace"
             titleItem: screen.loading ? null : brandedTitle

@@ -201,9 +201,9 @@ Page {
                         busy: DentistQueueActions.busyAppointments.indexOf(modelData.appointmentId) >= 0
                         onCallIn: DentistQueueActions.updateDoctorDayStatus(modelData.appointmentId, "with_doctor")
                         onComplete: DentistQueueActions.updateDoctorDayStatus(modelData.appointmentId, "completed")
-                        onOpenCockpit: AppRouter.push(HomeLinks.cockpitLocation(String(modelData.appointmentId),
+                        onOpenCockpit: Navigation.push(HomeLinks.cockpitLocation(String(modelData.appointmentId),
                                                                                  modelData.patientId, modelData.patientName))
-                        onOpenPlans: AppRouter.push(HomeLinks.plansLocation(modelData.patientId, modelData.patientName))
+                        onOpenPlans: Navigation.push(HomeLinks.plansLocation(modelData.patientId, modelData.patientName))
                         onOpenWhatsApp: HomeLinks.openWhatsAppReminder(modelData.patientName, modelData.patientPhone)
                     }
                 }
@@ -285,7 +285,7 @@ Page {
                             narrow: screen.widthClass === "narrow"
                             busy: DentistQueueActions.busyPatients.indexOf(modelData.id) >= 0
                             onEnqueue: screen.enqueue(modelData, displayName)
-                            onOpenCockpit: AppRouter.push(HomeLinks.cockpitLocation(modelData.id, modelData.id, displayName))
+                            onOpenCockpit: Navigation.push(HomeLinks.cockpitLocation(modelData.id, modelData.id, displayName))
                         }
                     }
                 }
@@ -349,7 +349,7 @@ Page {
                         iconName: modelData.icon
                         tone: modelData.tone
                         route: modelData.route
-                        onClicked: AppRouter.push(route)
+                        onClicked: Navigation.push(route)
                     }
                 }
             }

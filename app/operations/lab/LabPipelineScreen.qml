@@ -40,8 +40,8 @@ Rectangle {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
-        showBack: AppRouter.canPop
-        onBack: AppRouter.pop()
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
         background: Rectangle { color: Brand.darkColor }
         titleItem: BrandedTitle {
             objectName: "pipelineTitle"

@@ -68,8 +68,8 @@ Rectangle {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
-        showBack: AppRouter.canPop
-        onBack: AppRouter.pop()
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
         background: Rectangle { color: Brand.darkColor }
         titleItem: BrandedTitle {
             title: screen.isArabic ? "إدارة المستودعات ومخازن الكراسي (WMS)" : "Chair-side WMS & Materials Management"

@@ -23,8 +23,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         background: Rectangle { color: Brand.darkColor }
-        showBack: AppRouter.canPop
-        onBack: AppRouter.pop()
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
         title: (screen.isArabic ? "الملف الطبي:" : "Dossier:") + " " + screen.dependentName
     }
 

@@ -18,8 +18,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         background: Rectangle { color: AppTheme.danger }
-        showBack: AppRouter.canPop
-        onBack: AppRouter.pop()
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
         titleItem: BrandedTitle { title: screen.isArabic ? "بطاقة الطوارئ الطبية ICE" : "Emergency Medical ID (ICE)" }
         ToolButton {
             objectName: "call195Button"
@@ -30,7 +30,7 @@ Rectangle {
             ToolTip.visible: hovered || visualFocus
             FocusRing {}
             contentItem: Item { MaterialIcon { anchors.centerIn: parent; name: "phone_in_talk"; color: AppTheme.onColor } }
-            onClicked: ShellActions.callEmergencyNumber()
+            onClicked: EmergencyCall.dial()
         }
     }
 

@@ -15,7 +15,7 @@ Rectangle {
     // openDependentDossier: pushes the dependant's dossier over the vault.
     function openDependentDossier(link) {
         if (link.location)
-            AppRouter.push(link.location)
+            Navigation.push(link.location)
     }
 
     AppBar {

@@ -72,7 +72,7 @@ Rectangle {
                 }
                 title: screen.isArabic ? "بطاقة الطوارئ وفصيلة الدم (ICE)" : "Emergency Medical ID"
                 line: screen.isArabic ? "فصيلة الدم، الحساسيات وجهات الاتصال" : "Blood type, severe allergies and ICE contacts"
-                onClicked: AppRouter.push("/emergency-id")
+                onClicked: Navigation.push("/emergency-id")
             }
 
             AppText {

@@ -30,8 +30,8 @@ Rectangle {
     // destroys the screen and hangs the call up.
     function leaveRoom() {
         room.disposeConsultationRoom()
-        if (!AppRouter.pop())
-            AppRouter.go("/home")
+        if (!Navigation.pop())
+            Navigation.go("/home")
     }
 
     // The call's state for a screen reader: the title, the waiting text and
@@ -82,10 +82,10 @@ Rectangle {
         background: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: AppRouter.canPop ? 4 : 16
+            anchors.leftMargin: Navigation.canPop ? 4 : 16
             ToolButton {
                 objectName: "backButton"
-                visible: AppRouter.canPop
+                visible: Navigation.canPop
                 text: "Back"
                 Accessible.name: text
                 FocusRing {}

@@ -22,7 +22,7 @@ Rectangle {
         appointmentId: screen.appointmentId
         doctorName: screen.doctorName
         fee: screen.fee
-        onSubmitted: AppRouter.pop()
+        onSubmitted: Navigation.pop()
     }
 
     function submitAppointmentPaymentReceipt() {
@@ -38,8 +38,8 @@ Rectangle {
         anchors.right: parent.right
         // "#" and the number are isolated left to right, so "#" stays before it.
         title: "سداد رسوم الموعد " + "\u2066#" + screen.appointmentId + "\u2069"
-        showBack: AppRouter.canPop
-        onBack: AppRouter.pop()
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
     }
 
     Flickable {

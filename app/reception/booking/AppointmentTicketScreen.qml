@@ -121,7 +121,7 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         text: "الرئيسية"
-                        onClicked: AppRouter.go("/home")
+                        onClicked: Navigation.go("/home")
                     }
                 }
             }

@@ -20,7 +20,7 @@ Rectangle {
         doctorId: screen.doctorId
         doctorName: screen.doctorName
         clinicName: Brand.nameEn
-        onBooked: ticket => AppRouter.go("/appointment-confirmation", ticket)
+        onBooked: ticket => Navigation.go("/appointment-confirmation", ticket)
     }
 
     function confirm() {
@@ -44,8 +44,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: screen.isArabic ? "حجز موعد كشفية عيادة" : "Book Clinical Appointment"
-        showBack: AppRouter.canPop
-        onBack: AppRouter.pop()
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
     }
 
     Flickable {

@@ -23,8 +23,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         implicitHeight: 64
-        showBack: AppRouter.canPop
-        onBack: AppRouter.pop()
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
         titleItem: BrandedTitle {
             title: screen.isArabic ? "دليل أطباء واستشاريي الأسنان" : "Dental Specialists Directory"
         }
@@ -214,7 +214,7 @@ Rectangle {
                             Layout.fillWidth: true
                             text: screen.isArabic ? "حجز موعد" : "Book"
                             Accessible.name: text + " " + doctorCard.modelData.name
-                            onClicked: AppRouter.push(doctorCard.modelData.bookLocation)
+                            onClicked: Navigation.push(doctorCard.modelData.bookLocation)
                         }
                         Button {
                             id: profileButton
@@ -226,7 +226,7 @@ Rectangle {
                             font.pointSize: AppTheme.pointSize(11.5)
                             font.capitalization: Font.MixedCase
                             FocusRing {}
-                            onClicked: AppRouter.push(doctorCard.modelData.profileLocation)
+                            onClicked: Navigation.push(doctorCard.modelData.profileLocation)
                         }
                     }
                 }

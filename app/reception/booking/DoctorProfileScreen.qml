@@ -24,8 +24,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: screen.isArabic ? "الملف التعريفي للطبيب" : "Practitioner Profile"
-        showBack: AppRouter.canPop
-        onBack: AppRouter.pop()
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
     }
 
     Item {
@@ -151,7 +151,7 @@ Rectangle {
                         }
                         Item { Layout.fillWidth: true }
                     }
-                    onClicked: AppRouter.push(profile.bookLocation)
+                    onClicked: Navigation.push(profile.bookLocation)
                 }
             }
         }

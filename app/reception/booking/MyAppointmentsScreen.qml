@@ -16,8 +16,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: screen.isArabic ? "مواعيدي السريرية" : "My Clinical Appointments"
-        showBack: AppRouter.canPop
-        onBack: AppRouter.pop()
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
     }
 
     Item {
@@ -70,7 +70,7 @@ Rectangle {
                 objectName: "directoryButton"
                 Layout.alignment: Qt.AlignHCenter
                 text: screen.isArabic ? "حجز موعد الآن" : "Book Appointment"
-                onClicked: AppRouter.push("/directory")
+                onClicked: Navigation.push("/directory")
             }
         }
 
@@ -139,13 +139,13 @@ Rectangle {
                             objectName: "roomButton"
                             visible: appointment.modelData.roomLocation !== ""
                             text: screen.isArabic ? "العيادة الافتراضية" : "Virtual Room"
-                            onClicked: AppRouter.push(appointment.modelData.roomLocation)
+                            onClicked: Navigation.push(appointment.modelData.roomLocation)
                         }
                         PrimaryButton {
                             objectName: "payButton"
                             visible: appointment.modelData.paymentLocation !== ""
                             text: screen.isArabic ? "سداد الرسوم" : "Pay"
-                            onClicked: AppRouter.push(appointment.modelData.paymentLocation)
+                            onClicked: Navigation.push(appointment.modelData.paymentLocation)
                         }
                     }
                 }

@@ -3,7 +3,7 @@
 // as a multipart form; a picked receipt image is streamed from its file, not
 // read into memory. A 2xx reply whose `status` says error is a failure.
 //
-//   AppointmentPaymentController { appointmentId: 57; fee: 5000; onSubmitted: AppRouter.pop() }
+//   AppointmentPaymentController { appointmentId: 57; fee: 5000; onSubmitted: Navigation.pop() }
 //   controller.submitAppointmentPaymentReceipt(transferField.text, senderField.text, phoneField.text)
 #pragma once
 

@@ -7,7 +7,7 @@
 // retry (never invented times).
 //
 //   BookingController { doctorId: screen.doctorId; doctorName: screen.doctorName; clinicName: Brand.nameEn
-//                       onBooked: ticket => AppRouter.go("/appointment-confirmation", ticket) }
+//                       onBooked: ticket => Navigation.go("/appointment-confirmation", ticket) }
 #pragma once
 
 #include <QDate>

@@ -17,7 +17,7 @@ Page {
     property ReceptionLaunchers launchers: ReceptionLaunchers
     property FrontDeskActions actions: FrontDeskActions
     property OperationsLaunchers pos: OperationsLaunchers
-    property AppRouter router: AppRouter
+    property Navigation router: Navigation
 
     readonly property bool arabic: AppLocale.isArabic
     readonly property alias board: boardModel

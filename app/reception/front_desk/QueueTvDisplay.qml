@@ -15,7 +15,7 @@ Rectangle {
     required property FrontDeskNotifier desk
     property int refreshInterval: 10000
     property var now: () => new Date()
-    property AppRouter router: AppRouter
+    property Navigation router: Navigation
     property bool reloading: false
     property bool started: false
     readonly property alias ticker: ticker

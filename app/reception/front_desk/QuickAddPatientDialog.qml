@@ -50,7 +50,7 @@ Pane {
 
     QuickAddPatientController {
         id: controller
-        router: AppRouter
+        router: Navigation
         onCloseRequested: Overlays.closeCurrentRoute(true)
     }
     OverlayPresence { controller: controller }

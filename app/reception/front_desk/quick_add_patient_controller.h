@@ -4,7 +4,7 @@
 // until its action is tapped or it is swiped away. The field checks are the
 // dialog's; a failed patient request fills `errorText` (Arabic texts).
 //
-//   QuickAddPatientController { router: AppRouter; onCloseRequested: Overlays.closeCurrentRoute(true) }
+//   QuickAddPatientController { router: Navigation; onCloseRequested: Overlays.closeCurrentRoute(true) }
 //   controller.registerQuickPatient({ full_name, phone, gender, age, allergies, address, enqueue_today })
 #pragma once
 

@@ -211,7 +211,7 @@ ToolBar {
             iconName: "phone_in_talk"
             iconColor: AppTheme.dangerSoft
             tip: bar.ar ? "طوارئ وإسعاف (195)" : "Emergency Call (195)"
-            onClicked: ShellActions.callEmergencyNumber()
+            onClicked: EmergencyCall.dial()
         }
 
         Rectangle {

@@ -2,7 +2,6 @@
 
 #include "core/app_scope.h"
 #include "net/build_environment.h"
-#include "net/client_links.h"
 #include "net/url_paths.h"
 
 std::optional<QString> shellAvatarUrl(const UserProfile &user, const QString &baseUrl)
@@ -13,11 +12,6 @@ std::optional<QString> shellAvatarUrl(const UserProfile &user, const QString &ba
 std::optional<QString> shellAvatarUrl(const UserProfile &user)
 {
     return shellAvatarUrl(user, resolveBaseUrl());
-}
-
-void callEmergencyNumber()
-{
-    launchClientLink(QUrl(QString::fromLatin1(emergencyNumberUrl)));
 }
 
 ShellActions *ShellActions::create(QQmlEngine *engine, QJSEngine *js)

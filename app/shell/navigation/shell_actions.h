@@ -1,5 +1,6 @@
-// What the shell's top bar needs beside navigation: the avatar's picture
-// address and the emergency call. QML: the `ShellActions` singleton.
+// What the shell's top bar needs beside navigation and the emergency call
+// (ui/emergency_call.h): the avatar's picture address. QML: the
+// `ShellActions` singleton.
 #pragma once
 
 #include <QObject>
@@ -12,17 +13,11 @@
 
 class AppScope;
 
-// The number the emergency button dials.
-inline constexpr const char *emergencyNumberUrl = "tel:195";
-
 // None without a picture (or with one that serviceAddress refuses); an
 // http(s) address as it is; a path on the backend percent-encoded and joined
 // to `baseUrl` with exactly one slash between them.
 std::optional<QString> shellAvatarUrl(const UserProfile &user, const QString &baseUrl);
 std::optional<QString> shellAvatarUrl(const UserProfile &user);
-
-// Dials tel:195 through the operating system; the outcome is not reported.
-void callEmergencyNumber();
 
 class ShellActions : public QObject
 {
@@ -35,5 +30,4 @@ public:
 
     // The empty text when the user has no picture.
     Q_INVOKABLE QString avatarUrl(const UserProfile &user) const { return shellAvatarUrl(user).value_or(QString()); }
-    Q_INVOKABLE void callEmergencyNumber() const { ::callEmergencyNumber(); }
 };

@@ -9,7 +9,7 @@
 
 #include "account/staff/staff_administration.h"
 #include "shell/router/app_router.h"
-#include "shell/startup/brand_config.h"
+#include "ui/brand_config.h"
 #include "clinical/launchers/clinical_launchers.h"
 #include "clinical/cockpit/pathway_launchers.h"
 #include "clinical/workspace/workspace_launchers.h"

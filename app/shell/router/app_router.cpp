@@ -409,3 +409,12 @@ AppRouter &appRouter()
 {
     return AppScope::instance().get<AppRouter>();
 }
+
+namespace {
+// The screens' `Navigation` is the scope's router from the moment the library
+// loads, before anything has asked the scope for it.
+[[maybe_unused]] const bool routerIsNavigation = [] {
+    Navigation::setInstance([]() -> Navigation & { return appRouter(); });
+    return true;
+}();
+}

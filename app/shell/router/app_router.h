@@ -26,6 +26,8 @@
 #include <QtQml/qqml.h>
 #include <optional>
 
+#include "ui/navigation.h"
+
 class AppScope;
 
 // What one location shows.
@@ -66,7 +68,9 @@ RouteMatch matchRoute(const QString &location, const QVariant &attached = {});
 // The fee: a decimal real with optional sign, fraction and exponent.
 std::optional<double> parseRouteReal(const QString &text);
 
-class AppRouter : public QObject
+// The screens reach the router as `Navigation` (ui/navigation.h); the shell
+// reads the rest of its state as `AppRouter`.
+class AppRouter : public Navigation
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppRouter)
@@ -74,7 +78,6 @@ class AppRouter : public QObject
     Q_PROPERTY(QString location READ location NOTIFY navigated)
     Q_PROPERTY(QString path READ path NOTIFY navigated)
     Q_PROPERTY(QString routeName READ routeName NOTIFY navigated)
-    Q_PROPERTY(bool canPop READ canPop NOTIFY navigated)
     Q_PROPERTY(QVariantList pages READ pages NOTIFY navigated)
 public:
     static constexpr int maxRedirects = 5;
@@ -87,22 +90,19 @@ public:
 
     // `attached` is the object handed over with the navigation (the booking
     // ticket of /appointment-confirmation).
-    Q_INVOKABLE void go(const QString &location, const QVariant &attached = {});
-    Q_INVOKABLE void push(const QString &location, const QVariant &attached = {});
+    void go(const QString &location, const QVariant &attached = {}) override;
+    void push(const QString &location, const QVariant &attached = {}) override;
     // Returns to the location below the top one; false when there is none.
-    Q_INVOKABLE bool pop();
+    bool pop() override;
 
     RouteMatch match(const QString &location, const QVariant &attached = {}) const;
 
     QString location() const;
     QString path() const;
     QString routeName() const;
-    bool canPop() const;
+    bool canPop() const override;
     const QList<RoutePage> &stack() const { return m_pages; }
     QVariantList pages() const;
-
-signals:
-    void navigated();
 
 private:
     RouteEntry newEntry(const QString &location, const QVariant &attached);

@@ -14,6 +14,7 @@
 #include "shell/router/app_router.h"
 #include "shell/navigation/nav_destinations.h"
 #include "shell/navigation/shell_actions.h"
+#include "ui/emergency_call.h"
 #include "net/client_links.h"
 #include "shell/startup/splash_sequence.h"
 #include "task_outcome.h"

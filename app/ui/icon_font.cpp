@@ -4,7 +4,7 @@
 #include <QFontDatabase>
 
 #include "core/app_scope.h"
-#include "data_folder.h"
+#include "data/data_folder.h"
 
 QString loadIconFont(const QString &folder)
 {

@@ -2,7 +2,7 @@
 
 #include "core/app_scope.h"
 #include "build_settings.h"
-#include "data_folder.h"
+#include "data/data_folder.h"
 
 #include <QQmlEngine>
 

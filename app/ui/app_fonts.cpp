@@ -7,7 +7,7 @@
 #include <QtQuickTemplates2/private/qquicktheme_p.h>
 
 #include "core/app_scope.h"
-#include "data_folder.h"
+#include "data/data_folder.h"
 
 namespace {
 QString &loadedFamily()

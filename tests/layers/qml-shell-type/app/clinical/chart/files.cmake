@@ -1,0 +1,1 @@
+# A feature of the broken tree.

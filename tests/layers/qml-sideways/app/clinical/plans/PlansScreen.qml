@@ -1,0 +1,5 @@
+import QtQuick
+
+Item {
+    ToothChart { anchors.fill: parent }
+}
