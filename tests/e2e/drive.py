@@ -24,6 +24,9 @@ import time
 import urllib.parse
 
 SKIP = 77
+# A name that holds the text looked for anywhere (a list row's name holds
+# its number, the patient and the time): the `prefix` of Run.named.
+PART = "part"
 # Every case ends, passed or failed and cleaned up, within this (ctest allows
 # 90 s, and 240 s for a role's road).
 CASE_BUDGET_S = 75
@@ -300,12 +303,17 @@ class Run:
         return tiles[index][1] if index < len(tiles) else None
 
     def named(self, app, name, role=None, prefix=False):
-        """The showing nodes named `name` (or whose name starts with it), in tree order."""
+        """The showing nodes named `name` (or whose name starts with it, or
+        holds it where `prefix` is PART), in tree order."""
         found = []
         name = plain(name)
         for node in self.nodes(app):
             shown = plain(node.name)
-            if (shown.startswith(name) if prefix else shown == name) and (role is None or node.role == role):
+            if prefix == PART:
+                matches = name in shown
+            else:
+                matches = shown.startswith(name) if prefix else shown == name
+            if matches and (role is None or node.role == role):
                 found.append(node)
         return found
 
@@ -897,10 +905,13 @@ def reception_road(run):
                        "the shift close")
     run.wait_for_texts(app, ["خزينة الصندوق مقفلة"], "the closed till")
 
-    # The waiting-room TV shows the day as the board does: the walk-in waits.
+    # The waiting-room TV shows the day as the board does, from a load of
+    # its own: the walk-in waits, last in the list (scrolled to).
+    since = run.mark()
     run.click_named(app, "شاشة العرض المباشرة (Live TV)", "the live TV button")
     run.wait_for_texts(app, ["قائمة انتظار كراسي الأسنان"], "the waiting-room TV")
-    shown_on_board(run, app, WALK_IN[0], "the walk-in on the TV")
+    run.expect_request(since, "GET", r"/api/queue/live/(\?.*)?", [], "the TV's load")
+    run.wait_node(app, WALK_IN[0], "the walk-in on the TV", prefix=PART)
 
 
 DIRECTORY_ENTRY = "دليل الأطباء"
@@ -910,6 +921,7 @@ THE_DENTIST = "سامي الحداد"
 TICKET_CONFIRMED = "تم تأكيد حجز الموعد بنجاح!"
 # The appointment of the demo patient with the dentist today (fixtures).
 TODAYS_APPOINTMENT = "7001"
+VITALS_TITLE = "مؤشرات العلامات الحيوية"
 
 
 def nearest_on_row(run, app, label, name):
@@ -986,11 +998,26 @@ def patient_road(run):
                        ["provider_type", "amount", "receipt_image"], "the payment notice", status=(201, 201))
 
     # The health dossier: the patient's start screen, loaded at the sign-in
-    # (or here, where the sign-in led elsewhere). The vitals log has no link
-    # from any screen (it is reached by its address only), so the road ends here.
+    # (or here, where the sign-in led elsewhere).
     run.open_entry(app, DOSSIER_ENTRY, 3, "the dossier")
     run.wait_for_texts(app, ["Amoxicillin 500mg"], "the dossier's prescriptions")
     run.expect_request(0, "GET", r"/api/patient/my-health-record/", [], "the dossier's load")
+
+    # A vital logged. No screen links to the vitals log (it is reached by its
+    # address): the program starts again with the stored session and opens it.
+    run.stop_program()
+    run.start_program("--open", "/vitals-tracker")
+    app = run.application()
+    run.wait_for_texts(app, [VITALS_TITLE], "the vitals log", forbidden=[SIGN_IN_TITLE])
+    shown_on_board(run, app, "128/84 mmHg", "the readings logged before")
+    run.click_named(app, "تسجيل قراءة", "the log-reading button")
+    run.type_into(field_named(run, app, "الانقباضي (Systolic)", "the vital sheet"), "135")
+    since = run.mark()
+    run.click_named(app, "حفظ القراءة", "the vital sheet's save button")
+    run.expect_request(since, "POST", r"/api/patient/vitals/", ["vital_type", "systolic_bp", "diastolic_bp"],
+                       "the new reading", status=(201, 201))
+    run.expect_request(since, "GET", r"/api/patient/vitals/", [], "the log's reload")
+    shown_on_board(run, app, "135/80 mmHg", "the new reading in the log")
 
 
 def dentist_road(run):
