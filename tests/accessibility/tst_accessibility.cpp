@@ -337,8 +337,9 @@ private slots:
         QTest::newRow("waiting-room display") << QByteArray("QueueTvDisplayScreen { anchors.fill: parent }")
                                               << int(QAccessible::Heading) << "قائمة انتظار كراسي الأسنان"
                                               << "قائمة انتظار كراسي الأسنان";
-        QTest::newRow("snack bar") << QByteArray("SnackBarHost { Component.onCompleted: SnackBar.showSuccess("
-                                                 "AppLocale.isArabic ? \"تم الحفظ\" : \"Saved\") }")
+        // Shown once the host is in the window.
+        QTest::newRow("snack bar") << QByteArray("SnackBarHost {}\nTimer { running: true; interval: 0; onTriggered: "
+                                                 "SnackBar.showSuccess(AppLocale.isArabic ? \"تم الحفظ\" : \"Saved\") }")
                                    << int(QAccessible::AlertMessage) << "تم الحفظ" << "Saved";
     }
 

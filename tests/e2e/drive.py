@@ -73,6 +73,11 @@ class Failure(Exception):
     pass
 
 
+class Overtime(BaseException):
+    """The case's budget is spent. Not an Exception: the walks of the tree
+    pass over the errors of nodes that leave meanwhile, never over this."""
+
+
 def poll(check, timeout, interval=0.25):
     """The first true result of check() within timeout seconds, else None."""
     deadline = time.monotonic() + timeout
@@ -1042,18 +1047,42 @@ def dentist_road(run):
     click_on_row(run, app, DEMO_PATIENT, "الخطط", "the demo patient's plans button")
     since = run.mark()
     run.click_named(app, "إنشاء خطة متعددة المراحل", "the new plan button")
+    # A title of its own: the builder's default is the fixtures' draft's.
+    run.type_into(field_named(run, app, "عنوان الخطة العلاجية *", "the plan dialog"), NEW_PLAN_TITLE)
     run.click_named(app, "اعتماد وحفظ الخطة", "the plan dialog's save button")
     run.expect_request(since, "POST", r"/api/dental/patient/101/treatment-plans/",
                        ["title", "plan_tier", "total_estimated_cost", "phases"], "the new plan", status=(201, 201))
-    # The new plan, last in the list, is signed: the draft of the fixtures
-    # keeps a sign button of its own above it.
-    signs = poll(lambda: (lambda found: found if len(found) >= 2 else None)(run.named(app, "توقيع المريض الرقمي")), 15) \
-        or run.seek(app, "توقيع المريض الرقمي", index=1)
-    if not signs:
+    # The new plan, last in the list, is signed: the list is scrolled to its
+    # end until the new card is there, and the lowest sign button is then the
+    # new plan's (the fixtures' draft keeps one above it).
+    run.step = "the new plan's card"
+
+    def at_end():
+        run.xdotool("mousemove", "--sync", "560", "400", "click", "--repeat", "25", "--delay", "20", "5")
+        return run.named(app, NEW_PLAN_TITLE)
+
+    if not poll(at_end, 30, interval=0.5):
+        run.screenshot("failure.png")
+        raise Failure(f"the new plan's card is not shown at the list's end: {sorted(run.texts(app))}")
+    run.step = "the new plan's sign button"
+
+    def lowest_sign():
+        shown = [(centre, node) for node in run.named(app, SIGN_PLAN) for centre in [run.safe_centre(node)]
+                 if centre and 0 <= centre[1] < VIEW_BOTTOM]
+        return max(shown, key=lambda entry: entry[0][1]) if shown else None
+
+    def settled_sign():
+        first = lowest_sign()
+        time.sleep(0.3)
+        second = lowest_sign()
+        return second[1] if first and second and first[0] == second[0] else None
+
+    sign = poll(settled_sign, 15)
+    if not sign:
         run.screenshot("failure.png")
         raise Failure(f"the new plan's sign button is not shown: {sorted(run.texts(app))}")
     since = run.mark()
-    run.click_named(app, "توقيع المريض الرقمي", "the new plan's sign button", index=len(signs) - 1)
+    run.click(sign)
     pad = run.wait_node(app, "مربع توقيع المريض", "the signature pad")
     x, y = pad.centre()
     run.xdotool("mousemove", "--sync", str(x - 80), str(y), "mousedown", "1")
@@ -1088,6 +1117,8 @@ LAB_DISPATCH = "إرسال طلب تصميم وتصنيع"
 LAB_QA_GATE = "استلام وتوثيق بوابة الفحص (QA Gate)"
 LAB_CEMENT = "اعتماد الإلصاق النهائي والتسليم (Cementation)"
 DEMO_PATIENT = "خالد العمري"
+NEW_PLAN_TITLE = "Restoration plan 36"
+SIGN_PLAN = "توقيع المريض الرقمي"
 DEMO_PATIENT_PHONE = "777200101"  # patient 101 (tools/demo-service/fixtures/patients.json)
 
 
@@ -1218,7 +1249,7 @@ def main():
 
     def overtime(*_):
         run.screenshot("failure.png")
-        raise Failure(f"the case took longer than its budget (at {run.step})")
+        raise Overtime(f"the case took longer than its budget (at {run.step})")
 
     signal.signal(signal.SIGALRM, overtime)
     agent = args.case == "room_agent"
@@ -1243,7 +1274,8 @@ def main():
         print(f"PASS: {args.case}")
         shutil.rmtree(run.work, ignore_errors=True)
         return 0
-    except Failure as failure:
+    except (Failure, Overtime) as failure:
+        signal.alarm(0)
         print(f"FAIL: {args.case}: {failure}")
         print(f"logs and screenshots: {run.work}")
         print("--- service log (tail) ---")
