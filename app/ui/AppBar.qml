@@ -54,6 +54,8 @@ ToolBar {
                 verticalAlignment: Text.AlignVCenter
                 horizontalAlignment: Text.AlignLeft
                 text: bar.title
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 color: AppTheme.appBarTitle.color
                 font.pointSize: AppTheme.pointSize(AppTheme.appBarTitle.size)
                 font.weight: AppTheme.appBarTitle.weight

@@ -39,6 +39,9 @@ RowLayout {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             text: branded.title
+            // A plain Text is not in the accessibility tree unless named.
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: AppTheme.onColor
             font.pointSize: AppTheme.pointSize(15)
             font.weight: Font.Bold

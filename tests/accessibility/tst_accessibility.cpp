@@ -19,6 +19,7 @@
 #include "fake_plugins.h"
 #include "net/api_client.h"
 #include "ui/locale_notifier.h"
+#include "ui/snack_bar.h"
 
 namespace {
 const QByteArray signInScreen = "SignInScreen { anchors.fill: parent }";
@@ -79,6 +80,17 @@ void collectControls(QAccessibleInterface *node, QList<Control> &found)
         found.append({item, node->role(), node->text(QAccessible::Name)});
     for (int i = 0; i < node->childCount(); ++i)
         collectControls(node->child(i), found);
+}
+
+// The names of the shown nodes of `role` below `node`.
+void collectNames(QAccessibleInterface *node, QAccessible::Role role, QStringList &found)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    if (node->role() == role)
+        found.append(node->text(QAccessible::Name));
+    for (int i = 0; i < node->childCount(); ++i)
+        collectNames(node->child(i), role, found);
 }
 
 QString describe(const QQuickItem *item)
@@ -306,6 +318,49 @@ private slots:
             QAccessibleInterface *field = QAccessible::queryAccessibleInterface(byName(controls(), objectName)->item);
             QVERIFY2(field->state().passwordEdit, "the field still reads as a password edit");
         }
+    }
+
+    // A screen title and a message are plain texts, which a screen reader
+    // meets only when they are named: the bars' titles as headings, the
+    // snack bar's message as an alert.
+    void textsAreNamedAsShown_data()
+    {
+        QTest::addColumn<QByteArray>("screen");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("arabic");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("dark bar") << QByteArray("VitalsTrackerScreen { anchors.fill: parent }") << int(QAccessible::Heading)
+                                  << "مؤشرات العلامات الحيوية" << "Vital Signs Tracker";
+        QTest::newRow("plain bar") << QByteArray("AppBar { width: 600; title: AppLocale.isArabic ? \"عنوان\" : \"Title\" }")
+                                   << int(QAccessible::Heading) << "عنوان" << "Title";
+        // The waiting room's display speaks Arabic whatever the language.
+        QTest::newRow("waiting-room display") << QByteArray("QueueTvDisplayScreen { anchors.fill: parent }")
+                                              << int(QAccessible::Heading) << "قائمة انتظار كراسي الأسنان"
+                                              << "قائمة انتظار كراسي الأسنان";
+        // Shown once the host is in the window.
+        QTest::newRow("snack bar") << QByteArray("SnackBarHost {}\nTimer { running: true; interval: 0; onTriggered: "
+                                                 "SnackBar.showSuccess(AppLocale.isArabic ? \"تم الحفظ\" : \"Saved\") }")
+                                   << int(QAccessible::AlertMessage) << "تم الحفظ" << "Saved";
+    }
+
+    void textsAreNamedAsShown()
+    {
+        QFETCH(QByteArray, screen);
+        QFETCH(int, role);
+        QFETCH(QString, arabic);
+        QFETCH(QString, english);
+        for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+            useLanguage(language);
+            delete m_root;
+            show(screen);
+            const QString wanted = language == u"ar" ? arabic : english;
+            QStringList found;
+            QTRY_VERIFY2((found.clear(), collectNames(QAccessible::queryAccessibleInterface(m_window.get()),
+                                                      QAccessible::Role(role), found),
+                          found.contains(wanted)),
+                         qPrintable(wanted + QStringLiteral(" is not among ") + found.join(u'|')));
+        }
+        AppScope::instance().get<SnackBar>().dismiss();
     }
 
     // A screen reader hears the mask of a hidden password, never its

@@ -24,6 +24,9 @@ import time
 import urllib.parse
 
 SKIP = 77
+# A name that holds the text looked for anywhere (a list row's name holds
+# its number, the patient and the time): the `prefix` of Run.named.
+PART = "part"
 # Every case ends, passed or failed and cleaned up, within this (ctest allows
 # 90 s, and 240 s for a role's road).
 CASE_BUDGET_S = 75
@@ -68,6 +71,11 @@ except (ImportError, ValueError) as error:
 
 class Failure(Exception):
     pass
+
+
+class Overtime(BaseException):
+    """The case's budget is spent. Not an Exception: the walks of the tree
+    pass over the errors of nodes that leave meanwhile, never over this."""
 
 
 def poll(check, timeout, interval=0.25):
@@ -300,12 +308,17 @@ class Run:
         return tiles[index][1] if index < len(tiles) else None
 
     def named(self, app, name, role=None, prefix=False):
-        """The showing nodes named `name` (or whose name starts with it), in tree order."""
+        """The showing nodes named `name` (or whose name starts with it, or
+        holds it where `prefix` is PART), in tree order."""
         found = []
         name = plain(name)
         for node in self.nodes(app):
             shown = plain(node.name)
-            if (shown.startswith(name) if prefix else shown == name) and (role is None or node.role == role):
+            if prefix == PART:
+                matches = name in shown
+            else:
+                matches = shown.startswith(name) if prefix else shown == name
+            if matches and (role is None or node.role == role):
                 found.append(node)
         return found
 
@@ -897,10 +910,13 @@ def reception_road(run):
                        "the shift close")
     run.wait_for_texts(app, ["خزينة الصندوق مقفلة"], "the closed till")
 
-    # The waiting-room TV shows the day as the board does: the walk-in waits.
+    # The waiting-room TV shows the day as the board does, from a load of
+    # its own: the walk-in waits, last in the list (scrolled to).
+    since = run.mark()
     run.click_named(app, "شاشة العرض المباشرة (Live TV)", "the live TV button")
     run.wait_for_texts(app, ["قائمة انتظار كراسي الأسنان"], "the waiting-room TV")
-    shown_on_board(run, app, WALK_IN[0], "the walk-in on the TV")
+    run.expect_request(since, "GET", r"/api/queue/live/(\?.*)?", [], "the TV's load")
+    run.wait_node(app, WALK_IN[0], "the walk-in on the TV", prefix=PART)
 
 
 DIRECTORY_ENTRY = "دليل الأطباء"
@@ -910,6 +926,7 @@ THE_DENTIST = "سامي الحداد"
 TICKET_CONFIRMED = "تم تأكيد حجز الموعد بنجاح!"
 # The appointment of the demo patient with the dentist today (fixtures).
 TODAYS_APPOINTMENT = "7001"
+VITALS_TITLE = "مؤشرات العلامات الحيوية"
 
 
 def nearest_on_row(run, app, label, name):
@@ -986,11 +1003,26 @@ def patient_road(run):
                        ["provider_type", "amount", "receipt_image"], "the payment notice", status=(201, 201))
 
     # The health dossier: the patient's start screen, loaded at the sign-in
-    # (or here, where the sign-in led elsewhere). The vitals log has no link
-    # from any screen (it is reached by its address only), so the road ends here.
+    # (or here, where the sign-in led elsewhere).
     run.open_entry(app, DOSSIER_ENTRY, 3, "the dossier")
     run.wait_for_texts(app, ["Amoxicillin 500mg"], "the dossier's prescriptions")
     run.expect_request(0, "GET", r"/api/patient/my-health-record/", [], "the dossier's load")
+
+    # A vital logged. No screen links to the vitals log (it is reached by its
+    # address): the program starts again with the stored session and opens it.
+    run.stop_program()
+    run.start_program("--open", "/vitals-tracker")
+    app = run.application()
+    run.wait_for_texts(app, [VITALS_TITLE], "the vitals log", forbidden=[SIGN_IN_TITLE])
+    shown_on_board(run, app, "128/84 mmHg", "the readings logged before")
+    run.click_named(app, "تسجيل قراءة", "the log-reading button")
+    run.type_into(field_named(run, app, "الانقباضي (Systolic)", "the vital sheet"), "135")
+    since = run.mark()
+    run.click_named(app, "حفظ القراءة", "the vital sheet's save button")
+    run.expect_request(since, "POST", r"/api/patient/vitals/", ["vital_type", "systolic_bp", "diastolic_bp"],
+                       "the new reading", status=(201, 201))
+    run.expect_request(since, "GET", r"/api/patient/vitals/", [], "the log's reload")
+    shown_on_board(run, app, "135/80 mmHg", "the new reading in the log")
 
 
 def dentist_road(run):
@@ -1015,18 +1047,42 @@ def dentist_road(run):
     click_on_row(run, app, DEMO_PATIENT, "الخطط", "the demo patient's plans button")
     since = run.mark()
     run.click_named(app, "إنشاء خطة متعددة المراحل", "the new plan button")
+    # A title of its own: the builder's default is the fixtures' draft's.
+    run.type_into(field_named(run, app, "عنوان الخطة العلاجية *", "the plan dialog"), NEW_PLAN_TITLE)
     run.click_named(app, "اعتماد وحفظ الخطة", "the plan dialog's save button")
     run.expect_request(since, "POST", r"/api/dental/patient/101/treatment-plans/",
                        ["title", "plan_tier", "total_estimated_cost", "phases"], "the new plan", status=(201, 201))
-    # The new plan, last in the list, is signed: the draft of the fixtures
-    # keeps a sign button of its own above it.
-    signs = poll(lambda: (lambda found: found if len(found) >= 2 else None)(run.named(app, "توقيع المريض الرقمي")), 15) \
-        or run.seek(app, "توقيع المريض الرقمي", index=1)
-    if not signs:
+    # The new plan, last in the list, is signed: the list is scrolled to its
+    # end until the new card is there, and the lowest sign button is then the
+    # new plan's (the fixtures' draft keeps one above it).
+    run.step = "the new plan's card"
+
+    def at_end():
+        run.xdotool("mousemove", "--sync", "560", "400", "click", "--repeat", "25", "--delay", "20", "5")
+        return run.named(app, NEW_PLAN_TITLE)
+
+    if not poll(at_end, 30, interval=0.5):
+        run.screenshot("failure.png")
+        raise Failure(f"the new plan's card is not shown at the list's end: {sorted(run.texts(app))}")
+    run.step = "the new plan's sign button"
+
+    def lowest_sign():
+        shown = [(centre, node) for node in run.named(app, SIGN_PLAN) for centre in [run.safe_centre(node)]
+                 if centre and 0 <= centre[1] < VIEW_BOTTOM]
+        return max(shown, key=lambda entry: entry[0][1]) if shown else None
+
+    def settled_sign():
+        first = lowest_sign()
+        time.sleep(0.3)
+        second = lowest_sign()
+        return second[1] if first and second and first[0] == second[0] else None
+
+    sign = poll(settled_sign, 15)
+    if not sign:
         run.screenshot("failure.png")
         raise Failure(f"the new plan's sign button is not shown: {sorted(run.texts(app))}")
     since = run.mark()
-    run.click_named(app, "توقيع المريض الرقمي", "the new plan's sign button", index=len(signs) - 1)
+    run.click(sign)
     pad = run.wait_node(app, "مربع توقيع المريض", "the signature pad")
     x, y = pad.centre()
     run.xdotool("mousemove", "--sync", str(x - 80), str(y), "mousedown", "1")
@@ -1061,6 +1117,8 @@ LAB_DISPATCH = "إرسال طلب تصميم وتصنيع"
 LAB_QA_GATE = "استلام وتوثيق بوابة الفحص (QA Gate)"
 LAB_CEMENT = "اعتماد الإلصاق النهائي والتسليم (Cementation)"
 DEMO_PATIENT = "خالد العمري"
+NEW_PLAN_TITLE = "Restoration plan 36"
+SIGN_PLAN = "توقيع المريض الرقمي"
 DEMO_PATIENT_PHONE = "777200101"  # patient 101 (tools/demo-service/fixtures/patients.json)
 
 
@@ -1191,7 +1249,7 @@ def main():
 
     def overtime(*_):
         run.screenshot("failure.png")
-        raise Failure(f"the case took longer than its budget (at {run.step})")
+        raise Overtime(f"the case took longer than its budget (at {run.step})")
 
     signal.signal(signal.SIGALRM, overtime)
     agent = args.case == "room_agent"
@@ -1216,7 +1274,8 @@ def main():
         print(f"PASS: {args.case}")
         shutil.rmtree(run.work, ignore_errors=True)
         return 0
-    except Failure as failure:
+    except (Failure, Overtime) as failure:
+        signal.alarm(0)
         print(f"FAIL: {args.case}: {failure}")
         print(f"logs and screenshots: {run.work}")
         print("--- service log (tail) ---")

@@ -169,7 +169,9 @@ Rectangle {
             objectName: "checkInButton"
             visible: row.showsCheckIn
             enabled: !row.busy
-            focusPolicy: Qt.NoFocus
+            // Tab reaches it (Space and Return press it); a click leaves the
+            // keyboard's focus where it was, on the board's current row.
+            focusPolicy: Qt.TabFocus
             Layout.alignment: Qt.AlignVCenter
             text: row.arabic ? "وصول" : "Check In"
             Accessible.name: text + " " + row.fullName
@@ -195,6 +197,7 @@ Rectangle {
                 radius: 10
                 color: checkInButton.enabled ? (checkInButton.down ? AppTheme.positiveDeep : AppTheme.positive) : AppTheme.positiveSoft
             }
+            FocusRing { controlRadius: 10 }
             onClicked: row.checkIn(row.appointmentId)
         }
 
@@ -224,10 +227,11 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: 44
             implicitHeight: 44
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             text: row.arabic ? "إجراءات المريض" : "Patient actions"
             Accessible.name: text + " " + row.fullName
             contentItem: MaterialIcon { name: "more_vert"; size: 24; color: AppTheme.mutedText }
+            FocusRing { controlRadius: 20 }
             onClicked: row.menuRequested(row.index, menuButton)
         }
     }

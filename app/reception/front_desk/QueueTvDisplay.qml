@@ -114,6 +114,8 @@ Rectangle {
                     objectName: "tvTitle"
                     Layout.fillWidth: true
                     text: "شاشة العرض السريرية المباشرة — " + Brand.nameAr
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: AppTheme.onColor
                     font.pixelSize: 28
                     font.weight: Font.Bold
@@ -142,6 +144,8 @@ Rectangle {
 
                 Text {
                     text: "يتلقى الرعاية السريرية الآن"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: AppTheme.border
                     font.pixelSize: 30
                     font.weight: Font.Bold
@@ -189,6 +193,8 @@ Rectangle {
                         Text {
                             Layout.fillWidth: true
                             text: "قائمة انتظار كراسي الأسنان"
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             color: AppTheme.onColor
                             font.pixelSize: 30
                             font.weight: Font.Bold
@@ -206,6 +212,8 @@ Rectangle {
                                 objectName: "waitingTag"
                                 anchors.centerIn: parent
                                 text: "المنتظرون: " + waitingBoard.waitingCount
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 color: AppTheme.onColor
                                 font.pixelSize: 22
                                 font.weight: Font.Bold
@@ -226,6 +234,8 @@ Rectangle {
                             anchors.centerIn: parent
                             visible: waitingList.count === 0
                             text: "لا يوجد مرضى في قائمة الانتظار حالياً."
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             color: AppTheme.textFaint
                             font.pixelSize: 26
                         }
@@ -261,6 +271,8 @@ Rectangle {
                     Layout.fillWidth: true
                     text: "يرجى تجهيز بطاقة الهوية أو رقم الحجز عند النداء. نتمنى لكم ابتسامة صحية ومشرقة دائمًا — "
                           + Brand.makerLine
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: AppTheme.onColor
                     font.pixelSize: 24
                     font.weight: Font.DemiBold

@@ -59,6 +59,8 @@ Popup {
                 Layout.rightMargin: SnackBar.actionLabel.length > 0 ? 0 : 16
                 text: SnackBar.text
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 color: AppTheme.onColor
                 font.pointSize: AppTheme.pointSize(14)
                 font.weight: SnackBar.bold ? Font.Bold : Font.Normal

@@ -15,6 +15,8 @@ Item {
     Component { id: deskComponent; FakeDesk {} }
     Component { id: launchersComponent; FakeLaunchers {} }
     Component { id: viewComponent; FrontDeskView {} }
+    // Return presses a focused button, as in the program's window.
+    ButtonEnterKeys {}
 
     function setArabic(arabic) {
         if (AppLocale.isArabic !== arabic)
@@ -434,6 +436,43 @@ Item {
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_B)
             compare(desk.last("searchPatients"), ["ab"])
+        }
+
+        // Tab goes from the board into a row's buttons, each with its ring;
+        // Space or Return presses the one that has the focus, for its own
+        // row (not the board's current row). A click takes no focus.
+        function test_tabReachesTheRowButtons_data() {
+            return [ { tag: "Space", key: Qt.Key_Space }, { tag: "Return", key: Qt.Key_Return } ]
+        }
+        function test_tabReachesTheRowButtons(data) {
+            open({ waiting: rows(3, 70) })
+            const list = findChild(view, "queueList")
+            const second = boardRow(71)
+            mouseClick(findChild(second, "checkInButton"))
+            compare(desk.last("checkInAppointment"), [71])
+            verify(!findChild(second, "checkInButton").activeFocus)
+            list.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(list.currentIndex, 2)
+            const checkIn = findChild(second, "checkInButton")
+            for (let i = 0; i < 12 && !checkIn.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(checkIn.activeFocus)
+            verify(findChild(checkIn, "focusRing").visible)
+            keyClick(data.key)
+            compare(desk.count("checkInAppointment"), 2)
+            compare(desk.last("checkInAppointment"), [71])
+            keyClick(Qt.Key_Tab)
+            const menuButton = findChild(second, "menuButton")
+            verify(menuButton.activeFocus)
+            verify(findChild(menuButton, "focusRing").visible)
+            keyClick(data.key)
+            const menu = findChild(view, "rowMenu")
+            tryCompare(menu, "opened", true)
+            compare(menu.entry.appointmentId, 71)
+            menu.close()
+            tryCompare(menu, "visible", false)
         }
 
         function test_lookupCards_data() {
