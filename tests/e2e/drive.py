@@ -971,10 +971,22 @@ def patient_road(run):
     # A free slot of tomorrow booked from the directory.
     run.click_named(app, "حجز موعد " + THE_DENTIST, "the dentist's book button")
     # A slot is a checkable chip (a toggle button to a screen reader).
-    slot = run.wait_node(app, "09:00", "tomorrow's free slots")
-    run.click(slot)
+    # The confirm button waits for a chosen time: a click on the slot that
+    # came while the slots were still being laid out is given again.
+    confirm = "تأكيد الحجز المبدئي"
+
+    def confirm_enabled():
+        return any(node.accessible.getState().contains(pyatspi.STATE_ENABLED) for node in run.named(app, confirm))
+
+    for _ in range(3):
+        run.click(run.wait_node(app, "09:00", "tomorrow's free slots"))
+        if poll(confirm_enabled, 5):
+            break
+    else:
+        run.screenshot("failure.png")
+        raise Failure("the booking: choosing the 09:00 slot left the confirm button disabled")
     since = run.mark()
-    run.click_named(app, "تأكيد الحجز المبدئي", "the booking's confirm button")
+    run.click_named(app, confirm, "the booking's confirm button")
     run.expect_request(since, "POST", r"/api/appointments/", ["doctor_id", "date", "time", "chief_complaint"],
                        "the booking", status=(201, 201))
     run.wait_for_texts(app, [TICKET_CONFIRMED], "the booking ticket")
