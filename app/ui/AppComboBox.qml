@@ -48,7 +48,7 @@ ComboBox {
 
     implicitHeight: labelHeight + 52
     topInset: labelHeight + 6
-    topPadding: labelHeight
+    topPadding: labelHeight + padding
     textRole: "label"
     valueRole: "value"
     currentIndex: {
@@ -64,7 +64,7 @@ ComboBox {
     rightPadding: hasIcon ? (mirrored ? 44 : indicator.width + 12)
                           : padding + (mirrored || !indicator || !indicator.visible ? 0 : indicator.width + spacing)
     Accessible.name: accessibleName
-    onActivated: index => combo.chosen(index >= 0 && index < model.length ? model[index].value : undefined)
+    onActivated: index => combo.chosen(index >= 0 && index < combo.model.length ? combo.model[index].value : undefined)
     // The list opens over the field, below its label.
     popup.y: labelHeight
 

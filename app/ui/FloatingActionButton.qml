@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import app
 
 // A screen's floating action button: a filled button (every PrimaryButton
