@@ -1,9 +1,11 @@
-# Data helpers several features share: the GET-to-value load, reply lists and record/form readers,
-# the back office's action frame, the kept-rows model, the money formatter, the registered patients
-# list, the patient picker and list controller, the dialog controller, the sheet write, the
-# patient and home links and the data folder beside the program.
+# Data helpers several features share: the option entry of drop-downs, the GET-to-value load,
+# reply lists and record/form readers, the back office's action frame, the kept-rows model, the
+# money formatter, the registered patients list, the patient picker and list controller, the
+# dialog controller, the sheet write, the patient and home links and the data folder beside the
+# program.
 list(APPEND APP_SOURCES
     data/back_office_action.h data/back_office_action.cpp
+    data/choice_option.h data/choice_option.cpp
     data/data_folder.h data/data_folder.cpp
     data/dialog_controller.h data/dialog_controller.cpp
     data/form_reading.h data/form_reading.cpp

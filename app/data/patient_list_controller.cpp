@@ -49,7 +49,7 @@ ShownPatient PatientListController::shown() const
     return shownPatient(m_selectedId, m_selectedName, m_routeName, patientIndex());
 }
 
-QVariantList PatientListController::patientOptions() const
+QList<ChoiceOption> PatientListController::patientOptions() const
 {
     return patientPickerOptions(patientIndex());
 }

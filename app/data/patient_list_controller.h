@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 #include <functional>
 #include <optional>
@@ -27,8 +26,8 @@ class PatientListController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString patientName READ patientName WRITE setPatientName NOTIFY changed)
     Q_PROPERTY(qint64 shownId READ shownId NOTIFY changed)
     Q_PROPERTY(QString shownName READ shownName NOTIFY changed)
-    // [{ id, label }] of the registered patients; empty hides the picker.
-    Q_PROPERTY(QVariantList patientOptions READ patientOptions NOTIFY changed)
+    // The registered patients, each valued by the id; empty hides the picker.
+    Q_PROPERTY(QList<ChoiceOption> patientOptions READ patientOptions NOTIFY changed)
     Q_PROPERTY(JsonLoad *load READ load NOTIFY changed)
 public:
     using ListOf = std::function<JsonLoad *(qint64 patientId)>;
@@ -43,7 +42,7 @@ public:
     void setPatientName(const QString &name);
     qint64 shownId() const { return shown().id; }
     QString shownName() const { return shown().name; }
-    QVariantList patientOptions() const;
+    QList<ChoiceOption> patientOptions() const;
     JsonLoad *load() const { return m_load; }
 
     Q_INVOKABLE void pickPatient(qint64 id);

@@ -54,14 +54,12 @@ ShownPatient shownPatient(qint64 selectedId, const std::optional<QString> &selec
     return shown;
 }
 
-QVariantList patientPickerOptions(const PatientNameIndex &names)
+QList<ChoiceOption> patientPickerOptions(const PatientNameIndex &names)
 {
     // "#" and the id are isolated left to right, so "#" stays before the
     // number beside an Arabic name.
-    QVariantList options;
+    QList<ChoiceOption> options;
     for (const auto &[id, name] : names.entries())
-        options.append(QVariantMap{{QStringLiteral("id"), id},
-                                   {QStringLiteral("label"),
-                                    name + QStringLiteral(" (\u2066#") + QString::number(id) + QStringLiteral("\u2069)")}});
+        options.append({id, name + QStringLiteral(" (\u2066#") + QString::number(id) + QStringLiteral("\u2069)")});
     return options;
 }

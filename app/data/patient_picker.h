@@ -7,12 +7,12 @@
 #pragma once
 
 #include <QList>
-#include <QVariantList>
 #include <QString>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "choice_option.h"
 #include "net/json_read.h"
 
 // Id-to-name entries in the order the ids first appeared.
@@ -55,6 +55,6 @@ struct ShownPatient {
 ShownPatient shownPatient(qint64 selectedId, const std::optional<QString> &selectedName, const QString &routeName,
                           const PatientNameIndex &names);
 
-// The drop-down's entries [{ id, label }] in the index's order, each label
-// the name, " (#", the id and ")".
-QVariantList patientPickerOptions(const PatientNameIndex &names);
+// The drop-down's entries in the index's order, each valued by the patient's
+// id and labelled with the name, " (#", the id and ")".
+QList<ChoiceOption> patientPickerOptions(const PatientNameIndex &names);

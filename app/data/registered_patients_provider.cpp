@@ -60,11 +60,6 @@ QList<Json> RegisteredPatientsProvider::patients()
     return m_patients;
 }
 
-QVariantList RegisteredPatientsProvider::patientsForQml()
-{
-    return jsonListToVariant(patients());
-}
-
 QCoro::Task<QList<Json>> RegisteredPatientsProvider::loadedPatients()
 {
     if (m_state == State::dropped)

@@ -4,13 +4,13 @@
 // dropped and the next read loads the new user's. It never fails: a failed
 // load is an empty list.
 //
-//   RegisteredPatientsProvider.patients   // QML: list of objects, [] while loading
+//   co_await registeredPatientsProvider().loadedPatients()   // C++: the rows, [] after a failure
+//   RegisteredPatientsProvider.isLoading                     // QML: true while they load
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
@@ -26,7 +26,6 @@ class RegisteredPatientsProvider : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(QVariantList patients READ patientsForQml NOTIFY changed)
 
 public:
     explicit RegisteredPatientsProvider(AppScope &scope);
@@ -50,7 +49,6 @@ signals:
 private:
     enum class State { dropped, loading, data };
 
-    QVariantList patientsForQml();
     void startLoad();
     QCoro::Task<void> load(quint64 generation);
     void forgetUser();

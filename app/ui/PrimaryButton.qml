@@ -14,6 +14,7 @@ import app
 //   as wide as the icon, 6 px to the text, 24 px side padding, the ring in
 //   place of the label while busy (unless `labelWhileBusy`), a lighter tone
 //   (the label kept white) while disabled and a dark focus ring.
+// - `cornerRadius`: rounder corners (a floating button's pill).
 // A label too long for the button is elided and shown whole in a tooltip.
 Button {
     id: control
@@ -26,6 +27,7 @@ Button {
     property Component iconComponent: null
     property bool labelWhileBusy: !compact && (iconComponent !== null || iconName.length > 0)
     property bool compact: false
+    property real cornerRadius: AppTheme.buttonRadius
 
     // Named by its text even when a screen reader starts after it was built.
     Accessible.name: text
@@ -56,12 +58,15 @@ Button {
         labelWhileBusy: control.labelWhileBusy
     }
     background: Rectangle {
-        radius: AppTheme.buttonRadius
+        radius: control.cornerRadius
         color: !control.enabled ? (control.compact ? Qt.lighter(control.tone, 1.45)
                                                    : Qt.rgba(control.tone.r, control.tone.g, control.tone.b, 0.45))
                                 : control.down ? Qt.darker(control.tone, 1.15)
                                 : control.hovered ? Qt.darker(control.tone, 1.06)
                                 : control.tone
     }
-    FocusRing { border.color: control.compact ? AppTheme.textColor : AppTheme.primary }
+    FocusRing {
+        controlRadius: control.cornerRadius
+        border.color: control.compact ? AppTheme.textColor : AppTheme.primary
+    }
 }

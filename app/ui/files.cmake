@@ -25,6 +25,7 @@ list(APPEND APP_QML
     ui/AppBar.qml
     ui/AppCard.qml
     ui/AppChip.qml
+    ui/AppComboBox.qml
     ui/AppDialog.qml
     ui/AppIcon.qml
     ui/AppText.qml
@@ -38,10 +39,10 @@ list(APPEND APP_QML
     ui/DiagonalGradientFill.qml
     ui/EmptyBox.qml
     ui/ErrorText.qml
+    ui/FloatingActionButton.qml
     ui/FocusRing.qml
     ui/FollowUpDatePicker.qml
     ui/KeepFocusInView.qml
-    ui/LabelledCombo.qml
     ui/LinearProgressBar.qml
     ui/ListGapSeparator.qml
     ui/ListGapSeparatorWide.qml
@@ -50,10 +51,8 @@ list(APPEND APP_QML
     ui/MaterialIcon.qml
     ui/NotesArea.qml
     ui/OpsActionDialog.qml
-    ui/OpsComboBox.qml
     ui/OutlineButton.qml
     ui/OverlayPresence.qml
-    ui/PlainComboItem.qml
     ui/PlanIconButton.qml
     ui/PrimaryButton.qml
     ui/QrCode.qml

@@ -109,9 +109,9 @@ private slots:
         QCOMPARE(sheet->consultationFee(), fee);
         QCOMPARE(sheet->canSubmit(), chosen.isValid());
         if (options == 2) {
-            const QVariantMap second = sheet->doctorOptions()[1].toMap();
-            QCOMPARE(second.value("value").toInt(), 8);
-            QCOMPARE(second.value("label").toString(), QStringLiteral("د. سامي (طب أسنان)"));
+            const ChoiceOption second = sheet->doctorOptions()[1];
+            QCOMPARE(second.value.toInt(), 8);
+            QCOMPARE(second.label, QStringLiteral("د. سامي (طب أسنان)"));
         }
     }
 

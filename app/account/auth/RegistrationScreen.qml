@@ -270,8 +270,9 @@ Rectangle {
                         }
                     }
 
-                    LabelledCombo {
+                    AppComboBox {
                         objectName: "roleBox"
+                        firstWhenUnmatched: true
                         Layout.fillWidth: true
                         label: screen.isArabic ? "نوع الحساب / الصلاحية *" : "Account Role *"
                         icon: "badge"
@@ -279,8 +280,9 @@ Rectangle {
                         value: screen.role
                         onChosen: value => screen.role = value
                     }
-                    LabelledCombo {
+                    AppComboBox {
                         objectName: "specialtyBox"
+                        firstWhenUnmatched: true
                         visible: screen.role === "DENTIST"
                         Layout.fillWidth: true
                         label: screen.isArabic ? "التخصص السريري للأسنان *" : "Clinical Specialty *"

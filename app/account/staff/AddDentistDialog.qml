@@ -86,8 +86,9 @@ Pane {
                     inputMethodHints: Qt.ImhDialableCharactersOnly
                     errorText: dialog.checked ? dialog.phoneError : ""
                 }
-                LabelledCombo {
+                AppComboBox {
                     objectName: "specialtyBox"
+                    firstWhenUnmatched: true
                     Layout.fillWidth: true
                     label: dialog.isArabic ? "التخصص السريري" : "Specialty"
                     icon: "services"

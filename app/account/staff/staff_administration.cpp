@@ -122,9 +122,9 @@ AccountDialogs *AccountDialogs::create(QQmlEngine *engine, QJSEngine *js)
     return scopeSingleton<AccountDialogs>(engine, js);
 }
 
-QVariantList AccountDialogs::dentistSpecialtyLabels()
+QList<ChoiceOption> AccountDialogs::dentistSpecialtyLabels()
 {
-    static const std::pair<const char *, const char *> labels[] = {
+    return choiceOptions({
         {"dentistry_orthodontics", "تقويم وجراحة الفكين (Orthodontics)"},
         {"implantology", "زراعة وتثبيت الأسنان (Implantology)"},
         {"endodontics", "علاج الجذور والعصب (Endodontics)"},
@@ -132,12 +132,7 @@ QVariantList AccountDialogs::dentistSpecialtyLabels()
         {"periodontics", "أمراض وجراحة اللثة (Periodontics)"},
         {"pediatric", "طب أسنان الأطفال (Pediatrics)"},
         {"general_dentistry", "طب الأسنان العام (General)"},
-    };
-    QVariantList list;
-    for (const auto &[key, label] : labels)
-        list.append(QVariantMap{{QStringLiteral("value"), QString::fromUtf8(key)},
-                                {QStringLiteral("label"), QString::fromUtf8(label)}});
-    return list;
+    });
 }
 
 QCoro::QmlTask AccountDialogs::showAddDentistDialog()

@@ -23,6 +23,7 @@
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
+#include "data/choice_option.h"
 #include "data/dialog_controller.h"
 
 class AppScope;
@@ -47,13 +48,14 @@ class AccountDialogs : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList dentistSpecialtyLabels READ dentistSpecialtyLabels CONSTANT)
+    // The specialties a new dentist may be given; the value is the specialty's code.
+    Q_PROPERTY(QList<ChoiceOption> dentistSpecialtyLabels READ dentistSpecialtyLabels CONSTANT)
 public:
     explicit AccountDialogs(AppScope &) {}
     static AccountDialogs *create(QQmlEngine *engine, QJSEngine *js);
 
     // [{ value, label }] in the order offered; the value is the key sent.
-    static QVariantList dentistSpecialtyLabels();
+    static QList<ChoiceOption> dentistSpecialtyLabels();
 
     // Modal: a tap outside does not close them.
     Q_INVOKABLE QCoro::QmlTask showAddDentistDialog();

@@ -53,34 +53,15 @@ AppDialog {
             width: parent.width
             spacing: 14
 
-            ColumnLayout {
+            AppComboBox {
+                objectName: "gradeBox"
                 Layout.fillWidth: true
-                spacing: 4
-                AppText {
-                    Layout.fillWidth: true
-                    text: "درجة التنبؤ السريري *"
-                    textStyle: AppTheme.labelLarge
-                    color: AppTheme.mutedText
-                }
-                ComboBox {
-                    id: gradeBox
-                    objectName: "gradeBox"
-                    Layout.fillWidth: true
-                    implicitHeight: 48
-                    model: ToothPrognosis.grades
-                    textRole: "label"
-                    valueRole: "value"
-                    Accessible.name: "درجة التنبؤ السريري"
-                    currentIndex: Math.max(0, model.findIndex(grade => grade.value === dialog.prognosis))
-                    onActivated: dialog.prognosis = currentValue
-                    // The style's read-only text inside shows the choice: it carries the name too.
-                    Binding {
-                        target: gradeBox.contentItem.Accessible
-                        property: "name"
-                        value: "درجة التنبؤ السريري"
-                    }
-                    FocusRing { controlRadius: 4 }
-                }
+                label: "درجة التنبؤ السريري *"
+                accessibleName: "درجة التنبؤ السريري"
+                model: ToothPrognosis.grades
+                value: dialog.prognosis
+                firstWhenUnmatched: true
+                onChosen: value => dialog.prognosis = value
             }
             AppTextField {
                 id: ratioField

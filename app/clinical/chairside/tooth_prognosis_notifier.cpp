@@ -29,15 +29,13 @@ ToothPrognosisNotifier *ToothPrognosisNotifier::create(QQmlEngine *engine, QJSEn
     return scopeSingleton<ToothPrognosisNotifier>(engine, js);
 }
 
-QVariantList ToothPrognosisNotifier::grades()
+QList<ChoiceOption> ToothPrognosisNotifier::grades()
 {
-    const auto grade = [](const char *label, const char *value) {
-        return QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)},
-                           {QStringLiteral("value"), QString::fromLatin1(value)}};
-    };
-    return {grade("ممتازة (Good)", "good"), grade("جيدة (Fair)", "fair"),
-            grade("موضع شك (Questionable)", "questionable"), grade("سيئة (Poor)", "poor"),
-            grade("غير قابلة للحفظ - استطباب خلع (Hopeless)", "hopeless")};
+    return choiceOptions({{"good", "ممتازة (Good)"},
+                          {"fair", "جيدة (Fair)"},
+                          {"questionable", "موضع شك (Questionable)"},
+                          {"poor", "سيئة (Poor)"},
+                          {"hopeless", "غير قابلة للحفظ - استطباب خلع (Hopeless)"}});
 }
 
 QCoro::Task<bool> ToothPrognosisNotifier::saveToothPrognosis(QString ratio, QString notes, QString prognosis,

@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 
 #include <QCoro/QCoroQmlTask>
@@ -17,6 +16,7 @@
 
 #include "net/json_read.h"
 #include "data/back_office_action.h"
+#include "data/choice_option.h"
 
 class AppScope;
 
@@ -31,15 +31,15 @@ class ToothPrognosisNotifier : public BackOfficeActionState
     Q_OBJECT
     QML_NAMED_ELEMENT(ToothPrognosis)
     QML_SINGLETON
-    // [{ label, value }] of the five grades, from good to hopeless.
-    Q_PROPERTY(QVariantList grades READ grades CONSTANT)
+    // The five grades, from good to hopeless; the value is the grade's code.
+    Q_PROPERTY(QList<ChoiceOption> grades READ grades CONSTANT)
     Q_PROPERTY(QString defaultRatio READ defaultRatio CONSTANT)
     Q_PROPERTY(QString defaultNotes READ defaultNotes CONSTANT)
 public:
     explicit ToothPrognosisNotifier(AppScope &) {}
     static ToothPrognosisNotifier *create(QQmlEngine *engine, QJSEngine *js);
 
-    static QVariantList grades();
+    static QList<ChoiceOption> grades();
     static QString defaultRatio() { return QStringLiteral("1:2"); }
     static QString defaultNotes() { return QStringLiteral("دعم عظمي كافٍ ولا توجد رخاوة"); }
 

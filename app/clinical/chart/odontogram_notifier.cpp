@@ -35,11 +35,11 @@ QString OdontogramNotifier::odontogramPath(int recordId)
     return QStringLiteral("api/dental/workspace/%1/odontogram/").arg(recordId);
 }
 
-QVariantList OdontogramNotifier::stateCounts() const
+QList<int> OdontogramNotifier::stateCounts() const
 {
-    QVariantList counts(static_cast<int>(ToothSurfaceState::Missing) + 1, 0);
+    QList<int> counts(static_cast<int>(ToothSurfaceState::Missing) + 1, 0);
     for (const ToothSurfaceState state : m_state.surfaces)
-        counts[static_cast<int>(state)] = counts[static_cast<int>(state)].toInt() + 1;
+        ++counts[static_cast<int>(state)];
     return counts;
 }
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <QObject>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqml.h>
 #include <qcorotask.h>
 #include <map>
@@ -24,14 +24,14 @@ class OdontogramNotifier : public QObject
     Q_PROPERTY(int recordId READ recordId CONSTANT)
     Q_PROPERTY(OdontogramState state READ state NOTIFY stateChanged)
     // Surfaces per state over the whole record, indexed by ToothSurfaceState.
-    Q_PROPERTY(QVariantList stateCounts READ stateCounts NOTIFY stateChanged)
+    Q_PROPERTY(QList<int> stateCounts READ stateCounts NOTIFY stateChanged)
 
 public:
     OdontogramNotifier(int recordId, ApiClient &client, QObject *parent = nullptr);
 
     int recordId() const { return m_recordId; }
     const OdontogramState &state() const { return m_state; }
-    QVariantList stateCounts() const;
+    QList<int> stateCounts() const;
     Q_INVOKABLE int surfaceState(int fdi, const QString &surface) const;
 
     static QString odontogramPath(int recordId);

@@ -175,7 +175,7 @@ BottomSheetFrame {
     }
     Component {
         id: listControl
-        OpsComboBox {
+        AppComboBox {
             readonly property var control: parent.modelData
             objectName: "control_" + control.key
             label: control.label

@@ -46,6 +46,7 @@ Item {
                 Repeater {
                     model: timer.presets
                     MenuItem {
+                        required property sessionTimerPreset modelData
                         objectName: "preset" + modelData.seconds
                         text: modelData.item
                         Accessible.name: text

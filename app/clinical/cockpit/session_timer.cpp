@@ -34,24 +34,15 @@ QString SessionTimer::chipText() const
     return m_label + QLatin1Char(' ') + twoDigits(m_remaining / 60) + QLatin1Char(':') + twoDigits(m_remaining % 60);
 }
 
-QVariantList SessionTimer::presets()
+QList<SessionTimerPreset> SessionTimer::presets()
 {
-    static const struct {
-        int seconds;
-        const char *item;
-        const char *label;
-    } table[] = {
-        {20, "تخريش حمضي Etch (20 ثانية)", "تخريش حمضي Etch"},
-        {120, "تصلب طبعة PVS (دقيقتان)", "تصلب مطاطي PVS"},
-        {300, "سريان مفعول البنج (5 دقائق)", "سريان مفعول البنج"},
-        {900, "دورة تبييض ليزر (15 دقيقة)", "تبييض ليزر Bleach"},
+    const auto preset = [](int seconds, const char *item, const char *label) {
+        return SessionTimerPreset{seconds, QString::fromUtf8(item), QString::fromUtf8(label)};
     };
-    QVariantList shown;
-    for (const auto &preset : table)
-        shown.append(QVariantMap{{QStringLiteral("seconds"), preset.seconds},
-                                 {QStringLiteral("item"), QString::fromUtf8(preset.item)},
-                                 {QStringLiteral("label"), QString::fromUtf8(preset.label)}});
-    return shown;
+    return {preset(20, "تخريش حمضي Etch (20 ثانية)", "تخريش حمضي Etch"),
+            preset(120, "تصلب طبعة PVS (دقيقتان)", "تصلب مطاطي PVS"),
+            preset(300, "سريان مفعول البنج (5 دقائق)", "سريان مفعول البنج"),
+            preset(900, "دورة تبييض ليزر (15 دقيقة)", "تبييض ليزر Bleach")};
 }
 
 void SessionTimer::startSessionTimer(int seconds, const QString &label)

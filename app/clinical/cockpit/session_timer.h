@@ -8,10 +8,10 @@
 //   SessionTimer { id: timer }   // QML: timer.startSessionTimer(20, "تخريش حمضي Etch"); timer.chipText
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 
 // Emits `tick` about once a second while started.
@@ -27,6 +27,23 @@ signals:
     void tick();
 };
 
+// One entry of the timer's preset menu.
+struct SessionTimerPreset {
+    Q_GADGET
+    QML_VALUE_TYPE(sessionTimerPreset)
+    Q_PROPERTY(int seconds MEMBER seconds)
+    // The menu's text, with the duration.
+    Q_PROPERTY(QString item MEMBER item)
+    // The chip's label while it counts.
+    Q_PROPERTY(QString label MEMBER label)
+public:
+    int seconds = 0;
+    QString item;
+    QString label;
+
+    bool operator==(const SessionTimerPreset &) const = default;
+};
+
 class SessionTimer : public QObject
 {
     Q_OBJECT
@@ -35,8 +52,8 @@ class SessionTimer : public QObject
     Q_PROPERTY(QString timerLabel READ timerLabel NOTIFY changed)
     // The label, a blank and "mm:ss".
     Q_PROPERTY(QString chipText READ chipText NOTIFY changed)
-    // [{ seconds, item, label }] in menu order.
-    Q_PROPERTY(QVariantList presets READ presets CONSTANT)
+    // The presets in menu order.
+    Q_PROPERTY(QList<SessionTimerPreset> presets READ presets CONSTANT)
 public:
     // With the standard 1 s source when `ticks` is null; takes ownership.
     explicit SessionTimer(QObject *parent = nullptr, SessionTickSource *ticks = nullptr);
@@ -44,7 +61,7 @@ public:
     int remainingSeconds() const { return m_remaining; }
     QString timerLabel() const { return m_label; }
     QString chipText() const;
-    static QVariantList presets();
+    static QList<SessionTimerPreset> presets();
 
     Q_INVOKABLE void startSessionTimer(int seconds, const QString &label);
     // A tap on the chip: the count shows 0 at once; the end signal follows

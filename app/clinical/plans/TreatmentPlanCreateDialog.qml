@@ -63,8 +63,9 @@ Pane {
                     onAccepted: builder.submitPlan()
                 }
 
-                LabelledCombo {
+                AppComboBox {
                     objectName: "tierBox"
+                    firstWhenUnmatched: true
                     Layout.fillWidth: true
                     label: dialog.isArabic ? "مستوى استراتيجية الخطة" : "Plan Strategy Tier"
                     model: dialog.isArabic

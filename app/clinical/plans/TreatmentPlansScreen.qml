@@ -79,24 +79,13 @@ Rectangle {
                         text: screen.isArabic ? "المريض المستهدف:" : "Target Patient:"
                         textStyle: AppTheme.labelLarge
                     }
-                    ComboBox {
-                        id: patientBox
+                    AppComboBox {
                         objectName: "patientPicker"
                         Layout.fillWidth: true
                         model: plans.patientOptions
-                        textRole: "label"
-                        delegate: PlainComboItem { box: patientBox }
-                        valueRole: "id"
-                        currentIndex: plans.patientOptions.findIndex(option => option.id === plans.shownId)
-                        Accessible.name: screen.isArabic ? "المريض المستهدف" : "Target Patient"
-                        onActivated: plans.pickPatient(currentValue)
-                        // The style's read-only text inside shows the choice: it carries the name too.
-                        Binding {
-                            target: patientBox.contentItem.Accessible
-                            property: "name"
-                            value: patientBox.Accessible.name
-                        }
-                        FocusRing {}
+                        value: plans.shownId
+                        accessibleName: screen.isArabic ? "المريض المستهدف" : "Target Patient"
+                        onChosen: value => plans.pickPatient(value)
                     }
                 }
             }
@@ -210,13 +199,8 @@ Rectangle {
         }
     }
 
-    PrimaryButton {
+    FloatingActionButton {
         objectName: "newPlanButton"
-        anchors.bottom: parent.bottom
-        anchors.right: parent.right
-        anchors.margins: 20
-        // Above a snack bar while one shows: it would lie over the button.
-        anchors.bottomMargin: 20 + SnackBar.coveredHeight
         iconName: "add_task"
         text: screen.isArabic ? "إنشاء خطة متعددة المراحل" : "New Phased Plan"
         onClicked: screen.openPlanCreateDialog(plans.shownId, plans.shownName)

@@ -55,34 +55,14 @@ BottomSheetFrame {
             width: scroller.availableWidth
             spacing: 12
 
-        ColumnLayout {
+        AppComboBox {
+            objectName: "targetFieldBox"
             Layout.fillWidth: true
-            spacing: 4
-            AppText {
-                Layout.fillWidth: true
-                text: sheet.isArabic ? "الحقل السريري المستهدف" : "Target EMR Field"
-                textStyle: AppTheme.labelLarge
-                color: AppTheme.mutedText
-            }
-            ComboBox {
-                id: fieldBox
-                objectName: "targetFieldBox"
-                Layout.fillWidth: true
-                implicitHeight: 48
-                model: ClinicalMacros.targetFields
-                textRole: "label"
-                valueRole: "key"
-                Accessible.name: sheet.isArabic ? "الحقل السريري المستهدف" : "Target EMR Field"
-                currentIndex: Math.max(0, model.findIndex(entry => entry.key === sheet.fieldKey))
-                onActivated: sheet.fieldKey = currentValue
-                // The style's read-only text inside shows the choice: it carries the name too.
-                Binding {
-                    target: fieldBox.contentItem.Accessible
-                    property: "name"
-                    value: fieldBox.Accessible.name
-                }
-                FocusRing { controlRadius: 4 }
-            }
+            label: sheet.isArabic ? "الحقل السريري المستهدف" : "Target EMR Field"
+            model: ClinicalMacros.targetFields
+            value: sheet.fieldKey
+            firstWhenUnmatched: true
+            onChosen: value => sheet.fieldKey = value
         }
         AppText {
             Layout.fillWidth: true

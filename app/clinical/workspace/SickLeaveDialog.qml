@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import app
 
@@ -47,43 +46,16 @@ BottomSheetFrame {
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.border }
 
-        ColumnLayout {
+        AppComboBox {
+            objectName: "daysBox"
             Layout.fillWidth: true
-            spacing: 4
-            AppText {
-                Layout.fillWidth: true
-                text: "مدة الإجازة المرضية *"
-                textStyle: AppTheme.labelLarge
-                color: AppTheme.mutedText
-            }
-            ComboBox {
-                id: daysBox
-                objectName: "daysBox"
-                Layout.fillWidth: true
-                implicitHeight: 48
-                model: controller.dayChoices
-                textRole: "label"
-                valueRole: "value"
-                Accessible.name: "مدة الإجازة المرضية"
-                leftPadding: mirrored ? indicator.width + 12 : 44
-                rightPadding: mirrored ? 44 : indicator.width + 12
-                currentIndex: Math.max(0, model.findIndex(entry => entry.value === dialog.days))
-                onActivated: dialog.days = currentValue
-                // The style's read-only text inside shows the choice: it carries the name too.
-                Binding {
-                    target: daysBox.contentItem.Accessible
-                    property: "name"
-                    value: "مدة الإجازة المرضية"
-                }
-                FocusRing { controlRadius: 4 }
-                MaterialIcon {
-                    x: daysBox.mirrored ? daysBox.width - width - 14 : 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "calendar_today"
-                    size: 20
-                    color: AppTheme.mutedText
-                }
-            }
+            label: "مدة الإجازة المرضية *"
+            accessibleName: "مدة الإجازة المرضية"
+            materialIcon: "calendar_today"
+            model: controller.dayChoices
+            value: dialog.days
+            firstWhenUnmatched: true
+            onChosen: value => dialog.days = value
         }
         ColumnLayout {
             Layout.fillWidth: true

@@ -44,16 +44,12 @@ ClinicalMacros *ClinicalMacros::create(QQmlEngine *engine, QJSEngine *js)
     return scopeSingleton<ClinicalMacros>(engine, js);
 }
 
-QVariantList ClinicalMacros::targetFields()
+QList<ChoiceOption> ClinicalMacros::targetFields()
 {
-    const auto field = [](const char *key, const char *label) {
-        return QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
-                           {QStringLiteral("label"), QString::fromLatin1(label)}};
-    };
-    return {field("history_of_present_illness", "History of Present Illness (HPI)"),
-            field("general_examination", "General Physical Exam"),
-            field("treatment_notes", "Treatment Plan & Interventions"),
-            field("educational_notes", "Patient Post-Op & Warnings")};
+    return choiceOptions({{"history_of_present_illness", "History of Present Illness (HPI)"},
+                          {"general_examination", "General Physical Exam"},
+                          {"treatment_notes", "Treatment Plan & Interventions"},
+                          {"educational_notes", "Patient Post-Op & Warnings"}});
 }
 
 QVariantMap ClinicalMacros::insertMacroAtCursor(const QString &text, int selectionStart, int selectionEnd,

@@ -8,12 +8,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 
 #include <QCoro/QCoroTask>
 
+#include "data/choice_option.h"
 #include "data/sheet_write_controller.h"
 
 class AppScope;
@@ -42,13 +42,13 @@ class ClinicalMacros : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // [{ key, label }] of the four target notes fields, in order.
-    Q_PROPERTY(QVariantList targetFields READ targetFields CONSTANT)
+    // The four target notes fields, in order; the value is the field's key.
+    Q_PROPERTY(QList<ChoiceOption> targetFields READ targetFields CONSTANT)
 public:
     explicit ClinicalMacros(AppScope &) {}
     static ClinicalMacros *create(QQmlEngine *engine, QJSEngine *js);
 
-    static QVariantList targetFields();
+    static QList<ChoiceOption> targetFields();
     // { text, cursor }
     Q_INVOKABLE QVariantMap insertMacroAtCursor(const QString &text, int selectionStart, int selectionEnd,
                                                 const QString &macro) const;

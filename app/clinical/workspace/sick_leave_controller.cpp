@@ -13,11 +13,9 @@ void openSickLeaveCertificate(const QUrl &printUrl)
         AppScope::instance().get<SnackBar>().showError(QStringLiteral("تعذر فتح الرابط"));
 }
 
-QVariantList SickLeaveController::dayChoices()
+QList<ChoiceOption> SickLeaveController::dayChoices()
 {
-    const auto choice = [](int days, const char *label) {
-        return QVariantMap{{QStringLiteral("value"), days}, {QStringLiteral("label"), QString::fromUtf8(label)}};
-    };
+    const auto choice = [](int days, const char *label) { return ChoiceOption{days, QString::fromUtf8(label)}; };
     return {choice(1, "يوم واحد (24 ساعة)"), choice(2, "يومان (48 ساعة)"), choice(3, "3 أيام (Standard Dental)"),
             choice(5, "5 أيام (جراحة متقدمة)"), choice(7, "أسبوع كامل (7 أيام)")};
 }

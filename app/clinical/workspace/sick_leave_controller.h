@@ -7,11 +7,11 @@
 
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 
 #include <QCoro/QCoroTask>
 
+#include "data/choice_option.h"
 #include "data/sheet_write_controller.h"
 
 // Opens a certificate link from the service; a link that is not http or
@@ -23,8 +23,8 @@ class SickLeaveController : public SheetWriteController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int appointmentId MEMBER m_appointmentId NOTIFY appointmentIdChanged)
-    // [{ value, label }] of the five day choices, in order.
-    Q_PROPERTY(QVariantList dayChoices READ dayChoices CONSTANT)
+    // The five day choices, in order; the value is the number of days.
+    Q_PROPERTY(QList<ChoiceOption> dayChoices READ dayChoices CONSTANT)
     // The reason the dialog starts with.
     Q_PROPERTY(QString defaultReason READ defaultReason CONSTANT)
 public:
@@ -33,7 +33,7 @@ public:
 
     using SheetWriteController::SheetWriteController;
 
-    static QVariantList dayChoices();
+    static QList<ChoiceOption> dayChoices();
     static QString issuePath(int appointmentId);
 
     // True when the leave was recorded.

@@ -53,14 +53,6 @@ DentistQueueActionsNotifier *DentistQueueActionsNotifier::create(QQmlEngine *eng
     return scopeSingleton<DentistQueueActionsNotifier>(engine, js);
 }
 
-QVariantList DentistQueueActionsNotifier::busyAppointments() const
-{
-    QVariantList ids;
-    for (int id : m_busyAppointments)
-        ids.append(id);
-    return ids;
-}
-
 QStringList DentistQueueActionsNotifier::busyPatients() const
 {
     return QStringList(m_busyPatients.begin(), m_busyPatients.end());

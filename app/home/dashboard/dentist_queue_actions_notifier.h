@@ -12,7 +12,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QSet>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -34,7 +34,7 @@ class DentistQueueActionsNotifier : public QObject
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
     // What is being written now: appointment ids (status changes) and patient
     // ids in their text form (enqueues); their buttons are disabled.
-    Q_PROPERTY(QVariantList busyAppointments READ busyAppointments NOTIFY busyChanged)
+    Q_PROPERTY(QList<int> busyAppointments READ busyAppointments NOTIFY busyChanged)
     Q_PROPERTY(QStringList busyPatients READ busyPatients NOTIFY busyChanged)
 
 public:
@@ -45,7 +45,7 @@ public:
 
     bool isLoading() const { return m_state == State::loading; }
     QString error() const { return m_state == State::error ? m_error : QString(); }
-    QVariantList busyAppointments() const;
+    QList<int> busyAppointments() const { return m_busyAppointments.values(); }
     QStringList busyPatients() const;
 
     QCoro::Task<bool> updateDoctorDayStatusTask(int appointmentId, QString status);

@@ -77,7 +77,7 @@ CashierReceiptLayout {
         errorText: dialog.checked ? dialog.amountError : ""
         onAccepted: dialog.submitted()
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "categoryBox"
         Layout.fillWidth: true
         label: "التصنيف المحاسبي"

@@ -68,7 +68,7 @@ CashierReceiptLayout {
         onAccepted: dialog.submitted()
         Component.onCompleted: if (!dialog.asksPatient) Qt.callLater(() => forceActiveFocus())
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "methodBox"
         Layout.fillWidth: true
         label: "طريقة القبض"

@@ -13,15 +13,6 @@
 #include "data/typed_number.h"
 
 namespace {
-QVariantList choices(std::initializer_list<std::pair<const char *, const char *>> entries)
-{
-    QVariantList list;
-    for (const auto &[code, label] : entries)
-        list.append(QVariantMap{{QStringLiteral("value"), QString::fromLatin1(code)},
-                                {QStringLiteral("label"), QString::fromUtf8(label)}});
-    return list;
-}
-
 // Posts one cashier write: none when it was taken (any 2xx whose body does
 // not report a failure), else the failure's own text.
 QCoro::Task<std::optional<QString>> postCashierWrite(QString path, Json body)
@@ -75,9 +66,9 @@ std::optional<double> typedPositiveAmount(const QString &text)
     return amount;
 }
 
-QVariantList AdHocChargeController::categories()
+QList<ChoiceOption> AdHocChargeController::categories()
 {
-    return choices({{"diagnostic", "فحوصات وأشعة تشخيصية"},
+    return choiceOptions({{"diagnostic", "فحوصات وأشعة تشخيصية"},
                     {"supply_surgical", "مستلزمات جراحية إضافية"},
                     {"procedure_minor", "إجراء عيادي مباشر"}});
 }
@@ -108,9 +99,9 @@ QCoro::QmlTask AdHocChargeController::submitAdHocCharge(const QString &appointme
     return submitAdHocChargeTask(appointmentText, itemName, amountText, category);
 }
 
-QVariantList AdvanceDepositController::paymentMethods()
+QList<ChoiceOption> AdvanceDepositController::paymentMethods()
 {
-    return choices({{"cash", "نقداً (كاش الصندوق)"}, {"kuraimi", "إيداع بنك الكريمي"}, {"jawali", "محفظة جوالي / كاش"}});
+    return choiceOptions({{"cash", "نقداً (كاش الصندوق)"}, {"kuraimi", "إيداع بنك الكريمي"}, {"jawali", "محفظة جوالي / كاش"}});
 }
 
 QCoro::Task<bool> AdvanceDepositController::submitAdvanceDepositTask(QString patientText, QString amountText,

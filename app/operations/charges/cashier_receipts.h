@@ -10,13 +10,13 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 #include <optional>
 
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
+#include "data/choice_option.h"
 #include "data/dialog_controller.h"
 
 // A typed appointment or patient file number: a whole number of 1 or more
@@ -30,10 +30,10 @@ class AdHocChargeController : public DialogController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList categories READ categories CONSTANT)
+    Q_PROPERTY(QList<ChoiceOption> categories READ categories CONSTANT)
 public:
     using DialogController::DialogController;
-    static QVariantList categories();
+    static QList<ChoiceOption> categories();
 
     // False without sending when the appointment number is not one, the
     // amount is not above 0 or the item name is blank.
@@ -47,10 +47,10 @@ class AdvanceDepositController : public DialogController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList paymentMethods READ paymentMethods CONSTANT)
+    Q_PROPERTY(QList<ChoiceOption> paymentMethods READ paymentMethods CONSTANT)
 public:
     using DialogController::DialogController;
-    static QVariantList paymentMethods();
+    static QList<ChoiceOption> paymentMethods();
 
     // False without sending when the patient file number is not one or the
     // amount is not above 0.

@@ -68,7 +68,7 @@ OpsActionDialog {
             color: AppTheme.mutedText
         }
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "policyBox"
         Layout.fillWidth: true
         label: dialog.isArabic ? "السياسة الافتراضية للخصومات" : "Default Discount Absorption"

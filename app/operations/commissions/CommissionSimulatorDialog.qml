@@ -89,7 +89,7 @@ AppDialog {
             x: discountField.mirroredLayout ? discountField.width - width - 14 : 14
         }
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "policyBox"
         Layout.fillWidth: true
         label: dialog.isArabic ? "طريقة امتصاص الخصم" : "Discount Absorption Policy"

@@ -292,36 +292,14 @@ Rectangle {
                  || (CommissionSummary.isLoading && CommissionSummary.hasValue)
     }
 
-    Button {
-        id: fab
+    FloatingActionButton {
         objectName: "newSplitButton"
-        anchors.bottom: parent.bottom
-        anchors.right: parent.right
-        anchors.margins: 20
-        // Above a snack bar while one shows: it would lie over the button.
-        anchors.bottomMargin: 20 + SnackBar.coveredHeight
-        height: 52
-        leftPadding: 18
-        rightPadding: 20
+        compact: true
+        implicitHeight: 52
+        cornerRadius: 16
+        tone: AppTheme.primary
+        iconName: "add"
         text: screen.isArabic ? "تقييد عمولة فورية" : "New Commission Split"
-        Accessible.name: text
         onClicked: screen.showManualSplitDialog()
-        contentItem: Row {
-            spacing: 8
-            MaterialIcon { name: "add"; color: AppTheme.onColor; anchors.verticalCenter: parent.verticalCenter }
-            Text {
-                textFormat: Text.PlainText
-                text: fab.text
-                color: AppTheme.onColor
-                font.bold: true
-                font.pointSize: AppTheme.pointSize(13.5)
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
-        background: Rectangle {
-            radius: 16
-            color: fab.down ? AppTheme.primaryDeep : AppTheme.primary
-        }
-        FocusRing { controlRadius: 16 }
     }
 }

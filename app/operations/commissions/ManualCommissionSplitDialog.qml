@@ -111,7 +111,7 @@ OpsActionDialog {
             onAccepted: dialog.confirmed()
         }
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "policyBox"
         Layout.fillWidth: true
         label: dialog.isArabic ? "سياسة الخصم" : "Discount Absorption"

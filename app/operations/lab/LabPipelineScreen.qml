@@ -90,18 +90,13 @@ Rectangle {
                         text: screen.isArabic ? "اختيار المريض:" : "Select Patient:"
                         textStyle: AppTheme.labelLarge
                     }
-                    ComboBox {
-                        id: patientBox
+                    AppComboBox {
                         objectName: "patientPicker"
                         Layout.fillWidth: true
                         model: pipeline.patientOptions
-                        textRole: "label"
-                        delegate: PlainComboItem { box: patientBox }
-                        valueRole: "id"
-                        currentIndex: pipeline.patientOptions.findIndex(option => option.id === pipeline.shownId)
-                        Accessible.name: screen.isArabic ? "اختيار المريض" : "Select Patient"
-                        onActivated: pipeline.pickPatient(currentValue)
-                        FocusRing {}
+                        value: pipeline.shownId
+                        accessibleName: screen.isArabic ? "اختيار المريض" : "Select Patient"
+                        onChosen: value => pipeline.pickPatient(value)
                     }
                 }
             }
@@ -192,15 +187,10 @@ Rectangle {
         }
     }
 
-    PrimaryButton {
+    FloatingActionButton {
         id: fab
         objectName: "dispatchButton"
         compact: true
-        anchors.bottom: parent.bottom
-        anchors.right: parent.right
-        anchors.margins: 20
-        // Above a snack bar while one shows: it would lie over the button.
-        anchors.bottomMargin: 20 + SnackBar.coveredHeight
         implicitHeight: 52
         text: screen.isArabic ? "إرسال طلب تصميم وتصنيع" : "Dispatch CAD/CAM Order"
         iconName: "add_shopping_cart"

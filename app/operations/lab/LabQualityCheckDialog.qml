@@ -93,7 +93,7 @@ OpsActionDialog {
         bold: true
         onToggled: form.remakeRequired = checked
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "defectBox"
         Layout.fillWidth: true
         visible: form.remakeRequired

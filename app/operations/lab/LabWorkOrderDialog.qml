@@ -74,7 +74,7 @@ OpsActionDialog {
         color: AppTheme.error
         wrapMode: Text.WordWrap
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "partnerBox"
         Layout.fillWidth: true
         visible: form.partnerOptions.length > 0
@@ -84,7 +84,7 @@ OpsActionDialog {
         value: form.partnerValue
         onChosen: value => form.choosePartner(value)
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "catalogBox"
         Layout.fillWidth: true
         visible: form.partnerOptions.length > 0

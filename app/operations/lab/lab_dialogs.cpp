@@ -80,28 +80,24 @@ std::optional<LabPartner> LabWorkOrderForm::chosenPartner() const
     return first;
 }
 
-QVariantList LabWorkOrderForm::partnerOptions() const
+QList<ChoiceOption> LabWorkOrderForm::partnerOptions() const
 {
-    QVariantList options;
+    QList<ChoiceOption> options;
     for (const LabPartner &partner : labPartnersProvider().partners())
         if (partner.hasId)
-            options.append(QVariantMap{{QStringLiteral("value"), partner.id},
-                                       {QStringLiteral("label"), partner.partnerName}});
+            options.append({partner.id, partner.partnerName});
     return options;
 }
 
-QVariantList LabWorkOrderForm::catalogOptions() const
+QList<ChoiceOption> LabWorkOrderForm::catalogOptions() const
 {
-    QVariantList options{QVariantMap{{QStringLiteral("value"), QString()},
-                                     {QStringLiteral("label"), QStringLiteral("وصف حر (Custom Free-Text)")}}};
+    QList<ChoiceOption> options{{QString(), QStringLiteral("وصف حر (Custom Free-Text)")}};
     if (const std::optional<LabPartner> partner = chosenPartner())
         for (const LabCatalogItem &item : partner->catalogItems)
             if (item.hasId)
-                options.append(QVariantMap{
-                    {QStringLiteral("value"), item.id},
-                    {QStringLiteral("label"), item.name + QStringLiteral(" (") + item.substrateDisplay
-                                                  + QStringLiteral(") - ") + wholeAmountText(item.labBaseCostYer)
-                                                  + QStringLiteral(" YER")}});
+                options.append({item.id, item.name + QStringLiteral(" (") + item.substrateDisplay
+                                             + QStringLiteral(") - ") + wholeAmountText(item.labBaseCostYer)
+                                             + QStringLiteral(" YER")});
     return options;
 }
 
@@ -219,11 +215,11 @@ QCoro::Task<void> LabWorkOrderForm::dispatch(LabWorkOrder order)
         emit sent();
 }
 
-QVariantList LabQualityCheckForm::defectOptions() const
+QList<ChoiceOption> LabQualityCheckForm::defectOptions() const
 {
-    QVariantList options;
+    QList<ChoiceOption> options;
     for (const LabDefectClass &defect : labDefectClasses())
-        options.append(QVariantMap{{QStringLiteral("value"), defect.code}, {QStringLiteral("label"), defect.label}});
+        options.append({defect.code, defect.label});
     return options;
 }
 

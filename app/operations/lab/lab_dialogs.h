@@ -11,13 +11,13 @@
 
 #include <QDate>
 #include <QObject>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 #include <optional>
 
 #include <QCoro/QCoroTask>
 
+#include "data/choice_option.h"
 #include "lab_records.h"
 
 class LabWorkOrderForm : public QObject
@@ -29,10 +29,10 @@ class LabWorkOrderForm : public QObject
     // The failure's text when the partner list could not be loaded.
     Q_PROPERTY(QString partnersError READ partnersError NOTIFY changed)
     Q_PROPERTY(bool noPartners READ noPartners NOTIFY changed)
-    // [{ value, label }] of the partners and of the chosen partner's catalog
+    // The partners and the chosen partner's catalog, each valued by its id
     // ("" stands for the free-text order).
-    Q_PROPERTY(QVariantList partnerOptions READ partnerOptions NOTIFY changed)
-    Q_PROPERTY(QVariantList catalogOptions READ catalogOptions NOTIFY changed)
+    Q_PROPERTY(QList<ChoiceOption> partnerOptions READ partnerOptions NOTIFY changed)
+    Q_PROPERTY(QList<ChoiceOption> catalogOptions READ catalogOptions NOTIFY changed)
     Q_PROPERTY(QVariant partnerValue READ partnerValue NOTIFY changed)
     Q_PROPERTY(QVariant catalogValue READ catalogValue NOTIFY changed)
     Q_PROPERTY(QString costText READ costText WRITE setCostText NOTIFY changed)
@@ -53,8 +53,8 @@ public:
     bool partnersLoading() const;
     QString partnersError() const;
     bool noPartners() const;
-    QVariantList partnerOptions() const;
-    QVariantList catalogOptions() const;
+    QList<ChoiceOption> partnerOptions() const;
+    QList<ChoiceOption> catalogOptions() const;
     QVariant partnerValue() const;
     QVariant catalogValue() const;
     QString costText() const { return m_costText; }
@@ -108,13 +108,13 @@ class LabQualityCheckForm : public QObject
     Q_PROPERTY(bool remakeRequired MEMBER m_remakeRequired NOTIFY changed)
     // "" until a class is chosen.
     Q_PROPERTY(QString defectClass MEMBER m_defectClass NOTIFY changed)
-    // [{ value, label }] in the dialog's order.
-    Q_PROPERTY(QVariantList defectOptions READ defectOptions CONSTANT)
+    // The defect classes in the dialog's order; the value is the class's code.
+    Q_PROPERTY(QList<ChoiceOption> defectOptions READ defectOptions CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 public:
     explicit LabQualityCheckForm(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariantList defectOptions() const;
+    QList<ChoiceOption> defectOptions() const;
     bool busy() const { return m_busy; }
 
     // The audit as the tick boxes, the class and these notes make it.

@@ -94,7 +94,7 @@ Item {
                 width: scroller.availableWidth - barRoom
                 spacing: 14
 
-                OpsComboBox {
+                AppComboBox {
                     id: doctorBox
                     objectName: "doctorBox"
                     Layout.fillWidth: true
@@ -121,7 +121,7 @@ Item {
                         onTextEdited: pos.setFeeText(text)
                         onAccepted: sheet.submit()
                     }
-                    OpsComboBox {
+                    AppComboBox {
                         objectName: "paymentBox"
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignBottom

@@ -78,13 +78,13 @@ void PosBookingController::setPatient(const QVariantMap &patient)
     emit changed();
 }
 
-QVariantList PosBookingController::doctorOptions() const
+QList<ChoiceOption> PosBookingController::doctorOptions() const
 {
     // A doctor without a readable id cannot be booked: no entry.
-    QVariantList options;
+    QList<ChoiceOption> options;
     for (const Json &doctor : m_doctors)
         if (const auto id = readableId(doctor))
-            options.append(QVariantMap{{QStringLiteral("value"), *id}, {QStringLiteral("label"), doctorLabel(doctor)}});
+            options.append({*id, doctorLabel(doctor)});
     return options;
 }
 
@@ -104,15 +104,9 @@ QList<PosProcedureRow> PosBookingController::procedureRows() const
     return rows;
 }
 
-QVariantList PosBookingController::paymentOptions()
+QList<ChoiceOption> PosBookingController::paymentOptions()
 {
-    static const std::pair<const char *, const char *> methods[] = {
-        {"cash", "نقداً (كاش)"}, {"card", "شبكة / بطاقة"}, {"transfer", "تحويل محفظة"}};
-    QVariantList options;
-    for (const auto &[code, label] : methods)
-        options.append(QVariantMap{{QStringLiteral("value"), QString::fromLatin1(code)},
-                                   {QStringLiteral("label"), QString::fromUtf8(label)}});
-    return options;
+    return choiceOptions({{"cash", "نقداً (كاش)"}, {"card", "شبكة / بطاقة"}, {"transfer", "تحويل محفظة"}});
 }
 
 double PosBookingController::total() const

@@ -13,7 +13,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 #include <optional>
@@ -21,6 +20,7 @@
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
+#include "data/choice_option.h"
 #include "data/dialog_controller.h"
 #include "net/json_read.h"
 
@@ -55,12 +55,13 @@ class PosBookingController : public DialogController
     QML_ELEMENT
     Q_PROPERTY(QVariantMap patient READ patient WRITE setPatient NOTIFY patientChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(QVariantList doctorOptions READ doctorOptions NOTIFY changed)
+    // The doctors with a readable id; the value is the id.
+    Q_PROPERTY(QList<ChoiceOption> doctorOptions READ doctorOptions NOTIFY changed)
     Q_PROPERTY(QVariant chosenDoctorId READ chosenDoctorIdForQml NOTIFY changed)
     Q_PROPERTY(QString feeText READ feeText NOTIFY changed)
     Q_PROPERTY(QString feeError READ feeError NOTIFY changed)
     Q_PROPERTY(QList<PosProcedureRow> procedureRows READ procedureRows NOTIFY changed)
-    Q_PROPERTY(QVariantList paymentOptions READ paymentOptions CONSTANT)
+    Q_PROPERTY(QList<ChoiceOption> paymentOptions READ paymentOptions CONSTANT)
     Q_PROPERTY(QString paymentMethod READ paymentMethod NOTIFY changed)
     Q_PROPERTY(double total READ total NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
@@ -76,13 +77,13 @@ public:
     QVariantMap patient() const { return m_patientForQml; }
     void setPatient(const QVariantMap &patient);
     bool isLoading() const { return m_loading; }
-    QVariantList doctorOptions() const;
+    QList<ChoiceOption> doctorOptions() const;
     std::optional<int> chosenDoctorId() const { return m_chosenDoctorId; }
     QString feeText() const { return m_feeText; }
     QString feeError() const { return m_feeError; }
     double consultationFee() const { return m_consultationFee; }
     QList<PosProcedureRow> procedureRows() const;
-    static QVariantList paymentOptions();
+    static QList<ChoiceOption> paymentOptions();
     QString paymentMethod() const { return m_paymentMethod; }
     double total() const;
     QString totalText() const;

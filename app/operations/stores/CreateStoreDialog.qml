@@ -45,7 +45,7 @@ OpsActionDialog {
         text: "WH-CHAIR-02"
         onAccepted: dialog.confirmed()
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "storeTypeBox"
         Layout.fillWidth: true
         label: dialog.isArabic ? "نوع موقع التخزين" : "Store Type"

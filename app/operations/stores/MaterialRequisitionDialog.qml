@@ -35,7 +35,7 @@ OpsActionDialog {
         }
     }
 
-    OpsComboBox {
+    AppComboBox {
         objectName: "materialBox"
         Layout.fillWidth: true
         label: dialog.isArabic ? "المادة السنية المطلوبة *" : "Dental Material *"

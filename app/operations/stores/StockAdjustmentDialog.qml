@@ -31,7 +31,7 @@ OpsActionDialog {
         }
     }
 
-    OpsComboBox {
+    AppComboBox {
         objectName: "adjustmentTypeBox"
         Layout.fillWidth: true
         label: dialog.isArabic ? "نوع التسوية" : "Adjustment Mode"
@@ -55,7 +55,7 @@ OpsActionDialog {
         onAccepted: dialog.confirmed()
         Component.onCompleted: Qt.callLater(() => forceActiveFocus())
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "reasonBox"
         Layout.fillWidth: true
         label: dialog.isArabic ? "سبب التسوية الجردية" : "Reason Code"

@@ -56,7 +56,7 @@ OpsActionDialog {
             text: "LOT-2026-X"
             onAccepted: dialog.confirmed()
         }
-        OpsComboBox {
+        AppComboBox {
             objectName: "unitBox"
             Layout.preferredWidth: 180
             Layout.maximumWidth: 180

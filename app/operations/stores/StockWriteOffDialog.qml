@@ -59,7 +59,7 @@ OpsActionDialog {
         onAccepted: dialog.confirmed()
         Component.onCompleted: Qt.callLater(() => forceActiveFocus())
     }
-    OpsComboBox {
+    AppComboBox {
         objectName: "reasonBox"
         Layout.fillWidth: true
         label: "سبب الإتلاف"

@@ -15,7 +15,7 @@ Rectangle {
     // The picked store, else the first loaded one; null while there is none.
     readonly property var shownStoreId: SelectedStoreId.storeId !== null && SelectedStoreId.storeId !== undefined
                                         ? SelectedStoreId.storeId
-                                        : (Stores.entries.length > 0 ? Stores.entries[0].id : null)
+                                        : (Stores.entries.length > 0 ? Stores.entries[0].value : null)
     readonly property bool hasStore: shownStoreId !== null
     property bool seeding: false
     property string searchText
@@ -156,19 +156,13 @@ Rectangle {
                     text: screen.isArabic ? "موقع التخزين النشط:" : "Active Location:"
                     font.weight: Font.Bold
                 }
-                ComboBox {
-                    id: picker
+                AppComboBox {
                     objectName: "storePicker"
                     Layout.fillWidth: true
                     model: Stores.entries
-                    textRole: "label"
-                    delegate: PlainComboItem { box: picker }
-                    valueRole: "id"
-                    currentIndex: Stores.entries.findIndex(entry => entry.id === screen.shownStoreId)
-                    displayText: currentIndex >= 0 ? currentText : ""
-                    Accessible.name: screen.isArabic ? "موقع التخزين النشط" : "Active Location"
-                    onActivated: SelectedStoreId.pick(currentValue)
-                    FocusRing {}
+                    value: screen.shownStoreId
+                    accessibleName: screen.isArabic ? "موقع التخزين النشط" : "Active Location"
+                    onChosen: value => SelectedStoreId.pick(value)
                 }
             }
         }
@@ -398,14 +392,9 @@ Rectangle {
         visible: (Stores.isLoading && Stores.hasValue) || stock.reloading
     }
 
-    PrimaryButton {
+    FloatingActionButton {
         objectName: "intakeButton"
         compact: true
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 20
-        // Above a snack bar while one shows: it would lie over the button.
-        anchors.bottomMargin: 20 + SnackBar.coveredHeight
         visible: Stores.hasValue && screen.hasStore
         tone: AppTheme.primary
         iconName: "shopping_cart"

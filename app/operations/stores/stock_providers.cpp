@@ -19,20 +19,13 @@ StoresProvider *StoresProvider::create(QQmlEngine *engine, QJSEngine *js)
     return scopeSingleton<StoresProvider>(engine, js);
 }
 
-QVariantList StoresProvider::entries() const
+QList<ChoiceOption> StoresProvider::entries() const
 {
-    QVariantList entries;
-    for (const StoreLocation &store : stores()) {
-        if (!store.id)
-            continue;
-        entries.append(QVariantMap{
-            {QStringLiteral("id"), *store.id},
-            {QStringLiteral("name"), store.name},
-            {QStringLiteral("code"), store.code},
-            {QStringLiteral("typeLabel"), store.typeLabel},
-            {QStringLiteral("label"), store.name + QStringLiteral(" [") + store.code + QStringLiteral("] • ") + store.typeLabel},
-        });
-    }
+    QList<ChoiceOption> entries;
+    for (const StoreLocation &store : stores())
+        if (store.id)
+            entries.append({*store.id, store.name + QStringLiteral(" [") + store.code + QStringLiteral("] • ")
+                                           + store.typeLabel});
     return entries;
 }
 

@@ -13,7 +13,6 @@
 #include <QList>
 #include <QObject>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 #include <map>
 #include <memory>
@@ -23,6 +22,7 @@
 #include <QCoro/QCoroTask>
 
 #include "data/back_office_action.h"
+#include "data/choice_option.h"
 #include "data/json_load.h"
 #include "data/record_reading.h"
 #include "stock_records.h"
@@ -90,15 +90,15 @@ class StoresProvider : public RecordListLoad<StoreLocation>
     QML_NAMED_ELEMENT(Stores)
     QML_SINGLETON
     // The picker's entries, one per store with an id, in the list's order:
-    // `id`, `name`, `code`, `typeLabel` and `label` (name [code] • type).
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY storesChanged)
+    // valued by the id, labelled "name [code] • type".
+    Q_PROPERTY(QList<ChoiceOption> entries READ entries NOTIFY storesChanged)
     Q_PROPERTY(int count READ count NOTIFY storesChanged)
 public:
     explicit StoresProvider(AppScope &scope);
     static StoresProvider *create(QQmlEngine *engine, QJSEngine *js);
 
     const QList<StoreLocation> &stores() const { return records(); }
-    QVariantList entries() const;
+    QList<ChoiceOption> entries() const;
     int count() const { return int(stores().size()); }
 
     Q_INVOKABLE void watch() { ensureLoaded(); }

@@ -34,8 +34,9 @@ AppDialog {
         Accessible.name: label
         onAccepted: dialog.saveDependent()
     }
-    LabelledCombo {
+    AppComboBox {
         objectName: "relationCombo"
+        firstWhenUnmatched: true
         Layout.fillWidth: true
         label: dialog.isArabic ? "صلة القرابة *" : "Relationship *"
         icon: "personAdd"
@@ -51,8 +52,9 @@ AppDialog {
     RowLayout {
         Layout.fillWidth: true
         spacing: 12
-        LabelledCombo {
+        AppComboBox {
             objectName: "genderCombo"
+            firstWhenUnmatched: true
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop

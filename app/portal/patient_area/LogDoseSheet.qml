@@ -45,8 +45,9 @@ BottomSheetFrame {
             text: "Amoxicillin 1g"
             onAccepted: sheet.saveDoseLog()
         }
-        LabelledCombo {
+        AppComboBox {
             objectName: "statusCombo"
+            firstWhenUnmatched: true
             Layout.fillWidth: true
             label: sheet.isArabic ? "حالة الجرعة *" : "Dose Status *"
             icon: "checkCircle"

@@ -33,8 +33,9 @@ BottomSheetFrame {
             title: sheet.isArabic ? "تسجيل مؤشر حيوي جديد" : "Log Vital Reading"
             onCloseClicked: Overlays.closeCurrentRoute()
         }
-        LabelledCombo {
+        AppComboBox {
             objectName: "typeCombo"
+            firstWhenUnmatched: true
             Layout.fillWidth: true
             label: sheet.isArabic ? "نوع القياس الحيوي *" : "Vital Parameter *"
             icon: "medical"

@@ -85,25 +85,14 @@ Rectangle {
                 }
             }
 
-            ColumnLayout {
+            AppComboBox {
+                objectName: "channelBox"
                 Layout.fillWidth: true
-                spacing: 4
-                AppText {
-                    text: "قناة أو حساب السداد *"
-                    textStyle: AppTheme.bodySmall
-                }
-                ComboBox {
-                    id: channelBox
-                    objectName: "channelBox"
-                    Layout.fillWidth: true
-                    model: controller.channels
-                    textRole: "label"
-                    valueRole: "key"
-                    Accessible.name: "قناة أو حساب السداد"
-                    Component.onCompleted: currentIndex = indexOfValue(controller.paymentChannel)
-                    onActivated: controller.paymentChannel = currentValue
-                    FocusRing { controlRadius: 4 }
-                }
+                label: "قناة أو حساب السداد *"
+                accessibleName: "قناة أو حساب السداد"
+                model: controller.channels
+                value: controller.paymentChannel
+                onChosen: value => controller.paymentChannel = value
             }
 
             ColumnLayout {

@@ -80,10 +80,10 @@ Rectangle {
                 clip: true
                 model: directory.specialties
                 delegate: AppChip {
-                    required property var modelData
-                    objectName: "chip_" + modelData.key
+                    required property choiceOption modelData
+                    objectName: "chip_" + modelData.value
                     text: modelData.label
-                    checked: directory.specialty === modelData.key
+                    checked: directory.specialty === modelData.value
                     font.weight: checked ? Font.Bold : Font.Normal
                     contentItem: Text {
                         textFormat: Text.PlainText
@@ -94,8 +94,8 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                     }
                     onClicked: {
-                        directory.specialty = modelData.key
-                        checked = Qt.binding(() => directory.specialty === modelData.key)
+                        directory.specialty = modelData.value
+                        checked = Qt.binding(() => directory.specialty === modelData.value)
                     }
                 }
             }

@@ -52,19 +52,14 @@ QString AppointmentPaymentController::receiptName() const
     return m_receiptImage.isEmpty() ? QString() : QFileInfo(m_receiptImage).fileName();
 }
 
-QVariantList AppointmentPaymentController::channels()
+QList<ChoiceOption> AppointmentPaymentController::channels()
 {
-    static const std::pair<const char *, const char *> entries[] = {
+    return choiceOptions({
         {"kuraimi", "بنك الكريمي المميز (حساب المركز)"},
         {"jawali", "محفظة جوالي / كاش"},
         {"floosak", "محفظة فلوسك (Floosak)"},
         {"cash_desk", "الدفع نقداً في شباك الاستقبال عند الحضور"},
-    };
-    QVariantList list;
-    for (const auto &[key, label] : entries)
-        list.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
-                                {QStringLiteral("label"), QString::fromUtf8(label)}});
-    return list;
+    });
 }
 
 void AppointmentPaymentController::setReceiptImage(const QString &path)

@@ -9,12 +9,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 #include <optional>
 
 #include <QCoro/QCoroTask>
 
+#include "data/choice_option.h"
 #include "net/api_request.h"
 
 // "api/appointments/<id>/submit-payment/".
@@ -40,8 +40,8 @@ class AppointmentPaymentController : public QObject
     Q_PROPERTY(QString receiptImage READ receiptImage NOTIFY changed)
     Q_PROPERTY(QString receiptName READ receiptName NOTIFY changed)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY changed)
-    // [{ key, label }] in the drop-down's order.
-    Q_PROPERTY(QVariantList channels READ channels CONSTANT)
+    // The payment channels in the drop-down's order.
+    Q_PROPERTY(QList<ChoiceOption> channels READ channels CONSTANT)
 public:
     static constexpr const char *cashDesk = "cash_desk";
 
@@ -52,7 +52,7 @@ public:
     QString receiptImage() const { return m_receiptImage; }
     QString receiptName() const;
     bool isSubmitting() const { return m_isSubmitting; }
-    static QVariantList channels();
+    static QList<ChoiceOption> channels();
     void setReceiptImage(const QString &path);
 
     QCoro::Task<void> pickReceiptTask(QObject *context);

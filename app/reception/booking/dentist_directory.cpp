@@ -109,9 +109,9 @@ QList<DoctorCardRow> DentistDirectoryController::cards() const
     return shown;
 }
 
-QVariantList DentistDirectoryController::specialties()
+QList<ChoiceOption> DentistDirectoryController::specialties()
 {
-    static const std::pair<const char *, const char *> labels[] = {
+    return choiceOptions({
         {"all", "جميع التخصصات"},
         {"dentistry_orthodontics", "تقويم الأسنان"},
         {"implantology", "زراعة الأسنان"},
@@ -119,12 +119,7 @@ QVariantList DentistDirectoryController::specialties()
         {"prosthodontics_fixed", "تركيبات وتيجان"},
         {"maxillofacial_surgery", "جراحة الوجه والفكين"},
         {"pediatric", "طب أسنان الأطفال"},
-    };
-    QVariantList chips;
-    for (const auto &[key, label] : labels)
-        chips.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
-                                 {QStringLiteral("label"), QString::fromUtf8(label)}});
-    return chips;
+    });
 }
 
 QString doctorProfilePath(qint64 doctorId)

@@ -10,12 +10,12 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 #include <memory>
 #include <optional>
 
+#include "data/choice_option.h"
 #include "data/json_load.h"
 
 class AppScope;
@@ -77,13 +77,13 @@ class DentistDirectoryController : public QObject
     Q_PROPERTY(QString specialty MEMBER m_specialty NOTIFY cardsChanged)
     Q_PROPERTY(JsonLoad *load READ load CONSTANT)
     Q_PROPERTY(QList<DoctorCardRow> cards READ cards NOTIFY cardsChanged)
-    // [{ key, label }] in chip order.
-    Q_PROPERTY(QVariantList specialties READ specialties CONSTANT)
+    // The specialty chips in order; the value is the specialty's code.
+    Q_PROPERTY(QList<ChoiceOption> specialties READ specialties CONSTANT)
 public:
     explicit DentistDirectoryController(QObject *parent = nullptr);
     JsonLoad *load() const;
     QList<DoctorCardRow> cards() const;
-    static QVariantList specialties();
+    static QList<ChoiceOption> specialties();
 
 signals:
     void cardsChanged();

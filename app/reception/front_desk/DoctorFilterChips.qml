@@ -7,20 +7,13 @@ import app
 // doctors (also when the selected chip is tapped again).
 ListView {
     id: chips
+    // The front desk's doctor chips (valued by the doctor's id, 0 when it is
+    // no whole number, and labelled).
     property var doctors: []
     property var selectedDoctorId: null
     readonly property bool arabic: AppLocale.isArabic
     signal chosen(var doctorId)
 
-    // A doctor's id: its `id` read as text, parsed as a whole number, else 0.
-    function doctorId(doctor) {
-        const text = doctor.id === undefined || doctor.id === null ? "" : String(doctor.id)
-        return /^[+-]?[0-9]+$/.test(text) ? parseInt(text, 10) : 0
-    }
-    function doctorLabel(doctor) {
-        const name = doctor.full_name !== undefined && doctor.full_name !== null ? doctor.full_name : doctor.name
-        return "د. " + (name === undefined || name === null ? "" : String(name))
-    }
     readonly property bool allSelected: selectedDoctorId === null || selectedDoctorId === undefined
 
     objectName: "doctorChips"
@@ -49,14 +42,14 @@ ListView {
     }
 
     delegate: AppChip {
-        required property var modelData
+        required property choiceOption modelData
         required property int index
-        readonly property int doctorId: chips.doctorId(modelData)
+        readonly property int doctorId: modelData.value
         objectName: "chip" + index
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         checkable: false
         checked: !chips.allSelected && chips.selectedDoctorId === doctorId
-        text: chips.doctorLabel(modelData)
+        text: modelData.label
         font.pointSize: AppTheme.pointSize(13)
         onClicked: chips.chosen(checked ? null : doctorId)
         onActiveFocusChanged: if (activeFocus) chips.positionViewAtIndex(index, ListView.Contain)

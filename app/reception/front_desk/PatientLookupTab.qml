@@ -14,12 +14,8 @@ Item {
 
     objectName: "lookupTab"
 
-    function textOf(value) {
-        return value === undefined || value === null ? "" : String(value)
-    }
-    function subtitleOf(result) {
-        const id = result.national_id === undefined || result.national_id === null ? "No ID" : String(result.national_id)
-        return textOf(result.phone) + " • " + id
+    function subtitleOf(result: patientLookupRow): string {
+        return result.phone + " • " + (result.hasNationalId ? result.nationalId : "No ID")
     }
 
     ListView {
@@ -58,10 +54,10 @@ Item {
 
         delegate: AppCard {
             id: card
-            required property var modelData
+            required property patientLookupRow modelData
             required property int index
             objectName: "result" + index
-            readonly property string title: tab.textOf(modelData.full_name)
+            readonly property string title: modelData.fullName
             readonly property string subtitle: tab.subtitleOf(modelData)
             width: results.width - results.leftMargin - results.rightMargin
             padding: 12
@@ -102,7 +98,7 @@ Item {
                     Accessible.name: text + " " + card.title
                     leftPadding: mirrored ? 16 : 42
                     rightPadding: mirrored ? 42 : 16
-                    onClicked: tab.frontDesk.pos.showPosBookingSheet(card.modelData)
+                    onClicked: tab.frontDesk.pos.showPosBookingSheet(card.modelData.record)
                     MaterialIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         x: parent.mirrored ? parent.width - width - 14 : 14

@@ -136,8 +136,9 @@ Pane {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 12
-                    LabelledCombo {
+                    AppComboBox {
                         objectName: "genderBox"
+                        firstWhenUnmatched: true
                         Layout.fillWidth: true
                         Layout.preferredWidth: 6
                         label: dialog.isArabic ? "الجنس *" : "Gender *"

@@ -23,19 +23,26 @@ QVariant FrontDeskState::currentShiftForQml() const
     return currentShift ? jsonToVariant(*currentShift) : QVariant();
 }
 
-QVariantList FrontDeskState::searchResultsForQml() const
+QList<PatientLookupRow> FrontDeskState::searchResultsForQml() const
 {
-    return jsonListToVariant(searchResults);
+    QList<PatientLookupRow> rows;
+    rows.reserve(searchResults.size());
+    for (const Json &result : searchResults) {
+        const std::optional<QString> nationalId = textOf(result, {"national_id"});
+        rows.append({textOf(result, {"full_name"}, QString()), textOf(result, {"phone"}, QString()),
+                     nationalId.value_or(QString()), nationalId.has_value(), jsonToVariant(result).toMap()});
+    }
+    return rows;
 }
 
-QVariantList FrontDeskState::doctorListForQml() const
+QList<ChoiceOption> FrontDeskState::doctorListForQml() const
 {
-    return jsonListToVariant(doctorList);
-}
-
-QVariantList FrontDeskState::pendingTasksForQml() const
-{
-    return jsonListToVariant(pendingTasks);
+    QList<ChoiceOption> chips;
+    chips.reserve(doctorList.size());
+    for (const Json &doctor : doctorList)
+        chips.append({strictIntegerOf(doctor, {"id"}).value_or(0),
+                      QStringLiteral("د. ") + textOf(doctor, {"full_name", "name"}, QString())});
+    return chips;
 }
 
 QVariant FrontDeskState::selectedDoctorIdForQml() const

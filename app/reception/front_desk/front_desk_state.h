@@ -9,12 +9,34 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+#include "data/choice_option.h"
 #include "net/json_read.h"
 #include "reception/hub/queue_entry.h"
+
+// One card of the patient quick lookup: the texts it shows and the reply's
+// row as it came, which "Book & POS" hands to the booking sheet.
+struct PatientLookupRow {
+    Q_GADGET
+    QML_VALUE_TYPE(patientLookupRow)
+    Q_PROPERTY(QString fullName MEMBER fullName)
+    Q_PROPERTY(QString phone MEMBER phone)
+    // Empty with `hasNationalId` false when the reply gave none.
+    Q_PROPERTY(QString nationalId MEMBER nationalId)
+    Q_PROPERTY(bool hasNationalId MEMBER hasNationalId)
+    Q_PROPERTY(QVariantMap record MEMBER record)
+public:
+    QString fullName;
+    QString phone;
+    QString nationalId;
+    bool hasNationalId = false;
+    QVariantMap record;
+
+    bool operator==(const PatientLookupRow &) const = default;
+};
 
 struct FrontDeskState {
     Q_GADGET
@@ -25,9 +47,10 @@ struct FrontDeskState {
     Q_PROPERTY(int totalToday MEMBER totalToday)
     Q_PROPERTY(QVariant dashboard READ dashboardForQml)
     Q_PROPERTY(QVariant currentShift READ currentShiftForQml)
-    Q_PROPERTY(QVariantList searchResults READ searchResultsForQml)
-    Q_PROPERTY(QVariantList doctorList READ doctorListForQml)
-    Q_PROPERTY(QVariantList pendingTasks READ pendingTasksForQml)
+    Q_PROPERTY(QList<PatientLookupRow> searchResults READ searchResultsForQml)
+    // The doctor filter's chips: valued by the doctor's id (0 when it is no
+    // integer), labelled "د. " and the name.
+    Q_PROPERTY(QList<ChoiceOption> doctorList READ doctorListForQml)
     Q_PROPERTY(QVariant selectedDoctorId READ selectedDoctorIdForQml)
     Q_PROPERTY(bool isSearching MEMBER isSearching)
     Q_PROPERTY(QVariant errorMessage READ errorMessageForQml)
@@ -57,9 +80,8 @@ public:
 private:
     QVariant dashboardForQml() const;
     QVariant currentShiftForQml() const;
-    QVariantList searchResultsForQml() const;
-    QVariantList doctorListForQml() const;
-    QVariantList pendingTasksForQml() const;
+    QList<PatientLookupRow> searchResultsForQml() const;
+    QList<ChoiceOption> doctorListForQml() const;
     QVariant selectedDoctorIdForQml() const;
     QVariant errorMessageForQml() const;
 };

@@ -328,11 +328,11 @@ private slots:
         QCOMPARE(state.stateAt("21_O"), State::Sound);
         QVERIFY(!state.error);
         // Surfaces, not teeth, over the whole record; sound is not counted.
-        const QVariantList counts = notifier->stateCounts();
-        QCOMPARE(counts[int(State::Missing)].toInt(), 2);
-        QCOMPARE(counts[int(State::Caries)].toInt(), 1);
-        QCOMPARE(counts[int(State::Crown)].toInt(), 1);
-        QCOMPARE(counts[int(State::Sound)].toInt(), 0);
+        const QList<int> counts = notifier->stateCounts();
+        QCOMPARE(counts[int(State::Missing)], 2);
+        QCOMPARE(counts[int(State::Caries)], 1);
+        QCOMPARE(counts[int(State::Crown)], 1);
+        QCOMPARE(counts[int(State::Sound)], 0);
     }
 
     void loadFailures_data()
@@ -478,7 +478,7 @@ private slots:
         }
         surfaces.sort();
         QCOMPARE(surfaces, QStringList({"B", "D", "L", "M"}));
-        QCOMPARE(notifier.stateCounts()[int(State::Crown)].toInt(), 5);
+        QCOMPARE(notifier.stateCounts()[int(State::Crown)], 5);
 
         m_backend->clearRequests();
         odontogramProvider().applyStateToTooth(7, 16, State::Crown);  // already so

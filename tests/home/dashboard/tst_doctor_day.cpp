@@ -327,7 +327,7 @@ private slots:
         auto &notifier = actions();
         auto first = notifier.updateDoctorDayStatusTask(31, QStringLiteral("completed"));
         auto firstEnqueue = notifier.enqueueRegisteredPatientTask("A", "", "7");
-        QCOMPARE(notifier.busyAppointments(), QVariantList{31});
+        QCOMPARE(notifier.busyAppointments(), QList<int>{31});
         QCOMPARE(notifier.busyPatients(), QStringList{"7"});
         QVERIFY(notifier.isLoading());
         QCOMPARE(run(notifier.updateDoctorDayStatusTask(31, QStringLiteral("completed"))), false);

@@ -322,7 +322,7 @@ private slots:
         form.setPatientId(12);
         QCOMPARE(form.partnerValue(), QVariant(qint64(4)));
         QCOMPARE(form.catalogOptions().size(), 3);
-        QCOMPARE(form.catalogOptions().at(1).toMap().value("label").toString(), QStringLiteral("Zirconia (Zr) - 1500 YER"));
+        QCOMPARE(form.catalogOptions().at(1).label, QStringLiteral("Zirconia (Zr) - 1500 YER"));
         form.chooseCatalogItem(qint64(31));
         QCOMPARE(form.costText(), QStringLiteral("1500"));
         form.chooseCatalogItem(QString());
@@ -471,8 +471,8 @@ private slots:
         QVERIFY(runUntil([&] { return !routed.patientOptions().isEmpty(); }));
         QCOMPARE(routed.shownName(), QStringLiteral("Omar"));
         QStringList labels;
-        for (const QVariant &option : routed.patientOptions())
-            labels << option.toMap().value("label").toString();
+        for (const ChoiceOption &option : routed.patientOptions())
+            labels << option.label;
         QCOMPARE(labels, (QStringList{QStringLiteral("Huda (\u2066#5\u2069)"), QStringLiteral("مريض #14 (\u2066#14\u2069)"),
                                       QStringLiteral("Omar (\u2066#9\u2069)")}));
         // Opened without parameters: patient 1 is not in the list, so 5.

@@ -121,7 +121,7 @@ Item {
         name: "PointOfSale"
         when: windowShown
 
-        // The lookup's row crosses QML as it comes from the reply; the
+        // The lookup row's record crosses QML as it comes from the reply; the
         // booking sends its id as the integer's text, never "101.0".
         function test_aLookupResultIsBookedWithItsIntegerId() {
             OpsBackend.clear()
@@ -132,7 +132,7 @@ Item {
             OpsBackend.reply("POST", "/api/appointments/", 201, '{"status":"success","data":{"id":900}}')
             lease.notifier.searchPatients("منى")
             tryVerify(() => lease.notifier.state.searchResults.length === 1)
-            const sheet = createTemporaryObject(posComponent, root, { patient: lease.notifier.state.searchResults[0] })
+            const sheet = createTemporaryObject(posComponent, root, { patient: lease.notifier.state.searchResults[0].record })
             tryCompare(findChild(sheet, "posController"), "isLoading", false)
             mouseClick(findChild(sheet, "collectBookingButton"))
             tryVerify(() => OpsBackend.count("POST", "/api/appointments/") === 1)

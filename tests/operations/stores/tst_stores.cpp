@@ -236,7 +236,7 @@ private slots:
                     ScriptedReply::json(200, R"({"status":"success","data":[{"name":"no id"},{"id":5},{"id":6}]})"));
         QCOMPARE(settle(resolveShownStoreId()).value.value_or(std::nullopt), std::optional<int>(5));
         QCOMPARE(storesProvider().entries().size(), 2);
-        QCOMPARE(storesProvider().entries().constFirst().toMap().value("label").toString(),
+        QCOMPARE(storesProvider().entries().constFirst().label,
                  QStringLiteral("المخزن [WH-01] • مخزن كرسي عيادة"));
         selectedStoreIdProvider().pick(9);
         QCOMPARE(shownStoreId(), std::optional<int>(9));
