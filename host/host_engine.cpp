@@ -17,6 +17,11 @@ bool HostEngine::begin()
     // Relative asset paths ("assets/logos/icon.png") resolve inside data/.
     m_engine->setBaseUrl(QUrl::fromLocalFile(QDir(m_dataDir).absolutePath() + QLatin1Char('/')));
     m_engine->setProperty("entryPointArguments", m_arguments);
+    // The brand images are read by their suffix's format (asset_images.h).
+    const QString assets = QDir(m_dataDir).filePath(QStringLiteral("assets"));
+    m_engine->addImageProvider(QStringLiteral("assets"), new AssetImageProvider(assets));
+    m_assetUrls = std::make_unique<AssetUrlInterceptor>(assets);
+    m_engine->addUrlInterceptor(m_assetUrls.get());
     QObject::connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     QQmlComponent module(m_engine.get());

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "asset_images.h"
+
 class HostEngine
 {
 public:
@@ -36,6 +38,8 @@ public:
 private:
     QString m_dataDir;
     QStringList m_arguments;
+    // Declared before the engine: released after it.
+    std::unique_ptr<AssetUrlInterceptor> m_assetUrls;
     std::unique_ptr<QQmlEngine> m_engine;
     // Declared after the engine: released before it.
     std::unique_ptr<QQmlComponent> m_root;

@@ -3,6 +3,7 @@
 // the event loop.
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QThread>
 
 #include "command_line.h"
 #include "host_engine.h"
@@ -28,6 +29,11 @@ int main(int argc, char **argv)
 
     // The native plugins, the module's code and the font configuration load
     // while the toolkit connects to the display.
+    // The first thread the toolkit meets is its main thread: this one,
+    // before the prefetch threads below (a QLibrary they make is the
+    // toolkit's object) can be taken for it and the application refuses to
+    // run its events here.
+    QThread::currentThread();
     const QString programDir = programDirectory();
     const QString dataDir = programDir + QStringLiteral("/data");
     const QString nativePlugins = nativePluginsLibraryPath(programDir);

@@ -2,6 +2,7 @@
 // exit codes.
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLibrary>
 #include <QProcess>
 #include <QQuickItem>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QTest>
 
+#include "asset_images.h"
 #include "command_line.h"
 #include "host_engine.h"
 #include "host_window.h"
@@ -176,6 +178,55 @@ private slots:
         // The prefetch starts before the toolkit: the program's folder it
         // finds is the one the toolkit reports later.
         QCOMPARE(programDirectory(), QCoreApplication::applicationDirPath());
+    }
+
+    // A brand image is read at the file loader's size: scaled down to fit
+    // the request with its aspect kept, never up.
+    void assetReadSize_data()
+    {
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("read");
+        QTest::newRow("no request") << QSize(-1, -1) << QSize(640, 256);
+        QTest::newRow("square box fits the width") << QSize(264, 264) << QSize(264, 106);
+        QTest::newRow("height only") << QSize(0, 128) << QSize(320, 128);
+        QTest::newRow("larger than the image") << QSize(1280, 1280) << QSize(640, 256);
+    }
+    void assetReadSize()
+    {
+        QFETCH(QSize, requested);
+        QTEST(::assetReadSize(QSize(640, 256), requested), "read");
+    }
+
+    // The interceptor hands only PNG and JPEG files of the assets folder to
+    // the provider, which reads them and nothing outside the folder.
+    void assetImages_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("provided");
+        QTest::newRow("png in the folder") << QStringLiteral("logos/logo.png") << true;
+        QTest::newRow("jpeg suffix") << QStringLiteral("logos/photo.JPG") << true;
+        QTest::newRow("other format") << QStringLiteral("logos/icon.ico") << false;
+        QTest::newRow("leaves the folder") << QStringLiteral("../app/qmldir.png") << false;
+    }
+    void assetImages()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, provided);
+        const QString assets = QStringLiteral(ORVANE_DATA_DIR "/assets");
+        AssetUrlInterceptor interceptor(assets);
+        const QUrl url = QUrl::fromLocalFile(assets + u'/' + file);
+        const QUrl intercepted = interceptor.intercept(url, QQmlAbstractUrlInterceptor::UrlString);
+        QCOMPARE(intercepted.scheme() == u"image", provided);
+        QCOMPARE(interceptor.intercept(url, QQmlAbstractUrlInterceptor::QmlFile), url);
+        AssetImageProvider provider(assets);
+        if (provided && file == u"logos/logo.png") {
+            QSize size;
+            const QImage image = provider.requestImage(intercepted.path().mid(1), &size, QSize(264, 264));
+            QCOMPARE(image.size(), QSize(264, 106));
+            QCOMPARE(size, image.size());
+        }
+        if (file.startsWith(u".."))
+            QVERIFY(provider.requestImage(file, nullptr, {}).isNull());
     }
 
     // Closing the window ends the event loop with exit code 0.

@@ -22,13 +22,17 @@ AbstractButton {
 
     contentItem: Row {
         spacing: 6
-        ChartIcon {
-            visible: chip.iconName !== ""
-            name: chip.iconName
-            color: chip.iconColor
+        // Made only for a chip with an icon.
+        Loader {
+            active: chip.iconName !== ""
+            visible: active
             width: 16
             height: 16
             anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: ChartIcon {
+                name: chip.iconName
+                color: chip.iconColor
+            }
         }
         Text {
             textFormat: Text.PlainText

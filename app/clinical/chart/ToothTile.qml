@@ -69,25 +69,31 @@ Item {
                     centreSurface: states.centre
                     isSelected: tile.isSelected
                 }
-                MissingToothCrossPainter {
+                // The cross and the badge are made only for a tooth that
+                // shows them: most teeth show neither, and the chart builds
+                // sooner without a painter and an icon per tooth.
+                Loader {
                     objectName: "missingCross"
                     anchors.fill: parent
-                    visible: states.showsMissingCross
+                    active: states.showsMissingCross
+                    sourceComponent: MissingToothCrossPainter {}
                 }
-                Rectangle {
+                Loader {
                     objectName: "implantBadge"
-                    visible: states.showsImplantBadge
+                    active: states.showsImplantBadge
                     anchors.centerIn: parent
-                    width: 18
-                    height: 18
-                    radius: 9
-                    color: AppTheme.success
-                    ChartIcon {
-                        anchors.centerIn: parent
-                        name: "implant"
-                        color: AppTheme.onColor
-                        width: 12
-                        height: 12
+                    sourceComponent: Rectangle {
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: AppTheme.success
+                        ChartIcon {
+                            anchors.centerIn: parent
+                            name: "implant"
+                            color: AppTheme.onColor
+                            width: 12
+                            height: 12
+                        }
                     }
                 }
                 Rectangle {
