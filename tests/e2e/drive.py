@@ -1181,7 +1181,15 @@ def accountant_road(run):
         run.xdotool("click", "5")
         time.sleep(0.1)
     time.sleep(1)
-    buttons = poll(lambda: run.named(app, SETTLE_NOW), 5)
+    buttons = poll(lambda: run.named(app, SETTLE_NOW), 5) or []
+    # The lowest entry a user can click: the screen's corner button lies over
+    # the list's bottom until the list is scrolled to its end.
+    corner = run.named(app, "تقييد عمولة فورية")
+    if corner:
+        top = corner[0].accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+        buttons = [node for node in buttons
+                   if (lambda box: box.y + box.height < top)(node.accessible.queryComponent().getExtents(
+                       pyatspi.DESKTOP_COORDS))]
     target = buttons[-1] if buttons else first
     tx, ty = target.centre()
     # An entry shown above the one settled: it must stay where it is.

@@ -229,7 +229,7 @@ private slots:
     void initTestCase()
     {
         m_service = std::make_unique<DemoService>(fixtures, signingKey, [this] { return m_now; });
-        for (const QString &user : {"dentist", "reception", "patient", "accountant", "lab"}) {
+        for (const QString &user : QStringList{"dentist", "reception", "patient", "accountant", "lab"}) {
             const QByteArray login = "{\"username\":\"" + user.toUtf8() + "\",\"password\":\"demo1234\"}";
             const Json session = parsed(m_service->answer(request("POST", "/api/token/", login, false, {})).body);
             m_access.insert(user, textOf(session["data"], {"access"}, QString()));
