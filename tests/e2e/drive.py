@@ -33,7 +33,13 @@ CASE_BUDGET_S = 75
 ROAD_BUDGET_S = 220
 SERVICE_PORT = 8000
 # Where a control of the 1366x768 screen can be clicked: above the bottom edge.
+SCREEN_HEIGHT = 768
 VIEW_BOTTOM = 740
+# The room between a message across the window's foot and its text.
+MESSAGE_PADDING = 16
+# A search scrolls at most this many wheel steps towards a node out of view;
+# one for a node not made yet half as many down, then as many up.
+MAX_WHEEL_STEPS = 46
 PASSWORD = "demo1234"  # the demo users' password (tools/demo-service/fixtures/users.json)
 
 SIGN_IN_TITLE = "تسجيل الدخول السريري 🩺"
@@ -62,8 +68,10 @@ ANSWER = "AGENT: "
 # A video call's case does two sign-ins and a call on a loaded machine.
 CALL_CASE_BUDGET_S = 200
 
+# The tree module beside this file leaves no compiled copy in the sources.
+sys.dont_write_bytecode = True
 try:
-    import pyatspi
+    import a11y
 except (ImportError, ValueError) as error:
     print(f"SKIP: AT-SPI for Python is missing ({error}); scripts/setup installs python3-pyatspi")
     sys.exit(SKIP)
@@ -90,18 +98,6 @@ def poll(check, timeout, interval=0.25):
         time.sleep(interval)
 
 
-class Node:
-    def __init__(self, accessible, role, name, editable):
-        self.accessible = accessible
-        self.role = role
-        self.name = name
-        self.editable = editable
-
-    def centre(self):
-        box = self.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return box.x + box.width // 2, box.y + box.height // 2
-
-
 class Run:
     """The display, the service and the program of one test; stop() ends all three."""
 
@@ -115,7 +111,25 @@ class Run:
         self.program_runs = 0
         self.agents = []
         self.keep_work = False
-        self.step = "the start"  # the last control asked for, named in an overtime failure
+        self.started = time.monotonic()
+        # The steps asked for, with their times: the last one is named in an
+        # overtime failure, all of them at the case's end.
+        self.steps = []
+        self.step = "the start"
+        self.tree = None  # the accessibility bus, once a program is started
+        self.pointer = None  # where the last move left the pointer, as xdotool's texts
+
+    @property
+    def step(self):
+        return self.steps[-1][1]
+
+    @step.setter
+    def step(self, what):
+        self.steps.append((time.monotonic() - self.started, what))
+
+    def timeline(self):
+        """The steps with the second each began at, one a line."""
+        return "\n".join(f"{at:6.1f} s  {what}" for at, what in self.steps)
 
     # --- processes -------------------------------------------------------
 
@@ -217,55 +231,23 @@ class Run:
 
     def application(self):
         """The program's accessible application, once it is on the bus."""
-        pid = self.program.pid
-
-        def find():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for index in range(desktop.childCount):
-                try:
-                    app = desktop.getChildAtIndex(index)
-                    if app is not None and app.get_process_id() == pid:
-                        return app
-                except Exception:  # an application that left meanwhile
-                    continue
-            return None
-
-        app = poll(find, 20)
+        if self.tree is None:
+            self.tree = a11y.Tree()
+        app = poll(lambda: self.tree.application(self.program.pid), 20)
         if not app:
             raise Failure("the program did not appear in the accessibility tree")
         return app
 
     def nodes(self, app):
         """Every showing node of the program's windows, in tree order."""
-        found = []
-
-        def walk(accessible, depth):
-            try:
-                states = accessible.getState()
-                if depth > 1 and not states.contains(pyatspi.STATE_SHOWING):
-                    return
-                role = accessible.getRoleName()
-                found.append(Node(accessible, role, accessible.name or "",
-                                  states.contains(pyatspi.STATE_EDITABLE)))
-                children = [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
-            except Exception:  # a node destroyed while we read it
-                return
-            for child in children:
-                if child is not None:
-                    walk(child, depth + 1)
-
-        try:
-            app.clearCache()
-        except Exception:
-            pass
-        walk(app, 0)
-        return found
+        return self.tree.nodes(app)
 
     def texts(self, app):
         return {node.name for node in self.nodes(app) if node.name}
 
     def wait_for_texts(self, app, wanted, what, timeout=20, forbidden=()):
         """Waits until every text of `wanted` is shown; fails at once on a `forbidden` one."""
+        self.step = what
         seen = set()
 
         def check():
@@ -307,12 +289,14 @@ class Run:
         tiles = sorted(max(columns.values(), key=len), key=lambda entry: entry[0])
         return tiles[index][1] if index < len(tiles) else None
 
-    def named(self, app, name, role=None, prefix=False):
+    def named(self, app, name, role=None, prefix=False, hidden=False):
         """The showing nodes named `name` (or whose name starts with it, or
-        holds it where `prefix` is PART), in tree order."""
+        holds it where `prefix` is PART), in tree order; with `hidden`, the
+        nodes that the window does not show as well (`showing` tells them
+        apart)."""
         found = []
         name = plain(name)
-        for node in self.nodes(app):
+        for node in self.tree.nodes(app, hidden=True) if hidden else self.nodes(app):
             shown = plain(node.name)
             if prefix == PART:
                 matches = name in shown
@@ -322,54 +306,91 @@ class Run:
                 found.append(node)
         return found
 
-    def seek(self, app, name, role=None, prefix=False, index=0):
-        """The nodes named `name` once one of them is in view, scrolling the
-        content under the middle of the window down, then back up, to find it
-        (a list creates the rows it shows only)."""
-        for step in range(60):
-            found = self.named(app, name, role, prefix)
-            if len(found) > index and self.safe_centre(found[index]) is not None:
-                return found
-            if step in (0, 1):  # the screen may still be filling
-                time.sleep(0.5)
-                continue
-            self.xdotool("mousemove", "--sync", "560", "560", "click", "5" if step < 25 else "4")
-            time.sleep(0.1)
-        return None
+    @staticmethod
+    def off_view(node):
+        """1 for a node wholly below the window, -1 for one wholly above it,
+        else 0 (in view, hidden where it stands, or gone)."""
+        try:
+            box = node.box()
+        except Exception:
+            return 0
+        if box.width <= 0 or box.height <= 0:
+            return 0
+        if box.y >= SCREEN_HEIGHT:
+            return 1
+        return -1 if box.y + box.height <= 0 else 0
 
-    def wait_node(self, app, name, what, timeout=20, role=None, prefix=False, index=0):
-        """The `index`th showing node named `name`, once there (scrolled to
-        when it is further down a list)."""
-        nodes = poll(lambda: (lambda found: found if len(found) > index else None)(
-            self.named(app, name, role, prefix)), min(timeout, 6)) or self.seek(app, name, role, prefix, index)
-        if not nodes and timeout > 6:
-            nodes = poll(lambda: (lambda found: found if len(found) > index else None)(
-                self.named(app, name, role, prefix)), timeout - 6)
-        if not nodes:
-            self.screenshot("failure.png")
-            raise Failure(f"{what}: no {name!r} on screen within {timeout} s\non screen: {sorted(self.texts(app))}")
-        return nodes[index]
+    def wheel(self, direction):
+        """One wheel step over the content in the middle of the window: down
+        for 1, up for -1."""
+        self.xdotool("mousemove", "--sync", "560", "560", "click", "5" if direction > 0 else "4")
 
-    def reveal(self, app, node, name, role=None, prefix=False, index=0):
-        """The node scrolled into the window's view (wheel steps over the
-        content under it), found again after each step."""
+    def wait_node(self, app, name, what, timeout=20, role=None, prefix=False):
+        """The first showing node named `name`, once there. One that the page
+        holds further down (or up) is scrolled to at once; one that the screen
+        has not made (a list makes the rows it shows only) is looked for
+        after the first seconds by scrolling down, then back up."""
+        start = time.monotonic()
+        towards = 0  # wheel steps towards a node out of view
+        blind = 0  # wheel steps of the search for a node not made yet
+        while True:
+            every = self.named(app, name, role, prefix, hidden=True)
+            shown = [node for node in every if node.showing]
+            if shown:
+                return shown[0]
+            away = next((side for side in map(self.off_view, every) if side), 0) if towards < MAX_WHEEL_STEPS else 0
+            waited = time.monotonic() - start
+            if away:
+                self.wheel(away)
+                towards += 1
+                time.sleep(0.1)
+            elif waited >= timeout:
+                self.screenshot("failure.png")
+                raise Failure(f"{what}: no {name!r} on screen within {timeout} s\n"
+                              f"on screen: {sorted(self.texts(app))}")
+            elif waited >= min(timeout, 6) and blind < MAX_WHEEL_STEPS * 3 // 2:
+                self.wheel(1 if blind < MAX_WHEEL_STEPS // 2 else -1)
+                blind += 1
+                time.sleep(0.1)
+            else:
+                time.sleep(0.25)
+
+    def view_bottom(self, app):
+        """Where the window's content stops taking clicks: above its bottom
+        edge, or above the message (snack bar) shown across its foot."""
+        bottom = VIEW_BOTTOM
+        for node in self.nodes(app):
+            if node.role == "alert":
+                top = (lambda box: box.y if box else SCREEN_HEIGHT)(self.safe_box(node))
+                if top > SCREEN_HEIGHT * 2 // 3:
+                    bottom = min(bottom, top - MESSAGE_PADDING)
+        return bottom
+
+    def reveal(self, app, node, name, role=None, prefix=False):
+        """The node scrolled into the window's view, above a message shown
+        across its foot (wheel steps over the content), found again after
+        each step. A control that the page cannot lift above the message
+        (it is at its end) is given back once the message has gone."""
         for _ in range(12):
             centre = self.safe_centre(node)
             # The bars above the content do not scroll: only a control below
             # the window's edge, or above its top, is brought into view.
-            if centre is None or 0 <= centre[1] < VIEW_BOTTOM:
+            if centre is None or 0 <= centre[1] < self.view_bottom(app):
                 return node
-            self.xdotool("mousemove", "--sync", "560", "560", "click", "4" if centre[1] < 0 else "5")
-            time.sleep(0.15)
+            self.wheel(-1 if centre[1] < 0 else 1)
+            time.sleep(0.3)
             found = self.named(app, name, role, prefix)
-            if len(found) > index:
-                node = found[index]
+            if found:
+                node = found[0]
+            if self.safe_centre(node) == centre and 0 <= centre[1] < VIEW_BOTTOM:
+                poll(lambda: self.view_bottom(app) > centre[1], 15)
+                return node
         return node
 
-    def click_named(self, app, name, what, timeout=20, role=None, prefix=False, index=0):
+    def click_named(self, app, name, what, timeout=20, role=None, prefix=False):
         self.step = what
-        node = self.wait_node(app, name, what, timeout, role, prefix, index)
-        node = self.reveal(app, node, name, role, prefix, index)
+        node = self.wait_node(app, name, what, timeout, role, prefix)
+        node = self.reveal(app, node, name, role, prefix)
         # A control that is still moving into place is clicked where it stops.
         settled = poll(lambda: (lambda a, b: a == b)(self.safe_centre(node), (time.sleep(0.3), self.safe_centre(node))[1]),
                        5)
@@ -390,6 +411,13 @@ class Run:
         self.screenshot("failure.png")
         places = [(node.role, self.safe_centre(node)) for node in self.named(app, name, prefix=prefix)]
         raise Failure(f"{what}: {shown!r} did not appear after clicks on {places}: {sorted(self.texts(app))}")
+
+    @staticmethod
+    def safe_box(node):
+        try:
+            return node.box()
+        except Exception:
+            return None
 
     @staticmethod
     def safe_centre(node):
@@ -430,12 +458,21 @@ class Run:
             requests.append((parts[1], urllib.parse.unquote(parts[2]), int(parts[3]), keys))
         return requests
 
-    def expect_request(self, since, method, path, keys=(), what="", timeout=15, status=(200, 299)):
+    def expect_request(self, since, method, path, keys=(), what="", timeout=15, status=(200, 299), app=None,
+                       refusals=()):
         """Waits until the service answered `method` on a path matching `path` (a
-        regular expression) with a status in `status` and a body holding `keys`."""
+        regular expression) with a status in `status` and a body holding `keys`;
+        fails at once when the screen of `app` shows one of `refusals` (the
+        program's own word that it sends nothing)."""
+        self.step = what
         pattern = re.compile(path + "$")
 
         def seen():
+            if refusals:
+                shown = [text for text in refusals if text in self.texts(app)]
+                if shown:
+                    self.screenshot("failure.png")
+                    raise Failure(f"{what}: the program sent nothing and showed {shown}")
             for got in self.received(since):
                 if got[0] == method and pattern.match(got[1]) and status[0] <= got[2] <= status[1] \
                         and set(keys) <= got[3]:
@@ -456,6 +493,18 @@ class Run:
     # --- input ------------------------------------------------------------
 
     def xdotool(self, *arguments):
+        """Runs xdotool on the display. A leading `mousemove --sync X Y` to
+        where the pointer already is is left out: xdotool then waits for a
+        motion that never comes, 15 s each time (a wheel step over the same
+        place, a second click on the same button). Nothing but these calls
+        moves the pointer of the test's own display."""
+        if arguments[:2] == ("mousemove", "--sync") and len(arguments) >= 4:
+            target = (str(arguments[2]), str(arguments[3]))
+            if target == self.pointer:
+                arguments = arguments[4:]
+            self.pointer = target
+            if not arguments:
+                return
         subprocess.run(["xdotool", *arguments], check=True, env={**os.environ, "DISPLAY": self.display},
                        stdout=subprocess.DEVNULL, timeout=30)
 
@@ -579,8 +628,7 @@ def plain(text):
 
 def field_text(node):
     try:
-        text = node.accessible.queryText()
-        return text.getText(0, text.characterCount)
+        return node.text()
     except Exception:  # the field left the screen
         return ""
 
@@ -827,11 +875,11 @@ def click_in_view(run, app, name, what):
         run.safe_centre(node), (time.sleep(0.3), run.safe_centre(node))[1]), 5)
     if not settled:
         raise Failure(f"{what}: {name!r} did not come to rest")
-    box = node.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    box = node.box()
     covered = [bar for bar in run.nodes(app) if bar.name.startswith(WALK_IN_DONE)]
     limit = VIEW_BOTTOM + 28
     if covered:
-        limit = min(limit, covered[0].accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
+        limit = min(limit, covered[0].box().y)
     if box.y < 0 or box.y + box.height > limit:
         run.screenshot("failure.png")
         raise Failure(f"{what}: {name!r} spans y {box.y}..{box.y + box.height}, outside the visible {limit}")
@@ -882,7 +930,7 @@ def reception_road(run):
     run.click_named(app, "💳 حجز ودفع مسبق (POS)", "the POS entry")
     run.wait_for_texts(app, ["المريض: " + DEMO_PATIENT], "the POS sheet")
     # The sheet is ready once its doctors are in (the send button waits for one).
-    poll(lambda: any(node.name == POS_SEND and node.accessible.getState().contains(pyatspi.STATE_ENABLED)
+    poll(lambda: any(node.name == POS_SEND and node.enabled()
                      for node in run.named(app, POS_SEND)), 15)
     click_in_view(run, app, POS_SEND, "the POS sheet's send button")
     run.expect_request(since, "POST", r"/api/appointments/",
@@ -976,7 +1024,7 @@ def patient_road(run):
     confirm = "تأكيد الحجز المبدئي"
 
     def confirm_enabled():
-        return any(node.accessible.getState().contains(pyatspi.STATE_ENABLED) for node in run.named(app, confirm))
+        return any(node.enabled() for node in run.named(app, confirm))
 
     for _ in range(3):
         run.click(run.wait_node(app, "09:00", "tomorrow's free slots"))
@@ -1102,8 +1150,9 @@ def dentist_road(run):
         run.xdotool("mousemove", "--sync", str(x - 80 + step * 20), str(y + (15 if step % 2 else -15)))
     run.xdotool("mouseup", "1")
     run.click_named(app, "اعتماد التوقيع إلكترونياً", "the signature's accept button")
+    # The pad that took no stroke of the drawing asks for a signature instead.
     signed = run.expect_request(since, "POST", r"/api/dental/treatment-plans/TP-2026-\d+/sign/", ["signature_image"],
-                                "the consent signature")
+                                "the consent signature", app=app, refusals=["يرجى توقيع المريض في المربع أولاً"])
     if signed[1] == "/api/dental/treatment-plans/TP-2026-031/sign/":
         raise Failure("the consent signature went to the fixtures' draft, not to the new plan")
     # A care card to this patient's phone, from the cockpit again.
@@ -1186,10 +1235,8 @@ def accountant_road(run):
     # the list's bottom until the list is scrolled to its end.
     corner = run.named(app, "تقييد عمولة فورية")
     if corner:
-        top = corner[0].accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
-        buttons = [node for node in buttons
-                   if (lambda box: box.y + box.height < top)(node.accessible.queryComponent().getExtents(
-                       pyatspi.DESKTOP_COORDS))]
+        top = corner[0].box().y
+        buttons = [node for node in buttons if (lambda box: box.y + box.height < top)(node.box())]
     target = buttons[-1] if buttons else first
     tx, ty = target.centre()
     # An entry shown above the one settled: it must stay where it is.
@@ -1292,11 +1339,13 @@ def main():
                 shutil.rmtree(run.work, ignore_errors=True)
             return 0
         print(f"PASS: {args.case}")
+        print(run.timeline())
         shutil.rmtree(run.work, ignore_errors=True)
         return 0
     except (Failure, Overtime) as failure:
         signal.alarm(0)
         print(f"FAIL: {args.case}: {failure}")
+        print(run.timeline())
         print(f"logs and screenshots: {run.work}")
         print("--- service log (tail) ---")
         print("\n".join(run.service_log()[-30:]))
