@@ -330,6 +330,7 @@ class Run:
         holds further down (or up) is scrolled to at once; one that the screen
         has not made (a list makes the rows it shows only) is looked for
         after the first seconds by scrolling down, then back up."""
+        self.step = what
         start = time.monotonic()
         towards = 0  # wheel steps towards a node out of view
         blind = 0  # wheel steps of the search for a node not made yet
@@ -388,7 +389,6 @@ class Run:
         return node
 
     def click_named(self, app, name, what, timeout=20, role=None, prefix=False):
-        self.step = what
         node = self.wait_node(app, name, what, timeout, role, prefix)
         node = self.reveal(app, node, name, role, prefix)
         # A control that is still moving into place is clicked where it stops.
