@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
+#include <utility>
 
 #include "core/app_scope.h"
 #include "treatment_plan_actions.h"
@@ -80,6 +81,7 @@ void SignaturePadItem::setBorderColor(const QColor &colour)
 void SignaturePadItem::clear()
 {
     m_strokes.clear();
+    m_dragStart.reset();
     m_dragMoved = false;
     update();
     emit strokesChanged();
@@ -97,8 +99,19 @@ QByteArray SignaturePadItem::toPng() const
     return png;
 }
 
+void SignaturePadItem::startDrag(const QPointF &position)
+{
+    m_dragStart = position;
+    m_dragMoved = false;
+}
+
 void SignaturePadItem::dragTo(const QPointF &position)
 {
+    // A stroke starts where the pen went down: its first motion draws from
+    // there (a quick stroke the display reports with one motion is a line,
+    // not a single point that paints nothing).
+    if (m_dragStart)
+        m_strokes.append(*std::exchange(m_dragStart, std::nullopt));
     m_strokes.append(position);
     m_dragMoved = true;
     update();
@@ -108,6 +121,7 @@ void SignaturePadItem::dragTo(const QPointF &position)
 void SignaturePadItem::endDrag()
 {
     // A tap without movement leaves nothing; a drag ends its stroke.
+    m_dragStart.reset();
     if (!m_dragMoved)
         return;
     m_dragMoved = false;
@@ -117,7 +131,7 @@ void SignaturePadItem::endDrag()
 
 void SignaturePadItem::mousePressEvent(QMouseEvent *event)
 {
-    m_dragMoved = false;
+    startDrag(event->position());
     event->accept();
 }
 
@@ -141,7 +155,7 @@ void SignaturePadItem::touchEvent(QTouchEvent *event)
     const QEventPoint &point = event->points().constFirst();
     switch (point.state()) {
     case QEventPoint::Pressed:
-        m_dragMoved = false;
+        startDrag(point.position());
         break;
     case QEventPoint::Updated:
         dragTo(point.position());

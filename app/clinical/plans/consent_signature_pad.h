@@ -70,11 +70,14 @@ protected:
     void touchEvent(QTouchEvent *event) override;
 
 private:
+    void startDrag(const QPointF &position);
     void dragTo(const QPointF &position);
     void endDrag();
 
     QList<StrokeEntry> m_strokes;
     QColor m_borderColor = defaultPadBorder;
+    // Where the pen went down, until the drag's first motion.
+    std::optional<QPointF> m_dragStart;
     bool m_dragMoved = false;
 };
 

@@ -543,21 +543,24 @@ private slots:
     void drawnStrokesMakeThePng()
     {
         PadWindow view;
-        // Two drags: a horizontal line at y 40 and one at y 90 (pad coordinates).
+        // Two drags: a horizontal line at y 40 from x 20, and a quick one at
+        // y 90 that the display reports with a single motion (pad coordinates).
+        // Each stroke starts where the pen went down.
         view.drag({{30, 50}, {60, 50}, {90, 50}, {120, 50}, {150, 50}});
-        view.drag({{30, 100}, {80, 100}, {130, 100}});
+        view.drag({{30, 100}, {130, 100}});
         // A tap without movement adds nothing.
         QTest::mouseClick(&view.window, Qt::LeftButton, {}, {200, 70});
         const QList<StrokeEntry> strokes = view.pad->strokes();
-        QCOMPARE(strokes.size(), 4 + 1 + 2 + 1);
-        QVERIFY(!strokes.at(4) && !strokes.at(7));
+        QCOMPARE(strokes.size(), 5 + 1 + 2 + 1);
+        QVERIFY(!strokes.at(5) && !strokes.at(8));
 
         const QImage png = QImage::fromData(view.pad->toPng(), "PNG");
         QCOMPARE(png.size(), QSize(300, 120));
         const QImage image = png.convertToFormat(QImage::Format_ARGB32);
-        for (int x = 55; x <= 135; x += 10)
+        for (int x = 25; x <= 135; x += 10)
             QVERIFY2(isInk(image.pixel(x, 40)), qPrintable(QString::number(x)));
-        QVERIFY(isInk(image.pixel(100, 90)));
+        for (int x = 25; x <= 115; x += 10)
+            QVERIFY2(isInk(image.pixel(x, 90)), qPrintable(QString::number(x)));
         QVERIFY(isWhite(image.pixel(200, 60)));
         QVERIFY(isWhite(image.pixel(150, 110)));
         // The strokes are not joined: nothing between the end of the first
