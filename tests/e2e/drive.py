@@ -980,12 +980,13 @@ VITALS_TITLE = "مؤشرات العلامات الحيوية"
 def nearest_on_row(run, app, label, name):
     """The node named `name` on the row of (or below) the node named `label`:
     the button of one row or card among several that have the same buttons."""
-    heads = run.named(app, label)
+    heads = [centre for centre in map(run.safe_centre, run.named(app, label)) if centre]
     if not heads:
         return None
-    hy = heads[0].centre()[1]
-    near = [node for node in run.named(app, name) if node.centre()[1] > hy - 30]
-    return min(near, key=lambda node: abs(node.centre()[1] - hy)) if near else None
+    hy = heads[0][1]
+    near = [(centre[1], node) for node in run.named(app, name) for centre in [run.safe_centre(node)]
+            if centre and centre[1] > hy - 30]
+    return min(near, key=lambda entry: abs(entry[0] - hy))[1] if near else None
 
 
 def click_on_row(run, app, label, name, what):
@@ -1113,8 +1114,8 @@ def dentist_road(run):
     run.expect_request(since, "POST", r"/api/dental/patient/101/treatment-plans/",
                        ["title", "plan_tier", "total_estimated_cost", "phases"], "the new plan", status=(201, 201))
     # The new plan, last in the list, is signed: the list is scrolled to its
-    # end until the new card is there, and the lowest sign button is then the
-    # new plan's (the fixtures' draft keeps one above it).
+    # end until the new card is there, and its own sign button is the one
+    # below its title (the fixtures' draft keeps one above it).
     run.step = "the new plan's card"
 
     def at_end():
@@ -1126,15 +1127,17 @@ def dentist_road(run):
         raise Failure(f"the new plan's card is not shown at the list's end: {sorted(run.texts(app))}")
     run.step = "the new plan's sign button"
 
-    def lowest_sign():
-        shown = [(centre, node) for node in run.named(app, SIGN_PLAN) for centre in [run.safe_centre(node)]
-                 if centre and 0 <= centre[1] < VIEW_BOTTOM]
-        return max(shown, key=lambda entry: entry[0][1]) if shown else None
+    def new_plan_sign():
+        """The new card's own sign button (the nearest below its title), where
+        a user can click it: in view, above the message of the plan's save."""
+        node = nearest_on_row(run, app, NEW_PLAN_TITLE, SIGN_PLAN)
+        centre = run.safe_centre(node) if node else None
+        return (centre, node) if centre and 0 <= centre[1] < run.view_bottom(app) else None
 
     def settled_sign():
-        first = lowest_sign()
+        first = new_plan_sign()
         time.sleep(0.3)
-        second = lowest_sign()
+        second = new_plan_sign()
         return second[1] if first and second and first[0] == second[0] else None
 
     sign = poll(settled_sign, 15)
