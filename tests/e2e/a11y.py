@@ -1,12 +1,15 @@
 """The program's accessibility tree, read straight from the accessibility bus.
 
-A walk of the tree through pyatspi asks five questions a node, one after the
-other, each a round trip to the program's busy GUI thread: a cockpit of a few
-thousand nodes took seconds a walk, and a search that walks after every
-scroll step took most of a minute. Here a walk asks the questions of a whole
-level of the tree at once (state, role, name and children of each node) and
-waits for the answers together: one round trip a level. A node that leaves
-the tree meanwhile answers with an error and is passed over.
+A walk of the tree through pyatspi asks its questions one after the other,
+about five a node, each a round trip to the program's GUI thread. Here a
+walk asks the questions of a whole level of the tree at once (state, role,
+name and children of each node) and waits for the answers together: one
+round trip a level (a walk of the cockpit's shown nodes takes 0.1 s instead
+of 0.12 to 0.23 s, and one of all its nodes 0.2 s). A node
+that leaves the tree meanwhile answers with an error and is passed over. A
+walk may take the nodes that are not shown too: those further down a page
+than the window's edge are there, not shown, with their places, so that a
+search knows which way to scroll.
 
     tree = Tree()
     app = tree.application(pid)          # None until the program is on the bus
