@@ -110,14 +110,21 @@ class Tree:
         whose node is gone."""
         answers = [None] * len(questions)
         waiting = 0
+        # What an answer's callback raised other than a node's error (the
+        # caller's alarm, say): GLib would print it and go on, so it is raised
+        # again once the answers are in.
+        escaped = []
 
         def answered(bus, result, index):
             nonlocal waiting
-            waiting -= 1
             try:
                 answers[index] = bus.call_finish(result).unpack()
             except GLib.Error:
                 pass
+            except BaseException as error:
+                escaped.append(error)
+            finally:
+                waiting -= 1
 
         for start in range(0, len(questions), BATCH):
             for index in range(start, min(start + BATCH, len(questions))):
@@ -127,6 +134,8 @@ class Tree:
                               CALL_TIMEOUT_MS, None, answered, index)
             while waiting:
                 self.context.iteration(True)
+            if escaped:
+                raise escaped[0]
         return answers
 
     def application(self, pid):

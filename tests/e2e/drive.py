@@ -369,9 +369,10 @@ class Run:
 
     def reveal(self, app, node, name, role=None, prefix=False):
         """The node scrolled into the window's view, above a message shown
-        across its foot (wheel steps over the content), found again after
-        each step. A control that the page cannot lift above the message
-        (it is at its end) is given back once the message has gone."""
+        across its foot (wheel steps over the content); found again by its
+        name if a step took it away (a list that makes the rows it shows
+        only). A control that the page cannot lift above the message (it is
+        at its end) is given back once the message has gone."""
         for _ in range(12):
             centre = self.safe_centre(node)
             # The bars above the content do not scroll: only a control below
@@ -380,9 +381,10 @@ class Run:
                 return node
             self.wheel(-1 if centre[1] < 0 else 1)
             time.sleep(0.3)
-            found = self.named(app, name, role, prefix)
-            if found:
-                node = found[0]
+            if self.safe_centre(node) is None:
+                found = self.named(app, name, role, prefix)
+                if found:
+                    node = found[0]
             if self.safe_centre(node) == centre and 0 <= centre[1] < VIEW_BOTTOM:
                 poll(lambda: self.view_bottom(app) > centre[1], 15)
                 return node
