@@ -1103,8 +1103,8 @@ def dentist_road(run):
     since = run.mark()
     run.click_named(app, "حشوة تجميلية", "the restorative pathway")
     run.click_named(app, "حفظ واعتماد الإجراء السريري", "the pathway sheet's save button")
-    run.expect_request(since, "POST", r"/api/dental/workspace/\d+/workflow/restorative/", ["tooth_number_fdi"],
-                       "the pathway sheet")
+    run.expect_request(since, "POST", r"/api/dental/workspace/\d+/workflow/restorative/",
+                       ["tooth_number_fdi", "surfaces_involved", "composite_shade_brand", "fee_yer"], "the pathway sheet")
     # A plan with its consent signature.
     run.open_entry(app, "الرئيسية", 0, "back to the home")
     click_on_row(run, app, DEMO_PATIENT, "الخطط", "the demo patient's plans button")
