@@ -556,14 +556,14 @@ private slots:
         backend->on("GET", "/api/catalog/essential-formulary/", ScriptedReply::json(status, reply));
         EssentialFormulary &formulary = scope().get<EssentialFormulary>();
         QVERIFY(QTest::qWaitFor([&formulary] { return !formulary.isLoading(); }, 5000));
-        const auto first = [](const QVariantList &list) {
-            return list.isEmpty() ? QString() : list.constFirst().toMap().value("name").toString();
+        const auto first = [](const QList<FormularyItem> &list) {
+            return list.isEmpty() ? QString() : list.constFirst().englishTitle();
         };
         const Formulary &loaded = formulary.formulary();
         QCOMPARE((QStringList{first(loaded.medications), first(loaded.diagnoses), first(loaded.procedures)}), firstNames);
         if (QTest::currentDataTag() == QByteArray("service lists")) {
             QCOMPARE(loaded.diagnoses.size(), 1);
-            QCOMPARE(loaded.medications.constFirst().toMap().value("strength"), QVariant("0.12"));
+            QCOMPARE(loaded.medications.constFirst().strength, std::optional(QStringLiteral("0.12")));
         }
         QCOMPARE(backend->requestsTo("/api/catalog/essential-formulary/").size(), 1);
     }
@@ -575,8 +575,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&formulary] { return !formulary.isLoading(); }, 5000));
         const auto names = [&formulary](const char *list, const QString &query) {
             QStringList found;
-            for (const QVariant &item : formulary.filtered(QString::fromLatin1(list), query))
-                found.append(item.toMap().value("name").toString());
+            for (const FormularyItem &item : formulary.filtered(QString::fromLatin1(list), query))
+                found.append(item.englishTitle());
             return found;
         };
         QCOMPARE(names("diagnoses", "k05").size(), 1);

@@ -236,16 +236,17 @@ private slots:
         QCOMPARE(card.value("cashierName").toString(), QStringLiteral("--"));
         QCOMPARE(card.value("floatText").toString(), QStringLiteral("12.0 YER"));
 
-        const QVariantList rows = tillBillRows(state);
+        const QList<TillBillRow> rows = tillBillRows(state);
         QCOMPARE(rows.size(), 2);
-        const QVariantMap textId = rows[0].toMap();
-        QVERIFY(!textId.contains("billId"));
-        QCOMPARE(textId.value("title").toString(), QStringLiteral("منى"));
-        QCOMPARE(textId.value("subtitle").toString(), QStringLiteral("كشفية • Due: 3000 YER"));
-        const QVariantMap bare = rows[1].toMap();
-        QCOMPARE(bare.value("billId").toInt(), 6);
-        QCOMPARE(bare.value("title").toString(), QStringLiteral("مريض"));
-        QCOMPARE(bare.value("subtitle").toString(), QStringLiteral("كشفية • Due: —"));
+        const TillBillRow &textId = rows[0];
+        QVERIFY(!textId.hasBillId);
+        QCOMPARE(textId.title, QStringLiteral("منى"));
+        QCOMPARE(textId.subtitle, QStringLiteral("كشفية • Due: 3000 YER"));
+        const TillBillRow &bare = rows[1];
+        QVERIFY(bare.hasBillId);
+        QCOMPARE(bare.billId, 6);
+        QCOMPARE(bare.title, QStringLiteral("مريض"));
+        QCOMPARE(bare.subtitle, QStringLiteral("كشفية • Due: —"));
 
         // An empty shift map (an open reply without data) prints null for its
         // number and a dash for its float, never "null YER".

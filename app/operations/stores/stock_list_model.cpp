@@ -2,6 +2,8 @@
 
 #include "stock_providers.h"
 
+#include <cmath>
+
 bool matchesStockFilters(const StockItem &item, const QString &search, const QString &category,
                          WmsFilterStatus status)
 {
@@ -168,15 +170,16 @@ QStringList StockListModel::categories() const
     return categories;
 }
 
-QVariantList StockListModel::requisitionItems() const
+QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items)
 {
-    QVariantList items;
-    for (const StockItem &item : m_items)
-        if (item.id)
-            items.append(QVariantMap{{QStringLiteral("itemId"), *item.id}, {QStringLiteral("name"), item.name},
-                                     {QStringLiteral("quantity"), item.quantity},
-                                     {QStringLiteral("unitOfMeasure"), item.unitOfMeasure}});
-    return items;
+    QList<ChoiceOption> options;
+    for (const StockItem &item : items)
+        if (item.id) {
+            const QString onHand = QString::number(std::floor(item.quantity + 0.5), 'f', 0);
+            options.append({*item.id, item.name + QStringLiteral(" (المتوفر: ") + onHand + u' ' + item.unitOfMeasure
+                                          + u')'});
+        }
+    return options;
 }
 
 void StockListModel::reload()

@@ -24,13 +24,6 @@ NavDestination entry(const char *id, const char *route, const QString &labelAr, 
     return {QString::fromLatin1(id), QString::fromLatin1(route), labelAr, QString::fromUtf8(labelEn),
             name, name, std::move(allowed)};
 }
-
-QVariantMap toVariant(const NavDestination &d)
-{
-    return {{QStringLiteral("id"), d.id},         {QStringLiteral("route"), d.route},
-            {QStringLiteral("labelAr"), d.labelAr}, {QStringLiteral("labelEn"), d.labelEn},
-            {QStringLiteral("icon"), d.icon},     {QStringLiteral("selectedIcon"), d.selectedIcon}};
-}
 }
 
 const QList<NavDestination> &allNavDestinations()
@@ -92,20 +85,9 @@ NavDestinations *NavDestinations::create(QQmlEngine *engine, QJSEngine *js)
     return scopeSingleton<NavDestinations>(engine, js);
 }
 
-QVariantList NavDestinations::forRole(const QVariant &role) const
+QList<NavDestination> NavDestinations::forRole(const QVariant &role) const
 {
     const std::optional<QString> given =
         role.isValid() && !role.isNull() ? std::optional<QString>(role.toString()) : std::nullopt;
-    QVariantList list;
-    for (const NavDestination &d : navDestinationsForRole(given))
-        list.append(toVariant(d));
-    return list;
-}
-
-int NavDestinations::selectedIndex(const QString &location, const QVariantList &visible) const
-{
-    QList<NavDestination> entries;
-    for (const QVariant &item : visible)
-        entries.append({{}, item.toMap().value(QStringLiteral("route")).toString(), {}, {}, {}, {}, {}});
-    return selectedNavIndex(location, entries);
+    return navDestinationsForRole(given);
 }

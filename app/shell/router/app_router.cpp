@@ -216,19 +216,12 @@ const QHash<QString, QString> &screenFiles()
     return files;
 }
 
-QVariantMap toVariant(const RouteEntry &entry)
-{
-    const RouteMatch &m = entry.match;
-    return {{QStringLiteral("key"), entry.key},
-            {QStringLiteral("name"), m.name},
-            {QStringLiteral("screen"), m.screen},
-            {QStringLiteral("screenUrl"), screenFiles().value(m.screen)},
-            {QStringLiteral("location"), m.location},
-            {QStringLiteral("path"), m.path},
-            {QStringLiteral("arguments"), m.arguments}};
-}
-
 }  // namespace
+
+QString RouteEntry::screenUrl() const
+{
+    return screenFiles().value(match.screen);
+}
 
 std::optional<qint64> parseRouteInteger(const QString &text)
 {
@@ -390,20 +383,6 @@ QString AppRouter::location() const { return current().location; }
 QString AppRouter::path() const { return current().path; }
 QString AppRouter::routeName() const { return current().name; }
 bool AppRouter::canPop() const { return m_pages.size() > 1 || m_pages.last().entries.size() > 1; }
-
-QVariantList AppRouter::pages() const
-{
-    QVariantList pages;
-    for (const RoutePage &page : m_pages) {
-        QVariantList entries;
-        for (const RouteEntry &entry : page.entries)
-            entries.append(toVariant(entry));
-        pages.append(QVariantMap{{QStringLiteral("key"), page.key},
-                                 {QStringLiteral("shell"), page.shell},
-                                 {QStringLiteral("entries"), entries}});
-    }
-    return pages;
-}
 
 AppRouter &appRouter()
 {

@@ -325,6 +325,43 @@ private slots:
         QVERIFY(!again->state().record);
     }
 
+    // The cards of the Orders & Rx and Timeline tabs: the first present name,
+    // the fallbacks, and entries that are no objects.
+    void workspaceCardsReadTheirTexts_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QStringList>("prescription");  // title, dose, frequency, duration
+        QTest::addColumn<QStringList>("pastRecord");    // diagnosis, date, treatment notes
+        QTest::newRow("full") << QByteArray(R"({"medication__name":"A","medication_name":"B","dose":1,"frequency":"x3",)"
+                                            R"("duration":"5d","primary_diagnosis":"K04","appointment":{"date":"2026-02-01"},)"
+                                            R"("created_at":"2026-03-01T09:30:00Z","treatment_notes":"RCT"})")
+                              << QStringList{"A", "1", "x3", "5d"} << QStringList{"K04", "2026-02-01", "RCT"};
+        QTest::newRow("nulls fall through") << QByteArray(R"({"medication__name":null,"medication_name":"B","dose":null,)"
+                                                          R"("primary_diagnosis":null,"appointment":{"date":null},)"
+                                                          R"("created_at":"2026-03-01T09:30:00Z"})")
+                                            << QStringList{"B", "", "", ""} << QStringList{"معاينة عامة", "2026-03-01", ""};
+        QTest::newRow("appointment no object") << QByteArray(R"({"appointment":"x","created_at":"2026-03-01"})")
+                                               << QStringList{"دواء", "", "", ""} << QStringList{"معاينة عامة", "2026-03-01", ""};
+        QTest::newRow("empty") << QByteArray("{}") << QStringList{"دواء", "", "", ""} << QStringList{"معاينة عامة", "--", ""};
+        QTest::newRow("no object") << QByteArray("7") << QStringList{"دواء", "", "", ""} << QStringList{"معاينة عامة", "--", ""};
+    }
+
+    void workspaceCardsReadTheirTexts()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QStringList, prescription);
+        QFETCH(QStringList, pastRecord);
+        const Json value = Json::parse(entry.toStdString());
+        const ClinicalWorkspaceState state =
+            ClinicalWorkspaceState{}.copyWith({.prescriptions = QList<Json>{value}, .pastRecords = QList<Json>{value}});
+        const QList<WorkspacePrescription> rx = state.prescriptionCards();
+        QCOMPARE(rx.size(), 1);
+        QCOMPARE((QStringList{rx[0].title, rx[0].dose, rx[0].frequency, rx[0].duration}), prescription);
+        const QList<WorkspacePastRecord> past = state.pastRecordCards();
+        QCOMPARE(past.size(), 1);
+        QCOMPARE((QStringList{past[0].diagnosis, past[0].date, past[0].treatmentNotes}), pastRecord);
+    }
+
     void macrosGoInAtTheCursor_data()
     {
         QTest::addColumn<QString>("text");
@@ -354,10 +391,10 @@ private slots:
 
     void macroCardsPickTheirLanguage()
     {
-        const QVariantMap arabicOnly{{QStringLiteral("text_ar"), QStringLiteral("ألم")}};
+        const ClinicalMacro arabicOnly{.textAr = QStringLiteral("ألم")};
         QCOMPARE(macroPickerText(arabicOnly, true), QStringLiteral("ألم"));
         QCOMPARE(macroPickerText(arabicOnly, false), QString());
-        const QVariantMap both{{QStringLiteral("text_ar"), QString()}, {QStringLiteral("text_en"), QStringLiteral("Pain")}};
+        const ClinicalMacro both{.textAr = QString(), .textEn = QStringLiteral("Pain")};
         QCOMPARE(macroPickerText(both, true), QStringLiteral("Pain"));
         QCOMPARE(macroListText(both), QStringLiteral("Pain"));
     }

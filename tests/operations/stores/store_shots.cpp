@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QQuickStyle>
 
+#include "operations/stores/stock_list_model.h"
 #include "root_app_shot.h"
 #include "ui/overlays.h"
 
@@ -48,11 +49,9 @@ int main(int argc, char **argv)
     const QString dialogs = QStringLiteral("qrc:/app/operations/");
     Overlays &overlays = AppScope::instance().get<Overlays>();
     const QJsonObject first = inventory.value("1").toArray().at(1).toObject();
-    QVariantList items;
+    QList<StockItem> items;
     for (const QJsonValue &item : inventory.value("1").toArray())
-        items.append(QVariantMap{{"itemId", item["id"].toInt()}, {"name", item["custom_item_name"].toString()},
-                                 {"quantity", item["quantity_on_hand"].toDouble()},
-                                 {"unitOfMeasure", item["unit_of_measure"].toString()}});
+        items.append(StockItem::fromJson(readJson(QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact))));
     QVariantMap properties;
     QString file;
     if (which == u"adjust") {
@@ -61,7 +60,7 @@ int main(int argc, char **argv)
                       {"quantity", 12.6}, {"unitOfMeasure", first["unit_of_measure"].toString()}, {"storeId", 1}};
     } else if (which == u"requisition") {
         file = QStringLiteral("MaterialRequisitionDialog.qml");
-        properties = {{"items", items}, {"storeId", 1}};
+        properties = {{"items", QVariant::fromValue(requisitionOptions(items))}, {"storeId", 1}};
     } else if (which == u"store") {
         file = QStringLiteral("CreateStoreDialog.qml");
     } else if (which == u"intake") {

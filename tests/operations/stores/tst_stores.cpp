@@ -133,6 +133,22 @@ private slots:
         QCOMPARE(StockItem::fromJson(Json::object(), noon).batchNumber, QStringLiteral("DEFAULT"));
     }
 
+    // The requisition's choices: items with an id only, the quantity on hand
+    // rounded half up as a whole number.
+    void requisitionChoices()
+    {
+        QList<StockItem> items;
+        for (const char *item : {R"({"id":1,"custom_item_name":"Lidocaine","quantity_on_hand":180,"unit_of_measure":"Carpule"})",
+                                 R"({"custom_item_name":"Sealer","quantity_on_hand":8})",
+                                 R"({"id":"2","custom_item_name":"Gauze","quantity_on_hand":"4.5","unit_of_measure":"Pack"})",
+                                 R"({"id":3,"custom_item_name":"Bur","quantity_on_hand":-2.5})"})
+            items.append(StockItem::fromJson(Json::parse(item), noon));
+        QCOMPARE(requisitionOptions(items),
+                 (QList<ChoiceOption>{{1, QStringLiteral("Lidocaine (المتوفر: 180 Carpule)")},
+                                      {2, QStringLiteral("Gauze (المتوفر: 5 Pack)")},
+                                      {3, QStringLiteral("Bur (المتوفر: -2 Piece)")}}));
+    }
+
     void storeReader_data()
     {
         QTest::addColumn<QByteArray>("store");
