@@ -56,6 +56,7 @@ BottomSheetFrame {
             spacing: 12
 
         AppComboBox {
+            id: fieldBox
             objectName: "targetFieldBox"
             Layout.fillWidth: true
             label: sheet.isArabic ? "الحقل السريري المستهدف" : "Target EMR Field"
