@@ -1,8 +1,8 @@
 #include "essential_formulary.h"
 
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
-#include "core/app_scope.h"
 
 namespace {
 QVariantMap item(std::initializer_list<std::pair<const char *, const char *>> values)
@@ -35,27 +35,36 @@ QVariantList listOf(const Json &object, const char *key)
 const Formulary &Formulary::builtIn()
 {
     static const Formulary formulary{
-        .medications =
-            {item({{"name", "Amoxicillin + Clavulanic Acid (Augmentin)"},
-                   {"strength", "1g"}, {"form", "Tablet"}, {"category", "Antibiotic"}}),
-             item({{"name", "Articaine 4% with Epinephrine 1:100,000"},
-                   {"strength", "1.7ml"}, {"form", "Carpule"}, {"category", "Local Anesthetic"}}),
-             item({{"name", "Ibuprofen (Brufen)"},
-                   {"strength", "600mg"}, {"form", "Tablet"}, {"category", "Analgesic / NSAID"}})},
-        .diagnoses =
-            {item({{"name", "Symptomatic Irreversible Pulpitis"},
-                   {"name_ar", "التهاب عصب غير ردود مع أعراض حادة"}, {"icd_10_code", "K04.01"}}),
-             item({{"name", "Impacted Molar Pell & Gregory Class II-B"},
-                   {"name_ar", "ضرس عقل منطمر عظمياً جزئياً"}, {"icd_10_code", "K01.1"}}),
-             item({{"name", "Chronic Generalized Periodontitis Stage III"},
-                   {"name_ar", "التهاب دواعم السن المزمن المتقدم"}, {"icd_10_code", "K05.31"}})},
-        .procedures =
-            {item({{"name", "Direct Composite Filling MOD"},
-                   {"name_ar", "حشوة تجميلية ثلاثية الأسطح"}, {"category", "Restorative"}}),
-             item({{"name", "Root Canal Treatment (Molar 3 Canals)"},
-                   {"name_ar", "علاج وحشو عصب ضرس طاحن"}, {"category", "Endodontics"}}),
-             item({{"name", "Titanium Dental Implant Placement"},
-                   {"name_ar", "زراعة غرسة تيتانيوم داخل العظم"}, {"category", "Implantology"}})},
+        .medications = {item({{"name", "Amoxicillin + Clavulanic Acid (Augmentin)"},
+                              {"strength", "1g"},
+                              {"form", "Tablet"},
+                              {"category", "Antibiotic"}}),
+                        item({{"name", "Articaine 4% with Epinephrine 1:100,000"},
+                              {"strength", "1.7ml"},
+                              {"form", "Carpule"},
+                              {"category", "Local Anesthetic"}}),
+                        item({{"name", "Ibuprofen (Brufen)"},
+                              {"strength", "600mg"},
+                              {"form", "Tablet"},
+                              {"category", "Analgesic / NSAID"}})},
+        .diagnoses = {item({{"name", "Symptomatic Irreversible Pulpitis"},
+                            {"name_ar", "التهاب عصب غير ردود مع أعراض حادة"},
+                            {"icd_10_code", "K04.01"}}),
+                      item({{"name", "Impacted Molar Pell & Gregory Class II-B"},
+                            {"name_ar", "ضرس عقل منطمر عظمياً جزئياً"},
+                            {"icd_10_code", "K01.1"}}),
+                      item({{"name", "Chronic Generalized Periodontitis Stage III"},
+                            {"name_ar", "التهاب دواعم السن المزمن المتقدم"},
+                            {"icd_10_code", "K05.31"}})},
+        .procedures = {item({{"name", "Direct Composite Filling MOD"},
+                             {"name_ar", "حشوة تجميلية ثلاثية الأسطح"},
+                             {"category", "Restorative"}}),
+                       item({{"name", "Root Canal Treatment (Molar 3 Canals)"},
+                             {"name_ar", "علاج وحشو عصب ضرس طاحن"},
+                             {"category", "Endodontics"}}),
+                       item({{"name", "Titanium Dental Implant Placement"},
+                             {"name_ar", "زراعة غرسة تيتانيوم داخل العظم"},
+                             {"category", "Implantology"}})},
     };
     return formulary;
 }
@@ -112,7 +121,8 @@ QCoro::Task<void> EssentialFormulary::load()
 QVariantList EssentialFormulary::filtered(const QString &list, const QString &query) const
 {
     if (list == u"medications")
-        return filterFormularyItems(m_formulary.medications, query, {QStringLiteral("name"), QStringLiteral("name_ar")});
+        return filterFormularyItems(m_formulary.medications, query,
+                                    {QStringLiteral("name"), QStringLiteral("name_ar")});
     if (list == u"diagnoses")
         return filterFormularyItems(m_formulary.diagnoses, query,
                                     {QStringLiteral("name"), QStringLiteral("name_ar"), QStringLiteral("icd_10_code")});

@@ -67,5 +67,11 @@ QVariantList ClinicalWorkspaceState::macroFields() const
     return fields;
 }
 
-QVariantList ClinicalWorkspaceState::prescriptionsValue() const { return jsonListToVariant(prescriptions); }
-QVariantList ClinicalWorkspaceState::pastRecordsValue() const { return jsonListToVariant(pastRecords); }
+QVariantList ClinicalWorkspaceState::prescriptionsValue() const
+{
+    return jsonListToVariant(prescriptions);
+}
+QVariantList ClinicalWorkspaceState::pastRecordsValue() const
+{
+    return jsonListToVariant(pastRecords);
+}

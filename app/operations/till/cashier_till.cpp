@@ -38,8 +38,9 @@ QVariantList tillBillRows(const FrontDeskState &state)
     for (const Json &bill : state.pendingTasks) {
         QVariantMap row{
             {QStringLiteral("title"), textOf(bill, {"patient_name"}, QStringLiteral("مريض"))},
-            {QStringLiteral("subtitle"), textOf(bill, {"task_type"}, QStringLiteral("كشفية")) + QStringLiteral(" • Due: ")
-                                             + moneyAsReceived(received(bill, "expected_amount"))},
+            {QStringLiteral("subtitle"),
+             textOf(bill, {"task_type"}, QStringLiteral("كشفية")) + QStringLiteral(" • Due: ")
+                 + moneyAsReceived(received(bill, "expected_amount"))},
         };
         insertId(row, "billId", bill);
         rows.append(row);

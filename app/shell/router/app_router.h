@@ -31,12 +31,11 @@
 class AppScope;
 
 // What one location shows.
-struct RouteMatch
-{
-    QString location;   // after redirects, query included
-    QString path;       // the location without its query
-    QString name;       // the route's name; empty on the error page
-    QString screen;     // the screen type that shows it
+struct RouteMatch {
+    QString location;  // after redirects, query included
+    QString path;      // the location without its query
+    QString name;      // the route's name; empty on the error page
+    QString screen;    // the screen type that shows it
     bool inShell = false;
     bool isError = false;
     QVariantMap arguments;
@@ -45,14 +44,12 @@ struct RouteMatch
     QHash<QString, QString> given;
 };
 
-struct RouteEntry
-{
+struct RouteEntry {
     int key = 0;
     RouteMatch match;
 };
 
-struct RoutePage
-{
+struct RoutePage {
     int key = 0;
     bool shell = false;
     QList<RouteEntry> entries;
