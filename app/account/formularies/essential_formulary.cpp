@@ -1,8 +1,8 @@
 #include "essential_formulary.h"
 
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
-#include "core/app_scope.h"
 
 namespace {
 struct BuiltInTexts {
@@ -21,8 +21,13 @@ std::optional<QString> builtInText(const char *text)
 
 FormularyItem item(const BuiltInTexts &texts, bool isDiagnosis = false)
 {
-    return {builtInText(texts.name),     builtInText(texts.nameAr),   builtInText(texts.strength),
-            builtInText(texts.form),     builtInText(texts.category), builtInText(texts.icd10Code), isDiagnosis};
+    return {builtInText(texts.name),
+            builtInText(texts.nameAr),
+            builtInText(texts.strength),
+            builtInText(texts.form),
+            builtInText(texts.category),
+            builtInText(texts.icd10Code),
+            isDiagnosis};
 }
 
 QList<FormularyItem> listOf(const Json &object, const char *key)
@@ -53,27 +58,39 @@ QString FormularyItem::subtitle() const
 const Formulary &Formulary::builtIn()
 {
     static const Formulary formulary{
-        .medications =
-            {item({.name = "Amoxicillin + Clavulanic Acid (Augmentin)",
-                   .strength = "1g", .form = "Tablet", .category = "Antibiotic"}),
-             item({.name = "Articaine 4% with Epinephrine 1:100,000",
-                   .strength = "1.7ml", .form = "Carpule", .category = "Local Anesthetic"}),
-             item({.name = "Ibuprofen (Brufen)",
-                   .strength = "600mg", .form = "Tablet", .category = "Analgesic / NSAID"})},
-        .diagnoses =
-            {item({.name = "Symptomatic Irreversible Pulpitis",
-                   .nameAr = "التهاب عصب غير ردود مع أعراض حادة", .icd10Code = "K04.01"}, true),
-             item({.name = "Impacted Molar Pell & Gregory Class II-B",
-                   .nameAr = "ضرس عقل منطمر عظمياً جزئياً", .icd10Code = "K01.1"}, true),
-             item({.name = "Chronic Generalized Periodontitis Stage III",
-                   .nameAr = "التهاب دواعم السن المزمن المتقدم", .icd10Code = "K05.31"}, true)},
-        .procedures =
-            {item({.name = "Direct Composite Filling MOD",
-                   .nameAr = "حشوة تجميلية ثلاثية الأسطح", .category = "Restorative"}),
-             item({.name = "Root Canal Treatment (Molar 3 Canals)",
-                   .nameAr = "علاج وحشو عصب ضرس طاحن", .category = "Endodontics"}),
-             item({.name = "Titanium Dental Implant Placement",
-                   .nameAr = "زراعة غرسة تيتانيوم داخل العظم", .category = "Implantology"})},
+        .medications = {item({.name = "Amoxicillin + Clavulanic Acid (Augmentin)",
+                              .strength = "1g",
+                              .form = "Tablet",
+                              .category = "Antibiotic"}),
+                        item({.name = "Articaine 4% with Epinephrine 1:100,000",
+                              .strength = "1.7ml",
+                              .form = "Carpule",
+                              .category = "Local Anesthetic"}),
+                        item({.name = "Ibuprofen (Brufen)",
+                              .strength = "600mg",
+                              .form = "Tablet",
+                              .category = "Analgesic / NSAID"})},
+        .diagnoses = {item({.name = "Symptomatic Irreversible Pulpitis",
+                            .nameAr = "التهاب عصب غير ردود مع أعراض حادة",
+                            .icd10Code = "K04.01"},
+                           true),
+                      item({.name = "Impacted Molar Pell & Gregory Class II-B",
+                            .nameAr = "ضرس عقل منطمر عظمياً جزئياً",
+                            .icd10Code = "K01.1"},
+                           true),
+                      item({.name = "Chronic Generalized Periodontitis Stage III",
+                            .nameAr = "التهاب دواعم السن المزمن المتقدم",
+                            .icd10Code = "K05.31"},
+                           true)},
+        .procedures = {item({.name = "Direct Composite Filling MOD",
+                             .nameAr = "حشوة تجميلية ثلاثية الأسطح",
+                             .category = "Restorative"}),
+                       item({.name = "Root Canal Treatment (Molar 3 Canals)",
+                             .nameAr = "علاج وحشو عصب ضرس طاحن",
+                             .category = "Endodontics"}),
+                       item({.name = "Titanium Dental Implant Placement",
+                             .nameAr = "زراعة غرسة تيتانيوم داخل العظم",
+                             .category = "Implantology"})},
     };
     return formulary;
 }

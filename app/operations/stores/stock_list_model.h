@@ -21,8 +21,7 @@ class StoreStockProvider;
 // The search (trimmed, lower-cased) is found in the name or the batch number;
 // a category other than "all" must equal the item's; the status requires
 // the low-stock or expired flag.
-bool matchesStockFilters(const StockItem &item, const QString &search, const QString &category,
-                         WmsFilterStatus status);
+bool matchesStockFilters(const StockItem &item, const QString &search, const QString &category, WmsFilterStatus status);
 
 // The requisition's material choices: one per item with an id, valued by the
 // id and labelled with the name, the quantity on hand rounded to a whole
@@ -53,8 +52,18 @@ class StockListModel : public KeptRowsListModel
     Q_PROPERTY(int count READ rowCount NOTIFY rowsChanged)
 public:
     enum Role {
-        ItemIdRole = Qt::UserRole + 1, HasIdRole, NameRole, CategoryRole, BatchRole, QuantityRole, UnitRole,
-        UnitCostRole, MinimumRole, ExpiryRole, ExpiredRole, LowStockRole
+        ItemIdRole = Qt::UserRole + 1,
+        HasIdRole,
+        NameRole,
+        CategoryRole,
+        BatchRole,
+        QuantityRole,
+        UnitRole,
+        UnitCostRole,
+        MinimumRole,
+        ExpiryRole,
+        ExpiredRole,
+        LowStockRole
     };
 
     explicit StockListModel(QObject *parent = nullptr);

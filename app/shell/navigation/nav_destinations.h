@@ -31,10 +31,7 @@ public:
     QString selectedIcon;  // glyph name when selected
     QStringList roles;     // empty: every role
 
-    bool visibleTo(const QString &normalizedRole) const
-    {
-        return roles.isEmpty() || roles.contains(normalizedRole);
-    }
+    bool visibleTo(const QString &normalizedRole) const { return roles.isEmpty() || roles.contains(normalizedRole); }
 };
 
 // All entries, in the order the shell lists them.

@@ -31,12 +31,11 @@
 class AppScope;
 
 // What one location shows.
-struct RouteMatch
-{
-    QString location;   // after redirects, query included
-    QString path;       // the location without its query
-    QString name;       // the route's name; empty on the error page
-    QString screen;     // the screen type that shows it
+struct RouteMatch {
+    QString location;  // after redirects, query included
+    QString path;      // the location without its query
+    QString name;      // the route's name; empty on the error page
+    QString screen;    // the screen type that shows it
     bool inShell = false;
     bool isError = false;
     QVariantMap arguments;
@@ -48,8 +47,7 @@ struct RouteMatch
 };
 
 // One entry of the back stack; RouterView builds its screen once per key.
-struct RouteEntry
-{
+struct RouteEntry {
     Q_GADGET
     QML_VALUE_TYPE(routeEntry)
     Q_PROPERTY(int key MEMBER key)
@@ -78,8 +76,7 @@ public:
 
 // One root page of the back stack: a full-screen page with its one entry, or
 // the shell with the entries of consecutive shell routes.
-struct RoutePage
-{
+struct RoutePage {
     Q_GADGET
     QML_VALUE_TYPE(routePage)
     Q_PROPERTY(int key MEMBER key)
