@@ -17,6 +17,7 @@
 
 #include "bench_figures.h"
 #include "build_settings.h"
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
@@ -24,7 +25,6 @@
 #include "net/json_read.h"
 #include "net/request_pipeline.h"
 #include "net/session_token_holder.h"
-#include "core/app_scope.h"
 #include "task_outcome.h"
 
 namespace {
@@ -144,8 +144,8 @@ bool ranWholeBatch(benchmark::State &state, QCoro::Task<int> batch)
 
 void countRequests(benchmark::State &state)
 {
-    state.counters["requests"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["requests"] =
+        benchmark::Counter(200.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void inFlight200(benchmark::State &state)

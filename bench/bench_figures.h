@@ -37,6 +37,6 @@ inline void printFloorLine(const char *what, const char *unit, const std::vector
     const Spread f = spreadOf(floor);
     const Spread w = spreadOf(work);
     const Spread r = spreadOf(ratiosOf(work, floor));
-    std::printf("%s: floor min/median/max %.3f/%.3f/%.3f %s; work %.3f/%.3f/%.3f %s; work/floor %.2f/%.2f/%.2f\n",
-                what, f.min, f.median, f.max, unit, w.min, w.median, w.max, unit, r.min, r.median, r.max);
+    std::printf("%s: floor min/median/max %.3f/%.3f/%.3f %s; work %.3f/%.3f/%.3f %s; work/floor %.2f/%.2f/%.2f\n", what,
+                f.min, f.median, f.max, unit, w.min, w.median, w.max, unit, r.min, r.median, r.max);
 }

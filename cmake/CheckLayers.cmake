@@ -180,6 +180,13 @@ foreach(unit IN LISTS _units)
     foreach(source IN LISTS _qml)
         file(READ "${source}" text)
         string(REGEX REPLACE "${_qml_text_pattern}" " " text "${text}")
+        # The levels below the features form the module app.ui, which the
+        # features' module app imports: a level's QML importing app would
+        # import the features back.
+        if(NOT unit MATCHES "/" AND text MATCHES "(^|\n)[ \t]*import[ \t]+app[ \t]*(\n|;|$)")
+            file(RELATIVE_PATH shown "${APP_DIR}/.." "${source}")
+            list(APPEND _violations "${shown} (${unit}) imports app, the features' module: import app.ui")
+        endif()
         string(REGEX MATCHALL "(^|[^A-Za-z0-9_.])[A-Z][A-Za-z0-9_]*" named "${text}")
         string(REGEX MATCHALL "(property|list<)[ \t]*[a-z][A-Za-z0-9_]*" typed "${text}")
         set(used)

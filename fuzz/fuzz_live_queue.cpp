@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             qsizetype characters = reply->data.size();
             for (const auto *rows : {&reply->result.current, &reply->result.waiting})
                 for (const LiveQueueEntry &entry : *rows)
-                    characters += entry.patientCard.fullName.size() + entry.doctorName.size() + entry.queueStatus.size();
+                    characters +=
+                        entry.patientCard.fullName.size() + entry.doctorName.size() + entry.queueStatus.size();
             characters += qsizetype(reply->result.total.dump(-1, ' ', false, Json::error_handler_t::replace).size());
             static_cast<void>(characters);
         }

@@ -25,11 +25,33 @@ int run(const QByteArray &input)
 // range, broken UTF-8, a byte-order mark, escapes and line ends.
 const QList<QByteArray> &tokens()
 {
-    static const QList<QByteArray> pieces{
-        QByteArray(100, '['), QByteArray(70, '{'), "[[[[", "{\"a\":", "1e400", "-1e-400",
-        QByteArray(400, '9'), "18446744073709551616", "\xFF", "\xC3\x28", "\xEF\xBB\xBF", "\\u0000",
-        "\\ud800", "\"", "\\", "null", "true", "0x1F", "\r\n", "\r\n\r\n", ":", ",", " HTTP/1.1",
-        "Content-Length: 5\r\n", "Transfer-Encoding: chunked\r\n", "%00", "%2F..%2F"};
+    static const QList<QByteArray> pieces{QByteArray(100, '['),
+                                          QByteArray(70, '{'),
+                                          "[[[[",
+                                          "{\"a\":",
+                                          "1e400",
+                                          "-1e-400",
+                                          QByteArray(400, '9'),
+                                          "18446744073709551616",
+                                          "\xFF",
+                                          "\xC3\x28",
+                                          "\xEF\xBB\xBF",
+                                          "\\u0000",
+                                          "\\ud800",
+                                          "\"",
+                                          "\\",
+                                          "null",
+                                          "true",
+                                          "0x1F",
+                                          "\r\n",
+                                          "\r\n\r\n",
+                                          ":",
+                                          ",",
+                                          " HTTP/1.1",
+                                          "Content-Length: 5\r\n",
+                                          "Transfer-Encoding: chunked\r\n",
+                                          "%00",
+                                          "%2F..%2F"};
     return pieces;
 }
 
@@ -63,7 +85,7 @@ QByteArray mutate(QByteArray input, QRandomGenerator &random)
     return input;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -58,10 +58,7 @@ QImage AssetImageProvider::requestImage(const QString &id, QSize *size, const QS
     return image;
 }
 
-AssetUrlInterceptor::AssetUrlInterceptor(QString assetsDir)
-    : m_prefix(QDir(assetsDir).absolutePath() + u'/')
-{
-}
+AssetUrlInterceptor::AssetUrlInterceptor(QString assetsDir) : m_prefix(QDir(assetsDir).absolutePath() + u'/') {}
 
 QUrl AssetUrlInterceptor::intercept(const QUrl &url, DataType type)
 {

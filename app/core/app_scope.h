@@ -12,8 +12,8 @@
 // static create() returns the scope's instance with C++ ownership.
 #pragma once
 
-#include <QObject>
 #include <QJSEngine>
+#include <QObject>
 #include <QtQml/qqml.h>
 #include <concepts>
 #include <functional>

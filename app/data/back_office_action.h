@@ -28,9 +28,9 @@
 bool acceptsAnyNotFailed(const ApiResponse &reply);
 
 struct BackOfficeAction {
-    QString path;                  // relative to the base URL
-    std::optional<Json> body;      // none: the request carries no JSON body
-    QString failureText;           // when the reply has no `message`
+    QString path;                      // relative to the base URL
+    std::optional<Json> body;          // none: the request carries no JSON body
+    QString failureText;               // when the reply has no `message`
     std::function<void()> invalidate;  // runs only after a success
     // Whether a 2xx reply counts; none: its `status` must be "success".
     std::function<bool(const ApiResponse &)> accepts = {};

@@ -32,4 +32,3 @@ private:
     bool m_shown = true;
     bool m_busy = false;
 };
-

@@ -15,7 +15,7 @@ QString queryPart(const char *key, const QString &value)
 QString cockpitLocation(const QString &recordPk, const QString &patientPk, const QString &name)
 {
     return QStringLiteral("/cockpit?") + queryPart("record_pk", recordPk) + u'&' + queryPart("patient_pk", patientPk)
-           + u'&' + queryPart("name", name);
+        + u'&' + queryPart("name", name);
 }
 
 QString plansLocation(const QString &patientPk, const QString &name)

@@ -23,4 +23,3 @@ void callPatientPhone(const QString &phone)
     if (!link.isEmpty())
         launchClientLink(link);
 }
-

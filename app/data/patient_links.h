@@ -11,4 +11,3 @@ QUrl patientPhoneLink(const QString &phone);
 // callPatientPhone: dials the phone through the operating system's handler.
 // Nothing opens, and nothing is reported, without a digit or a handler.
 void callPatientPhone(const QString &phone);
-

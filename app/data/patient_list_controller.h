@@ -13,8 +13,8 @@
 #include <functional>
 #include <optional>
 
-#include "patient_picker.h"
 #include "data/json_load.h"
+#include "patient_picker.h"
 
 class PatientListController : public QObject, public QQmlParserStatus
 {

@@ -5,10 +5,10 @@
 
 #include <QCoro/QCoroSignal>
 
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
 #include "reply_lists.h"
-#include "core/app_scope.h"
 
 QList<Json> readRegisteredPatients(int httpStatus, const Json &body)
 {

@@ -4,12 +4,12 @@
 
 #include "build_environment.h"
 #include "build_settings.h"
+#include "core/app_scope.h"
 #include "http_exchange.h"
 #include "json_read.h"
 #include "request_pipeline.h"
 #include "session_store.h"
 #include "session_token_holder.h"
-#include "core/app_scope.h"
 
 namespace {
 QUrl urlFor(const QString &baseUrl, const ApiRequest &request)
@@ -84,8 +84,11 @@ QCoro::Task<ApiResponse> ApiClient::transmit(ApiRequest request)
                           {AppScope::instance().get<SessionTokenHolder>().token(), m_config.tenantId, m_csrfToken,
                            QByteArray(buildsettings::signingKey), QDateTime::currentMSecsSinceEpoch()});
 
-    HttpExchange outgoing{urlFor(m_config.baseUrl, request), request.method,
-                          {{"Accept", "application/json"}, {"User-Agent", userAgent}}, std::nullopt, std::nullopt,
+    HttpExchange outgoing{urlFor(m_config.baseUrl, request),
+                          request.method,
+                          {{"Accept", "application/json"}, {"User-Agent", userAgent}},
+                          std::nullopt,
+                          std::nullopt,
                           request.replyForm};
     for (const auto &[name, value] : request.headers)
         setHeader(outgoing.headers, name, value);
@@ -133,7 +136,8 @@ QCoro::Task<ApiResponse> ApiClient::postRefresh(QString refreshToken)
     Json body = Json::object();
     body["refresh"] = refreshToken.toStdString();
     // Without a Content-Type Qt would label the JSON as a form.
-    HttpExchange refresh{QUrl(m_config.baseUrl + QStringLiteral("api/token/refresh/")), "POST",
+    HttpExchange refresh{QUrl(m_config.baseUrl + QStringLiteral("api/token/refresh/")),
+                         "POST",
                          {{"Content-Type", "application/json"}},
                          compactJson(body),
                          std::nullopt,

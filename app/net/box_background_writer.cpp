@@ -52,8 +52,8 @@ void BoxBackgroundWriter::report(Job &job, bool stored)
     // The context may be gone by the time the event loop gets there: the
     // call then goes with it.
     if (QObject *context = job.context.data())
-        QMetaObject::invokeMethod(context, [written = std::move(job.written), stored] { written(stored); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [written = std::move(job.written), stored] { written(stored); }, Qt::QueuedConnection);
 }
 
 void BoxBackgroundWriter::run()

@@ -290,8 +290,9 @@ qint64 Box::add(const Json &value)
     m_db->transaction([&] {
         Db::Statement next(*m_db, "SELECT value FROM meta WHERE name = 'next_int_key'", BoxError::Kind::read);
         key = next.step(BoxError::Kind::read) ? next.integer(0) : 0;
-        Db::Statement bump(*m_db, "INSERT INTO meta(name, value) VALUES('next_int_key', ?1) "
-                                  "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
+        Db::Statement bump(*m_db,
+                           "INSERT INTO meta(name, value) VALUES('next_int_key', ?1) "
+                           "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
                            BoxError::Kind::write);
         bump.bind(1, key + 1);
         bump.step(BoxError::Kind::write);
@@ -384,8 +385,9 @@ std::unique_ptr<Box::Db> Box::openDb(const QString &name, const QString &path)
         version = int(read.integer(0));
     }
     if (version > schemaVersion)
-        throw BoxError(BoxError::Kind::newerVersion,
-                       QStringLiteral("box %1 (%2) was written by a newer version (%3)").arg(name, db->path).arg(version));
+        throw BoxError(
+            BoxError::Kind::newerVersion,
+            QStringLiteral("box %1 (%2) was written by a newer version (%3)").arg(name, db->path).arg(version));
 
     db->exec("PRAGMA journal_mode=WAL", BoxError::Kind::open);
     db->exec("PRAGMA synchronous=FULL", BoxError::Kind::open);

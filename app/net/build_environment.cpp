@@ -55,9 +55,8 @@ QString normalizeBaseUrl(const QString &text)
 
 QString resolveBaseUrl(EnvironmentType environment, const QString &productionAddress)
 {
-    const QString address = environment == EnvironmentType::production
-                                ? productionAddress
-                                : QString::fromLatin1(developmentAddress);
+    const QString address =
+        environment == EnvironmentType::production ? productionAddress : QString::fromLatin1(developmentAddress);
     return normalizeBaseUrl(address, productionAddress);
 }
 

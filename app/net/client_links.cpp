@@ -20,7 +20,7 @@ bool isServiceLink(const QUrl &url)
 
 QUrl whatsAppChatUrl(const QString &number, const QString &text)
 {
-    return QUrl::fromEncoded("https://wa.me/" + QUrl::toPercentEncoding(number) + "?text="
-                                 + QUrl::toPercentEncoding(text),
+    return QUrl::fromEncoded("https://wa.me/" + QUrl::toPercentEncoding(number)
+                                 + "?text=" + QUrl::toPercentEncoding(text),
                              QUrl::StrictMode);
 }

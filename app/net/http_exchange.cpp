@@ -116,8 +116,8 @@ std::unique_ptr<QHttpMultiPart> buildForm(const MultipartForm &form)
     for (const auto &file : form.files) {
         auto *device = new QFile(file.filePath, multipart.get());
         if (!device->open(QIODevice::ReadOnly))
-            throw ApiError(ApiError::Kind::unknown, QStringLiteral("The file %1 could not be read.")
-                                                        .arg(QFileInfo(file.filePath).fileName()));
+            throw ApiError(ApiError::Kind::unknown,
+                           QStringLiteral("The file %1 could not be read.").arg(QFileInfo(file.filePath).fileName()));
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QByteArray("form-data; name=\"") + dispositionValue(file.name) + "\"; filename=\""

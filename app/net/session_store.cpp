@@ -1,10 +1,10 @@
 #include "session_store.h"
 
 #include "cache_box_access.h"
+#include "core/app_scope.h"
 #include "plugin_registry.h"
 #include "secure_storage.h"
 #include "session_token_holder.h"
-#include "core/app_scope.h"
 
 namespace {
 SecureStorage &secureStorage()
@@ -77,8 +77,7 @@ QCoro::Task<std::optional<QString>> readRefreshToken()
     co_return co_await readKey(sessionkeys::refreshToken);
 }
 
-QCoro::Task<void> saveSession(QString accessToken, QString fullName, QString refreshToken, QString role,
-                              QString userId)
+QCoro::Task<void> saveSession(QString accessToken, QString fullName, QString refreshToken, QString role, QString userId)
 {
     // A new session must not be wiped later for the old one's sake.
     co_await completePendingWipe();

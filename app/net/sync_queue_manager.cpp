@@ -14,13 +14,13 @@
 
 #include <QCoro/QCoroSignal>
 
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/json_read.h"
 #include "net/reply_envelope.h"
 #include "net/url_paths.h"
 #include "network_connectivity.h"
 #include "plugin_registry.h"
-#include "core/app_scope.h"
 
 namespace {
 const QString boxName = QStringLiteral("sync_queue_box");
@@ -36,7 +36,7 @@ void fatalErrorLine(const QString &text)
 void droppingLine(const QString &id, const QString &reason)
 {
     qDebug().noquote() << QStringLiteral("SyncQueueManager: Dropping task ") + id
-                              + QStringLiteral(" due to 4xx Fatal Error: ") + reason;
+            + QStringLiteral(" due to 4xx Fatal Error: ") + reason;
 }
 
 bool reportsNoConnection(const QList<ConnectivityResult> &kinds)
@@ -56,7 +56,7 @@ bool isRelativePath(const QString &url)
 {
     const QUrl parsed(url);
     return parsed.isValid() && parsed.scheme().isEmpty() && parsed.host().isEmpty() && !url.startsWith(u'/')
-           && !url.startsWith(u'\\') && !hasDotSegment(url);
+        && !url.startsWith(u'\\') && !hasDotSegment(url);
 }
 
 // The record a write is addressed to: the first id in its path (a check-in
@@ -249,7 +249,8 @@ QCoro::Task<SyncQueueManager::PassEnd> SyncQueueManager::runPass()
             tasks.emplace_back(key, SyncTask::fromStored(value));
         } catch (const SyncTaskFormatError &error) {
             // Kept as it is: a later build may read it; the others go out.
-            fatalErrorLine(QStringLiteral("stored task %1 cannot be read (%2)").arg(key, QString::fromUtf8(error.what())));
+            fatalErrorLine(
+                QStringLiteral("stored task %1 cannot be read (%2)").arg(key, QString::fromUtf8(error.what())));
         }
     }
     std::stable_sort(tasks.begin(), tasks.end(),

@@ -29,9 +29,12 @@ QString requiredText(const Json &stored, const char *key)
 QString syncPriorityName(SyncPriority priority)
 {
     switch (priority) {
-    case SyncPriority::low: return QStringLiteral("low");
-    case SyncPriority::medium: return QStringLiteral("medium");
-    case SyncPriority::high: return QStringLiteral("high");
+    case SyncPriority::low:
+        return QStringLiteral("low");
+    case SyncPriority::medium:
+        return QStringLiteral("medium");
+    case SyncPriority::high:
+        return QStringLiteral("high");
     }
     return QStringLiteral("medium");
 }

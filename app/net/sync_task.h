@@ -31,13 +31,13 @@ struct SyncTask {
     // Form-field name and local file path, in the order they were given.
     using FilePaths = std::vector<std::pair<QString, QString>>;
 
-    QString id;                       // UUID v4; the box key and the X-Sync-ID header
-    QString url;                      // relative to the base URL
+    QString id;   // UUID v4; the box key and the X-Sync-ID header
+    QString url;  // relative to the base URL
     QString method = QStringLiteral("POST");
     Json payload = Json::object();
     std::optional<FilePaths> filePaths;
     SyncPriority priority = SyncPriority::high;
-    qint64 createdAt = 0;             // milliseconds since the Unix epoch
+    qint64 createdAt = 0;  // milliseconds since the Unix epoch
     int retries = 0;
     std::optional<QString> lastError;
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // An input field with an optional icon at its start and, for passwords, an
 // eye button at its end that shows or hides the text (`hidden`).

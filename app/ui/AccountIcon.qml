@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import app
+import app.ui
 
 // The line icons of the account screens and dialogs, drawn on a 24 x 24
 // grid scaled to the item. "forward" points to the end side, so it turns

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import app
+import app.ui
 
 // The app bar: #072347, white, flat, the title at the start (17 px black
 // weight) or any title item, an optional back button and trailing actions.

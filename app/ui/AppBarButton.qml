@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // An icon button of an app bar (the shell's top bar and the screens' own
 // bars): a Material icon in `iconColor` (the bar's white unless given), named

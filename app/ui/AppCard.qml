@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // A card: white, corners 16, a 1 px #E2E8F0 border and a soft navy shadow.
 Pane {

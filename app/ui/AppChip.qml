@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // A chip: white, #E0F2FE when checked, 1 px #E2E8F0 border, corners 10,
 // label 11 px bold. Checkable; `checked` is the selection.

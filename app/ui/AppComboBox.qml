@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // The program's drop-down. `model` is a list of options, each with a `value`
 // (a code text or a number) and a `label` (a QList<ChoiceOption> from C++ or

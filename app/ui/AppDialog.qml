@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import app
+import app.ui
 
 // The card of a dialog opened through Overlays: white, corners 28, a title,
 // the body (the default children, scrolling when the window is too low for

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import app
+import app.ui
 
 // The few icons the shell draws itself, on a 24 x 24 grid scaled to the
 // item: "back" (the rounded back arrow, pointing to the start side, so it

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // A text in one style of the type scale (body medium unless told otherwise).
 // It starts at the start side of the layout (the right in Arabic) whatever

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // An input field: white, outlined with corners 12 (1 px #E2E8F0, 2 px
 // #0284C7 while focused), a label that floats to the border once the field

@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import app
+import app.ui
 
 // The application theme (always light): colours, the type scale and the
 // measures of cards, buttons, inputs and chips. Screens draw with the styled

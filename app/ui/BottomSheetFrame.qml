@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // The frame of a bottom sheet's content: the sheet asks to be shown
 // scroll-controlled (as tall as its content, up to the window), draws on the

@@ -1,5 +1,5 @@
 import QtQuick
-import app
+import app.ui
 
 // The edition's icon at the item's size, fitted (contain by default); an
 // icon that cannot be loaded shows the health-and-safety mark in #0284C7.

@@ -1,5 +1,5 @@
 import QtQuick
-import app
+import app.ui
 
 // The edition's logo (`logoAsset`, or assets/logos/logo.png when the edition
 // names none) in a white circle; a logo that cannot be loaded shows the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import app
+import app.ui
 
 // The app-bar title of the dark app bars: the logo on a white tile, the
 // title (two lines at most) and the English product name below it.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // The content of PrimaryButton and OutlineButton: an optional icon before the
 // text, the two as one group centred in the button, the text elided first.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // "خطأ: " and the error's full text form, centred, in both languages.
 Label {

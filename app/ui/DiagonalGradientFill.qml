@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import app
+import app.ui
 
 // A rounded box filled on the diagonal, top left corner to bottom right
 // corner, from the edition's dark colour through sky blue to its accent:

@@ -1,5 +1,5 @@
 import QtQuick
-import app
+import app.ui
 
 // Nothing: a box of zero width and height.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // The error face of an asynchronous value: "Error: " and the error's full
 // text form, centred, in both languages.

@@ -1,5 +1,5 @@
 import QtQuick
-import app
+import app.ui
 
 // A screen's floating action button: a filled button (every PrimaryButton
 // variant as a property) at the bottom end corner of its parent, 20 px in,

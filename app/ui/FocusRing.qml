@@ -1,5 +1,5 @@
 import QtQuick
-import app
+import app.ui
 
 // The keyboard focus ring of the control it is placed in: a 2 px outline
 // `outset` px outside the control's background (inside it when negative, for

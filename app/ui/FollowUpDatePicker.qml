@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import app
+import app.ui
 
 // The one date picker of the front desk's follow-up sheet and the slot
 // booking: one month at a time, offering only the days from

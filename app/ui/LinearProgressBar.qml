@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // An indeterminate linear progress bar.
 ProgressBar {

@@ -1,5 +1,5 @@
 import QtQuick
-import app
+import app.ui
 
 // The 12 px gap between the rows of a separated list.
 Item {

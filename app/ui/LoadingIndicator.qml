@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // The loading face of an asynchronous value: a circular indicator centred
 // in the space it is given.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // A circular indicator with 40 px of space on every side, centred.
 Item {

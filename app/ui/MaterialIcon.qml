@@ -1,5 +1,5 @@
 import QtQuick
-import app
+import app.ui
 
 // One Material icon drawn by name ("dashboard", "person_add", ...) from the
 // icon font, `size` px square.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // A multi-line notes field of the workspace, outlined like the input fields,
 // at least `lines` lines high and growing with its text. The selection stays

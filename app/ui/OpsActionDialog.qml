@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import app
+import app.ui
 
 // The back office's action dialog: an optional round badge (icon on a 12 %
 // tint of its tone) beside the title, an optional small line under it and an

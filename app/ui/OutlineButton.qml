@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // The outlined button: `tone` (#0284C7 unless given) 13 px bold text,
 // a 1 px `borderColor` border (#E2E8F0 unless given), corners 12, at least

@@ -1,5 +1,5 @@
 import QtQuick
-import app
+import app.ui
 
 // Tells a dialog's controller when its dialog has closed (the barrier, Esc,
 // a close button): the overlay stack then falls below the depth it had when

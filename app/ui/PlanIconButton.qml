@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // An icon button of the plan screens: the icon in `iconColor`, the tooltip
 // as its accessible name, a focus ring for the keyboard.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // The filled button: `tone` (#0284C7 unless given), white 13.5 px extra-bold
 // text, corners 12, at least 44 high, flat. The variants the screens draw:

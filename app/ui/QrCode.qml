@@ -1,5 +1,5 @@
 import QtQuick
-import app
+import app.ui
 
 // A QR code of `text`, drawn crisp at the item's size; nothing for an
 // empty text. Shared by the booking ticket and the health passport.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import app
+import app.ui
 
 // The header row of a front desk row sheet: a bold title and a close button
 // at the end.

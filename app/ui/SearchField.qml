@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // The search field: the text field with the search icon at its start and,
 // while it holds text, a clear button at its end that empties it, named

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import app
+import app.ui
 
 // The grey handle at the top of a bottom sheet that the user drags to make
 // the sheet taller or shorter: `fraction` is the sheet's share of the window

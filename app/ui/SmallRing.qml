@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import app
+import app.ui
 
 // The small progress ring a busy button shows in place of its text or icon.
 BusyIndicator {

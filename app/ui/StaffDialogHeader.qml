@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import app
+import app.ui
 
 // The title row of the staff dialogs: an icon on a pale sky-blue tile, the
 // title and its line, and a close button at the end.

@@ -1,7 +1,7 @@
 #include "brand_config.h"
 
-#include "core/app_scope.h"
 #include "build_settings.h"
+#include "core/app_scope.h"
 #include "data/data_folder.h"
 
 #include <QQmlEngine>
@@ -12,8 +12,7 @@ const QString brandSupportPhone = QStringLiteral("+967 1 444 360");
 
 QString flavorTypeText(FlavorType flavor)
 {
-    return flavor == FlavorType::orvane ? QStringLiteral("FlavorType.orvane")
-                                        : QStringLiteral("FlavorType.orvane360");
+    return flavor == FlavorType::orvane ? QStringLiteral("FlavorType.orvane") : QStringLiteral("FlavorType.orvane360");
 }
 
 const BrandConfig &BrandConfig::standard()

@@ -15,8 +15,7 @@ bool isEnterKey(const QKeyEvent &key)
 // the checkable ones (check boxes, switches, tabs), where Return is no toggle.
 bool isPushButton(const QQuickItem *item)
 {
-    return item && item->isEnabled() && item->inherits("QQuickAbstractButton")
-        && !item->property("checkable").toBool();
+    return item && item->isEnabled() && item->inherits("QQuickAbstractButton") && !item->property("checkable").toBool();
 }
 }
 

@@ -88,8 +88,7 @@ void LocaleNotifier::applyToolkitTexts()
         return;
     if (wanted) {
         if (m_toolkitArabic.isEmpty()
-            && !m_toolkitArabic.load(QStringLiteral("qtbase_ar"),
-                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            && !m_toolkitArabic.load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             return;
         m_toolkitArabicInstalled = QCoreApplication::installTranslator(&m_toolkitArabic);
     } else {

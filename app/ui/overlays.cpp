@@ -22,8 +22,7 @@ Overlays *Overlays::create(QQmlEngine *engine, QJSEngine *js)
     return scopeSingleton<Overlays>(engine, js);
 }
 
-QCoro::Task<QVariant> Overlays::open(QVariant component, QVariantMap properties, Kind kind,
-                                     bool barrierDismissible)
+QCoro::Task<QVariant> Overlays::open(QVariant component, QVariantMap properties, Kind kind, bool barrierDismissible)
 {
     const int id = m_nextId++;
     m_open.push_back(id);
@@ -35,14 +34,12 @@ QCoro::Task<QVariant> Overlays::open(QVariant component, QVariantMap properties,
     co_return m_results.take(id);
 }
 
-QCoro::QmlTask Overlays::openDialog(const QVariant &component, const QVariantMap &properties,
-                                    bool barrierDismissible)
+QCoro::QmlTask Overlays::openDialog(const QVariant &component, const QVariantMap &properties, bool barrierDismissible)
 {
     return open(component, properties, Kind::Dialog, barrierDismissible);
 }
 
-QCoro::QmlTask Overlays::openSheet(const QVariant &component, const QVariantMap &properties,
-                                   bool barrierDismissible)
+QCoro::QmlTask Overlays::openSheet(const QVariant &component, const QVariantMap &properties, bool barrierDismissible)
 {
     return open(component, properties, Kind::Sheet, barrierDismissible);
 }

@@ -16,8 +16,7 @@ QImage renderQrCode(const QString &text, int side)
     if (data.isEmpty())
         return {};
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char *>(data.constData()), 0,
-                          QR_ECLEVEL_M),
+        QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char *>(data.constData()), 0, QR_ECLEVEL_M),
         &QRcode_free);
     if (!code)
         return {};
@@ -55,7 +54,8 @@ void QrCodeSource::classBegin() {}
 
 void QrCodeSource::componentComplete()
 {
-    if (QQmlEngine *engine = qmlEngine(this); engine && !engine->imageProvider(QString::fromLatin1(QrCodeImageProvider::name)))
+    if (QQmlEngine *engine = qmlEngine(this);
+        engine && !engine->imageProvider(QString::fromLatin1(QrCodeImageProvider::name)))
         engine->addImageProvider(QString::fromLatin1(QrCodeImageProvider::name), new QrCodeImageProvider);
     m_ready = true;
     emit sourceChanged();
@@ -73,5 +73,6 @@ QUrl QrCodeSource::source() const
 {
     if (!m_ready || m_text.isEmpty())
         return {};
-    return QUrl(QStringLiteral("image://%1/%2").arg(QString::fromLatin1(QrCodeImageProvider::name), qrCodeImageId(m_text)));
+    return QUrl(
+        QStringLiteral("image://%1/%2").arg(QString::fromLatin1(QrCodeImageProvider::name), qrCodeImageId(m_text)));
 }

@@ -23,6 +23,7 @@
 #include <simdjson.h>
 
 #include "bench_figures.h"
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "live_queue_day.h"
@@ -33,7 +34,6 @@
 #include "reception/front_desk/front_desk_repository.h"
 #include "reception/hub/lan_queue_hub.h"
 #include "reception/hub/live_queue_reply.h"
-#include "core/app_scope.h"
 #include "task_outcome.h"
 
 namespace {
@@ -89,9 +89,10 @@ int main(int argc, char **argv)
         clock.restart();
         auto read = readLiveQueueReply(reply);
         LiveQueueResult &result = read->result;
-        state = copyFrontDeskState(state, {.waiting = std::move(result.waiting),
-                                           .inChair = std::move(result.current),
-                                           .totalToday = result.total.get<int>()});
+        state = copyFrontDeskState(state,
+                                   {.waiting = std::move(result.waiting),
+                                    .inChair = std::move(result.current),
+                                    .totalToday = result.total.get<int>()});
         build.push_back(millisecondsOf(clock));
         if (tape["data"]["current"].get_array().size() != size_t(state.inChair.size()))
             return 1;

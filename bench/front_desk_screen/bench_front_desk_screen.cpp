@@ -26,9 +26,9 @@
 
 #include "bench_desk.h"
 #include "bench_figures.h"
+#include "fake_plugins.h"
 #include "live_queue_day.h"
 #include "reception/hub/live_queue_reply.h"
-#include "fake_plugins.h"
 #include "ui/app_fonts.h"
 
 namespace {
@@ -50,10 +50,13 @@ bool nextFrame(QQuickWindow &window, const QElapsedTimer *clock = nullptr, doubl
 {
     QEventLoop loop;
     bool swapped = false;
-    const auto ready = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &loop, [&] {
-        if (clock && prepared)
-            *prepared = clock->nsecsElapsed() / 1e6;
-    }, Qt::DirectConnection);
+    const auto ready = QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &loop,
+        [&] {
+            if (clock && prepared)
+                *prepared = clock->nsecsElapsed() / 1e6;
+        },
+        Qt::DirectConnection);
     const auto shown = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
         swapped = true;
         loop.quit();

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench_figures.h"
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
@@ -35,9 +36,8 @@
 #include "net/sync_queue_manager.h"
 #include "reception/front_desk/front_desk_notifier.h"
 #include "reception/front_desk/front_desk_repository.h"
-#include "reception/hub/live_queue_cache.h"
 #include "reception/hub/lan_queue_hub.h"
-#include "core/app_scope.h"
+#include "reception/hub/live_queue_cache.h"
 #include "task_outcome.h"
 
 namespace {
@@ -49,11 +49,19 @@ QByteArray busyDayReply(int variant = 0)
     Json current = Json::array();
     Json waiting = Json::array();
     for (int i = 0; i < 40; ++i) {
-        Json row = {{"appointment_id", 1000 + i}, {"queue_number", i + 1},
+        Json row = {{"appointment_id", 1000 + i},
+                    {"queue_number", i + 1},
                     {"status", i < 8 ? "with_doctor" : (i % 3 ? "waiting" : "scheduled")},
-                    {"doctor_name", "د. هدى الشامي"}, {"time_slot", variant % 2 ? "11:45" : "10:30"}, {"is_vip", i % 7 == 0},
-                    {"patient", {{"id", 5000 + i}, {"full_name", "أحمد علي صالح"}, {"phone", "+967711000111"},
-                                 {"national_id", "01-998877"}, {"address", "شارع حدة"}, {"age", 30 + i % 40}}}};
+                    {"doctor_name", "د. هدى الشامي"},
+                    {"time_slot", variant % 2 ? "11:45" : "10:30"},
+                    {"is_vip", i % 7 == 0},
+                    {"patient",
+                     {{"id", 5000 + i},
+                      {"full_name", "أحمد علي صالح"},
+                      {"phone", "+967711000111"},
+                      {"national_id", "01-998877"},
+                      {"address", "شارع حدة"},
+                      {"age", 30 + i % 40}}}};
         (i < 8 ? current : waiting).push_back(std::move(row));
     }
     return compactJson({{"status", "success"}, {"data", {{"current", current}, {"waiting", waiting}, {"total", 40}}}});
@@ -196,7 +204,8 @@ private:
         socket->disconnect(this);
         if (socket->isOpen())
             m_reply += socket->readAll();
-        if (m_reply.startsWith("HTTP/1.1 200") && (m_expected.isEmpty() ? isWholeReply(m_reply) : m_reply.endsWith(m_expected)))
+        if (m_reply.startsWith("HTTP/1.1 200")
+            && (m_expected.isEmpty() ? isWholeReply(m_reply) : m_reply.endsWith(m_expected)))
             m_latencies.push_back(double(m_clock.nsecsElapsed()) / 1e6);
         else
             ++m_failures;
@@ -215,8 +224,7 @@ private:
     QElapsedTimer m_clock;
 };
 
-struct Round
-{
+struct Round {
     std::vector<double> latencies;
     int failures = 0;
     double seconds = 0;
@@ -276,13 +284,14 @@ Round load(const std::vector<std::unique_ptr<QObject>> &desksContexts, quint16 p
 
 void printRound(const char *name, const Round &round)
 {
-    std::printf("  %-12s %7.0f requests/s  p50 %5.2f ms  p99 %5.2f ms  max %6.2f ms  %3d failed  UI thread %4.0f us/request\n",
-                name, round.perSecond(), percentile(round.latencies, 0.5), percentile(round.latencies, 0.99),
-                percentile(round.latencies, 1.0), round.failures,
-                round.latencies.empty() ? 0.0 : 1000.0 * round.uiProcessorMs / double(round.latencies.size()));
+    std::printf(
+        "  %-12s %7.0f requests/s  p50 %5.2f ms  p99 %5.2f ms  max %6.2f ms  %3d failed  UI thread %4.0f us/request\n",
+        name, round.perSecond(), percentile(round.latencies, 0.5), percentile(round.latencies, 0.99),
+        percentile(round.latencies, 1.0), round.failures,
+        round.latencies.empty() ? 0.0 : 1000.0 * round.uiProcessorMs / double(round.latencies.size()));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -305,7 +314,8 @@ int main(int argc, char **argv)
     backend.on("GET", QStringLiteral("/api/reception/dashboard/"),
                ScriptedReply::json(200, R"({"status":"success","data":{"waiting":32,"in_chair":8}})"));
     backend.on("GET", QStringLiteral("/api/queue/tasks/"), ScriptedReply::json(200, R"({"data":[]})"));
-    backend.on("GET", QStringLiteral("/api/catalog/doctors/"), ScriptedReply::json(200, R"({"status":"success","data":[]})"));
+    backend.on("GET", QStringLiteral("/api/catalog/doctors/"),
+               ScriptedReply::json(200, R"({"status":"success","data":[]})"));
     backend.on("GET", QStringLiteral("/api/hospital/cashier/shifts/"),
                ScriptedReply::json(200, R"({"status":"success","data":{"id":3,"cashier_name":"Sara"}})"));
     QTemporaryDir folder;

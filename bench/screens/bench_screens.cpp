@@ -59,22 +59,30 @@ const QByteArray signingKey = "bench-signing-key";
 
 struct Screen {
     const char *name;
-    const char *qml;        // the screen as its route builds it
-    const char *location;   // its route
+    const char *qml;       // the screen as its route builds it
+    const char *location;  // its route
     bool english;
-    QStringList needles;    // a text only the service's reply holds
+    QStringList needles;  // a text only the service's reply holds
 };
 
 const std::vector<Screen> &screens()
 {
     static const std::vector<Screen> list{
-        {"catalogs", "FormulariesCatalogScreen {}", "/catalogs", false,
+        {"catalogs",
+         "FormulariesCatalogScreen {}",
+         "/catalogs",
+         false,
          {QStringLiteral("Amoxicillin 500 mg"), QStringLiteral("أموكسيسيلين 500 ملغ")}},
-        {"cockpit-en", "ClinicalCockpitScreen { recordId: 1; patientId: 1 }", "/cockpit?record_pk=1&patient_pk=1", true,
+        {"cockpit-en",
+         "ClinicalCockpitScreen { recordId: 1; patientId: 1 }",
+         "/cockpit?record_pk=1&patient_pk=1",
+         true,
          {QStringLiteral("سلوى الحكيمي")}},
         {"directory", "DentistDirectoryScreen {}", "/directory", false, {QStringLiteral("ريم الأهدل")}},
-        {"suite", "AdvancedSuiteScreen { recordId: 1; patientId: 1 }",
-         "/advanced-suite?record_pk=1&patient_pk=1", false,
+        {"suite",
+         "AdvancedSuiteScreen { recordId: 1; patientId: 1 }",
+         "/advanced-suite?record_pk=1&patient_pk=1",
+         false,
          {QStringLiteral("Comprehensive")}},
     };
     return list;
@@ -99,8 +107,8 @@ bool showsNeedle(QQuickItem *item, const QStringList &needles)
 QByteArray signIn(DemoService &service)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const QByteArray body = QJsonDocument(QJsonObject{{"username", "dentist"}, {"password", "demo1234"}})
-                                .toJson(QJsonDocument::Compact);
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"username", "dentist"}, {"password", "demo1234"}}).toJson(QJsonDocument::Compact);
     RecordedRequest request{"POST", "/api/token/", {}, {{"Content-Type", "application/json"}}, body};
     request.headers.append({"X-Timestamp", QByteArray::number(now)});
     request.headers.append({"X-Request-Signature", requestSignature(signingKey, now, body)});
@@ -130,7 +138,8 @@ QCoro::Task<void> getOne(QString path, int *left)
 }
 
 // Runs the event loop, drawing, until `done` or `timeoutMs`; false on the timeout.
-template <typename Done> bool drawUntil(QQuickWindow &window, Done done, int timeoutMs)
+template <typename Done>
+bool drawUntil(QQuickWindow &window, Done done, int timeoutMs)
 {
     QElapsedTimer limit;
     limit.start();
@@ -176,43 +185,49 @@ int openOnce(const Screen &screen, bool routed)
     std::unique_ptr<DemoService> service;
     std::unique_ptr<FakeBackend> backend;
     QUrl baseUrl;
-    QMetaObject::invokeMethod(&serviceContext, [&] {
-        service = std::make_unique<DemoService>(QStringLiteral(ORVANE_DEMO_FIXTURES), signingKey);
-        const QByteArray token = signIn(*service);
-        backend = std::make_unique<FakeBackend>();
-        backend->setRecording(false);
-        backend->handleOthers([&, token](const RecordedRequest &request) {
-            RecordedRequest signedIn = request;
-            signedIn.headers.removeIf([](const auto &header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
-            signedIn.headers.append({"Authorization", "Bearer " + token});
-            const ScriptedReply reply = service->answer(signedIn);
-            const std::lock_guard guard(lock);
-            if (recordPaths) {
-                if (firstRequest < 0)
-                    firstRequest = clock.nsecsElapsed() / 1e6;
-                QString path = request.path.mid(1);
-                if (!request.rawQuery.isEmpty())
-                    path += u'?' + QString::fromLatin1(request.rawQuery);
-                paths.append(path);
-                lastReply = clock.nsecsElapsed() / 1e6;
-            }
-            return reply;
-        });
-        if (backend->start())
-            baseUrl = backend->baseUrl();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &serviceContext,
+        [&] {
+            service = std::make_unique<DemoService>(QStringLiteral(ORVANE_DEMO_FIXTURES), signingKey);
+            const QByteArray token = signIn(*service);
+            backend = std::make_unique<FakeBackend>();
+            backend->setRecording(false);
+            backend->handleOthers([&, token](const RecordedRequest &request) {
+                RecordedRequest signedIn = request;
+                signedIn.headers.removeIf(
+                    [](const auto &header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
+                signedIn.headers.append({"Authorization", "Bearer " + token});
+                const ScriptedReply reply = service->answer(signedIn);
+                const std::lock_guard guard(lock);
+                if (recordPaths) {
+                    if (firstRequest < 0)
+                        firstRequest = clock.nsecsElapsed() / 1e6;
+                    QString path = request.path.mid(1);
+                    if (!request.rawQuery.isEmpty())
+                        path += u'?' + QString::fromLatin1(request.rawQuery);
+                    paths.append(path);
+                    lastReply = clock.nsecsElapsed() / 1e6;
+                }
+                return reply;
+            });
+            if (backend->start())
+                baseUrl = backend->baseUrl();
+        },
+        Qt::BlockingQueuedConnection);
     const auto stopService = qScopeGuard([&] {
-        QMetaObject::invokeMethod(&serviceContext, [&] {
-            backend.reset();
-            service.reset();
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &serviceContext,
+            [&] {
+                backend.reset();
+                service.reset();
+            },
+            Qt::BlockingQueuedConnection);
         serviceThread.quit();
         serviceThread.wait();
     });
     if (baseUrl.isEmpty())
         return 1;
-    AppScope::instance().install(
-        std::make_shared<ApiClient>(ApiClientConfig{baseUrl.toString(), std::nullopt, {}}));
+    AppScope::instance().install(std::make_shared<ApiClient>(ApiClientConfig{baseUrl.toString(), std::nullopt, {}}));
     if (screen.english && !routed)
         AppScope::instance().get<LocaleNotifier>().toggleLocale();
 
@@ -244,7 +259,9 @@ int openOnce(const Screen &screen, bool routed)
         appRoot->setParentItem(window.contentItem());
         window.show();
         router = engine.singletonInstance<AppRouter *>(qmlTypeId("app", 1, 0, "AppRouter"));
-        if (!router || !drawUntil(window, [&] { return router->routeName() == u"home"; }, 15000)) {
+        if (!router
+            || !drawUntil(
+                window, [&] { return router->routeName() == u"home"; }, 15000)) {
             std::fprintf(stderr, "%s: the home screen never opened\n", screen.name);
             return 1;
         }
@@ -253,7 +270,8 @@ int openOnce(const Screen &screen, bool routed)
                 locale->toggleLocale();
         QElapsedTimer settle;
         settle.start();
-        drawUntil(window, [&] { return settle.elapsed() > 1500; }, 3000);
+        drawUntil(
+            window, [&] { return settle.elapsed() > 1500; }, 3000);
     } else {
         window.show();
         // The user reaches these screens from the home screen: the window has
@@ -301,7 +319,8 @@ int openOnce(const Screen &screen, bool routed)
         router->go(QString::fromLatin1(screen.location));
     } else {
         const QByteArray probe = qgetenv("BENCH_SCREENS_PROBE");
-        component.setData(QByteArray("import QtQuick\nimport app\n") + (probe.isEmpty() ? QByteArray(screen.qml) : probe), QUrl());
+        component.setData(
+            QByteArray("import QtQuick\nimport app\n") + (probe.isEmpty() ? QByteArray(screen.qml) : probe), QUrl());
         root.reset(qobject_cast<QQuickItem *>(component.create()));
         if (!root) {
             std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
@@ -311,7 +330,8 @@ int openOnce(const Screen &screen, bool routed)
         root->setSize(window.size());
     }
     const double built = clock.nsecsElapsed() / 1e6 - start;
-    if (!drawUntil(window, [&] { return shown >= 0; }, 10000)) {
+    if (!drawUntil(
+            window, [&] { return shown >= 0; }, 10000)) {
         std::fprintf(stderr, "%s: its data never showed\n", screen.name);
         return 1;
     }

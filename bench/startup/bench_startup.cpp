@@ -45,9 +45,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -293,7 +293,8 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-template <typename Field> double medianOf(const Kind &kind, Field field)
+template <typename Field>
+double medianOf(const Kind &kind, Field field)
 {
     std::vector<double> values;
     for (const Sample &sample : kind.samples)
@@ -326,10 +327,13 @@ bool startKeyring()
 
 [[noreturn]] void runInsideDisplayAndBus(int argc, char **argv)
 {
-    std::vector<char *> command = {const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
+    std::vector<char *> command = {const_cast<char *>("xvfb-run"),
+                                   const_cast<char *>("-a"),
                                    const_cast<char *>("-s"),
                                    const_cast<char *>("-screen 0 1920x1080x24 -br -nolisten tcp"),
-                                   const_cast<char *>("dbus-run-session"), const_cast<char *>("--"), argv[0],
+                                   const_cast<char *>("dbus-run-session"),
+                                   const_cast<char *>("--"),
+                                   argv[0],
                                    const_cast<char *>(inSessionFlag)};
     for (int i = 1; i < argc; ++i)
         command.push_back(argv[i]);
@@ -341,9 +345,10 @@ bool startKeyring()
 
 void printKind(const Kind &kind)
 {
-    std::printf("%-8s median: content %7.1f ms (window shown %6.1f ms)  RSS %6.1f MB  anonymous %5.1f MB  CPU %6.1f ms\n",
-                kind.name, medianOf(kind, &Sample::contentMs), medianOf(kind, &Sample::shownMs),
-                medianOf(kind, &Sample::rssMb), medianOf(kind, &Sample::anonymousMb), medianOf(kind, &Sample::cpuMs));
+    std::printf(
+        "%-8s median: content %7.1f ms (window shown %6.1f ms)  RSS %6.1f MB  anonymous %5.1f MB  CPU %6.1f ms\n",
+        kind.name, medianOf(kind, &Sample::contentMs), medianOf(kind, &Sample::shownMs), medianOf(kind, &Sample::rssMb),
+        medianOf(kind, &Sample::anonymousMb), medianOf(kind, &Sample::cpuMs));
 }
 }
 
@@ -404,10 +409,11 @@ int main(int argc, char **argv)
         }
         const Sample &p = program.samples.back();
         const Sample &e = empty.samples.back();
-        std::printf("pair %2d  program %7.1f ms %6.1f MB (anon %5.1f) CPU %6.1f ms  empty %7.1f ms %6.1f MB (anon %5.1f)"
-                    " CPU %6.1f ms  sign-in shown %7.1f interactive %7.1f ms %6.1f MB CPU %6.1f ms\n",
-                    pair + 1, p.contentMs, p.rssMb, p.anonymousMb, p.cpuMs, e.contentMs, e.rssMb, e.anonymousMb,
-                    e.cpuMs, p.signInShownMs, p.interactiveMs, p.interactiveRssMb, p.interactiveCpuMs);
+        std::printf(
+            "pair %2d  program %7.1f ms %6.1f MB (anon %5.1f) CPU %6.1f ms  empty %7.1f ms %6.1f MB (anon %5.1f)"
+            " CPU %6.1f ms  sign-in shown %7.1f interactive %7.1f ms %6.1f MB CPU %6.1f ms\n",
+            pair + 1, p.contentMs, p.rssMb, p.anonymousMb, p.cpuMs, e.contentMs, e.rssMb, e.anonymousMb, e.cpuMs,
+            p.signInShownMs, p.interactiveMs, p.interactiveRssMb, p.interactiveCpuMs);
         std::fflush(stdout);
     }
     std::printf("load after: %s\n", qPrintable(loadAverage()));

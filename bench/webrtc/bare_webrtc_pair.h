@@ -151,8 +151,7 @@ private:
             return;
         auto *self = static_cast<BareWebRtcPair *>(data);
         GstElement *decoder = make("decodebin");
-        g_signal_connect(decoder, "pad-added", G_CALLBACK(onDecodedPad),
-                         webrtc == self->m_offerer ? data : nullptr);
+        g_signal_connect(decoder, "pad-added", G_CALLBACK(onDecodedPad), webrtc == self->m_offerer ? data : nullptr);
         gst_bin_add(GST_BIN(self->m_pipeline), decoder);
         gst_element_sync_state_with_parent(decoder);
         GstPad *sink = gst_element_get_static_pad(decoder, "sink");

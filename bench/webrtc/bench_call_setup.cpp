@@ -62,9 +62,8 @@ struct Call {
         other = std::make_unique<AnsweringPeer>(peerMedia.factory(), false);
         client = std::make_unique<CallSignalingClient>("bench");
         bool connected = false;
-        QObject::connect(client.get(), &CallSignalingClient::statusReported, [&](const QString &s) {
-            connected = connected || s == "RTCPeerConnectionStateConnected";
-        });
+        QObject::connect(client.get(), &CallSignalingClient::statusReported,
+                         [&](const QString &s) { connected = connected || s == "RTCPeerConnectionStateConnected"; });
         client->connectSignaling(other->baseUrl());
         if (!QTest::qWaitFor([&] { return bool(other->socket); }, 5000)) {
             qWarning("no signalling connection");
@@ -103,12 +102,10 @@ struct Meeting {
         engine.setMediaFactory(namedCountingMedia());
         CallSignalingClient first("bench"), second("bench");
         bool firstConnected = false, secondConnected = false;
-        QObject::connect(&first, &CallSignalingClient::statusReported, [&](const QString &s) {
-            firstConnected = s == "RTCPeerConnectionStateConnected";
-        });
-        QObject::connect(&second, &CallSignalingClient::statusReported, [&](const QString &s) {
-            secondConnected = s == "RTCPeerConnectionStateConnected";
-        });
+        QObject::connect(&first, &CallSignalingClient::statusReported,
+                         [&](const QString &s) { firstConnected = s == "RTCPeerConnectionStateConnected"; });
+        QObject::connect(&second, &CallSignalingClient::statusReported,
+                         [&](const QString &s) { secondConnected = s == "RTCPeerConnectionStateConnected"; });
         QObject::connect(&first, &CallSignalingClient::peerConnectionReplaced, [&] { firstYielded = true; });
         first.connectSignaling(base);
         if (firstAlone) {
@@ -123,9 +120,12 @@ struct Meeting {
         if (!QTest::qWaitFor([&] { return firstConnected && secondConnected; }, 15000))
             return false;
         connectedMs = clock.elapsed();
-        if (!QTest::qWaitFor([&] {
-                return framesAt(first.peerConnection(), "remote") > 0 && framesAt(second.peerConnection(), "remote") > 0;
-            }, 10000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return framesAt(first.peerConnection(), "remote") > 0
+                        && framesAt(second.peerConnection(), "remote") > 0;
+                },
+                10000))
             return false;
         firstFrameMs = clock.elapsed();
         first.hangUpCall();
@@ -134,7 +134,7 @@ struct Meeting {
         return true;
     }
 };
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,8 @@
 #include "win32_host.h"
 
+// windows.h comes first: the other Windows headers build on its types.
 #include <windows.h>
+
 #include <objbase.h>
 #include <shellapi.h>
 
@@ -73,8 +75,8 @@ void styleWindow(void *nativeWindow)
     HMODULE dwm = ::LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (dwm == nullptr)
         return;
-    auto setAttribute = reinterpret_cast<SetAttribute>(
-        reinterpret_cast<void *>(::GetProcAddress(dwm, "DwmSetWindowAttribute")));
+    auto setAttribute =
+        reinterpret_cast<SetAttribute>(reinterpret_cast<void *>(::GetProcAddress(dwm, "DwmSetWindowAttribute")));
     if (setAttribute != nullptr) {
         const auto window = static_cast<HWND>(nativeWindow);
         const DWORD darkMode = 0;        // attribute 20: immersive dark mode off

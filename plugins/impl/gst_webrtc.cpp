@@ -18,8 +18,8 @@
 #include <malloc.h>
 #endif
 #include <mutex>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -139,7 +139,10 @@ GstElement *cameraSource(GstDevice *device)
 // browser's fake-device switch: tests, benchmarks and the development
 // stand-in set ORVANE_TEST_MEDIA=1. It is never a fallback for a device
 // that is missing.
-bool testMediaRequested() { return qEnvironmentVariable("ORVANE_TEST_MEDIA") == QLatin1String("1"); }
+bool testMediaRequested()
+{
+    return qEnvironmentVariable("ORVANE_TEST_MEDIA") == QLatin1String("1");
+}
 
 // The test bars at 640 x 480, scrolling by `speed` pixels a frame; and a
 // quiet tone.
@@ -147,8 +150,9 @@ GstElement *testPicture(int speed)
 {
     GstElement *source = liveTestSource("videotestsrc");
     g_object_set(source, "horizontal-speed", speed, nullptr);
-    return filteredSource(source, gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, 640, "height", G_TYPE_INT,
-                                                      480, "framerate", GST_TYPE_FRACTION, 30, 1, nullptr));
+    return filteredSource(source,
+                          gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, 640, "height", G_TYPE_INT, 480,
+                                              "framerate", GST_TYPE_FRACTION, 30, 1, nullptr));
 }
 GstElement *testTone()
 {
@@ -220,12 +224,18 @@ WebRtcPeerConnection::State stateOf(GstWebRTCPeerConnectionState state)
 {
     using S = WebRtcPeerConnection::State;
     switch (state) {
-    case GST_WEBRTC_PEER_CONNECTION_STATE_NEW: return S::idle;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTING: return S::connecting;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED: return S::connected;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_DISCONNECTED: return S::disconnected;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_FAILED: return S::failed;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_CLOSED: return S::closed;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_NEW:
+        return S::idle;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTING:
+        return S::connecting;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED:
+        return S::connected;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_DISCONNECTED:
+        return S::disconnected;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_FAILED:
+        return S::failed;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CLOSED:
+        return S::closed;
     }
     return S::failed;
 }
@@ -247,7 +257,7 @@ class GstPeerConnection;
 struct Bridge {
     std::mutex mutex;
     GstPeerConnection *owner = nullptr;
-    template<typename F>
+    template <typename F>
     void post(F f);
 };
 
@@ -332,15 +342,15 @@ public slots:
         GstElement *elements[] = {GST_ELEMENT(gst_object_ref(m_sink)), GST_ELEMENT(gst_object_ref(m_convert)),
                                   GST_ELEMENT(gst_object_ref(m_upload))};
         window->scheduleRenderJob(QRunnable::create([valve, elements] {
-                                                   for (GstElement *e : elements) {
-                                                       gst_element_set_locked_state(e, FALSE);
-                                                       gst_element_sync_state_with_parent(e);
-                                                       gst_object_unref(e);
-                                                   }
-                                                   g_object_set(valve, "drop", FALSE, nullptr);
-                                                   gst_object_unref(valve);
-                                               }),
-                                               QQuickWindow::BeforeSynchronizingStage);
+                                      for (GstElement *e : elements) {
+                                          gst_element_set_locked_state(e, FALSE);
+                                          gst_element_sync_state_with_parent(e);
+                                          gst_object_unref(e);
+                                      }
+                                      g_object_set(valve, "drop", FALSE, nullptr);
+                                      gst_object_unref(valve);
+                                  }),
+                                  QQuickWindow::BeforeSynchronizingStage);
         window->update();
     }
 
@@ -444,8 +454,8 @@ public:
             g_object_set(previewSink, "sync", FALSE, nullptr);
             m_localOutput = new GstVideoOutput(previewSink, this);
             m_localOutput->attach(m_pipeline, previewConvert);
-            startSinkFirst({previewConvert, previewQueue, payloader, encoder, sendQueue, tee, m_cameraGate, convert,
-                            source});
+            startSinkFirst(
+                {previewConvert, previewQueue, payloader, encoder, sendQueue, tee, m_cameraGate, convert, source});
             m_localOutput->startWhenReady();
         }
         if (audio) {
@@ -584,8 +594,7 @@ private:
 
     // Emits one of webrtcbin's promise signals and waits on the Qt thread for
     // its reply: the session description under `field`, or nothing.
-    QCoro::Task<QString> describe(const char *signal, const char *field,
-                                  GstWebRTCSessionDescription *desc = nullptr)
+    QCoro::Task<QString> describe(const char *signal, const char *field, GstWebRTCSessionDescription *desc = nullptr)
     {
         if (m_closed) {
             if (desc)
@@ -773,17 +782,18 @@ private:
     bool m_closed = false;
 };
 
-template<typename F>
+template <typename F>
 void Bridge::post(F f)
 {
     std::lock_guard lock(mutex);
     if (!owner)
         return;
     GstPeerConnection *target = owner;
-    QMetaObject::invokeMethod(target, [target, f = std::move(f)] { f(target); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        target, [target, f = std::move(f)] { f(target); }, Qt::QueuedConnection);
 }
 
-} // namespace
+}  // namespace
 
 GstElement *webRtcPipeline(WebRtcPeerConnection *connection)
 {
@@ -811,7 +821,10 @@ WebRtcMediaFactory testMediaFactory(std::function<GstElement *(bool remote)> vid
 
 GstWebRtc::GstWebRtc(QObject *parent) : WebRtc(parent), m_factory(deviceMediaFactory()) {}
 
-bool GstWebRtc::isAvailable() const { return gstReady(); }
+bool GstWebRtc::isAvailable() const
+{
+    return gstReady();
+}
 
 std::unique_ptr<WebRtcPeerConnection> GstWebRtc::createPeerConnection(const QJsonArray &iceServers)
 {

@@ -12,11 +12,11 @@
 #include <qt6keychain/keychain.h>
 
 #ifdef ORVANE_SECRET_SERVICE
+#include <QCoroDBus>
 #include <QDBusConnection>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingReply>
-#include <QCoroDBus>
 #endif
 
 namespace {
@@ -176,7 +176,8 @@ QCoro::Task<void> KeychainSecureStorage::writeIndex(QStringList keys)
         co_await removeRaw(indexKey);
         co_return;
     }
-    co_await writeRaw(indexKey, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact)));
+    co_await writeRaw(
+        indexKey, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact)));
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key)

@@ -1,8 +1,8 @@
 #include "register_plugins.h"
 
 #include "desktop_url_launcher.h"
-#include "gst_webrtc.h"
 #include "device_permissions.h"
+#include "gst_webrtc.h"
 #include "keychain_secure_storage.h"
 #include "media_audio_playback.h"
 #include "plugin_registry.h"

@@ -37,10 +37,15 @@ QList<ConnectivityResult> SystemConnectivity::checkConnectivity() const
     if (info->reachability() == QNetworkInformation::Reachability::Disconnected)
         return {ConnectivityResult::none};
     switch (info->transportMedium()) {
-    case QNetworkInformation::TransportMedium::Ethernet: return {ConnectivityResult::ethernet};
-    case QNetworkInformation::TransportMedium::WiFi: return {ConnectivityResult::wifi};
-    case QNetworkInformation::TransportMedium::Cellular: return {ConnectivityResult::mobile};
-    case QNetworkInformation::TransportMedium::Bluetooth: return {ConnectivityResult::bluetooth};
-    default: return {ConnectivityResult::other};
+    case QNetworkInformation::TransportMedium::Ethernet:
+        return {ConnectivityResult::ethernet};
+    case QNetworkInformation::TransportMedium::WiFi:
+        return {ConnectivityResult::wifi};
+    case QNetworkInformation::TransportMedium::Cellular:
+        return {ConnectivityResult::mobile};
+    case QNetworkInformation::TransportMedium::Bluetooth:
+        return {ConnectivityResult::bluetooth};
+    default:
+        return {ConnectivityResult::other};
     }
 }

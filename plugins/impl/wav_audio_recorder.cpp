@@ -1,9 +1,9 @@
 #include "wav_audio_recorder.h"
 #include "wav_header.h"
 
+#include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <stdexcept>
 

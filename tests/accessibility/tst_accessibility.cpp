@@ -142,7 +142,7 @@ class TestAccessibility : public QObject
                           "    LayoutMirroring.enabled: AppLocale.isArabic\n"
                           "    LayoutMirroring.childrenInherit: true\n"
                           "    ButtonEnterKeys {}\n"
-                          + screen + "\n}\n",
+                              + screen + "\n}\n",
                           QUrl());
         m_root = qobject_cast<QQuickItem *>(component.create());
         QVERIFY2(m_root, qPrintable(component.errorString()));
@@ -189,11 +189,12 @@ class TestAccessibility : public QObject
     static void signIn(FakeBackend &backend)
     {
         backend.on("POST", QStringLiteral("/api/token/"),
-                   ScriptedReply::json(200, R"({"status":"success","access":"a-1","refresh":"r-1",)"
-                                            R"("user_profile":{"id":3,"full_name":"Huda Saleh",)"
-                                            R"("role":"HOSPITAL_ADMIN","clinic_name":"Smile Centre"}})"));
-        QVERIFY(QCoro::waitFor(AppScope::instance().get<AuthNotifier>().signInTask(
-            QStringLiteral("huda"), QStringLiteral("pw"))));
+                   ScriptedReply::json(200,
+                                       R"({"status":"success","access":"a-1","refresh":"r-1",)"
+                                       R"("user_profile":{"id":3,"full_name":"Huda Saleh",)"
+                                       R"("role":"HOSPITAL_ADMIN","clinic_name":"Smile Centre"}})"));
+        QVERIFY(QCoro::waitFor(
+            AppScope::instance().get<AuthNotifier>().signInTask(QStringLiteral("huda"), QStringLiteral("pw"))));
     }
 
 private slots:
@@ -261,7 +262,8 @@ private slots:
         for (const Control &control : found)
             if (control.name.trimmed().isEmpty())
                 nameless.append(QStringLiteral("%1 (role %2)").arg(describe(control.item)).arg(control.role));
-        QVERIFY2(nameless.isEmpty(), qPrintable(QStringLiteral("controls without a name: ") + nameless.join(QStringLiteral(", "))));
+        QVERIFY2(nameless.isEmpty(),
+                 qPrintable(QStringLiteral("controls without a name: ") + nameless.join(QStringLiteral(", "))));
         if (signedIn)
             QCoro::waitFor(AppScope::instance().get<AuthNotifier>().signOutTask());
     }
@@ -276,25 +278,30 @@ private slots:
         QTest::addColumn<QString>("arabic");
         QTest::addColumn<QString>("english");
         QTest::newRow("login field") << signInScreen << "loginField" << int(QAccessible::EditableText)
-                                     << "اسم المستخدم / رقم الهاتف" << "Username / Phone";
+                                     << "اسم المستخدم / رقم الهاتف"
+                                     << "Username / Phone";
         QTest::newRow("password field") << signInScreen << "passwordField" << int(QAccessible::EditableText)
-                                        << "كلمة المرور" << "Password";
+                                        << "كلمة المرور"
+                                        << "Password";
         QTest::newRow("eye button") << signInScreen << "passwordToggle" << int(QAccessible::Button)
-                                    << "إظهار كلمة المرور" << "Show password";
-        QTest::newRow("submit") << signInScreen << "submitButton" << int(QAccessible::Button)
-                                << "دخول فوري إلى العيادة" << "Launch Cockpit";
-        QTest::newRow("passport") << shellScreen << "passportButton" << int(QAccessible::Button)
-                                  << "جواز Nuvela الذكي" << "Smart Passport";
+                                    << "إظهار كلمة المرور"
+                                    << "Show password";
+        QTest::newRow("submit") << signInScreen << "submitButton" << int(QAccessible::Button) << "دخول فوري إلى العيادة"
+                                << "Launch Cockpit";
+        QTest::newRow("passport") << shellScreen << "passportButton" << int(QAccessible::Button) << "جواز Nuvela الذكي"
+                                  << "Smart Passport";
         QTest::newRow("emergency") << shellScreen << "emergencyButton" << int(QAccessible::Button)
-                                   << "طوارئ وإسعاف (195)" << "Emergency Call (195)";
-        QTest::newRow("sidebar toggle") << shellScreen << "sidebarToggle" << int(QAccessible::Button)
-                                        << "طي القائمة" << "Collapse Sidebar";
-        QTest::newRow("home tile") << shellScreen << "navTile_home" << int(QAccessible::ListItem)
-                                   << "الرئيسية السريرية" << "Master Dashboard";
+                                   << "طوارئ وإسعاف (195)"
+                                   << "Emergency Call (195)";
+        QTest::newRow("sidebar toggle") << shellScreen << "sidebarToggle" << int(QAccessible::Button) << "طي القائمة"
+                                        << "Collapse Sidebar";
+        QTest::newRow("home tile") << shellScreen << "navTile_home" << int(QAccessible::ListItem) << "الرئيسية السريرية"
+                                   << "Master Dashboard";
         QTest::newRow("collapsed tile") << QByteArray(R"(AppShell { anchors.fill: parent; location: "/home";)"
                                                       R"( sidebarCollapsed: true; child: Item {} })")
                                         << "navTile_cockpit" << int(QAccessible::ListItem)
-                                        << "مخطط الأسنان \u2066360°\u2069" << "Odontogram 360°";
+                                        << "مخطط الأسنان \u2066360°\u2069"
+                                        << "Odontogram 360°";
     }
 
     void controlsAreNamedAsShown()
@@ -329,18 +336,23 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("arabic");
         QTest::addColumn<QString>("english");
-        QTest::newRow("dark bar") << QByteArray("VitalsTrackerScreen { anchors.fill: parent }") << int(QAccessible::Heading)
-                                  << "مؤشرات العلامات الحيوية" << "Vital Signs Tracker";
-        QTest::newRow("plain bar") << QByteArray("AppBar { width: 600; title: AppLocale.isArabic ? \"عنوان\" : \"Title\" }")
-                                   << int(QAccessible::Heading) << "عنوان" << "Title";
+        QTest::newRow("dark bar") << QByteArray("VitalsTrackerScreen { anchors.fill: parent }")
+                                  << int(QAccessible::Heading) << "مؤشرات العلامات الحيوية"
+                                  << "Vital Signs Tracker";
+        QTest::newRow("plain bar") << QByteArray(
+            "AppBar { width: 600; title: AppLocale.isArabic ? \"عنوان\" : \"Title\" }")
+                                   << int(QAccessible::Heading) << "عنوان"
+                                   << "Title";
         // The waiting room's display speaks Arabic whatever the language.
         QTest::newRow("waiting-room display") << QByteArray("QueueTvDisplayScreen { anchors.fill: parent }")
                                               << int(QAccessible::Heading) << "قائمة انتظار كراسي الأسنان"
                                               << "قائمة انتظار كراسي الأسنان";
         // Shown once the host is in the window.
-        QTest::newRow("snack bar") << QByteArray("SnackBarHost {}\nTimer { running: true; interval: 0; onTriggered: "
-                                                 "SnackBar.showSuccess(AppLocale.isArabic ? \"تم الحفظ\" : \"Saved\") }")
-                                   << int(QAccessible::AlertMessage) << "تم الحفظ" << "Saved";
+        QTest::newRow("snack bar") << QByteArray(
+            "SnackBarHost {}\nTimer { running: true; interval: 0; onTriggered: "
+            "SnackBar.showSuccess(AppLocale.isArabic ? \"تم الحفظ\" : \"Saved\") }")
+                                   << int(QAccessible::AlertMessage) << "تم الحفظ"
+                                   << "Saved";
     }
 
     void textsAreNamedAsShown()
@@ -355,10 +367,11 @@ private slots:
             show(screen);
             const QString wanted = language == u"ar" ? arabic : english;
             QStringList found;
-            QTRY_VERIFY2((found.clear(), collectNames(QAccessible::queryAccessibleInterface(m_window.get()),
-                                                      QAccessible::Role(role), found),
-                          found.contains(wanted)),
-                         qPrintable(wanted + QStringLiteral(" is not among ") + found.join(u'|')));
+            QTRY_VERIFY2(
+                (found.clear(),
+                 collectNames(QAccessible::queryAccessibleInterface(m_window.get()), QAccessible::Role(role), found),
+                 found.contains(wanted)),
+                qPrintable(wanted + QStringLiteral(" is not among ") + found.join(u'|')));
         }
         AppScope::instance().get<SnackBar>().dismiss();
     }
@@ -375,7 +388,8 @@ private slots:
         QVERIFY(text);
         int start = 0;
         int end = 0;
-        const QStringList heard{read->text(QAccessible::Value), read->text(QAccessible::Name),
+        const QStringList heard{read->text(QAccessible::Value),
+                                read->text(QAccessible::Name),
                                 text->text(0, text->characterCount()),
                                 text->textAtOffset(2, QAccessible::WordBoundary, &start, &end),
                                 text->textBeforeOffset(4, QAccessible::CharBoundary, &start, &end),
@@ -442,8 +456,9 @@ private slots:
         QVERIFY2(forward.size() == found.size(),
                  qPrintable(visited.join(u' ') + QStringLiteral(" / offered: ") + offered.join(u' ')));
         for (const Control &control : found)
-            QVERIFY2(forward.count(control.item) == 1,
-                     qPrintable(describe(control.item) + QStringLiteral(" is not visited once: ") + visited.join(u' ')));
+            QVERIFY2(
+                forward.count(control.item) == 1,
+                qPrintable(describe(control.item) + QStringLiteral(" is not visited once: ") + visited.join(u' ')));
 
         if (isShell) {
             // The top bar, then the sidebar or the bottom bar, each visited
@@ -462,16 +477,17 @@ private slots:
                     const QPointF before = inPart[i - 1]->mapToScene(QPointF(inPart[i - 1]->width() / 2, 0));
                     const QPointF now = inPart[i]->mapToScene(QPointF(inPart[i]->width() / 2, 0));
                     const bool onward = qstrcmp(name, "sidebar") == 0 ? now.y() > before.y()
-                                        : rightToLeft                 ? now.x() < before.x()
+                        : rightToLeft                                 ? now.x() < before.x()
                                                                       : now.x() > before.x();
                     QVERIFY2(onward, qPrintable(QString::fromLatin1(name) + QStringLiteral(": ") + visited.join(u' ')));
                 }
             }
             QCOMPARE(inOrder, forward);
         } else if (isSignIn) {
-            QCOMPARE(visited, QStringList({QStringLiteral("loginField"), QStringLiteral("passwordField"),
-                                           QStringLiteral("passwordToggle"), QStringLiteral("submitButton"),
-                                           QStringLiteral("registerButton"), QStringLiteral("languageButton")}));
+            QCOMPARE(visited,
+                     QStringList({QStringLiteral("loginField"), QStringLiteral("passwordField"),
+                                  QStringLiteral("passwordToggle"), QStringLiteral("submitButton"),
+                                  QStringLiteral("registerButton"), QStringLiteral("languageButton")}));
         }
 
         QList<QQuickItem *> backward = tabCycle(Qt::Key_Backtab, found);
@@ -479,7 +495,8 @@ private slots:
         QStringList visitedBack;
         for (QQuickItem *item : backward)
             visitedBack.append(describe(item));
-        QVERIFY2(visitedBack == visited, qPrintable(visitedBack.join(u' ') + QStringLiteral(" / forward: ") + visited.join(u' ')));
+        QVERIFY2(visitedBack == visited,
+                 qPrintable(visitedBack.join(u' ') + QStringLiteral(" / forward: ") + visited.join(u' ')));
         QCOMPARE(backward, forward);
         if (!isSignIn)
             QCoro::waitFor(AppScope::instance().get<AuthNotifier>().signOutTask());

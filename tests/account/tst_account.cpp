@@ -7,17 +7,17 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "account/formularies/essential_formulary.h"
-#include "ui/file_picker.h"
 #include "account/auth/profile_settings.h"
 #include "account/auth/registration_controller.h"
+#include "account/formularies/essential_formulary.h"
 #include "account/staff/staff_administration.h"
 #include "net/api_client.h"
 #include "net/session_store.h"
-#include "ui/locale_notifier.h"
-#include "ui/snack_bar.h"
 #include "session_environment.h"
 #include "task_outcome.h"
+#include "ui/file_picker.h"
+#include "ui/locale_notifier.h"
+#include "ui/snack_bar.h"
 
 namespace {
 // The text of one field of a recorded multipart body; none when absent.
@@ -98,11 +98,26 @@ private slots:
         QTest::addColumn<QString>("sentPhone");
         QTest::addColumn<double>("sentFee");
         QTest::addColumn<double>("sentShare");
-        QTest::newRow("country code, blank, dashes") << "+967 77-123-4567" << "5000" << "40" << "771234567" << 5000.0 << 40.0;
-        QTest::newRow("trunk zero alone") << "0771234567" << " 7500 " << "35.5" << "771234567" << 7500.0 << 35.5;
-        QTest::newRow("country code then trunk zero") << "9670771234567" << "٣٠٠٠" << "٤٠٫٥" << "771234567" << 3000.0 << 40.5;
-        QTest::newRow("empty amounts take the presets") << "771234567" << "" << " " << "771234567" << 5000.0 << 40.0;
-        QTest::newRow("grouped fee") << "771234567" << "12,500" << "40" << "771234567" << 12500.0 << 40.0;
+        QTest::newRow("country code, blank, dashes") << "+967 77-123-4567"
+                                                     << "5000"
+                                                     << "40"
+                                                     << "771234567" << 5000.0 << 40.0;
+        QTest::newRow("trunk zero alone") << "0771234567"
+                                          << " 7500 "
+                                          << "35.5"
+                                          << "771234567" << 7500.0 << 35.5;
+        QTest::newRow("country code then trunk zero") << "9670771234567"
+                                                      << "٣٠٠٠"
+                                                      << "٤٠٫٥"
+                                                      << "771234567" << 3000.0 << 40.5;
+        QTest::newRow("empty amounts take the presets") << "771234567"
+                                                        << ""
+                                                        << " "
+                                                        << "771234567" << 5000.0 << 40.0;
+        QTest::newRow("grouped fee") << "771234567"
+                                     << "12,500"
+                                     << "40"
+                                     << "771234567" << 12500.0 << 40.0;
     }
 
     void addDentistSendsNationalDigitsAndTypedAmounts()
@@ -146,18 +161,23 @@ private slots:
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<QString>("dentistFailure");
         QTest::addColumn<QString>("receptionistFailure");
-        QTest::newRow("200") << 200 << QByteArray(R"({"status":"success"})") << true << "" << "";
-        QTest::newRow("201 without a body") << 201 << QByteArray() << true << "" << "";
-        QTest::newRow("202") << 202 << QByteArray(R"({"id":4})") << true << "" << "";
-        QTest::newRow("204") << 204 << QByteArray() << true << "" << "";
+        QTest::newRow("200") << 200 << QByteArray(R"({"status":"success"})") << true << ""
+                             << "";
+        QTest::newRow("201 without a body") << 201 << QByteArray() << true << ""
+                                            << "";
+        QTest::newRow("202") << 202 << QByteArray(R"({"id":4})") << true << ""
+                             << "";
+        QTest::newRow("204") << 204 << QByteArray() << true << ""
+                             << "";
         QTest::newRow("200 with status error and a message")
             << 200 << QByteArray(R"({"status":"error","message":"الرقم مستخدم"})") << false << "الرقم مستخدم"
             << "الرقم مستخدم";
         QTest::newRow("200 with status failed, no message")
             << 200 << QByteArray(R"({"status":"failed"})") << false << "Server processing error."
             << "فشل إنشاء الحساب";
-        QTest::newRow("400 with a message") << 400 << QByteArray(R"({"message":"phone taken"})") << false
-                                            << "phone taken" << "phone taken";
+        QTest::newRow("400 with a message")
+            << 400 << QByteArray(R"({"message":"phone taken"})") << false << "phone taken"
+            << "phone taken";
     }
 
     void staffDialogsCountEvery2xxUnlessTheBodySaysItFailed()
@@ -233,9 +253,18 @@ private slots:
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("sentPhone");
         QTest::addColumn<QString>("sentUsername");
-        QTest::newRow("country code keeps the trunk zero") << "+967 0771234567" << "" << "0771234567" << "0771234567";
-        QTest::newRow("trunk zero alone is dropped") << "0771234567" << "  " << "771234567" << "771234567";
-        QTest::newRow("custom user name") << "771234567" << " mona.front " << "771234567" << "mona.front";
+        QTest::newRow("country code keeps the trunk zero") << "+967 0771234567"
+                                                           << ""
+                                                           << "0771234567"
+                                                           << "0771234567";
+        QTest::newRow("trunk zero alone is dropped") << "0771234567"
+                                                     << "  "
+                                                     << "771234567"
+                                                     << "771234567";
+        QTest::newRow("custom user name") << "771234567"
+                                          << " mona.front "
+                                          << "771234567"
+                                          << "mona.front";
     }
 
     void hireReceptionistSendsItsFormAndOffersTheWelcome()
@@ -244,7 +273,8 @@ private slots:
         QFETCH(QString, username);
         QFETCH(QString, sentPhone);
         QFETCH(QString, sentUsername);
-        backend->on("POST", "/api/doctor/receptionists/quick-create/", ScriptedReply::json(201, R"({"status":"success"})"));
+        backend->on("POST", "/api/doctor/receptionists/quick-create/",
+                    ScriptedReply::json(201, R"({"status":"success"})"));
         HireReceptionistController dialog;
         QCOMPARE(settle(dialog.submitTask({" Mona ", " Saleh ", phone, username, " secret1 "})).value,
                  std::optional<bool>(true));
@@ -328,7 +358,8 @@ private slots:
         QVERIFY(backend->requests().constFirst().hasHeader("X-Request-Signature"));
         // Arabic in the English UI too.
         QVERIFY(!localeProvider().isArabic());
-        QCOMPARE(snackBar().text(), QStringLiteral("🚨 تم إرسال إشعار CODE BLUE العاجل لجميع الأطباء والممرضين المناوبين!"));
+        QCOMPARE(snackBar().text(),
+                 QStringLiteral("🚨 تم إرسال إشعار CODE BLUE العاجل لجميع الأطباء والممرضين المناوبين!"));
         QCOMPARE(snackBar().colour(), QColor(0xF4, 0x43, 0x36));
         QCOMPARE(snackBar().durationMs(), 6000);
     }
@@ -339,8 +370,10 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("dialogFate");  // 0 stays, 1 dismissed, 2 destroyed
         QTest::addColumn<QString>("message");
-        QTest::newRow("error status, dialog open") << 503 << QByteArray(R"({"message":"الخدمة متوقفة"})") << 0 << "الخدمة متوقفة";
-        QTest::newRow("200 saying error, dialog dismissed") << 200 << QByteArray(R"({"status":"error","message":"لا يوجد مناوب"})") << 1 << "لا يوجد مناوب";
+        QTest::newRow("error status, dialog open")
+            << 503 << QByteArray(R"({"message":"الخدمة متوقفة"})") << 0 << "الخدمة متوقفة";
+        QTest::newRow("200 saying error, dialog dismissed")
+            << 200 << QByteArray(R"({"status":"error","message":"لا يوجد مناوب"})") << 1 << "لا يوجد مناوب";
         QTest::newRow("error status, dialog destroyed") << 500 << QByteArray() << 2 << "حدث خطأ أثناء معالجة الطلب.";
     }
 
@@ -373,10 +406,16 @@ private slots:
         QTest::addColumn<bool>("offline");
         QTest::addColumn<QStringList>("typed");  // name, email, phone, clinic, specialization, bio
         QTest::addColumn<QStringList>("sent");   // "-" for a field left out
-        const QStringList placeholders{offlineprofile::fullName, offlineprofile::email, offlineprofile::phone, "", "", ""};
+        const QStringList placeholders{
+            offlineprofile::fullName, offlineprofile::email, offlineprofile::phone, "", "", ""};
         QTest::newRow("offline, untouched") << true << placeholders << QStringList{"-", "-", "-", "-", "-", "-"};
         QTest::newRow("offline, blanks around placeholders")
-            << true << QStringList{" " + offlineprofile::fullName + " ", offlineprofile::email, offlineprofile::phone, "  ", "", ""}
+            << true << QStringList{" " + offlineprofile::fullName + " ",
+                                   offlineprofile::email,
+                                   offlineprofile::phone,
+                                   "  ",
+                                   "",
+                                   ""}
             << QStringList{"-", "-", "-", "-", "-", "-"};
         QTest::newRow("offline, name and clinic changed")
             << true << QStringList{" Dr. Sami ", offlineprofile::email, offlineprofile::phone, "Smile", "", ""}
@@ -414,9 +453,10 @@ private slots:
         backend->on("PATCH", "/api/profile/",
                     ScriptedReply::json(200, R"({"status":"success","data":{"id":12,"full_name":"Dr. Sami"}})"));
         ProfileSettingsController screen;
-        QCOMPARE(settle(screen.saveTask({offlineprofile::fullName, " sami@clinic.test ", offlineprofile::phone, "", "", ""}))
-                     .value,
-                 std::optional<bool>(true));
+        QCOMPARE(
+            settle(screen.saveTask({offlineprofile::fullName, " sami@clinic.test ", offlineprofile::phone, "", "", ""}))
+                .value,
+            std::optional<bool>(true));
         const QByteArray body = backend->requestsTo("/api/profile/").constLast().body;
         QCOMPARE(formField(body, "email"), std::optional<QString>("sami@clinic.test"));
         for (const QByteArray name : {"first_name", "phone_number", "clinic_name", "specialization", "bio"})
@@ -459,12 +499,18 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("url");
-        QTest::newRow("absolute https") << "https://cdn.test/a.png" << "https://cdn.test/a.png";
-        QTest::newRow("absolute http") << "http://cdn.test/a.png" << "http://cdn.test/a.png";
-        QTest::newRow("leading slash") << "/media/a.png" << "http://api.test/media/a.png";
-        QTest::newRow("no leading slash") << "media/a.png" << "http://api.test/media/a.png";
-        QTest::newRow("path percent-encoded") << "/media/a b.png?x#y" << "http://api.test/media/a%20b.png%3Fx%23y";
-        QTest::newRow("dot segment loads nothing") << "media/%2e%2e/admin.png" << "";
+        QTest::newRow("absolute https") << "https://cdn.test/a.png"
+                                        << "https://cdn.test/a.png";
+        QTest::newRow("absolute http") << "http://cdn.test/a.png"
+                                       << "http://cdn.test/a.png";
+        QTest::newRow("leading slash") << "/media/a.png"
+                                       << "http://api.test/media/a.png";
+        QTest::newRow("no leading slash") << "media/a.png"
+                                          << "http://api.test/media/a.png";
+        QTest::newRow("path percent-encoded") << "/media/a b.png?x#y"
+                                              << "http://api.test/media/a%20b.png%3Fx%23y";
+        QTest::newRow("dot segment loads nothing") << "media/%2e%2e/admin.png"
+                                                   << "";
     }
 
     void pictureAddressesJoinTheBaseUrl()
@@ -486,7 +532,8 @@ private slots:
         QCOMPARE(settle(dialog.submitTask("", "", "")).value, std::optional<bool>(true));
         QCOMPARE(closed.count(), 1);
         QCOMPARE(snackBar().text(), QStringLiteral("تم تغيير كلمة المرور بنجاح"));
-        QCOMPARE(backend->requestsTo("/api/profile/").constFirst().body, QByteArray(R"({"old_password":"","new_password":""})"));
+        QCOMPARE(backend->requestsTo("/api/profile/").constFirst().body,
+                 QByteArray(R"({"old_password":"","new_password":""})"));
     }
 
     void registrationLandsOnHomeWithOrWithoutTokens_data()
@@ -505,7 +552,8 @@ private slots:
         auth();
         RegistrationController screen;
         QSignalSpy registered(&screen, &RegistrationController::registered);
-        QVERIFY(settle(screen.submitTask({std::nullopt, "Sami", std::nullopt, "secret", "771234567", "PATIENT", std::nullopt}))
+        QVERIFY(settle(screen.submitTask(
+                           {std::nullopt, "Sami", std::nullopt, "secret", "771234567", "PATIENT", std::nullopt}))
                     .value.value_or(false));
         QCOMPARE(registered.count(), 1);
         QCOMPARE(snackBar().text(), QStringLiteral("تم إنشاء الحساب بنجاح!"));
@@ -517,11 +565,13 @@ private slots:
 
     void registrationFailureStaysAndKeepsTheError()
     {
-        backend->on("POST", "/api/auth/register/", ScriptedReply::json(200, R"({"status":"error","message":"الهاتف مسجل"})"));
+        backend->on("POST", "/api/auth/register/",
+                    ScriptedReply::json(200, R"({"status":"error","message":"الهاتف مسجل"})"));
         auth();
         RegistrationController screen;
         QSignalSpy registered(&screen, &RegistrationController::registered);
-        QCOMPARE(settle(screen.submitTask({std::nullopt, "Sami", std::nullopt, "secret", "771234567", "DENTIST", "endodontics"}))
+        QCOMPARE(settle(screen.submitTask(
+                            {std::nullopt, "Sami", std::nullopt, "secret", "771234567", "DENTIST", "endodontics"}))
                      .value,
                  std::optional<bool>(false));
         QCOMPARE(registered.count(), 0);
@@ -545,7 +595,8 @@ private slots:
         QTest::newRow("status other than success") << 200 << QByteArray(R"({"status":"ok","data":{}})") << builtIn;
         QTest::newRow("request fails") << 500 << QByteArray(R"({"status":"success","data":{}})") << builtIn;
         QTest::newRow("list key not a list")
-            << 200 << QByteArray(R"({"status":"success","data":{"medications":{"name":"x"}}})") << QStringList{"", "", ""};
+            << 200 << QByteArray(R"({"status":"success","data":{"medications":{"name":"x"}}})")
+            << QStringList{"", "", ""};
     }
 
     void formularyLoadsOrFallsBack()
@@ -556,14 +607,15 @@ private slots:
         backend->on("GET", "/api/catalog/essential-formulary/", ScriptedReply::json(status, reply));
         EssentialFormulary &formulary = scope().get<EssentialFormulary>();
         QVERIFY(QTest::qWaitFor([&formulary] { return !formulary.isLoading(); }, 5000));
-        const auto first = [](const QVariantList &list) {
-            return list.isEmpty() ? QString() : list.constFirst().toMap().value("name").toString();
+        const auto first = [](const QList<FormularyItem> &list) {
+            return list.isEmpty() ? QString() : list.constFirst().englishTitle();
         };
         const Formulary &loaded = formulary.formulary();
-        QCOMPARE((QStringList{first(loaded.medications), first(loaded.diagnoses), first(loaded.procedures)}), firstNames);
+        QCOMPARE((QStringList{first(loaded.medications), first(loaded.diagnoses), first(loaded.procedures)}),
+                 firstNames);
         if (QTest::currentDataTag() == QByteArray("service lists")) {
             QCOMPARE(loaded.diagnoses.size(), 1);
-            QCOMPARE(loaded.medications.constFirst().toMap().value("strength"), QVariant("0.12"));
+            QCOMPARE(loaded.medications.constFirst().strength, std::optional(QStringLiteral("0.12")));
         }
         QCOMPARE(backend->requestsTo("/api/catalog/essential-formulary/").size(), 1);
     }
@@ -575,12 +627,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&formulary] { return !formulary.isLoading(); }, 5000));
         const auto names = [&formulary](const char *list, const QString &query) {
             QStringList found;
-            for (const QVariant &item : formulary.filtered(QString::fromLatin1(list), query))
-                found.append(item.toMap().value("name").toString());
+            for (const FormularyItem &item : formulary.filtered(QString::fromLatin1(list), query))
+                found.append(item.englishTitle());
             return found;
         };
         QCOMPARE(names("diagnoses", "k05").size(), 1);
-        QCOMPARE(names("diagnoses", " K05 ").constFirst(), QStringLiteral("Chronic Generalized Periodontitis Stage III"));
+        QCOMPARE(names("diagnoses", " K05 ").constFirst(),
+                 QStringLiteral("Chronic Generalized Periodontitis Stage III"));
         QVERIFY(names("medications", "k05").isEmpty());
         QVERIFY(names("procedures", "K05").isEmpty());
         QVERIFY(names("medications", "  TABLET ").isEmpty());

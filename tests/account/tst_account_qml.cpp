@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
-#include "ui/file_picker.h"
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "core/app_scope.h"
+#include "ui/file_picker.h"
 
 class TestBackend : public QObject
 {

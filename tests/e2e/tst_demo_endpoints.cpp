@@ -14,23 +14,23 @@
 #include <functional>
 #include <memory>
 
-#include "clinical/suite/aligner_tracker.h"
-#include "clinical/suite/implant_stability.h"
-#include "clinical/radiology/radiology_ai_analysis.h"
 #include "clinical/cockpit/tooth_history.h"
 #include "clinical/plans/treatment_plan_records.h"
+#include "clinical/radiology/radiology_ai_analysis.h"
+#include "clinical/suite/aligner_tracker.h"
+#include "clinical/suite/implant_stability.h"
+#include "data/record_reading.h"
+#include "data/reply_lists.h"
 #include "demo_service.h"
 #include "home/dashboard/doctor_day.h"
 #include "net/reply_envelope.h"
 #include "net/request_pipeline.h"
 #include "operations/lab/lab_records.h"
-#include "data/record_reading.h"
 #include "portal/patient_area/portal_records.h"
-#include "reception/booking/dentist_directory.h"
-#include "reception/hub/live_queue_reply.h"
-#include "reception/booking/my_appointments_provider.h"
-#include "data/reply_lists.h"
 #include "reception/booking/booking_controller.h"
+#include "reception/booking/dentist_directory.h"
+#include "reception/booking/my_appointments_provider.h"
+#include "reception/hub/live_queue_reply.h"
 
 namespace {
 const QByteArray signingKey = "test-signing-key-0021";
@@ -76,7 +76,10 @@ const QHash<QString, Check> &checks()
              return isSuccessEnvelope(body) && data && data->is_object();
          }},
         {QStringLiteral("dataList"), [](const QByteArray &t) { return successListOfObjects(parsed(t)).has_value(); }},
-        {QStringLiteral("token"), [](const QByteArray &t) { return dataObjectHas(parsed(t), {"access", "refresh"}); }},
+        {QStringLiteral("token"),
+         [](const QByteArray &t) {
+             return dataObjectHas(parsed(t), {"access", "refresh"});
+         }},
         {QStringLiteral("refreshed"), [](const QByteArray &t) { return parsed(t).contains("access"); }},
         {QStringLiteral("doctorDay"), [](const QByteArray &t) { return readDoctorDay(parsed(t)).has_value(); }},
         {QStringLiteral("liveQueue"),
@@ -113,7 +116,8 @@ const QHash<QString, Check> &checks()
         {QStringLiteral("followUpLink"),
          [](const QByteArray &t) {
              const Json body = parsed(t);
-             return dataObjectHas(body, {"wa_url"}) && textOf(body["data"], {"wa_url"}, QString()).startsWith("https://");
+             return dataObjectHas(body, {"wa_url"})
+                 && textOf(body["data"], {"wa_url"}, QString()).startsWith("https://");
          }},
         {QStringLiteral("slots"),
          [](const QByteArray &t) {
@@ -157,8 +161,10 @@ const QHash<QString, Check> &checks()
              const auto plans = readAlignerPlans(parsed(t));
              return plans && !plans->isEmpty();
          }},
-        {QStringLiteral("radiology"), [](const QByteArray &t) { return readRadiologyAiAnalysis(parsed(t)).has_value(); }},
-        {QStringLiteral("stream"), [](const QByteArray &t) { return t.startsWith("data: ") && t.endsWith("data: [DONE]\n\n"); }},
+        {QStringLiteral("radiology"),
+         [](const QByteArray &t) { return readRadiologyAiAnalysis(parsed(t)).has_value(); }},
+        {QStringLiteral("stream"),
+         [](const QByteArray &t) { return t.startsWith("data: ") && t.endsWith("data: [DONE]\n\n"); }},
         {QStringLiteral("image"), [](const QByteArray &t) { return t.startsWith("\xFF\xD8\xFF"); }},
         {QStringLiteral("toothHistory"), [](const QByteArray &t) { return readToothHistory(parsed(t)).has_value(); }},
         {QStringLiteral("implantReadings"),
@@ -168,8 +174,9 @@ const QHash<QString, Check> &checks()
          }},
         {QStringLiteral("workspace"),
          [](const QByteArray &t) {
-             return dataObjectHas(parsed(t), {"record", "patient", "vitals", "macros", "prescriptions", "lab_orders",
-                                              "radiology_orders", "procedures", "past_records"});
+             return dataObjectHas(parsed(t),
+                                  {"record", "patient", "vitals", "macros", "prescriptions", "lab_orders",
+                                   "radiology_orders", "procedures", "past_records"});
          }},
         {QStringLiteral("labPartners"),
          [](const QByteArray &t) {
@@ -192,7 +199,8 @@ QByteArray formBody(const QStringList &fields)
     QByteArray body;
     for (const QString &field : fields) {
         const QString name = field.section(u'=', 0, 0);
-        body += "--b\r\nContent-Disposition: form-data; name=\"" + name.mid(name.startsWith(u'@') ? 1 : 0).toUtf8() + "\"";
+        body +=
+            "--b\r\nContent-Disposition: form-data; name=\"" + name.mid(name.startsWith(u'@') ? 1 : 0).toUtf8() + "\"";
         if (name.startsWith(u'@'))
             body += "; filename=\"picture.png\"\r\nContent-Type: image/png";
         body += "\r\n\r\n" + field.section(u'=', 1).toUtf8() + "\r\n";
@@ -214,13 +222,17 @@ class TestDemoEndpoints : public QObject
     RecordedRequest request(const QByteArray &method, const QString &path, const QByteArray &body, bool form,
                             const QString &user) const
     {
-        RecordedRequest made{method, path.section(QLatin1Char('?'), 0, 0), path.section(QLatin1Char('?'), 1).toUtf8(),
-                             {{"Content-Type", form ? "multipart/form-data; boundary=b" : "application/json"}}, body};
+        RecordedRequest made{method,
+                             path.section(QLatin1Char('?'), 0, 0),
+                             path.section(QLatin1Char('?'), 1).toUtf8(),
+                             {{"Content-Type", form ? "multipart/form-data; boundary=b" : "application/json"}},
+                             body};
         if (!user.isEmpty())
             made.headers.append({"Authorization", "Bearer " + m_access.value(user).toUtf8()});
         if (method != "GET") {
             made.headers.append({"X-Timestamp", QByteArray::number(m_now)});
-            made.headers.append({"X-Request-Signature", requestSignature(signingKey, m_now, form ? QByteArray() : body)});
+            made.headers.append(
+                {"X-Request-Signature", requestSignature(signingKey, m_now, form ? QByteArray() : body)});
         }
         return made;
     }
@@ -250,8 +262,8 @@ private slots:
         const auto json = [this](const char *user, const char *method, const QString &path, const QByteArray &body,
                                  const char *check) {
             m_sent.append(path);
-            QTest::addRow("%s %s", method, qPrintable(path))
-                << QString::fromLatin1(user) << QByteArray(method) << path << body << false << QString::fromLatin1(check);
+            QTest::addRow("%s %s", method, qPrintable(path)) << QString::fromLatin1(user) << QByteArray(method) << path
+                                                             << body << false << QString::fromLatin1(check);
         };
         const auto get = [&](const char *user, const QString &path, const char *check) {
             json(user, "GET", path, {}, check);
@@ -259,17 +271,18 @@ private slots:
         const auto form = [this](const char *user, const char *method, const QString &path, const QStringList &fields) {
             m_sent.append(path);
             QTest::addRow("%s %s", method, qPrintable(path)) << QString::fromLatin1(user) << QByteArray(method) << path
-                                                            << formBody(fields) << true << QStringLiteral("success");
+                                                             << formBody(fields) << true << QStringLiteral("success");
         };
         const QString at = QStringLiteral("/");
 
         // Session.
         json("", "POST", "/api/token/", R"({"username":"reception","password":"demo1234"})", "token");
         json("", "POST", "/api/token/refresh/", "REFRESH", "refreshed");
-        json("", "POST", "/api/auth/register/",
-             R"({"first_name":"منصور","phone":"777300001","email":"m@demo.invalid","password":"p4ss!","role":"dentist",)"
-             "\"organization_name\":\"عيادة منصور\",\"specialization\":\"implantology\"}",
-             "token");
+        json(
+            "", "POST", "/api/auth/register/",
+            R"({"first_name":"منصور","phone":"777300001","email":"m@demo.invalid","password":"p4ss!","role":"dentist",)"
+            "\"organization_name\":\"عيادة منصور\",\"specialization\":\"implantology\"}",
+            "token");
         get("dentist", "/api/profile/", "dataObject");
         form("dentist", "PATCH", "/api/profile/", {"first_name=سامي الحداد", "bio=استشاري تقويم"});
 
@@ -290,7 +303,8 @@ private slots:
              R"({"patient_id":"P-101","patient_name":"خالد العمري","patient_phone":"777200101","date":"2026-12-14",)"
              "\"time\":\"08:30\",\"chief_complaint\":\"حالة طارئة\",\"status\":\"waiting\"}",
              "booked");
-        json("reception", "POST", "/api/check-in-patient-ajax/504/", R"({"appointment_id":504,"is_paid":false})", "success");
+        json("reception", "POST", "/api/check-in-patient-ajax/504/", R"({"appointment_id":504,"is_paid":false})",
+             "success");
         json("reception", "POST", "/api/appointments/509/status/", "", "success");
         json("reception", "POST", "/api/appointments/504/vitals/",
              R"({"systolic_bp":120,"diastolic_bp":80,"pulse_rate":75,"temperature":37.0,"blood_glucose":110.0})",
@@ -327,7 +341,8 @@ private slots:
         get("patient", "/api/appointments/slots/1/" + tomorrow + at, "slots");
         get("patient", "/api/appointments/slots/1/" + yesterday + at, "noSlots");
         json("patient", "POST", "/api/appointments/",
-             "{\"doctor_id\":1,\"date\":\"" + tomorrow.toUtf8() + "\",\"time\":\"09:00\",\"chief_complaint\":\"فحص دوري\"}",
+             "{\"doctor_id\":1,\"date\":\"" + tomorrow.toUtf8()
+                 + "\",\"time\":\"09:00\",\"chief_complaint\":\"فحص دوري\"}",
              "booked");
         get("patient", "/api/patient/my-health-record/", "myAppointments");
         form("patient", "POST", "/api/appointments/7001/submit-payment/",
@@ -335,7 +350,8 @@ private slots:
               "sender_phone=777200101", "@receipt_image=PNG"});
         get("patient", "/api/patient/emergency-id/", "dataObject");
         get("patient", "/api/patient/family/", "portalList");
-        json("patient", "POST", "/api/patient/family/", R"({"full_name":"سعد العمري","relation_type":"child"})", "success");
+        json("patient", "POST", "/api/patient/family/", R"({"full_name":"سعد العمري","relation_type":"child"})",
+             "success");
         get("patient", "/api/patient/family/141/dossier/", "portalRecord");
         get("patient", "/api/patient/vitals/", "portalList");
         json("patient", "POST", "/api/patient/vitals/", R"({"vital_type":"pulse_rate","pulse_rate":72})", "success");
@@ -367,9 +383,11 @@ private slots:
         get("dentist", "/api/dental/patient/101/treatment-plans/", "treatmentPlans");
         json("dentist", "POST", "/api/dental/patient/101/treatment-plans/",
              R"({"title":"خطة","plan_tier":"ideal","total_estimated_cost":100.0,"discount_percentage":0.0,)"
-             "\"insurance_estimated_coverage\":0.0,\"status\":\"draft\",\"phases\":[{\"phase_name\":\"حشو\",\"estimated_cost\":100.0}]}",
+             "\"insurance_estimated_coverage\":0.0,\"status\":\"draft\",\"phases\":[{\"phase_name\":\"حشو\","
+             "\"estimated_cost\":100.0}]}",
              "success");
-        json("dentist", "POST", "/api/dental/treatment-plans/phases/311/toggle/", R"({"is_completed":true})", "success");
+        json("dentist", "POST", "/api/dental/treatment-plans/phases/311/toggle/", R"({"is_completed":true})",
+             "success");
         form("dentist", "POST", "/api/dental/treatment-plans/TP-2026-031/sign/", {"@signature_image=PNG"});
         get("dentist", "/api/dental/patient/101/aligner-tracker/", "alignerPlans");
         json("dentist", "POST", "/api/dental/patient/101/aligner-tracker/",
@@ -424,8 +442,8 @@ private slots:
         get("lab", "/api/dental/patient/101/lab-orders/", "labOrders");
         form("lab", "POST", "/api/dental/lab/work-orders/dispatch/101/",
              {"lab_partner_id=9", "catalog_item_id=31", "teeth_numbers_fdi=11", "shade_body_primary=A2",
-              "stump_prep_shade=ND2", "target_delivery_date=2026-12-20", "lab_cost_yer=25000",
-              "is_rush_order=false", "is_implant_case=false", "technician_special_notes="});
+              "stump_prep_shade=ND2", "target_delivery_date=2026-12-20", "lab_cost_yer=25000", "is_rush_order=false",
+              "is_implant_case=false", "technician_special_notes="});
         json("lab", "POST", "/api/dental/lab-orders/501/qa-audit/",
              R"({"is_approved_for_patient_delivery":true,"is_remake_required":false,"defect_classification":"none",)"
              "\"qa_narrative_notes\":\"\"}",
@@ -444,7 +462,8 @@ private slots:
         json("accountant", "POST", "/dental_financial/commissions/ajax/save-plan/",
              R"({"doctor_id":1,"default_doctor_percent":42})", "success");
         json("accountant", "POST", "/dental_financial/commissions/ajax/settle-payout/301/", "", "success");
-        json("accountant", "POST", "/dental_financial/commissions/ajax/batch-settle/", R"({"split_ids":[303]})", "success");
+        json("accountant", "POST", "/dental_financial/commissions/ajax/batch-settle/", R"({"split_ids":[303]})",
+             "success");
         json("accountant", "POST", "/dental_financial/commissions/ajax/void-split/305/", "", "success");
     }
 
@@ -462,7 +481,8 @@ private slots:
         QVERIFY2(reply.status >= 200 && reply.status < 300,
                  qPrintable(QString::number(reply.status) + u' ' + QString::fromUtf8(reply.body.left(300))));
         QVERIFY2(checks().contains(check), qPrintable(check));
-        QVERIFY2(checks().value(check)(reply.body), qPrintable(check + QStringLiteral(": ") + QString::fromUtf8(reply.body.left(600))));
+        QVERIFY2(checks().value(check)(reply.body),
+                 qPrintable(check + QStringLiteral(": ") + QString::fromUtf8(reply.body.left(600))));
     }
 
     // Every path literal of the program's request-building code is sent by
@@ -489,7 +509,8 @@ private slots:
                 pattern.replace(QRegularExpression(QStringLiteral("\\\\%\\d")), QStringLiteral("[^/]+"));
                 pattern.replace(QRegularExpression(QStringLiteral("\\\\<[^>]*\\\\>")), QStringLiteral("[^/]+"));
                 const QRegularExpression sent(QStringLiteral("^/") + pattern);
-                if (std::none_of(m_sent.begin(), m_sent.end(), [&](const QString &p) { return sent.match(p).hasMatch(); }))
+                if (std::none_of(m_sent.begin(), m_sent.end(),
+                                 [&](const QString &p) { return sent.match(p).hasMatch(); }))
                     missing.append(QFileInfo(file).fileName() + QStringLiteral(": ") + path);
             }
         }
@@ -507,23 +528,25 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("a patient without cover") << QByteArray("GET") << "/api/reception/insurance/verify/104/"
                                                  << QByteArray() << 404 << "لا توجد تغطية تأمينية نشطة للمريض.";
-        QTest::newRow("a time already booked")
-            << QByteArray("POST") << "/api/appointments/" << QByteArray(R"({"doctor_id":1,"date":"2026-12-14","time":"10:00"})")
-            << 400 << "هذا الموعد محجوز، اختر وقتاً آخر";
+        QTest::newRow("a time already booked") << QByteArray("POST") << "/api/appointments/"
+                                               << QByteArray(R"({"doctor_id":1,"date":"2026-12-14","time":"10:00"})")
+                                               << 400 << "هذا الموعد محجوز، اختر وقتاً آخر";
         QTest::newRow("slots of an unknown doctor") << QByteArray("GET") << "/api/appointments/slots/77/2026-12-15/"
                                                     << QByteArray() << 404 << "الطبيب غير موجود";
         QTest::newRow("slots of a day that is no date") << QByteArray("GET") << "/api/appointments/slots/1/2026-13-40/"
                                                         << QByteArray() << 400 << "التاريخ غير صحيح";
         QTest::newRow("another shift's close") << QByteArray("POST") << "/api/hospital/cashier/shifts/99/close/"
                                                << QByteArray(R"({"counted_cash":1.0})") << 404 << "الوردية غير موجودة";
-        QTest::newRow("a second open shift") << QByteArray("POST") << "/api/hospital/cashier/shifts/"
-                                             << QByteArray(R"({"starting_cash":1.0})") << 400 << "توجد وردية مفتوحة بالفعل";
-        QTest::newRow("vitals of an unknown visit") << QByteArray("POST") << "/api/appointments/999/vitals/"
-                                                    << QByteArray("{}") << 404 << "الموعد غير موجود";
+        QTest::newRow("a second open shift")
+            << QByteArray("POST") << "/api/hospital/cashier/shifts/" << QByteArray(R"({"starting_cash":1.0})") << 400
+            << "توجد وردية مفتوحة بالفعل";
+        QTest::newRow("vitals of an unknown visit")
+            << QByteArray("POST") << "/api/appointments/999/vitals/" << QByteArray("{}") << 404 << "الموعد غير موجود";
         QTest::newRow("an unknown follow-up") << QByteArray("POST") << "/api/appointments/504/follow-up/"
                                               << QByteArray(R"({"action":"fax"})") << 400 << "إجراء متابعة غير معروف";
-        QTest::newRow("a payment notice that is no form") << QByteArray("POST") << "/api/appointments/7001/submit-payment/"
-                                                          << QByteArray("{}") << 400 << "نموذج السداد غير مكتمل";
+        QTest::newRow("a payment notice that is no form")
+            << QByteArray("POST") << "/api/appointments/7001/submit-payment/" << QByteArray("{}") << 400
+            << "نموذج السداد غير مكتمل";
     }
 
     // A refusal is the service's failure envelope, with the text the
@@ -547,7 +570,8 @@ private slots:
     void writesChangeLaterReads()
     {
         DemoService demo(fixtures, signingKey, [this] { return m_now; });
-        const auto send = [&](const char *user, const QByteArray &method, const QString &path, const QByteArray &body = {}) {
+        const auto send = [&](const char *user, const QByteArray &method, const QString &path,
+                              const QByteArray &body = {}) {
             return parsed(demo.answer(request(method, path, body, false, QString::fromLatin1(user))).body);
         };
         const QString slotsPath = "/api/appointments/slots/1/" + tomorrow + u'/';
@@ -563,17 +587,22 @@ private slots:
         QVERIFY(!free("09:30"));
         QVERIFY(free("10:00"));
         const auto mine = readMyAppointments(send("patient", "GET", "/api/patient/my-health-record/"));
-        QVERIFY(mine && std::any_of(mine->begin(), mine->end(), [&](const Json &a) { return a["id"] == booked["data"]["id"]; }));
-        const auto queue = readLiveQueueReply(demo.answer(request("GET", "/api/queue/live/", {}, false, "reception")).body);
+        QVERIFY(mine && std::any_of(mine->begin(), mine->end(), [&](const Json &a) {
+                    return a["id"] == booked["data"]["id"];
+                }));
+        const auto queue =
+            readLiveQueueReply(demo.answer(request("GET", "/api/queue/live/", {}, false, "reception")).body);
         QVERIFY(queue);
         for (const auto *list : {&queue->result.current, &queue->result.waiting})
             for (const LiveQueueEntry &entry : *list)
                 QVERIFY(entry.appointmentId != booked["data"]["id"].get<int>());
         // A closed shift is no longer the current one.
-        QVERIFY(isSuccessEnvelope(send("reception", "POST", "/api/hospital/cashier/shifts/31/close/", R"({"counted_cash":20000.0})")));
+        QVERIFY(isSuccessEnvelope(
+            send("reception", "POST", "/api/hospital/cashier/shifts/31/close/", R"({"counted_cash":20000.0})")));
         QVERIFY(send("reception", "GET", "/api/hospital/cashier/shifts/")["data"].is_null());
         QCOMPARE(demo.answer(request("POST", "/api/hospital/cashier/shifts/31/close/", R"({"counted_cash":1.0})", false,
-                                     "reception")).status,
+                                     "reception"))
+                     .status,
                  400);
     }
 
@@ -582,8 +611,9 @@ private slots:
     void aRepeatedSyncIdIsAppliedOnce()
     {
         DemoService demo(fixtures, signingKey, [this] { return m_now; });
-        const QByteArray walkIn = R"({"patient_id":"P-105","patient_name":"يوسف الريمي","patient_phone":"777200105",)"
-                                  "\"date\":\"2026-12-14\",\"time\":\"08:40\",\"chief_complaint\":\"ألم\",\"status\":\"waiting\"}";
+        const QByteArray walkIn =
+            R"({"patient_id":"P-105","patient_name":"يوسف الريمي","patient_phone":"777200105",)"
+            "\"date\":\"2026-12-14\",\"time\":\"08:40\",\"chief_complaint\":\"ألم\",\"status\":\"waiting\"}";
         const auto queued = [&](const QByteArray &method, const QString &path, const QByteArray &body, const char *id) {
             RecordedRequest made = request(method, path, body, false, QStringLiteral("reception"));
             made.headers.append({QByteArray("X-Offline-Sync-Task"), QByteArray("true")});
@@ -595,14 +625,17 @@ private slots:
                 .get<int>();
         };
         const int before = queueSize();
-        const ScriptedReply first = queued("POST", "/api/appointments/", walkIn, "3f1c9a52-0b7e-4d1a-9c55-1e2f3a4b5c6d");
-        const ScriptedReply again = queued("POST", "/api/appointments/", walkIn, "3f1c9a52-0b7e-4d1a-9c55-1e2f3a4b5c6d");
+        const ScriptedReply first =
+            queued("POST", "/api/appointments/", walkIn, "3f1c9a52-0b7e-4d1a-9c55-1e2f3a4b5c6d");
+        const ScriptedReply again =
+            queued("POST", "/api/appointments/", walkIn, "3f1c9a52-0b7e-4d1a-9c55-1e2f3a4b5c6d");
         QCOMPARE(first.status, 201);
         QCOMPARE(again.status, first.status);
         QCOMPARE(again.body, first.body);
         QCOMPARE(queueSize(), before + 1);
         // Another write under the same id is refused; a new id is a new write.
-        QCOMPARE(queued("POST", "/api/check-in-patient-ajax/504/", "{}", "3f1c9a52-0b7e-4d1a-9c55-1e2f3a4b5c6d").status, 409);
+        QCOMPARE(queued("POST", "/api/check-in-patient-ajax/504/", "{}", "3f1c9a52-0b7e-4d1a-9c55-1e2f3a4b5c6d").status,
+                 409);
         QCOMPARE(queued("POST", "/api/appointments/", walkIn, "8d0e6f1a-2b3c-4d5e-8f90-a1b2c3d4e5f6").status, 201);
         QCOMPARE(queueSize(), before + 2);
         // A write refused for its token reached nothing: sent again with a

@@ -3,12 +3,12 @@
 // program's own signing function, so a change on either side shows here.
 #include <QDir>
 #include <QFile>
+#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QHttpMultiPart>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,8 +64,8 @@ class TestDemoService : public QObject
 
     QString signIn(DemoService &service, const QString &username)
     {
-        const QByteArray body = QJsonDocument(QJsonObject{{"username", username}, {"password", "demo1234"}})
-                                    .toJson(QJsonDocument::Compact);
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"username", username}, {"password", "demo1234"}}).toJson(QJsonDocument::Compact);
         const QJsonObject session = bodyOf(service.answer(request("POST", "/api/token/", body)));
         return session.value("data").toObject().value("access").toString();
     }
@@ -125,8 +125,8 @@ private slots:
         auto demo = service();
         const QString token = signIn(*demo, QStringLiteral("reception"));
         QVERIFY(!token.isEmpty());
-        RecordedRequest post = request("POST", "/api/check-in-patient-ajax/504/",
-                                       R"({"appointment_id":504,"is_paid":false})", token, key);
+        RecordedRequest post =
+            request("POST", "/api/check-in-patient-ajax/504/", R"({"appointment_id":504,"is_paid":false})", token, key);
         if (tamper)
             post.body = R"({"appointment_id":503,"is_paid":false})";
         if (drop)
@@ -214,7 +214,8 @@ private slots:
             part.setBody(QByteArray(value));
             form->append(part);
         }
-        QNetworkRequest post(backend.baseUrl().resolved(QUrl(QStringLiteral("api/doctor/receptionists/quick-create/"))));
+        QNetworkRequest post(
+            backend.baseUrl().resolved(QUrl(QStringLiteral("api/doctor/receptionists/quick-create/"))));
         post.setRawHeader("Authorization", "Bearer " + dentist.toUtf8());
         post.setRawHeader("X-Timestamp", QByteArray::number(m_now));
         post.setRawHeader("X-Request-Signature", requestSignature(signingKey, m_now, {}));
@@ -257,7 +258,10 @@ private slots:
         // Expired, then renewed through the unsigned refresh the program sends.
         m_now += DemoService::accessLifetimeMs + 1;
         QCOMPARE(demo->answer(request("GET", "/api/profile/", {}, access)).status, 401);
-        RecordedRequest renew{"POST", "/api/token/refresh/", {}, {{"Content-Type", "application/json"}},
+        RecordedRequest renew{"POST",
+                              "/api/token/refresh/",
+                              {},
+                              {{"Content-Type", "application/json"}},
                               QJsonDocument(QJsonObject{{"refresh", session.value("refresh")}}).toJson()};
         const ScriptedReply renewed = demo->answer(renew);
         QCOMPARE(renewed.status, 200);
@@ -274,7 +278,8 @@ private slots:
             return bodyOf(demo->answer(request("GET", path, {}, dentist))).value("data").toArray().at(0).toObject();
         };
         QCOMPARE(firstPlan().value("current_stage").toInt(), 17);
-        const QByteArray next = R"({"plan_name":"تقويم شفاف للفك العلوي","total_stages":18,"current_stage":18,"days_per_stage":14})";
+        const QByteArray next =
+            R"({"plan_name":"تقويم شفاف للفك العلوي","total_stages":18,"current_stage":18,"days_per_stage":14})";
         QCOMPARE(demo->answer(request("POST", path, next, dentist)).status, 200);
         QCOMPARE(firstPlan().value("current_stage").toInt(), 18);
         QVERIFY(firstPlan().value("is_completed").toBool());
@@ -302,16 +307,19 @@ private slots:
         const QJsonObject plan = plans().at(0).toObject();
         QCOMPARE(plan.value("net_patient_cost").toDouble(), 90.0);
         const int phaseId = plan.value("phases").toArray().at(0).toObject().value("id").toInt();
-        QCOMPARE(demo->answer(request("POST", QStringLiteral("/api/dental/treatment-plans/phases/%1/toggle/").arg(phaseId),
-                                      R"({"is_completed":true})", dentist))
-                     .status,
-                 200);
+        QCOMPARE(
+            demo->answer(request("POST", QStringLiteral("/api/dental/treatment-plans/phases/%1/toggle/").arg(phaseId),
+                                 R"({"is_completed":true})", dentist))
+                .status,
+            200);
         QVERIFY(plans().at(0).toObject().value("phases").toArray().at(0).toObject().value("is_completed").toBool());
 
-        const QString signPath = QStringLiteral("/api/dental/treatment-plans/%1/sign/").arg(plan.value("plan_id").toString());
+        const QString signPath =
+            QStringLiteral("/api/dental/treatment-plans/%1/sign/").arg(plan.value("plan_id").toString());
         RecordedRequest sign = request("POST", signPath, {}, dentist);
         sign.headers[0] = {"Content-Type", "multipart/form-data; boundary=b"};
-        sign.body = "--b\r\nContent-Disposition: form-data; name=\"signature_image\"; filename=\"sig_1.png\"\r\n\r\nPNG\r\n--b--\r\n";
+        sign.body = "--b\r\nContent-Disposition: form-data; name=\"signature_image\"; "
+                    "filename=\"sig_1.png\"\r\n\r\nPNG\r\n--b--\r\n";
         QCOMPARE(demo->answer(sign).status, 200);
         QCOMPARE(plans().at(0).toObject().value("status").toString(), QStringLiteral("accepted"));
         QCOMPARE(demo->answer(request("POST", signPath, "{}", dentist)).status, 400);
@@ -352,9 +360,9 @@ private slots:
         QVERIFY(inDay("appointments").contains(504));
         QCOMPARE(day().value("kpis").toObject().value("pending_count").toInt(), pendingBefore + 1);
 
-        QCOMPARE(demo->answer(request("POST", "/api/appointments/504/status/", R"({"status":"completed"})", dentist))
-                     .status,
-                 200);
+        QCOMPARE(
+            demo->answer(request("POST", "/api/appointments/504/status/", R"({"status":"completed"})", dentist)).status,
+            200);
         QCOMPARE(day().value("kpis").toObject().value("pending_count").toInt(), pendingBefore);
         QVERIFY(inDay("day_completed_appts").contains(504));
         QVERIFY(!inDay("appointments").contains(504));

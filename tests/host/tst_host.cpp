@@ -5,12 +5,12 @@
 #include <QImage>
 #include <QLibrary>
 #include <QProcess>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQmlEngine>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "asset_images.h"
 #include "command_line.h"
@@ -71,8 +71,8 @@ private slots:
         QFETCH(int, height);
         QFETCH(QSize, minimum);
         QFETCH(QRect, expected);
-        const auto g = initialWindowGeometry({left, top, left + width, top + height}, minimum.width(),
-                                             minimum.height());
+        const auto g =
+            initialWindowGeometry({left, top, left + width, top + height}, minimum.width(), minimum.height());
         QCOMPARE(QRect(g.x, g.y, g.width, g.height), expected);
     }
 

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <memory>
 
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/cache_box_access.h"
-#include "core/app_scope.h"
 
 struct SessionEnvironment {
     std::unique_ptr<FakeBackend> backend;

@@ -12,11 +12,11 @@
 #include <memory>
 
 #include "build_settings.h"
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
-#include "core/app_scope.h"
 #include "session_environment.h"
 #include "task_outcome.h"
 
@@ -97,8 +97,8 @@ private slots:
         QCOMPARE(sent.header("X-Tenant-ID"), QByteArray("clinic-7"));
         QCOMPARE(sent.header("Accept"), QByteArray("application/json"));
         QCOMPARE(sent.header("User-Agent"), QByteArray(ApiClient::userAgent));
-        for (const char *absent : {"Content-Type", "X-CSRFToken", "Cookie", "X-Timestamp", "X-Request-Signature",
-                                   "X-Is-Multipart"})
+        for (const char *absent :
+             {"Content-Type", "X-CSRFToken", "Cookie", "X-Timestamp", "X-Request-Signature", "X-Is-Multipart"})
             QVERIFY2(!sent.hasHeader(absent), absent);
         // "+" is percent-encoded, so the phone is not read as a space.
         QVERIFY(sent.rawQuery.startsWith("q=%2B967%2077%20"));
@@ -112,8 +112,8 @@ private slots:
         QTest::addColumn<int>("bodyKind");  // 0 none, 1 JSON, 2 form
         QTest::addColumn<QByteArray>("signedBody");
         QTest::newRow("POST without body") << QByteArray("POST") << 0 << QByteArray();
-        QTest::newRow("PUT keeps key order") << QByteArray("PUT") << 1
-                                             << QByteArray(R"({"zeta":1,"alpha":"سن 16","fee":12.0})");
+        QTest::newRow("PUT keeps key order")
+            << QByteArray("PUT") << 1 << QByteArray(R"({"zeta":1,"alpha":"سن 16","fee":12.0})");
         QTest::newRow("multipart PATCH") << QByteArray("PATCH") << 2 << QByteArray();
     }
 
@@ -194,8 +194,8 @@ private slots:
         QTest::newRow("two tokens, later wins")
             << HeaderList{{"Set-Cookie", "csrftoken=one; Path=/"}, {"Set-Cookie", "csrftoken=two; Path=/"}} << 201
             << QByteArray("two");
-        QTest::newRow("failed reply is not read") << HeaderList{{"Set-Cookie", "csrftoken=bad; Path=/"}} << 400
-                                                  << QByteArray("first");
+        QTest::newRow("failed reply is not read")
+            << HeaderList{{"Set-Cookie", "csrftoken=bad; Path=/"}} << 400 << QByteArray("first");
     }
 
     void csrfTokenCapture()
@@ -246,8 +246,8 @@ private slots:
         signedIn();
         backend->handle("PUT", "/api/plan/", [](const RecordedRequest &request) {
             return request.header("Authorization") == "Bearer access-new"
-                       ? ScriptedReply::json(200, R"({"status":"success","n":2})")
-                       : ScriptedReply::json(401, R"({"detail":"expired"})");
+                ? ScriptedReply::json(200, R"({"status":"success","n":2})")
+                : ScriptedReply::json(401, R"({"detail":"expired"})");
         });
         backend->on("POST", "/api/token/refresh/", ScriptedReply::json(200, refreshReply));
 
@@ -315,8 +315,8 @@ private slots:
         QTest::newRow("empty access") << QByteArray(R"({"access":""})") << 200 << false << false;
         QTest::newRow("access a number") << QByteArray(R"({"access":12345})") << 200 << false << false;
         QTest::newRow("access an object") << QByteArray(R"({"access":{"token":"x"}})") << 200 << false << false;
-        QTest::newRow("empty access under data") << QByteArray(R"({"access":null,"data":{"access":""}})") << 200
-                                                 << false << false;
+        QTest::newRow("empty access under data")
+            << QByteArray(R"({"access":null,"data":{"access":""}})") << 200 << false << false;
         QTest::newRow("empty access at the top, data not read")
             << QByteArray(R"({"access":"","data":{"access":"access-new"}})") << 200 << false << false;
     }
@@ -370,8 +370,8 @@ private slots:
         for (const QString &path : {QStringLiteral("/api/a/"), QStringLiteral("/api/b/")})
             backend->handle("GET", path, [](const RecordedRequest &request) {
                 return request.header("Authorization") == "Bearer access-old"
-                           ? ScriptedReply::json(401, "{}", 50)
-                           : ScriptedReply::json(200, R"({"ok":true})");
+                    ? ScriptedReply::json(401, "{}", 50)
+                    : ScriptedReply::json(200, R"({"ok":true})");
             });
         int issued = 0;
         backend->handle("POST", "/api/token/refresh/", [&issued](const RecordedRequest &) {
@@ -420,8 +420,8 @@ private slots:
     void droppedClientStopsTheLimitsOfItsWaitingRequest()
     {
         backend->on("POST", "/api/slow/", ScriptedReply::json(200, "{}", 1500));
-        auto dropped = std::make_unique<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), std::nullopt,
-                                                                   {5000ms, 200ms}});
+        auto dropped =
+            std::make_unique<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), std::nullopt, {5000ms, 200ms}});
         auto waiting = dropped->post("api/slow/", Json{{"a", 1}});
         QTRY_VERIFY_WITH_TIMEOUT(!backend->requestsTo("/api/slow/").isEmpty(), 5000);
         dropped.reset();
@@ -448,8 +448,8 @@ private slots:
             QSKIP("no TLS backend");
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
-        ApiClient tls({QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort()), std::nullopt,
-                       {300ms, 5000ms}});
+        ApiClient tls(
+            {QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort()), std::nullopt, {300ms, 5000ms}});
         QElapsedTimer clock;
         clock.start();
         const ApiError failure = settle(tls.post("api/token/", Json{{"username", "a"}})).apiError();

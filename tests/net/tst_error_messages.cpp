@@ -32,18 +32,19 @@ private slots:
                                         << QStringLiteral("لا يوجد اتصال بالإنترنت.")
                                         << QStringLiteral("No internet connection.");
         QTest::newRow("own check, Exception: twice")
-            << make(std::runtime_error("Exception: Exception: لا توجد مواعيد "))
-            << QStringLiteral("لا توجد مواعيد") << QStringLiteral("لا توجد مواعيد");
-        QTest::newRow("own check message") << make(std::runtime_error("بيانات الدخول غير صحيحة"))
-                                           << QStringLiteral("بيانات الدخول غير صحيحة")
-                                           << QStringLiteral("بيانات الدخول غير صحيحة");
+            << make(std::runtime_error("Exception: Exception: لا توجد مواعيد ")) << QStringLiteral("لا توجد مواعيد")
+            << QStringLiteral("لا توجد مواعيد");
+        QTest::newRow("own check message")
+            << make(std::runtime_error("بيانات الدخول غير صحيحة")) << QStringLiteral("بيانات الدخول غير صحيحة")
+            << QStringLiteral("بيانات الدخول غير صحيحة");
         QTest::newRow("connection error wins over a message")
             << make(replied(ApiError::Kind::connectionError, 400, R"({"message":"m"})")) << connection
             << QStringLiteral("Connection to Orvane 360 failed.");
         QTest::newRow("message mentions CORS")
             << make(ApiError(ApiError::Kind::unknown, QStringLiteral("Blocked by CORS policy"))) << connection
             << QStringLiteral("Connection to Orvane 360 failed.");
-        QTest::newRow("XMLHttpRequest") << make(ApiError(ApiError::Kind::unknown, QStringLiteral("XMLHttpRequest error")))
+        QTest::newRow("XMLHttpRequest") << make(
+            ApiError(ApiError::Kind::unknown, QStringLiteral("XMLHttpRequest error")))
                                         << connection << QStringLiteral("Connection to Orvane 360 failed.");
         QTest::newRow("connect time-out") << make(ApiError(ApiError::Kind::connectTimeout, QStringLiteral("t")))
                                           << timeout << QStringLiteral("Connection timed out.");
@@ -65,8 +66,8 @@ private slots:
                                    << QStringLiteral("Server processing error.");
         QTest::newRow("no reply") << make(ApiError(ApiError::Kind::cancelled, QStringLiteral("aborted"))) << generic
                                   << QStringLiteral("Server processing error.");
-        QTest::newRow("not an exception") << std::make_exception_ptr(42) << generic
-                                          << QStringLiteral("Server processing error.");
+        QTest::newRow("not an exception")
+            << std::make_exception_ptr(42) << generic << QStringLiteral("Server processing error.");
     }
 
     void mapsEachFailure()

@@ -12,26 +12,45 @@ private slots:
     void readsLeniently_data()
     {
         QTest::addColumn<QByteArray>("object");
-        QTest::addColumn<QString>("text");      // textOf(full_name, name), "-" when absent
-        QTest::addColumn<QString>("integer");   // intOf(id), "-" when absent
-        QTest::addColumn<QString>("real");      // doubleOf(fee), "-" when absent
-        QTest::addColumn<QString>("flag");      // boolOf(is_vip), "-" when absent
-        QTest::newRow("typed values") << QByteArray(R"({"full_name":"سالم","id":7,"fee":12.5,"is_vip":true})")
-                                      << "سالم" << "7" << "12.5" << "true";
+        QTest::addColumn<QString>("text");     // textOf(full_name, name), "-" when absent
+        QTest::addColumn<QString>("integer");  // intOf(id), "-" when absent
+        QTest::addColumn<QString>("real");     // doubleOf(fee), "-" when absent
+        QTest::addColumn<QString>("flag");     // boolOf(is_vip), "-" when absent
+        QTest::newRow("typed values") << QByteArray(R"({"full_name":"سالم","id":7,"fee":12.5,"is_vip":true})") << "سالم"
+                                      << "7"
+                                      << "12.5"
+                                      << "true";
         QTest::newRow("first key null, second taken")
             << QByteArray(R"({"full_name":null,"name":"Ali","id":"0012","fee":"5000","is_vip":"False"})") << "Ali"
-            << "12" << "5000" << "false";
-        QTest::newRow("numbers as texts with blanks") << QByteArray(R"({"name":7,"id":" 42 ","fee":" 3.75","is_vip":1})")
-                                                      << "7" << "42" << "3.75" << "true";
+            << "12"
+            << "5000"
+            << "false";
+        QTest::newRow("numbers as texts with blanks")
+            << QByteArray(R"({"name":7,"id":" 42 ","fee":" 3.75","is_vip":1})") << "7"
+            << "42"
+            << "3.75"
+            << "true";
         QTest::newRow("whole real is an integer, fraction is not")
-            << QByteArray(R"({"name":12.0,"id":12.0,"fee":12,"is_vip":0})") << "12.0" << "12" << "12" << "false";
+            << QByteArray(R"({"name":12.0,"id":12.0,"fee":12,"is_vip":0})") << "12.0"
+            << "12"
+            << "12"
+            << "false";
         QTest::newRow("fraction refused as integer") << QByteArray(R"({"id":12.5,"fee":"abc","is_vip":"yes"})") << "-"
-                                                     << "-" << "-" << "-";
-        QTest::newRow("texts that are not numbers") << QByteArray(R"({"id":"7a","fee":"","is_vip":2})") << "-" << "-"
-                                                    << "-" << "-";
-        QTest::newRow("not an object") << QByteArray(R"(["full_name"])") << "-" << "-" << "-" << "-";
-        QTest::newRow("object as text") << QByteArray(R"({"full_name":{"a":[1,"ب"]}})") << R"({"a":[1,"ب"]})" << "-"
-                                        << "-" << "-";
+                                                     << "-"
+                                                     << "-"
+                                                     << "-";
+        QTest::newRow("texts that are not numbers") << QByteArray(R"({"id":"7a","fee":"","is_vip":2})") << "-"
+                                                    << "-"
+                                                    << "-"
+                                                    << "-";
+        QTest::newRow("not an object") << QByteArray(R"(["full_name"])") << "-"
+                                       << "-"
+                                       << "-"
+                                       << "-";
+        QTest::newRow("object as text") << QByteArray(R"({"full_name":{"a":[1,"ب"]}})") << R"({"a":[1,"ب"]})"
+                                        << "-"
+                                        << "-"
+                                        << "-";
     }
 
     void readsLeniently()
@@ -73,8 +92,7 @@ private slots:
         QTest::newRow("object") << QByteArray(R"({"id":{"a":1}})") << "-";
         QTest::newRow("absent") << QByteArray(R"({"name":1})") << "-";
         QTest::newRow("first key null, second taken") << QByteArray(R"({"id":null,"patient_id":"8"})") << "8";
-        QTest::newRow("first key unparsable, second not tried")
-            << QByteArray(R"({"id":"A7","patient_id":8})") << "-";
+        QTest::newRow("first key unparsable, second not tried") << QByteArray(R"({"id":"A7","patient_id":8})") << "-";
     }
 
     void readsStrictInteger()
@@ -123,8 +141,8 @@ private slots:
         // escaped backslash, before 64 more levels.
         const QByteArray text = "{\"message\":\"" + QByteArray(100, '[') + "\\\"{\"}";
         QTest::newRow("brackets inside a text") << text << QString::fromUtf8(text);
-        QTest::newRow("an escaped backslash ends no text")
-            << QByteArray("[\"\\\\\",") + nested(64, "[", "]") + "]" << "-";
+        QTest::newRow("an escaped backslash ends no text") << QByteArray("[\"\\\\\",") + nested(64, "[", "]") + "]"
+                                                           << "-";
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"a\":1}") << R"({"a":1})";
         QTest::newRow("invalid UTF-8 in a text")
             << QByteArray("{\"name\":\"\xD8\xB3\xFF\xC3\x28\"}") << QStringLiteral("{\"name\":\"س\uFFFD\uFFFD(\"}");

@@ -15,19 +15,32 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("segment");  // empty: refused
-        QTest::newRow("plain") << "A7-room_2.b~" << "A7-room_2.b~";
-        QTest::newRow("slash, query, fragment") << "a/b?c=1#d" << "a%2Fb%3Fc%3D1%23d";
-        QTest::newRow("percent and blank") << "50% off" << "50%25%20off";
-        QTest::newRow("plus") << "+967" << "%2B967";
-        QTest::newRow("backslash") << "a\\b" << "a%5Cb";
-        QTest::newRow("Arabic") << "سن" << "%D8%B3%D9%86";
-        QTest::newRow("dots inside a name") << "v1..2" << "v1..2";
-        QTest::newRow("already encoded text") << "%2e%2e" << "%252e%252e";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("dot") << "." << "";
-        QTest::newRow("dot dot") << ".." << "";
-        QTest::newRow("dot dot behind a slash") << "../admin" << "";
-        QTest::newRow("dot dot behind a backslash") << "x\\.." << "";
+        QTest::newRow("plain") << "A7-room_2.b~"
+                               << "A7-room_2.b~";
+        QTest::newRow("slash, query, fragment") << "a/b?c=1#d"
+                                                << "a%2Fb%3Fc%3D1%23d";
+        QTest::newRow("percent and blank") << "50% off"
+                                           << "50%25%20off";
+        QTest::newRow("plus") << "+967"
+                              << "%2B967";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "a%5Cb";
+        QTest::newRow("Arabic") << "سن"
+                                << "%D8%B3%D9%86";
+        QTest::newRow("dots inside a name") << "v1..2"
+                                            << "v1..2";
+        QTest::newRow("already encoded text") << "%2e%2e"
+                                              << "%252e%252e";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("dot") << "."
+                             << "";
+        QTest::newRow("dot dot") << ".."
+                                 << "";
+        QTest::newRow("dot dot behind a slash") << "../admin"
+                                                << "";
+        QTest::newRow("dot dot behind a backslash") << "x\\.."
+                                                    << "";
     }
     void onePathSegment()
     {
@@ -78,17 +91,18 @@ private slots:
         QTest::newRow("https as it is") << "https://cdn.test/a b.png?v=2" << base << "https://cdn.test/a b.png?v=2";
         QTest::newRow("http, any case") << "HTTP://cdn.test/a.png" << base << "HTTP://cdn.test/a.png";
         QTest::newRow("relative") << "media/a.png" << base << "http://api.test/media/a.png";
-        QTest::newRow("leading slash, base with several") << "/media/a.png" << "http://api.test///"
+        QTest::newRow("leading slash, base with several") << "/media/a.png"
+                                                          << "http://api.test///"
                                                           << "http://api.test/media/a.png";
-        QTest::newRow("two leading slashes stay on the service") << "//other.host/a.png" << base
-                                                                  << "http://api.test/other.host/a.png";
+        QTest::newRow("two leading slashes stay on the service")
+            << "//other.host/a.png" << base << "http://api.test/other.host/a.png";
         QTest::newRow("blanks, query and fragment stay in the path")
             << "media/my pic.png?x=1#top" << base << "http://api.test/media/my%20pic.png%3Fx%3D1%23top";
-        QTest::newRow("already encoded keeps its meaning") << "/media/%D8%B3%20x.png" << base
-                                                           << "http://api.test/media/%D8%B3%20x.png";
+        QTest::newRow("already encoded keeps its meaning")
+            << "/media/%D8%B3%20x.png" << base << "http://api.test/media/%D8%B3%20x.png";
         QTest::newRow("Arabic name") << "media/سن.png" << base << "http://api.test/media/%D8%B3%D9%86.png";
-        QTest::newRow("other scheme is a path") << "javascript:alert(1)" << base
-                                                << "http://api.test/javascript%3Aalert%281%29";
+        QTest::newRow("other scheme is a path")
+            << "javascript:alert(1)" << base << "http://api.test/javascript%3Aalert%281%29";
         QTest::newRow("blank") << "  " << base << "";
         QTest::newRow("parent") << "media/../admin/x.png" << base << "";
         QTest::newRow("encoded parent") << "media/%2e%2e/admin/x.png" << base << "";

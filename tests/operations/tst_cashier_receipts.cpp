@@ -90,8 +90,8 @@ private slots:
                                                            QStringLiteral("6000"), QStringLiteral("diagnostic")))
                      .value,
                  false);
-        QCOMPARE(settle(depositDialog.submitAdvanceDepositTask(QString(), QStringLiteral("50000"), QStringLiteral("cash"),
-                                                               QString()))
+        QCOMPARE(settle(depositDialog.submitAdvanceDepositTask(QString(), QStringLiteral("50000"),
+                                                               QStringLiteral("cash"), QString()))
                      .value,
                  false);
         QVERIFY(env.backend->requests().isEmpty());
@@ -127,8 +127,10 @@ private slots:
                                                      QStringLiteral("6000.6"), QStringLiteral("supply_surgical")))
                      .value,
                  taken);
-        QCOMPARE(env.backend->requestsTo(charge)[0].body,
-                 QByteArray(R"({"appointment_id":12,"item_name":"أشعة بانوراما","amount":6000.6,"category":"supply_surgical"})"));
+        QCOMPARE(
+            env.backend->requestsTo(charge)[0].body,
+            QByteArray(
+                R"({"appointment_id":12,"item_name":"أشعة بانوراما","amount":6000.6,"category":"supply_surgical"})"));
         QCOMPARE(closed.size(), taken ? 1 : 0);
         QVERIFY(!dialog.busy());
         SnackBar &snack = AppScope::instance().get<SnackBar>();
@@ -154,7 +156,8 @@ private slots:
     {
         env.backend->on("POST", deposit, ScriptedReply::json(200, "{}", 200));
         AdvanceDepositController dialog;
-        auto first = dialog.submitAdvanceDepositTask(QStringLiteral("45"), QStringLiteral("100"), QStringLiteral("cash"), {});
+        auto first =
+            dialog.submitAdvanceDepositTask(QStringLiteral("45"), QStringLiteral("100"), QStringLiteral("cash"), {});
         QVERIFY(dialog.busy());
         QCOMPARE(settle(dialog.submitAdvanceDepositTask(QStringLiteral("45"), QStringLiteral("100"),
                                                         QStringLiteral("cash"), {}))

@@ -38,7 +38,8 @@ private:
 
     void holdShift(const char *shift)
     {
-        env.backend->on("GET", shifts, ScriptedReply::json(200, QByteArray(R"({"status":"success","data":)") + shift + "}"));
+        env.backend->on("GET", shifts,
+                        ScriptedReply::json(200, QByteArray(R"({"status":"success","data":)") + shift + "}"));
         QVERIFY(settle(desk->loadCurrentCashierShift()));
         QVERIFY(desk->state().currentShift);
     }
@@ -58,16 +59,19 @@ private slots:
 
     void openSendsTheFloatWithAFreshOfflineId()
     {
-        env.backend->on("POST", shifts,
-                        ScriptedReply::json(201, R"({"data":{"id":7,"cashier_name":"Sara","starting_cash":"250.00"}})"));
+        env.backend->on(
+            "POST", shifts,
+            ScriptedReply::json(201, R"({"data":{"id":7,"cashier_name":"Sara","starting_cash":"250.00"}})"));
         QCOMPARE(settle(desk->openCashierShiftTask(250)).value, true);
         QCOMPARE(settle(desk->openCashierShiftTask(0)).value, true);
 
         const auto sent = env.backend->requestsTo(shifts);
         QCOMPARE(sent.size(), 2);
         const Json first = bodyOf(sent[0]);
-        QCOMPARE(QString::fromStdString(first.dump()).left(36), QStringLiteral(R"({"starting_cash":250.0,"offline_id":)"));
-        const QRegularExpression uuidV4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+        QCOMPARE(QString::fromStdString(first.dump()).left(36),
+                 QStringLiteral(R"({"starting_cash":250.0,"offline_id":)"));
+        const QRegularExpression uuidV4(
+            QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
         const QString firstId = QString::fromStdString(first["offline_id"].get<std::string>());
         const QString secondId = QString::fromStdString(bodyOf(sent[1])["offline_id"].get<std::string>());
         QVERIFY2(uuidV4.match(firstId).hasMatch(), qPrintable(firstId));
@@ -89,7 +93,8 @@ private slots:
     {
         QFETCH(QByteArray, reply);
         env.backend->on("POST", shifts, ScriptedReply::json(200, reply));
-        env.backend->on("GET", shifts, ScriptedReply::json(200, R"({"status":"success","data":{"id":9,"starting_cash":100}})"));
+        env.backend->on("GET", shifts,
+                        ScriptedReply::json(200, R"({"status":"success","data":{"id":9,"starting_cash":100}})"));
         QCOMPARE(settle(desk->openCashierShiftTask(100)).value, true);
         QCOMPARE(env.backend->requestsTo(shifts).size(), 2);
         COMPARE_JSON(*desk->state().currentShift, json(R"({"id":9,"starting_cash":100})"));
@@ -102,10 +107,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("server error") << 500 << QByteArray(R"({"message":"الصندوق مقفل إدارياً"})")
                                       << QStringLiteral("الصندوق مقفل إدارياً");
-        QTest::newRow("200 that reports an error") << 200 << QByteArray(R"({"status":"error","message":"وردية مفتوحة مسبقاً"})")
-                                                   << QStringLiteral("وردية مفتوحة مسبقاً");
-        QTest::newRow("data not an object") << 200 << QByteArray(R"({"data":[1,2]})")
-                                            << QStringLiteral("حدث خطأ أثناء معالجة الطلب.");
+        QTest::newRow("200 that reports an error")
+            << 200 << QByteArray(R"({"status":"error","message":"وردية مفتوحة مسبقاً"})")
+            << QStringLiteral("وردية مفتوحة مسبقاً");
+        QTest::newRow("data not an object")
+            << 200 << QByteArray(R"({"data":[1,2]})") << QStringLiteral("حدث خطأ أثناء معالجة الطلب.");
     }
 
     void failedOpenKeepsTheTillAndItsText()
@@ -185,7 +191,8 @@ private slots:
     {
         QFETCH(QByteArray, bill);
         QFETCH(QByteArray, body);
-        env.backend->on("GET", QStringLiteral("/api/queue/tasks/"), ScriptedReply::json(200, "{\"data\":[" + bill + "]}"));
+        env.backend->on("GET", QStringLiteral("/api/queue/tasks/"),
+                        ScriptedReply::json(200, "{\"data\":[" + bill + "]}"));
         QVERIFY(settle(desk->loadQueueTasks()));
         env.backend->clearRequests();
         const QString resolve = QStringLiteral("/api/queue/tasks/5/resolve/");
@@ -211,7 +218,8 @@ private slots:
         QCOMPARE(settle(desk->closeCashierShiftTask(7, 10)).value, false);
         QCOMPARE(settle(std::move(closing)).value, true);
 
-        env.backend->on("GET", QStringLiteral("/api/queue/tasks/"), ScriptedReply::json(200, R"({"data":[{"id":5,"expected_amount":1}]})"));
+        env.backend->on("GET", QStringLiteral("/api/queue/tasks/"),
+                        ScriptedReply::json(200, R"({"data":[{"id":5,"expected_amount":1}]})"));
         QVERIFY(settle(desk->loadQueueTasks()));
         const QString resolve = QStringLiteral("/api/queue/tasks/5/resolve/");
         env.backend->on("POST", resolve, ScriptedReply::json(200, R"({})", 200));
@@ -236,16 +244,17 @@ private slots:
         QCOMPARE(card.value("cashierName").toString(), QStringLiteral("--"));
         QCOMPARE(card.value("floatText").toString(), QStringLiteral("12.0 YER"));
 
-        const QVariantList rows = tillBillRows(state);
+        const QList<TillBillRow> rows = tillBillRows(state);
         QCOMPARE(rows.size(), 2);
-        const QVariantMap textId = rows[0].toMap();
-        QVERIFY(!textId.contains("billId"));
-        QCOMPARE(textId.value("title").toString(), QStringLiteral("منى"));
-        QCOMPARE(textId.value("subtitle").toString(), QStringLiteral("كشفية • Due: 3000 YER"));
-        const QVariantMap bare = rows[1].toMap();
-        QCOMPARE(bare.value("billId").toInt(), 6);
-        QCOMPARE(bare.value("title").toString(), QStringLiteral("مريض"));
-        QCOMPARE(bare.value("subtitle").toString(), QStringLiteral("كشفية • Due: —"));
+        const TillBillRow &textId = rows[0];
+        QVERIFY(!textId.hasBillId);
+        QCOMPARE(textId.title, QStringLiteral("منى"));
+        QCOMPARE(textId.subtitle, QStringLiteral("كشفية • Due: 3000 YER"));
+        const TillBillRow &bare = rows[1];
+        QVERIFY(bare.hasBillId);
+        QCOMPARE(bare.billId, 6);
+        QCOMPARE(bare.title, QStringLiteral("مريض"));
+        QCOMPARE(bare.subtitle, QStringLiteral("كشفية • Due: —"));
 
         // An empty shift map (an open reply without data) prints null for its
         // number and a dash for its float, never "null YER".

@@ -7,10 +7,10 @@
 #include <QtQuickTest>
 
 #include "backend_for_qml.h"
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "core/app_scope.h"
 
 class Setup : public QObject
 {

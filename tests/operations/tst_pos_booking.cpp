@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "front_desk_environment.h"
 #include "data/money.h"
+#include "front_desk_environment.h"
 #include "operations/pos/pos_booking_controller.h"
 #include "task_outcome.h"
 #include "ui/snack_bar.h"
@@ -50,17 +50,28 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("figures");
         QTest::addColumn<QString>("words");
-        QTest::newRow("0") << 0.0 << "0 YER" << "صفر ريال يمني";
-        QTest::newRow("7") << 7.0 << "7 YER" << "7 ريال يمني لا غير";
-        QTest::newRow("999") << 999.0 << "999 YER" << "999 ريال يمني لا غير";
-        QTest::newRow("1000") << 1000.0 << "1000 YER" << "فقط ألف ريال يمني لا غير";
-        QTest::newRow("2500") << 2500.0 << "2500 YER" << "فقط ألفان و500 ريال يمني لا غير";
-        QTest::newRow("5000") << 5000.0 << "5000 YER" << "فقط خمسة آلاف ريال يمني لا غير";
-        QTest::newRow("10000") << 10000.0 << "10000 YER" << "فقط عشرة آلاف ريال يمني لا غير";
-        QTest::newRow("25750") << 25750.0 << "25750 YER" << "فقط 25 ألفاً و750 ريال يمني لا غير";
-        QTest::newRow("7000.9, one rounded amount") << 7000.9 << "7001 YER" << "فقط سبعة آلاف و1 ريال يمني لا غير";
-        QTest::newRow("-2500") << -2500.0 << "-2500 YER" << "-2500 ريال يمني لا غير";
-        QTest::newRow("-0.4") << -0.4 << "0 YER" << "صفر ريال يمني";
+        QTest::newRow("0") << 0.0 << "0 YER"
+                           << "صفر ريال يمني";
+        QTest::newRow("7") << 7.0 << "7 YER"
+                           << "7 ريال يمني لا غير";
+        QTest::newRow("999") << 999.0 << "999 YER"
+                             << "999 ريال يمني لا غير";
+        QTest::newRow("1000") << 1000.0 << "1000 YER"
+                              << "فقط ألف ريال يمني لا غير";
+        QTest::newRow("2500") << 2500.0 << "2500 YER"
+                              << "فقط ألفان و500 ريال يمني لا غير";
+        QTest::newRow("5000") << 5000.0 << "5000 YER"
+                              << "فقط خمسة آلاف ريال يمني لا غير";
+        QTest::newRow("10000") << 10000.0 << "10000 YER"
+                               << "فقط عشرة آلاف ريال يمني لا غير";
+        QTest::newRow("25750") << 25750.0 << "25750 YER"
+                               << "فقط 25 ألفاً و750 ريال يمني لا غير";
+        QTest::newRow("7000.9, one rounded amount") << 7000.9 << "7001 YER"
+                                                    << "فقط سبعة آلاف و1 ريال يمني لا غير";
+        QTest::newRow("-2500") << -2500.0 << "-2500 YER"
+                               << "-2500 ريال يمني لا غير";
+        QTest::newRow("-0.4") << -0.4 << "0 YER"
+                              << "صفر ريال يمني";
     }
 
     void totalInFiguresAndWords()
@@ -129,8 +140,9 @@ private slots:
 
     void ticksFollowTheRows()
     {
-        auto sheet = loadedSheet(R"({"data":[{"id":3,"consultation_fee":5000}]})",
-                                 R"({"data":[{"name":"أشعة","standard_fee":3000},{"name_ar":"تنظيف","standard_fee_yer":1500},
+        auto sheet =
+            loadedSheet(R"({"data":[{"id":3,"consultation_fee":5000}]})",
+                        R"({"data":[{"name":"أشعة","standard_fee":3000},{"name_ar":"تنظيف","standard_fee_yer":1500},
                                              {"id":4,"name":"حشوة","standard_fee":3000},{"id":9,"name":"خلع","standard_fee_yer":"1500"}]})");
         // Rows without an id cannot be charged: their ticks change nothing.
         sheet->setProcedureTicked(0, true);
@@ -185,8 +197,7 @@ private slots:
 
     void bookingBodyAndSuccess()
     {
-        auto sheet = loadedSheet(doctorsReply(),
-                                 R"([{"id":4,"standard_fee":3000},{"id":9,"standard_fee":1500}])");
+        auto sheet = loadedSheet(doctorsReply(), R"([{"id":4,"standard_fee":3000},{"id":9,"standard_fee":1500}])");
         sheet->setPatient({{"patient_id", 55}, {"id", "12"}, {"full_name", "منى"}});
         sheet->setProcedureTicked(1, true);
         sheet->setProcedureTicked(0, true);
@@ -195,9 +206,10 @@ private slots:
         QSignalSpy closed(sheet.get(), &DialogController::closeRequested);
         QCOMPARE(settle(sheet->submitPosBookingTask(QStringLiteral("  ألم بالضرس  "))).value, true);
         QCOMPARE(env.backend->requestsTo(appointments).size(), 1);
-        QCOMPARE(env.backend->requestsTo(appointments)[0].body,
-                 QByteArray(R"({"patient_id":"55","doctor_id":3,"consultation_fee":7000.0,"procedure_service_ids":[9,4],)"
-                            R"("chief_complaint":"ألم بالضرس","payment_method":"card"})"));
+        QCOMPARE(
+            env.backend->requestsTo(appointments)[0].body,
+            QByteArray(R"({"patient_id":"55","doctor_id":3,"consultation_fee":7000.0,"procedure_service_ids":[9,4],)"
+                       R"("chief_complaint":"ألم بالضرس","payment_method":"card"})"));
         QCOMPARE(closed.size(), 1);
         SnackBar &snack = AppScope::instance().get<SnackBar>();
         QCOMPARE(snack.text(), QStringLiteral("✅ تم استلام 11500 ريال وحجز دور المريض بنجاح!"));
@@ -211,9 +223,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("error");
-        QTest::newRow("200 reporting an error") << 200 << QByteArray(R"({"status":"error","message":"الطبيب غير متاح"})")
-                                                << QStringLiteral("الطبيب غير متاح");
-        QTest::newRow("server error") << 500 << QByteArray(R"({"message":"تعذر الحجز"})") << QStringLiteral("تعذر الحجز");
+        QTest::newRow("200 reporting an error")
+            << 200 << QByteArray(R"({"status":"error","message":"الطبيب غير متاح"})")
+            << QStringLiteral("الطبيب غير متاح");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"message":"تعذر الحجز"})")
+                                      << QStringLiteral("تعذر الحجز");
         QTest::newRow("202 without success") << 202 << QByteArray(R"({"status":"pending"})") << QString();
         QTest::newRow("200 without a body") << 200 << QByteArray() << QString();
     }

@@ -59,20 +59,26 @@ private slots:
         QTest::addColumn<double>("fee");
         QTest::addColumn<double>("share");
         QTest::addColumn<bool>("favorite");
-        QTest::newRow("complete") << QByteArray(R"({"id":1,"name":"Filling","name_ar":"حشوة","standard_fee":12000.5,"doctor_share_pct":35,"is_favorite":true})")
+        QTest::newRow("complete") << QByteArray(
+            R"({"id":1,"name":"Filling","name_ar":"حشوة","standard_fee":12000.5,"doctor_share_pct":35,"is_favorite":true})")
                                   << true << "حشوة" << 12000.5 << 35.0 << true;
-        QTest::newRow("name only, no share") << QByteArray(R"({"name":"Scaling"})") << true << "Scaling" << 0.0 << 40.0 << false;
-        QTest::newRow("favourite as text") << QByteArray(R"({"name":"X","is_favorite":"true"})") << true << "X" << 0.0 << 40.0 << false;
-        QTest::newRow("fee sent as text") << QByteArray(R"({"name":"X","standard_fee":"8000"})") << false << "" << 0.0 << 0.0 << false;
+        QTest::newRow("name only, no share")
+            << QByteArray(R"({"name":"Scaling"})") << true << "Scaling" << 0.0 << 40.0 << false;
+        QTest::newRow("favourite as text")
+            << QByteArray(R"({"name":"X","is_favorite":"true"})") << true << "X" << 0.0 << 40.0 << false;
+        QTest::newRow("fee sent as text")
+            << QByteArray(R"({"name":"X","standard_fee":"8000"})") << false << "" << 0.0 << 0.0 << false;
         QTest::newRow("code as number") << QByteArray(R"({"cdt_code":7140})") << false << "" << 0.0 << 0.0 << false;
-        QTest::newRow("lab cost as text") << QByteArray(R"({"estimated_lab_cost":"50"})") << false << "" << 0.0 << 0.0 << false;
+        QTest::newRow("lab cost as text")
+            << QByteArray(R"({"estimated_lab_cost":"50"})") << false << "" << 0.0 << 0.0 << false;
     }
 
     void readerIsStrictAboutTypes()
     {
         QFETCH(QByteArray, element);
         QFETCH(bool, reads);
-        ProcedureCatalogNotifier &notifier = loadedCatalog(listReply(R"({"name":"Crown","is_favorite":true},)" + element));
+        ProcedureCatalogNotifier &notifier =
+            loadedCatalog(listReply(R"({"name":"Crown","is_favorite":true},)" + element));
         QCOMPARE(notifier.hasError(), !reads);
         if (!reads) {
             QVERIFY(notifier.items().isEmpty());
@@ -97,8 +103,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("text");
-        QTest::newRow("not success") << 200 << QByteArray(R"({"status":"fail"})") << QStringLiteral("Failed to load catalog");
-        QTest::newRow("own message") << 200 << QByteArray(R"({"status":"denied","message":"غير مصرح"})") << QStringLiteral("غير مصرح");
+        QTest::newRow("not success") << 200 << QByteArray(R"({"status":"fail"})")
+                                     << QStringLiteral("Failed to load catalog");
+        QTest::newRow("own message") << 200 << QByteArray(R"({"status":"denied","message":"غير مصرح"})")
+                                     << QStringLiteral("غير مصرح");
         QTest::newRow("server error") << 500 << QByteArray(R"({"message":"عطل"})") << QStringLiteral("عطل");
     }
 
@@ -137,7 +145,8 @@ private slots:
         ProcedureCatalogNotifier &notifier = loadedCatalog(listReply(R"({"id":4,"name":"Extraction"})"));
         QCOMPARE(getsOfTheCatalog(*env.backend), 1);
         env.backend->on("POST", create, ScriptedReply::json(200, R"({"status":"success"})"));
-        env.backend->on("PUT", QStringLiteral("/api/dental/catalog/procedures/4/"), ScriptedReply::json(200, R"({"status":"success"})"));
+        env.backend->on("PUT", QStringLiteral("/api/dental/catalog/procedures/4/"),
+                        ScriptedReply::json(200, R"({"status":"success"})"));
 
         QCOMPARE(settle(notifier.createProcedure(json(R"({"name":"A"})"))).value, true);
         QCOMPARE(getsOfTheCatalog(*env.backend), 2);
@@ -163,14 +172,17 @@ private slots:
     {
         const ProcedureForm form{QStringLiteral("  خلع جراحي "), QStringLiteral(" D7210 "), QStringLiteral("٢٥٠٠٠"),
                                  QStringLiteral("45"), true};
-        QCOMPARE(compactJson(*procedureSaveBody(extraction(), form)),
-                 QByteArray(R"({"name":"Extraction","name_ar":"خلع جراحي","cdt_code":"D7210","standard_fee_yer":25000.0,)"
-                            R"("default_doctor_share_pct":45.0,"is_quick_favorite":true})"));
-        const ProcedureForm fresh{QStringLiteral("تبييض"), QString(), QStringLiteral("15000"), QStringLiteral("40"), false};
+        QCOMPARE(
+            compactJson(*procedureSaveBody(extraction(), form)),
+            QByteArray(R"({"name":"Extraction","name_ar":"خلع جراحي","cdt_code":"D7210","standard_fee_yer":25000.0,)"
+                       R"("default_doctor_share_pct":45.0,"is_quick_favorite":true})"));
+        const ProcedureForm fresh{QStringLiteral("تبييض"), QString(), QStringLiteral("15000"), QStringLiteral("40"),
+                                  false};
         QCOMPARE(compactJson(*procedureSaveBody(std::nullopt, fresh)),
                  QByteArray(R"({"name":"تبييض","name_ar":"تبييض","cdt_code":"","standard_fee_yer":15000.0,)"
                             R"("default_doctor_share_pct":40.0,"is_quick_favorite":false})"));
-        QVERIFY(!procedureSaveBody(std::nullopt, {QStringLiteral("x"), {}, QStringLiteral("abc"), QStringLiteral("40"), false}));
+        QVERIFY(!procedureSaveBody(std::nullopt,
+                                   {QStringLiteral("x"), {}, QStringLiteral("abc"), QStringLiteral("40"), false}));
         QVERIFY(!procedureSaveBody(std::nullopt, {QStringLiteral("x"), {}, QStringLiteral("1"), QString(), false}));
     }
 
@@ -183,7 +195,10 @@ private slots:
 
         ProcedureEditController blank;
         blank.setSheet(&sheet);
-        QCOMPARE(settle(blank.saveProcedureTask({QStringLiteral("   "), {}, QStringLiteral("1"), QStringLiteral("1"), false})).value, false);
+        QCOMPARE(settle(blank.saveProcedureTask(
+                            {QStringLiteral("   "), {}, QStringLiteral("1"), QStringLiteral("1"), false}))
+                     .value,
+                 false);
 
         ProcedureEditController textId;
         textId.setSheet(&sheet);
@@ -205,7 +220,8 @@ private slots:
         QVERIFY(!sheet.isSaving());
         snack.dismiss();
 
-        env.backend->on("PUT", QStringLiteral("/api/dental/catalog/procedures/4/"), ScriptedReply::json(200, R"({"status":"success"})"));
+        env.backend->on("PUT", QStringLiteral("/api/dental/catalog/procedures/4/"),
+                        ScriptedReply::json(200, R"({"status":"success"})"));
         ProcedureEditController edit;
         edit.setSheet(&sheet);
         edit.setItem(extraction());

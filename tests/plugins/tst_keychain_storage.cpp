@@ -2,9 +2,9 @@
 // inside a private D-Bus session with an unlocked keyring), and against no
 // reachable store at all (run without a session bus).
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QTest>
 #include <QThread>
-#include <QCoroTask>
 
 #include "keychain_secure_storage.h"
 #include "keyring_lock.h"

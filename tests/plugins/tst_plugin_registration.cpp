@@ -23,8 +23,8 @@ private slots:
         registry.clear();
         registerPlugins(registry);
         QCOMPARE(registry.registrarNames(),
-                 QStringList({"audio_playback", "network_connectivity", "secure_storage", "webrtc",
-                              "permissions", "audio_recording", "url_launching"}));
+                 QStringList({"audio_playback", "network_connectivity", "secure_storage", "webrtc", "permissions",
+                              "audio_recording", "url_launching"}));
         QVERIFY(registry.get<AudioPlayback>());
         QVERIFY(registry.get<NetworkConnectivity>());
         QVERIFY(registry.get<SecureStorage>());

@@ -1,11 +1,11 @@
 // The real recorder against a PulseAudio null source (with-pulseaudio.sh).
+#include <QCoroTask>
+#include <QCoroTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-#include <QCoroTask>
-#include <QCoroTimer>
 
 #include "wav_audio_recorder.h"
 

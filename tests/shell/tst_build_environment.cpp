@@ -39,13 +39,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no slash") << "https://api.clinic.example" << "https://api.clinic.example/";
-        QTest::newRow("one slash") << "https://api.clinic.example/" << "https://api.clinic.example/";
-        QTest::newRow("three slashes") << "https://api.clinic.example///" << "https://api.clinic.example/";
-        QTest::newRow("blanks around") << "  https://api.clinic.example/v2 \t" << "https://api.clinic.example/v2/";
-        QTest::newRow("blanks only") << "   " << "https://prod.clinic.example/";
-        QTest::newRow("empty") << "" << "https://prod.clinic.example/";
-        QTest::newRow("inner slashes kept") << "http://127.0.0.1:8000//api//" << "http://127.0.0.1:8000//api/";
+        QTest::newRow("no slash") << "https://api.clinic.example"
+                                  << "https://api.clinic.example/";
+        QTest::newRow("one slash") << "https://api.clinic.example/"
+                                   << "https://api.clinic.example/";
+        QTest::newRow("three slashes") << "https://api.clinic.example///"
+                                       << "https://api.clinic.example/";
+        QTest::newRow("blanks around") << "  https://api.clinic.example/v2 \t"
+                                       << "https://api.clinic.example/v2/";
+        QTest::newRow("blanks only") << "   "
+                                     << "https://prod.clinic.example/";
+        QTest::newRow("empty") << ""
+                               << "https://prod.clinic.example/";
+        QTest::newRow("inner slashes kept") << "http://127.0.0.1:8000//api//"
+                                            << "http://127.0.0.1:8000//api/";
     }
     void normalize()
     {

@@ -15,18 +15,18 @@
 
 #include <QCoro/QCoroTask>
 
+#include "core/app_scope.h"
 #include "fake_plugins.h"
-#include "plugin_registry.h"
 #include "net/box_store.h"
 #include "net/cache_box_access.h"
 #include "net/session_token_holder.h"
+#include "net/startup_storage.h"
+#include "plugin_registry.h"
 #include "ui/app_fonts.h"
-#include "core/app_scope.h"
 #include "ui/brand_config.h"
 #include "ui/locale_notifier.h"
 #include "ui/overlays.h"
 #include "ui/snack_bar.h"
-#include "net/startup_storage.h"
 #include "ui/ui_helpers.h"
 
 // Records whether the application's tree was mirrored when the gate built it.
@@ -94,10 +94,7 @@ class TestShell : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        qunsetenv("XDG_CONFIG_HOME");
-    }
+    void initTestCase() { qunsetenv("XDG_CONFIG_HOME"); }
 
     void init()
     {
@@ -106,10 +103,7 @@ private slots:
         m_fakes = installFakePlugins();
     }
 
-    void cleanup()
-    {
-        AppScope::instance().clear();
-    }
+    void cleanup() { AppScope::instance().clear(); }
 
     void firstRunIsArabicRightToLeft()
     {
@@ -146,8 +140,9 @@ private slots:
         QVERIFY2(object, qPrintable(component.errorString()));
         const QVariantList services = object->property("services").toList();
         auto &scope = AppScope::instance();
-        const QList<QObject *> expected{&scope.get<SnackBar>(), &scope.get<Overlays>(), &scope.get<LocaleNotifier>(),
-                                        &scope.get<StartupStorage>(), &scope.get<Brand>(), &scope.get<AppFonts>()};
+        const QList<QObject *> expected{&scope.get<SnackBar>(),       &scope.get<Overlays>(),
+                                        &scope.get<LocaleNotifier>(), &scope.get<StartupStorage>(),
+                                        &scope.get<Brand>(),          &scope.get<AppFonts>()};
         QCOMPARE(services.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(services[i].value<QObject *>(), expected[i]);
@@ -196,13 +191,34 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("afterToggle");
-        QTest::newRow("nothing saved") << "" << "ar" << "ar" << "en";
-        QTest::newRow("en") << R"("en")" << "en" << "en" << "ar";
-        QTest::newRow("ar") << R"("ar")" << "ar" << "ar" << "en";
-        QTest::newRow("empty text ignored") << R"("")" << "ar" << "ar" << "en";
-        QTest::newRow("unknown code kept, Arabic shown") << R"("fr")" << "fr" << "ar" << "ar";
-        QTest::newRow("region code is not en") << R"("en_US")" << "en_US" << "ar" << "ar";
-        QTest::newRow("not a text") << "5" << "ar" << "ar" << "en";
+        QTest::newRow("nothing saved") << ""
+                                       << "ar"
+                                       << "ar"
+                                       << "en";
+        QTest::newRow("en") << R"("en")"
+                            << "en"
+                            << "en"
+                            << "ar";
+        QTest::newRow("ar") << R"("ar")"
+                            << "ar"
+                            << "ar"
+                            << "en";
+        QTest::newRow("empty text ignored") << R"("")"
+                                            << "ar"
+                                            << "ar"
+                                            << "en";
+        QTest::newRow("unknown code kept, Arabic shown") << R"("fr")"
+                                                         << "fr"
+                                                         << "ar"
+                                                         << "ar";
+        QTest::newRow("region code is not en") << R"("en_US")"
+                                               << "en_US"
+                                               << "ar"
+                                               << "ar";
+        QTest::newRow("not a text") << "5"
+                                    << "ar"
+                                    << "ar"
+                                    << "en";
     }
     void savedLanguage()
     {
@@ -238,10 +254,10 @@ private slots:
                                              << "The Documents folder could not be opened.";
         QTest::newRow("corrupt cache box") << "box" << StartupStorage::FailedStep::CacheBox
                                            << "The local cache box (orvane_cache_box) could not be opened.";
-        QTest::newRow("secure storage fails") << "secure" << StartupStorage::FailedStep::SecureStorage
-                                              << "Secure storage could not be read.";
-        QTest::newRow("no secure storage") << "nostorage" << StartupStorage::FailedStep::SecureStorage
-                                           << "Secure storage could not be read.";
+        QTest::newRow("secure storage fails")
+            << "secure" << StartupStorage::FailedStep::SecureStorage << "Secure storage could not be read.";
+        QTest::newRow("no secure storage")
+            << "nostorage" << StartupStorage::FailedStep::SecureStorage << "Secure storage could not be read.";
     }
     void startupFailure()
     {

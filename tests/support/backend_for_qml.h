@@ -13,8 +13,7 @@ class BackendForQml : public QObject
 public:
     explicit BackendForQml(FakeBackend &backend) : m_backend(backend) {}
 
-    Q_INVOKABLE void reply(const QString &method, const QString &path, int status, const QString &body,
-                           int delayMs = 0)
+    Q_INVOKABLE void reply(const QString &method, const QString &path, int status, const QString &body, int delayMs = 0)
     {
         m_backend.on(method.toLatin1(), path, ScriptedReply::json(status, body.toUtf8(), delayMs));
     }

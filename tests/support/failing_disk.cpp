@@ -61,23 +61,35 @@ int fileTruncate(sqlite3_file *file, sqlite3_int64 size)
 }
 
 // The remaining calls go straight to the real file.
-#define FORWARD(name, signature, ...)                                                                          \
-    int name signature { return fileOf(file)->realFile()->pMethods->x##name(fileOf(file)->realFile(), __VA_ARGS__); }
-int Close(sqlite3_file *file) { return fileOf(file)->realFile()->pMethods->xClose(fileOf(file)->realFile()); }
+#define FORWARD(name, signature, ...)                                                                                  \
+    int name signature                                                                                                 \
+    {                                                                                                                  \
+        return fileOf(file)->realFile()->pMethods->x##name(fileOf(file)->realFile(), __VA_ARGS__);                     \
+    }
+int Close(sqlite3_file *file)
+{
+    return fileOf(file)->realFile()->pMethods->xClose(fileOf(file)->realFile());
+}
 FORWARD(Read, (sqlite3_file * file, void *data, int amount, sqlite3_int64 offset), data, amount, offset)
 FORWARD(FileSize, (sqlite3_file * file, sqlite3_int64 *size), size)
 FORWARD(Lock, (sqlite3_file * file, int level), level)
 FORWARD(Unlock, (sqlite3_file * file, int level), level)
 FORWARD(CheckReservedLock, (sqlite3_file * file, int *out), out)
 FORWARD(FileControl, (sqlite3_file * file, int op, void *arg), op, arg)
-int SectorSize(sqlite3_file *file) { return fileOf(file)->realFile()->pMethods->xSectorSize(fileOf(file)->realFile()); }
+int SectorSize(sqlite3_file *file)
+{
+    return fileOf(file)->realFile()->pMethods->xSectorSize(fileOf(file)->realFile());
+}
 int DeviceCharacteristics(sqlite3_file *file)
 {
     return fileOf(file)->realFile()->pMethods->xDeviceCharacteristics(fileOf(file)->realFile());
 }
 FORWARD(ShmMap, (sqlite3_file * file, int page, int size, int extend, void volatile **map), page, size, extend, map)
 FORWARD(ShmLock, (sqlite3_file * file, int offset, int n, int flags), offset, n, flags)
-void ShmBarrier(sqlite3_file *file) { fileOf(file)->realFile()->pMethods->xShmBarrier(fileOf(file)->realFile()); }
+void ShmBarrier(sqlite3_file *file)
+{
+    fileOf(file)->realFile()->pMethods->xShmBarrier(fileOf(file)->realFile());
+}
 FORWARD(ShmUnmap, (sqlite3_file * file, int deleteFlag), deleteFlag)
 FORWARD(Fetch, (sqlite3_file * file, sqlite3_int64 offset, int amount, void **pp), offset, amount, pp)
 FORWARD(Unfetch, (sqlite3_file * file, sqlite3_int64 offset, void *p), offset, p)
@@ -99,7 +111,7 @@ int openFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int
     return SQLITE_OK;
 }
 
-} // namespace
+}  // namespace
 
 void install()
 {
@@ -110,9 +122,25 @@ void install()
     wrapper.zName = "failing_disk";
     wrapper.szOsFile = int(sizeof(File)) + real->szOsFile;
     wrapper.xOpen = openFile;
-    methods = {3,          Close, Read,     fileWrite, fileTruncate, fileSync, FileSize, Lock,   Unlock,
-               CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier,
-               ShmUnmap,   Fetch, Unfetch};
+    methods = {3,
+               Close,
+               Read,
+               fileWrite,
+               fileTruncate,
+               fileSync,
+               FileSize,
+               Lock,
+               Unlock,
+               CheckReservedLock,
+               FileControl,
+               SectorSize,
+               DeviceCharacteristics,
+               ShmMap,
+               ShmLock,
+               ShmBarrier,
+               ShmUnmap,
+               Fetch,
+               Unfetch};
     sqlite3_vfs_register(&wrapper, 1);
 }
 
@@ -130,4 +158,4 @@ void set(Fault fault, int times)
     current = fault;
 }
 
-} // namespace FailingDisk
+}  // namespace FailingDisk

@@ -23,8 +23,9 @@ void install();
 // What the next start would find if the process died now: the files of box
 // `name` in folder `from` (database and write-ahead log, as the disk holds
 // them) copied to folder `to`, which is created. Gives `to`.
-QString copyAsLeftByACrash(const QString &from, const QString &to, const QString &name = QStringLiteral("sync_queue_box"));
+QString copyAsLeftByACrash(const QString &from, const QString &to,
+                           const QString &name = QStringLiteral("sync_queue_box"));
 // The fault for the next `times` calls it applies to (all of them for -1).
 void set(Fault fault, int times = -1);
 
-} // namespace FailingDisk
+}  // namespace FailingDisk

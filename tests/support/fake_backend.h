@@ -19,9 +19,9 @@
 #include <map>
 
 struct RecordedRequest {
-    QByteArray method;          // "GET", "POST", ...
-    QString path;               // "/api/profile/"
-    QByteArray rawQuery;        // as sent, still percent-encoded
+    QByteArray method;                             // "GET", "POST", ...
+    QString path;                                  // "/api/profile/"
+    QByteArray rawQuery;                           // as sent, still percent-encoded
     QList<QPair<QByteArray, QByteArray>> headers;  // as sent, in order
     QByteArray body;
 

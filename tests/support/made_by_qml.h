@@ -12,7 +12,8 @@
 
 #include "core/app_scope.h"
 
-template <typename Real> class MadeByQml : public Real
+template <typename Real>
+class MadeByQml : public Real
 {
 public:
     explicit MadeByQml(QObject *parent = nullptr) : Real(AppScope::instance()) { this->setParent(parent); }

@@ -43,8 +43,9 @@ struct RootAppShot {
         if (!backend.start())
             return false;
         backend.on("GET", QStringLiteral("/api/profile/"),
-                   ScriptedReply::json(200, QByteArray(R"json({"status":"success","data":{"id":"3","full_name":")json")
-                                                + fullName + R"json(","role":")json" + role + R"json("}})json"));
+                   ScriptedReply::json(200,
+                                       QByteArray(R"json({"status":"success","data":{"id":"3","full_name":")json")
+                                           + fullName + R"json(","role":")json" + role + R"json("}})json"));
         AppScope::instance().install(
             std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), std::nullopt, {}}));
         return true;

@@ -4,8 +4,8 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTest>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "fake_backend.h"
 

@@ -5,15 +5,15 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
-#include <functional>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
+#include <functional>
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -122,7 +122,10 @@ class TestSyncQueue : public QObject
         return task;
     }
 
-    void waitUntilIdle() { QVERIFY(runUntil([this] { return !m_queue->isProcessing(); })); }
+    void waitUntilIdle()
+    {
+        QVERIFY(runUntil([this] { return !m_queue->isProcessing(); }));
+    }
     bool boxEmptied(int timeoutMs = 5000)
     {
         return runUntil([this] { return box().isEmpty(); }, timeoutMs);
@@ -163,8 +166,9 @@ private slots:
         std::vector<std::string> keys;
         for (const auto &item : stored.items())
             keys.push_back(item.key());
-        QVERIFY((keys == std::vector<std::string>{"id", "url", "method", "payload", "filePaths", "priority",
-                                                   "createdAt", "retries", "lastError"}));
+        QVERIFY((keys
+                 == std::vector<std::string>{"id", "url", "method", "payload", "filePaths", "priority", "createdAt",
+                                             "retries", "lastError"}));
         QCOMPARE(QString::fromStdString(stored["priority"].get<std::string>()), QStringLiteral("low"));
         QCOMPARE(syncPriorityText(SyncPriority::high), QStringLiteral("SyncPriority.high"));
 
@@ -190,7 +194,8 @@ private slots:
         const int high = int(SyncPriority::high);
         const int medium = int(SyncPriority::medium);
         QTest::newRow("unknown priority") << "priority" << QByteArray(R"("urgent")") << medium << 2 << false;
-        QTest::newRow("priority as text form") << "priority" << QByteArray(R"("SyncPriority.high")") << medium << 2 << false;
+        QTest::newRow("priority as text form")
+            << "priority" << QByteArray(R"("SyncPriority.high")") << medium << 2 << false;
         QTest::newRow("priority not a text") << "priority" << QByteArray("2") << medium << 2 << false;
         QTest::newRow("no priority") << "priority" << QByteArray() << medium << 2 << false;
         QTest::newRow("retries null") << "retries" << QByteArray("null") << high << 0 << false;
@@ -223,9 +228,12 @@ private slots:
         QTest::addColumn<QByteArray>("stored");
         QTest::newRow("a list") << QByteArray("[1,2]");
         QTest::newRow("no url") << QByteArray(R"({"id":"a","method":"POST","payload":{},"createdAt":1})");
-        QTest::newRow("payload a list") << QByteArray(R"({"id":"a","url":"api/x/","method":"POST","payload":[],"createdAt":1})");
-        QTest::newRow("createdAt text") << QByteArray(R"({"id":"a","url":"api/x/","method":"POST","payload":{},"createdAt":"now"})");
-        QTest::newRow("file path a number") << QByteArray(R"({"id":"a","url":"api/x/","method":"POST","payload":{},"createdAt":1,"filePaths":{"f":3}})");
+        QTest::newRow("payload a list") << QByteArray(
+            R"({"id":"a","url":"api/x/","method":"POST","payload":[],"createdAt":1})");
+        QTest::newRow("createdAt text") << QByteArray(
+            R"({"id":"a","url":"api/x/","method":"POST","payload":{},"createdAt":"now"})");
+        QTest::newRow("file path a number") << QByteArray(
+            R"({"id":"a","url":"api/x/","method":"POST","payload":{},"createdAt":1,"filePaths":{"f":3}})");
     }
     void valuesThatAreNoTaskAreRefused()
     {
@@ -249,7 +257,8 @@ private slots:
         m_plugins.connectivity->setOnline(false);
         startQueue();
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        const QString id = QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"appointment_id", 5}, {"is_paid", false}}));
+        const QString id =
+            QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"appointment_id", 5}, {"is_paid", false}}));
         QCOMPARE(QUuid(id).version(), QUuid::Random);
         waitUntilIdle();
 
@@ -285,7 +294,8 @@ private slots:
         QVERIFY(boxEmptied());
         const QList<RecordedRequest> sent = m_backend->requests();
         QCOMPARE(sent.size(), 4);
-        const QList<QByteArray> expected = {oldHigh.id.toUtf8(), newHigh.id.toUtf8(), enqueued.toUtf8(), oldMedium.id.toUtf8()};
+        const QList<QByteArray> expected = {oldHigh.id.toUtf8(), newHigh.id.toUtf8(), enqueued.toUtf8(),
+                                            oldMedium.id.toUtf8()};
         for (int i = 0; i < sent.size(); ++i) {
             QCOMPARE(syncId(sent[i]), expected[i]);
             QCOMPARE(sent[i].header("X-Offline-Sync-Task"), QByteArray("true"));
@@ -749,8 +759,9 @@ private slots:
         QStringList sent;
         for (const auto &request : m_backend->requests())
             sent.append(QString::fromUtf8(request.body));
-        QCOMPARE(sent, stored ? QStringList({R"({"appointment_id":1})", R"({"appointment_id":2})"})
-                              : QStringList({R"({"appointment_id":1})"}));
+        QCOMPARE(sent,
+                 stored ? QStringList({R"({"appointment_id":1})", R"({"appointment_id":2})"})
+                        : QStringList({R"({"appointment_id":1})"}));
     }
 
     // A day's writes for 120 appointments replayed while the service fails
@@ -786,8 +797,8 @@ private slots:
         for (const QString &step : steps)
             for (int appointment = firstId; appointment < firstId + appointments; ++appointment) {
                 const QString url = step == u"check-in"
-                                        ? QStringLiteral("api/check-in-patient-ajax/%1/").arg(appointment)
-                                        : QStringLiteral("api/appointments/%1/status/").arg(appointment);
+                    ? QStringLiteral("api/check-in-patient-ajax/%1/").arg(appointment)
+                    : QStringLiteral("api/appointments/%1/status/").arg(appointment);
                 writes.append({url, Json{{"appointment", appointment}, {"step", step.toStdString()}}});
             }
         for (auto &[url, body] : writes)

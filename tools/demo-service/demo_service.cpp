@@ -16,7 +16,7 @@
 namespace {
 const QStringList clinicianRoles{QStringLiteral("DENTIST"), QStringLiteral("SURGEON"), QStringLiteral("DOCTOR")};
 const QStringList surfaces{QStringLiteral("O"), QStringLiteral("M"), QStringLiteral("D"), QStringLiteral("B"),
-                            QStringLiteral("L")};
+                           QStringLiteral("L")};
 // What the writes may add while the service runs, so that its memory stays
 // bounded whoever sends them.
 constexpr qsizetype maxAppointments = 2000;
@@ -130,20 +130,28 @@ using demo::success;
 
 QStringList DemoService::fixtureFiles()
 {
-    return {QStringLiteral("users.json"),         QStringLiteral("doctors.json"),
-            QStringLiteral("patients.json"),      QStringLiteral("appointments.json"),
-            QStringLiteral("queue_tasks.json"),   QStringLiteral("cashier_shift.json"),
-            QStringLiteral("formulary.json"),     QStringLiteral("odontogram.json"),
-            QStringLiteral("treatment_plans.json"), QStringLiteral("patient_area.json"),
-            QStringLiteral("procedure_catalog.json"), QStringLiteral("tooth_history.json"),
-            QStringLiteral("voice_scribe.json"),  QStringLiteral("radiology.json"),
-            QStringLiteral("commissions.json"), QStringLiteral("aligner_plans.json"),
-            QStringLiteral("lab.json"),         QStringLiteral("stores.json")};
+    return {QStringLiteral("users.json"),
+            QStringLiteral("doctors.json"),
+            QStringLiteral("patients.json"),
+            QStringLiteral("appointments.json"),
+            QStringLiteral("queue_tasks.json"),
+            QStringLiteral("cashier_shift.json"),
+            QStringLiteral("formulary.json"),
+            QStringLiteral("odontogram.json"),
+            QStringLiteral("treatment_plans.json"),
+            QStringLiteral("patient_area.json"),
+            QStringLiteral("procedure_catalog.json"),
+            QStringLiteral("tooth_history.json"),
+            QStringLiteral("voice_scribe.json"),
+            QStringLiteral("radiology.json"),
+            QStringLiteral("commissions.json"),
+            QStringLiteral("aligner_plans.json"),
+            QStringLiteral("lab.json"),
+            QStringLiteral("stores.json")};
 }
 
 DemoService::DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now)
-    : m_signingKey(std::move(signingKey)),
-      m_tokenKey(hmac(m_signingKey, "demo-service session tokens")),
+    : m_signingKey(std::move(signingKey)), m_tokenKey(hmac(m_signingKey, "demo-service session tokens")),
       m_now(now ? std::move(now) : [] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     const QJsonObject users = fixtureObject(folder, QStringLiteral("users.json"));
@@ -212,8 +220,8 @@ bool DemoService::signatureHolds(const RecordedRequest &request) const
 QString DemoService::issueToken(const QString &kind, const QString &username) const
 {
     const QByteArray head = kind.toUtf8() + '.'
-                            + username.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
-                            + '.' + QByteArray::number(m_now());
+        + username.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) + '.'
+        + QByteArray::number(m_now());
     return QString::fromLatin1(head + '.' + hmac(m_tokenKey, head));
 }
 
@@ -285,9 +293,8 @@ ScriptedReply DemoService::route(const RecordedRequest &request, const QString &
         return {200, m_radiograph, {{"Content-Type", "image/jpeg"}}, 0};
 
     const QByteArray authorization = request.header("Authorization");
-    const auto username = authorization.startsWith("Bearer ")
-                              ? tokenUser(QStringLiteral("access"), authorization.mid(7))
-                              : std::nullopt;
+    const auto username =
+        authorization.startsWith("Bearer ") ? tokenUser(QStringLiteral("access"), authorization.mid(7)) : std::nullopt;
     if (!username)
         return failure(401, QStringLiteral("Authentication credentials were not provided or have expired"));
     // A write replayed from the program's offline queue carries the id it
@@ -300,8 +307,8 @@ ScriptedReply DemoService::route(const RecordedRequest &request, const QString &
     return reply;
 }
 
-ScriptedReply DemoService::authenticated(const RecordedRequest &request, const QString &path,
-                                         const QJsonObject &body, User &user)
+ScriptedReply DemoService::authenticated(const RecordedRequest &request, const QString &path, const QJsonObject &body,
+                                         User &user)
 {
     // A plan is signed under its text reference, not a number.
     static const QRegularExpression signing(QStringLiteral("^api/dental/treatment-plans/([^/]+)/sign/$"));
@@ -309,7 +316,8 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
         return request.method == "POST" ? signPlan(sign.captured(1), request)
                                         : failure(405, QStringLiteral("Method not allowed"));
     // The two paths that carry more than one value of their own.
-    static const QRegularExpression toothHistoryPath(QStringLiteral("^api/dental/patient/(\\d+)/tooth/(\\d+)/history/$"));
+    static const QRegularExpression toothHistoryPath(
+        QStringLiteral("^api/dental/patient/(\\d+)/tooth/(\\d+)/history/$"));
     static const QRegularExpression workflowPath(QStringLiteral("^api/dental/workspace/(\\d+)/workflow/([a-z_]+)/$"));
     if (const auto history = toothHistoryPath.match(path); history.hasMatch() && request.method == "GET")
         return success(m_toothHistories.value(history.captured(1) + u'/' + history.captured(2)).toObject());
@@ -352,7 +360,8 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.openShift(c.body, c.user); }},
         {"POST", u"api/hospital/cashier/shifts/#/close/",
          [](DemoService &s, const Call &c) { return s.closeShift(c.id, c.body); }},
-        {"POST", u"api/reception/pos/adhoc-charge/", [](DemoService &s, const Call &c) { return s.adHocCharge(c.body); }},
+        {"POST", u"api/reception/pos/adhoc-charge/",
+         [](DemoService &s, const Call &c) { return s.adHocCharge(c.body); }},
         {"POST", u"api/finance/quick-advance-deposit/",
          [](DemoService &s, const Call &c) { return s.advanceDeposit(c.body); }},
         {"POST", u"api/patients/", [](DemoService &s, const Call &c) { return s.createPatient(c.body); }},
@@ -386,7 +395,8 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.updateProcedure(c.id, c.body); }},
         {"GET", u"api/catalog/essential-formulary/",
          [](DemoService &s, const Call &) { return success(s.m_formulary); }},
-        {"GET", u"api/dental/catalog/procedures/", [](DemoService &s, const Call &) { return success(s.m_procedures); }},
+        {"GET", u"api/dental/catalog/procedures/",
+         [](DemoService &s, const Call &) { return success(s.m_procedures); }},
         {"POST", u"dental/ajax/procedures/seed-bundle/",
          [](DemoService &, const Call &) {
              return success(QJsonObject{{"procedures", 48}, {"supplies", 120}}, 200,
@@ -398,8 +408,8 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.saveSurface(c.id, c.body); }},
         {"POST", u"api/dental/workspace/#/tooth-prognosis/",
          [](DemoService &, const Call &c) {
-             return success(QJsonObject{{"tooth_fdi", c.body.value("tooth_fdi")},
-                                        {"prognosis", c.body.value("prognosis")}});
+             return success(
+                 QJsonObject{{"tooth_fdi", c.body.value("tooth_fdi")}, {"prognosis", c.body.value("prognosis")}});
          }},
         {"POST", u"api/dental/whatsapp/dispatch-care-card/",
          [](DemoService &, const Call &c) {
@@ -425,7 +435,8 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
         {"POST", u"api/dental/radiology/#/ai-analysis/",
          [](DemoService &s, const Call &) { return success(s.m_radiology.value("analysis")); }},
         {"GET", u"api/dental/radiology/#/ai-stream/", [](DemoService &s, const Call &) { return s.narrativeStream(); }},
-        {"POST", u"api/patients/upload-external/", [](DemoService &, const Call &) { return success(QJsonObject{}, 201); }},
+        {"POST", u"api/patients/upload-external/",
+         [](DemoService &, const Call &) { return success(QJsonObject{}, 201); }},
         {"POST", u"api/check-in-patient-ajax/#/",
          [](DemoService &s, const Call &c) { return s.checkIn(c.id, c.request.body.isEmpty()); }},
         {"POST", u"api/appointments/#/status/",
@@ -443,10 +454,11 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.patientArea(c.user, QStringLiteral("family")); }},
         {"POST", u"api/patient/family/",
          [](DemoService &s, const Call &c) {
-             return s.addToPatientArea(c.user, QStringLiteral("family"),
-                                       {{"relation_type", c.body.value("relation_type")},
-                                        {"dependent_patient", QJsonObject{{"full_name", c.body.value("full_name")},
-                                                                          {"patient_id", s.m_nextId + 1}}}});
+             return s.addToPatientArea(
+                 c.user, QStringLiteral("family"),
+                 {{"relation_type", c.body.value("relation_type")},
+                  {"dependent_patient",
+                   QJsonObject{{"full_name", c.body.value("full_name")}, {"patient_id", s.m_nextId + 1}}}});
          }},
         {"GET", u"api/patient/family/#/dossier/",
          [](DemoService &s, const Call &c) { return s.dependentDossier(c.user, c.id); }},
@@ -521,10 +533,14 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
              return s.adjustStock(c.body.value("inventory_item_id").toInt(), c.body.value("adjustment_type").toString(),
                                   c.body.value("quantity").toDouble());
          }},
-        {"POST", u"api/dental/wms/requisition/", [](DemoService &s, const Call &c) { return s.issueRequisition(c.body); }},
-        {"POST", u"dental_financial/stores/ajax/create-store/", [](DemoService &s, const Call &c) { return s.createStore(c.body); }},
-        {"POST", u"dental_financial/stores/ajax/add-stock-item/", [](DemoService &s, const Call &c) { return s.addStockItem(c.body); }},
-        {"POST", u"dental_financial/stores/ajax/seed-turnkey-supplies/", [](DemoService &s, const Call &) { return s.seedSupplies(); }},
+        {"POST", u"api/dental/wms/requisition/",
+         [](DemoService &s, const Call &c) { return s.issueRequisition(c.body); }},
+        {"POST", u"dental_financial/stores/ajax/create-store/",
+         [](DemoService &s, const Call &c) { return s.createStore(c.body); }},
+        {"POST", u"dental_financial/stores/ajax/add-stock-item/",
+         [](DemoService &s, const Call &c) { return s.addStockItem(c.body); }},
+        {"POST", u"dental_financial/stores/ajax/seed-turnkey-supplies/",
+         [](DemoService &s, const Call &) { return s.seedSupplies(); }},
         {"POST", u"api/hospital/emergency/code-blue/",
          [](DemoService &, const Call &c) {
              return success(QJsonObject{{"location", c.body.value("location")}}, 200,
@@ -654,12 +670,10 @@ ScriptedReply DemoService::updateProfile(const RecordedRequest &request, const Q
         return success(user.profile, 200, QStringLiteral("تم تغيير كلمة المرور"));
     }
     const QHash<QString, QString> fields = formFields(request);
-    const std::pair<const char *, const char *> keys[] = {{"first_name", "full_name"},
-                                                          {"email", "email"},
-                                                          {"phone_number", "phone_number"},
-                                                          {"bio", "bio"},
-                                                          {"specialization", "specialization"},
-                                                          {"clinic_name", "clinic_name"}};
+    const std::pair<const char *, const char *> keys[] = {
+        {"first_name", "full_name"},          {"email", "email"},
+        {"phone_number", "phone_number"},     {"bio", "bio"},
+        {"specialization", "specialization"}, {"clinic_name", "clinic_name"}};
     for (const auto &[field, key] : keys)
         if (fields.contains(QLatin1String(field)))
             user.profile.insert(QLatin1String(key), fields.value(QLatin1String(field)));
@@ -721,8 +735,8 @@ QJsonObject *DemoService::findAppointment(int id)
 ScriptedReply DemoService::doctorDay(const User &user) const
 {
     const bool clinician = clinicianRoles.contains(user.profile.value("role").toString().toUpper());
-    const QJsonArray day = appointmentsFor(clinician ? std::optional<int>(intOf(user.profile.value("id")))
-                                                     : std::nullopt);
+    const QJsonArray day =
+        appointmentsFor(clinician ? std::optional<int>(intOf(user.profile.value("id"))) : std::nullopt);
     // The doctor's queue holds the patients who arrived: a booking joins it
     // when the front desk checks the patient in.
     QJsonArray open, completed;
@@ -855,18 +869,20 @@ ScriptedReply DemoService::addAppointment(const QJsonObject &body, const User &u
             if (intOf(doctor.toObject().value("id")) == doctorId)
                 fee = doctor.toObject().value("consultation_fee").toDouble();
     const QString status = queueStatuses.contains(body.value("status").toString()) ? body.value("status").toString()
-                           : paidAtTill                                            ? QStringLiteral("waiting")
+        : paidAtTill                                                               ? QStringLiteral("waiting")
                                                                                    : QStringLiteral("scheduled");
-    QJsonObject appointment{{"id", ++m_nextId},
-                            {"queue_number", lastNumber + 1},
-                            {"doctor_id", doctorId},
-                            {"date", date},
-                            {"time_slot", time.isEmpty() ? QDateTime::fromMSecsSinceEpoch(m_now()).toString(QStringLiteral("HH:mm")) : time},
-                            {"status", status},
-                            {"chief_complaint", body.value("chief_complaint")},
-                            {"fee", fee},
-                            {"is_paid", paidAtTill},
-                            {"is_vip", false}};
+    QJsonObject appointment{
+        {"id", ++m_nextId},
+        {"queue_number", lastNumber + 1},
+        {"doctor_id", doctorId},
+        {"date", date},
+        {"time_slot",
+         time.isEmpty() ? QDateTime::fromMSecsSinceEpoch(m_now()).toString(QStringLiteral("HH:mm")) : time},
+        {"status", status},
+        {"chief_complaint", body.value("chief_complaint")},
+        {"fee", fee},
+        {"is_paid", paidAtTill},
+        {"is_vip", false}};
     if (paidAtTill)
         appointment.insert("payment_method", body.value("payment_method"));
     if (body.value("status").toString() == u"waiting" && !body.contains("doctor_id"))
@@ -874,8 +890,8 @@ ScriptedReply DemoService::addAppointment(const QJsonObject &body, const User &u
     // The patient: the one the booking names (by number or by code), or the
     // signed-in patient booking for themselves.
     const QJsonValue named = body.contains("patient_id") ? body.value("patient_id")
-                             : role == u"PATIENT"         ? user.profile.value("id")
-                                                          : QJsonValue();
+        : role == u"PATIENT"                             ? user.profile.value("id")
+                                                         : QJsonValue();
     std::optional<int> registered;
     for (const QJsonValue &patient : m_patients) {
         const QJsonObject object = patient.toObject();
@@ -886,13 +902,15 @@ ScriptedReply DemoService::addAppointment(const QJsonObject &body, const User &u
     if (registered)
         appointment.insert("patient_id", *registered);
     else if (role == u"PATIENT")
-        appointment.insert("patient", QJsonObject{{"id", intOf(user.profile.value("id"))},
-                                                  {"full_name", user.profile.value("full_name")},
-                                                  {"phone", user.profile.value("phone_number")}});
+        appointment.insert("patient",
+                           QJsonObject{{"id", intOf(user.profile.value("id"))},
+                                       {"full_name", user.profile.value("full_name")},
+                                       {"phone", user.profile.value("phone_number")}});
     else
-        appointment.insert("patient", QJsonObject{{"id", named},
-                                                  {"full_name", body.value("patient_name")},
-                                                  {"phone", body.value("patient_phone")}});
+        appointment.insert("patient",
+                           QJsonObject{{"id", named},
+                                       {"full_name", body.value("patient_name")},
+                                       {"phone", body.value("patient_phone")}});
     m_appointments.append(appointment);
     return success(appointmentOut(appointment), 201, QStringLiteral("تم حجز الموعد"));
 }
@@ -915,8 +933,8 @@ ScriptedReply DemoService::saveSurface(int recordId, const QJsonObject &body)
     if (tooth / 10 < 1 || tooth / 10 > 8 || tooth % 10 < 1 || tooth % 10 > 8 || !surfaces.contains(surface))
         return failure(400, QStringLiteral("رقم السن أو السطح غير صحيح"));
     QJsonArray &chart = m_odontograms[recordId];
-    const QJsonObject record{{"tooth_number_fdi", tooth}, {"surface", surface},
-                             {"clinical_state", body.value("clinical_state")}};
+    const QJsonObject record{
+        {"tooth_number_fdi", tooth}, {"surface", surface}, {"clinical_state", body.value("clinical_state")}};
     for (qsizetype i = 0; i < chart.size(); ++i) {
         const QJsonObject held = chart.at(i).toObject();
         if (intOf(held.value("tooth_number_fdi")) == tooth && held.value("surface").toString() == surface) {
@@ -937,14 +955,15 @@ ScriptedReply DemoService::documentProcedure(int recordId, const QString &catego
                                                 {QStringLiteral("implant"), QStringLiteral("implant")},
                                                 {QStringLiteral("prostho"), QStringLiteral("crown")},
                                                 {QStringLiteral("oral_surgery"), QStringLiteral("missing")}};
-    static const QStringList categories{QStringLiteral("restorative"), QStringLiteral("rct"), QStringLiteral("implant"),
-                                        QStringLiteral("bleaching"), QStringLiteral("pediatric"), QStringLiteral("perio"),
-                                        QStringLiteral("prostho"), QStringLiteral("oral_surgery"), QStringLiteral("ortho")};
+    static const QStringList categories{
+        QStringLiteral("restorative"), QStringLiteral("rct"),          QStringLiteral("implant"),
+        QStringLiteral("bleaching"),   QStringLiteral("pediatric"),    QStringLiteral("perio"),
+        QStringLiteral("prostho"),     QStringLiteral("oral_surgery"), QStringLiteral("ortho")};
     if (!categories.contains(category))
         return failure(404, QStringLiteral("Not found"));
     const QJsonValue toothValue = body.contains("tooth_number_fdi") ? body.value("tooth_number_fdi")
-                                  : body.contains("tooth_site_fdi")  ? body.value("tooth_site_fdi")
-                                                                      : body.value("teeth_involved_fdi");
+        : body.contains("tooth_site_fdi")                           ? body.value("tooth_site_fdi")
+                                                                    : body.value("teeth_involved_fdi");
     const int tooth = intOf(toothValue);
     if (states.contains(category) && tooth > 0) {
         QStringList touched = surfaces;
@@ -956,7 +975,8 @@ ScriptedReply DemoService::documentProcedure(int recordId, const QString &catego
         }
         for (const QString &surface : touched) {
             const ScriptedReply saved = saveSurface(
-                recordId, {{"tooth_number_fdi", tooth}, {"surface", surface}, {"clinical_state", states.value(category)}});
+                recordId,
+                {{"tooth_number_fdi", tooth}, {"surface", surface}, {"clinical_state", states.value(category)}});
             if (saved.status != 200)
                 return saved;
         }
@@ -1000,10 +1020,10 @@ ScriptedReply DemoService::createReceptionist(const RecordedRequest &request)
         return failure(507, fullRefusal);
     const QString fullName =
         (fields.value(QStringLiteral("first_name")) + u' ' + fields.value(QStringLiteral("last_name"))).trimmed();
-    const QJsonObject profile =
-        newUser(username, password,
-                {{"full_name", fullName}, {"phone_number", fields.value(QStringLiteral("phone_number"))},
-                 {"role", "RECEPTIONIST"}});
+    const QJsonObject profile = newUser(username, password,
+                                        {{"full_name", fullName},
+                                         {"phone_number", fields.value(QStringLiteral("phone_number"))},
+                                         {"role", "RECEPTIONIST"}});
     return success(profile, 201, QStringLiteral("تم إنشاء حساب موظف الاستقبال"));
 }
 
@@ -1015,8 +1035,7 @@ ScriptedReply DemoService::createPlan(int patientId, const QJsonObject &body, co
     if (held >= maxPlans)
         return failure(507, fullRefusal);
     const QJsonArray phasesIn = body.value("phases").toArray();
-    if (body.value("title").toString().trimmed().isEmpty() || phasesIn.isEmpty()
-        || phasesIn.size() > maxPhasesPerPlan)
+    if (body.value("title").toString().trimmed().isEmpty() || phasesIn.isEmpty() || phasesIn.size() > maxPhasesPerPlan)
         return failure(400, QStringLiteral("عنوان الخطة ومراحلها مطلوبة"));
     const int id = ++m_nextId;
     QJsonArray phases;
@@ -1182,8 +1201,10 @@ QJsonObject commissionSplit(const QJsonObject &body, double doctorPercent)
         doctor = afterDiscount * (doctorPercent / 100);
         clinic = afterDiscount - doctor;
     }
-    return {{"net_patient_billed", gross - discount}, {"doctor_percent", doctorPercent},
-            {"clinic_percent", 100 - doctorPercent},  {"doctor_share_amount", doctor},
+    return {{"net_patient_billed", gross - discount},
+            {"doctor_percent", doctorPercent},
+            {"clinic_percent", 100 - doctorPercent},
+            {"doctor_share_amount", doctor},
             {"clinic_share_amount", clinic}};
 }
 }
@@ -1210,9 +1231,10 @@ ScriptedReply DemoService::saveCommissionSplit(const QJsonObject &body)
         {"procedure_name", body.value("procedure_name")},
         {"gross_tariff", body.value("gross_tariff")},
         {"discount_amount", body.value("discount_amount")},
-        {"policy_display", policy == u"CLINIC_ONLY"   ? QStringLiteral("تحمل العيادة")
-                           : policy == u"DOCTOR_ONLY" ? QStringLiteral("تحمل الطبيب")
-                                                      : QStringLiteral("خصم متناسب")},
+        {"policy_display",
+         policy == u"CLINIC_ONLY"       ? QStringLiteral("تحمل العيادة")
+             : policy == u"DOCTOR_ONLY" ? QStringLiteral("تحمل الطبيب")
+                                        : QStringLiteral("خصم متناسب")},
         {"doctor_percentage", 40},
         {"clinic_percentage", 60},
         {"doctor_share_amount", split.value("doctor_share_amount")},
@@ -1289,7 +1311,8 @@ ScriptedReply DemoService::auditLabOrder(int orderId, const QJsonObject &body)
                               {"qa_narrative_notes", body.value("qa_narrative_notes")}});
     order->insert("quality_audits", audits);
     order->insert("status", approved ? "received_in_clinic" : "remake_warranty");
-    order->insert("status_display", approved ? QStringLiteral("استلمت في العيادة") : QStringLiteral("إعادة تصنيع (ضمان)"));
+    order->insert("status_display",
+                  approved ? QStringLiteral("استلمت في العيادة") : QStringLiteral("إعادة تصنيع (ضمان)"));
     return success(*order);
 }
 
@@ -1298,7 +1321,8 @@ ScriptedReply DemoService::setLabOrderStatus(int orderId, const QJsonObject &bod
     QJsonObject *order = findLabOrder(orderId);
     if (!order)
         return failure(404, QStringLiteral("الطلب غير موجود"));
-    if (body.value("status").toString() != u"seated_and_cemented" || order->value("status").toString() != u"received_in_clinic")
+    if (body.value("status").toString() != u"seated_and_cemented"
+        || order->value("status").toString() != u"received_in_clinic")
         return failure(400, QStringLiteral("لا يمكن تغيير حالة هذا الطلب"));
     order->insert("status", "seated_and_cemented");
     order->insert("status_display", QStringLiteral("تم الإلصاق والتسليم"));

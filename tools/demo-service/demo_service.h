@@ -172,11 +172,11 @@ private:
     QJsonObject m_formulary;
     QJsonObject m_voiceAnalysis;
     QJsonObject m_radiology;
-    QHash<int, QJsonArray> m_odontograms;  // by clinical record
-    QHash<int, QJsonArray> m_plans;        // treatment plans by patient
+    QHash<int, QJsonArray> m_odontograms;   // by clinical record
+    QHash<int, QJsonArray> m_plans;         // treatment plans by patient
     QJsonObject m_patientArea;              // by user id
-    QJsonArray m_procedures;               // the pricing catalog
-    QJsonObject m_toothHistories;          // by "patient/fdi"
+    QJsonArray m_procedures;                // the pricing catalog
+    QJsonObject m_toothHistories;           // by "patient/fdi"
     QHash<int, QJsonArray> m_alignerPlans;  // by patient
     QList<QJsonObject> m_commissions;
     QJsonArray m_labPartners;
@@ -184,7 +184,7 @@ private:
     QList<QJsonObject> m_stores;
     QHash<int, QList<QJsonObject>> m_stock;  // stock items by store
     QJsonArray m_suppliesPack;
-    QByteArray m_radiograph;  // the preview of every radiology order
+    QByteArray m_radiograph;               // the preview of every radiology order
     QHash<int, QJsonObject> m_workspaces;  // notes and prescriptions by appointment
     QJsonObject m_macros;                  // by notes field
     QHash<int, QJsonArray> m_implantReadings;

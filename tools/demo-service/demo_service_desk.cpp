@@ -4,8 +4,8 @@
 // shift, the ad-hoc charge and the advance deposit, the doctor's workspace
 // and the auto-text macros, the implant readings and the pricing catalog's
 // writes. Every write changes what the later reads return, for this run.
-#include "demo_service.h"
 #include "demo_replies.h"
+#include "demo_service.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,8 +15,8 @@
 #include <algorithm>
 
 namespace {
-constexpr qsizetype maxKept = 500;         // new patients, receipts, readings ...
-constexpr qsizetype maxSyncIds = 20000;    // applied X-Sync-IDs remembered
+constexpr qsizetype maxKept = 500;       // new patients, receipts, readings ...
+constexpr qsizetype maxSyncIds = 20000;  // applied X-Sync-IDs remembered
 
 using demo::failure;
 using demo::fullRefusal;
@@ -146,7 +146,7 @@ ScriptedReply DemoService::followUp(int appointmentId, const QJsonObject &body)
         const QString phone = appointmentOut(*appointment).value("patient").toObject().value("phone").toString();
         const QString text = QStringLiteral("مرحباً، نذكركم بموعدكم اليوم في مركز ابتسامة صنعاء");
         const QString link = QStringLiteral("https://wa.me/967") + phone + QStringLiteral("?text=")
-                             + QString::fromLatin1(QUrl::toPercentEncoding(text));
+            + QString::fromLatin1(QUrl::toPercentEncoding(text));
         return success(QJsonObject{{"wa_url", link}}, 200, QStringLiteral("تم تجهيز رسالة واتساب"));
     }
     if (action == u"reschedule") {
@@ -211,9 +211,9 @@ ScriptedReply DemoService::availableSlots(int doctorId, const QString &dateText)
             bool booked = false;
             for (const QJsonObject &appointment : m_appointments)
                 booked |= intOf(appointment.value("doctor_id")) == doctorId
-                          && appointment.value("date").toString(today.toString(Qt::ISODate)) == dateText
-                          && appointment.value("time_slot").toString() == time.toString()
-                          && appointment.value("status").toString() != u"cancelled";
+                    && appointment.value("date").toString(today.toString(Qt::ISODate)) == dateText
+                    && appointment.value("time_slot").toString() == time.toString()
+                    && appointment.value("status").toString() != u"cancelled";
             if (!booked)
                 free.append(time);
         }
@@ -231,10 +231,8 @@ ScriptedReply DemoService::doctorProfile(int doctorId) const
         QJsonArray week;
         for (int day = 0; day < 7; ++day) {
             const QString date = today.addDays(day).toString(Qt::ISODate);
-            const QJsonObject free = QJsonDocument::fromJson(availableSlots(doctorId, date).body)
-                                          .object()
-                                          .value("data")
-                                          .toObject();
+            const QJsonObject free =
+                QJsonDocument::fromJson(availableSlots(doctorId, date).body).object().value("data").toObject();
             week.append(QJsonObject{{"date", date}, {"slots", free.value("slots")}});
         }
         doctor.insert("schedules", week);
@@ -313,9 +311,8 @@ ScriptedReply DemoService::advanceDeposit(const QJsonObject &body)
 
 ScriptedReply DemoService::workspace(int appointmentId) const
 {
-    const auto found = std::find_if(m_appointments.begin(), m_appointments.end(), [&](const QJsonObject &a) {
-        return intOf(a.value("id")) == appointmentId;
-    });
+    const auto found = std::find_if(m_appointments.begin(), m_appointments.end(),
+                                    [&](const QJsonObject &a) { return intOf(a.value("id")) == appointmentId; });
     if (found == m_appointments.end())
         return failure(404, QStringLiteral("الموعد غير موجود"));
     const QJsonObject appointment = appointmentOut(*found);
@@ -376,17 +373,19 @@ ScriptedReply DemoService::sickLeave(int appointmentId, const QJsonObject &body)
     if (days < 1 || days > 60)
         return failure(400, QStringLiteral("عدد أيام الإجازة غير صحيح"));
     const int number = ++m_nextId;
-    return success(QJsonObject{{"leave_id", number},
-                               {"days_count", days},
-                               {"print_url", QStringLiteral("https://files.demo.invalid/sick-leave/%1.pdf").arg(number)}},
-                   201, QStringLiteral("تم إصدار الإجازة المرضية"));
+    return success(
+        QJsonObject{{"leave_id", number},
+                    {"days_count", days},
+                    {"print_url", QStringLiteral("https://files.demo.invalid/sick-leave/%1.pdf").arg(number)}},
+        201, QStringLiteral("تم إصدار الإجازة المرضية"));
 }
 
 ScriptedReply DemoService::saveMacro(const QJsonObject &body)
 {
     const QString field = body.value("field_name").toString().trimmed();
     if (field.isEmpty() || field.size() > 64
-        || (body.value("text_ar").toString().trimmed().isEmpty() && body.value("text_en").toString().trimmed().isEmpty()))
+        || (body.value("text_ar").toString().trimmed().isEmpty()
+            && body.value("text_en").toString().trimmed().isEmpty()))
         return failure(400, QStringLiteral("الحقل ونص القالب مطلوبان"));
     QJsonArray list = m_macros.value(field).toArray();
     if (list.size() >= maxKept || m_macros.size() >= 64)

@@ -51,7 +51,10 @@ void DemoSignaling::setTimeouts(int pingMs, int idleMs)
     m_idleMs = idleMs;
 }
 
-int DemoSignaling::connectionsIn(const QString &room) const { return int(m_rooms.value(room).size()); }
+int DemoSignaling::connectionsIn(const QString &room) const
+{
+    return int(m_rooms.value(room).size());
+}
 
 void DemoSignaling::accept(std::unique_ptr<QWebSocket> owned)
 {

@@ -62,8 +62,8 @@ int main(int argc, char *argv[])
     backend.handleOthers([&service, &out](const RecordedRequest &request) {
         const ScriptedReply reply = service->answer(request);
         // Encoded again, so that no decoded control character reaches the log.
-        out << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) << ' '
-            << request.method << ' ' << QUrl::toPercentEncoding(request.path, "/") << ' ' << reply.status;
+        out << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) << ' ' << request.method << ' '
+            << QUrl::toPercentEncoding(request.path, "/") << ' ' << reply.status;
         // What a write carried: its fields' names (never their values) and
         // whether it came from the offline queue.
         if (request.method != "GET")

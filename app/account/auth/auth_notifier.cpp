@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <stdexcept>
 
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
-#include "core/app_scope.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
 
@@ -72,8 +72,8 @@ MultipartForm profileForm(const std::optional<QString> &picturePath, const Profi
 {
     MultipartForm form;
     const std::pair<const char *, const std::optional<QString> *> texts[] = {
-        {"first_name", &fields.firstName},     {"email", &fields.email},
-        {"phone_number", &fields.phoneNumber}, {"bio", &fields.bio},
+        {"first_name", &fields.firstName},          {"email", &fields.email},
+        {"phone_number", &fields.phoneNumber},      {"bio", &fields.bio},
         {"specialization", &fields.specialization}, {"clinic_name", &fields.clinicName}};
     for (const auto &[key, value] : texts)
         if (*value)
@@ -336,7 +336,7 @@ QCoro::Task<bool> AuthNotifier::signOutTask()
     AuthState signedOut;
     if (refused) {
         qWarning().noquote() << QStringLiteral("Sign-out: the session could not be deleted from secure storage: ")
-                                    + *refused;
+                + *refused;
         signedOut.error = signOutIncompleteText(true);
         m_scope.get<SnackBar>().showError(signOutIncompleteText(localeProvider().isArabic()));
     }
@@ -379,8 +379,8 @@ QCoro::QmlTask AuthNotifier::registerAccount(const QVariant &email, const QStrin
                                              const QVariant &organizationName, const QString &password,
                                              const QString &phone, const QString &role, const QVariant &specialty)
 {
-    return registerTask(
-        {optionalText(email), fullName, optionalText(organizationName), password, phone, role, optionalText(specialty)});
+    return registerTask({optionalText(email), fullName, optionalText(organizationName), password, phone, role,
+                         optionalText(specialty)});
 }
 
 QCoro::QmlTask AuthNotifier::signOut()

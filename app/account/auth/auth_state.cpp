@@ -24,9 +24,10 @@ UserProfile UserProfile::fromJson(const Json &object)
 
     UserProfile profile;
     profile.id = firstText({{&top, "id"}, {&inner, "id"}}).value_or(QStringLiteral("0"));
-    profile.fullName = firstText({{&top, "full_name"}, {&inner, "full_name"}})
-                           .value_or((textOf(top, {"first_name"}, QString()) + u' ' + textOf(top, {"last_name"}, QString()))
-                                         .trimmed());
+    profile.fullName =
+        firstText({{&top, "full_name"}, {&inner, "full_name"}})
+            .value_or(
+                (textOf(top, {"first_name"}, QString()) + u' ' + textOf(top, {"last_name"}, QString())).trimmed());
     profile.username = firstText({{&top, "username"}, {&inner, "username"}}).value_or(QString());
     profile.phone = firstText({{&top, "phone_number"}, {&top, "phone"}, {&inner, "phone_number"}, {&inner, "phone"}})
                         .value_or(QString());

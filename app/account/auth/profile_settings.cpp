@@ -2,10 +2,10 @@
 
 #include <QPointer>
 
-#include "ui/file_picker.h"
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/url_paths.h"
-#include "core/app_scope.h"
+#include "ui/file_picker.h"
 #include "ui/snack_bar.h"
 
 namespace {
@@ -81,8 +81,8 @@ QCoro::Task<bool> ProfileSettingsController::saveTask(ProfileTexts texts)
 void ProfileSettingsController::save(const QVariantMap &texts)
 {
     const auto text = [&texts](const char *key) { return texts.value(QString::fromLatin1(key)).toString(); };
-    saveTask({text("full_name"), text("email"), text("phone"), text("clinic_name"), text("specialization"),
-              text("bio")});
+    saveTask(
+        {text("full_name"), text("email"), text("phone"), text("clinic_name"), text("specialization"), text("bio")});
 }
 
 QCoro::Task<void> ProfileSettingsController::pickPictureTask(QObject *context)
@@ -150,8 +150,7 @@ QCoro::Task<bool> PasswordChangeController::submitTask(QString current, QString 
     co_return changed;
 }
 
-void PasswordChangeController::submit(const QString &current, const QString &newPassword,
-                                      const QString &confirmation)
+void PasswordChangeController::submit(const QString &current, const QString &newPassword, const QString &confirmation)
 {
     submitTask(current, newPassword, confirmation);
 }

@@ -20,14 +20,7 @@ Rectangle {
     ]
 
     function title(item) {
-        return isArabic && item.name_ar !== undefined ? item.name_ar : (item.name || "")
-    }
-
-    function subtitle(list, item) {
-        if (list === "diagnoses")
-            return "ICD-10: " + (item.icd_10_code || "")
-        const base = item.form !== undefined ? item.form : (item.category || "")
-        return item.strength !== undefined ? base + " • " + item.strength : base
+        return isArabic ? item.arabicTitle : item.englishTitle
     }
 
     Rectangle {
@@ -148,7 +141,7 @@ Rectangle {
             delegate: Item {
                 id: page
                 required property var modelData
-                readonly property var items: EssentialFormulary.isLoading ? [] : EssentialFormulary.filtered(modelData.list, screen.query)
+                readonly property list<formularyItem> items: EssentialFormulary.isLoading ? [] : EssentialFormulary.filtered(modelData.list, screen.query)
                 objectName: modelData.list + "Page"
 
                 AppText {
@@ -169,7 +162,7 @@ Rectangle {
                     clip: true
                     delegate: AppCard {
                         id: row
-                        required property var modelData
+                        required property formularyItem modelData
                         width: ListView.view.width
                         padding: 12
                         RowLayout {
@@ -205,7 +198,7 @@ Rectangle {
                                     textFormat: Text.PlainText
                                     objectName: "rowSubtitle"
                                     Layout.fillWidth: true
-                                    text: screen.subtitle(page.modelData.list, row.modelData)
+                                    text: row.modelData.subtitle
                                     font.pointSize: AppTheme.pointSize(12)
                                     color: AppTheme.mutedText
                                     horizontalAlignment: Text.AlignLeft

@@ -1,61 +1,96 @@
 #include "essential_formulary.h"
 
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
-#include "core/app_scope.h"
 
 namespace {
-QVariantMap item(std::initializer_list<std::pair<const char *, const char *>> values)
+struct BuiltInTexts {
+    const char *name;
+    const char *nameAr = nullptr;
+    const char *strength = nullptr;
+    const char *form = nullptr;
+    const char *category = nullptr;
+    const char *icd10Code = nullptr;
+};
+
+std::optional<QString> builtInText(const char *text)
 {
-    QVariantMap map;
-    for (const auto &[key, value] : values)
-        map.insert(QString::fromLatin1(key), QString::fromUtf8(value));
-    return map;
+    return text ? std::optional(QString::fromUtf8(text)) : std::nullopt;
 }
 
-QVariantList listOf(const Json &object, const char *key)
+FormularyItem item(const BuiltInTexts &texts, bool isDiagnosis = false)
 {
-    QVariantList items;
+    return {builtInText(texts.name),
+            builtInText(texts.nameAr),
+            builtInText(texts.strength),
+            builtInText(texts.form),
+            builtInText(texts.category),
+            builtInText(texts.icd10Code),
+            isDiagnosis};
+}
+
+QList<FormularyItem> listOf(const Json &object, const char *key)
+{
+    QList<FormularyItem> items;
     const Json *list = firstPresent(object, {key});
     if (!list || !list->is_array())
         return items;
     for (const Json &entry : *list) {
         if (!entry.is_object())
             continue;
-        QVariantMap map;
-        for (const auto &[name, value] : entry.items())
-            if (!value.is_null())
-                map.insert(QString::fromStdString(name), jsonText(value));
-        items.append(map);
+        items.append({textOf(entry, {"name"}), textOf(entry, {"name_ar"}), textOf(entry, {"strength"}),
+                      textOf(entry, {"form"}), textOf(entry, {"category"}), textOf(entry, {"icd_10_code"}),
+                      std::string_view(key) == "diagnoses"});
     }
     return items;
 }
 }
 
+QString FormularyItem::subtitle() const
+{
+    if (isDiagnosis)
+        return QStringLiteral("ICD-10: ") + icd10Code.value_or(QString());
+    const QString base = form ? *form : category.value_or(QString());
+    return strength ? base + QStringLiteral(" • ") + *strength : base;
+}
+
 const Formulary &Formulary::builtIn()
 {
     static const Formulary formulary{
-        .medications =
-            {item({{"name", "Amoxicillin + Clavulanic Acid (Augmentin)"},
-                   {"strength", "1g"}, {"form", "Tablet"}, {"category", "Antibiotic"}}),
-             item({{"name", "Articaine 4% with Epinephrine 1:100,000"},
-                   {"strength", "1.7ml"}, {"form", "Carpule"}, {"category", "Local Anesthetic"}}),
-             item({{"name", "Ibuprofen (Brufen)"},
-                   {"strength", "600mg"}, {"form", "Tablet"}, {"category", "Analgesic / NSAID"}})},
-        .diagnoses =
-            {item({{"name", "Symptomatic Irreversible Pulpitis"},
-                   {"name_ar", "التهاب عصب غير ردود مع أعراض حادة"}, {"icd_10_code", "K04.01"}}),
-             item({{"name", "Impacted Molar Pell & Gregory Class II-B"},
-                   {"name_ar", "ضرس عقل منطمر عظمياً جزئياً"}, {"icd_10_code", "K01.1"}}),
-             item({{"name", "Chronic Generalized Periodontitis Stage III"},
-                   {"name_ar", "التهاب دواعم السن المزمن المتقدم"}, {"icd_10_code", "K05.31"}})},
-        .procedures =
-            {item({{"name", "Direct Composite Filling MOD"},
-                   {"name_ar", "حشوة تجميلية ثلاثية الأسطح"}, {"category", "Restorative"}}),
-             item({{"name", "Root Canal Treatment (Molar 3 Canals)"},
-                   {"name_ar", "علاج وحشو عصب ضرس طاحن"}, {"category", "Endodontics"}}),
-             item({{"name", "Titanium Dental Implant Placement"},
-                   {"name_ar", "زراعة غرسة تيتانيوم داخل العظم"}, {"category", "Implantology"}})},
+        .medications = {item({.name = "Amoxicillin + Clavulanic Acid (Augmentin)",
+                              .strength = "1g",
+                              .form = "Tablet",
+                              .category = "Antibiotic"}),
+                        item({.name = "Articaine 4% with Epinephrine 1:100,000",
+                              .strength = "1.7ml",
+                              .form = "Carpule",
+                              .category = "Local Anesthetic"}),
+                        item({.name = "Ibuprofen (Brufen)",
+                              .strength = "600mg",
+                              .form = "Tablet",
+                              .category = "Analgesic / NSAID"})},
+        .diagnoses = {item({.name = "Symptomatic Irreversible Pulpitis",
+                            .nameAr = "التهاب عصب غير ردود مع أعراض حادة",
+                            .icd10Code = "K04.01"},
+                           true),
+                      item({.name = "Impacted Molar Pell & Gregory Class II-B",
+                            .nameAr = "ضرس عقل منطمر عظمياً جزئياً",
+                            .icd10Code = "K01.1"},
+                           true),
+                      item({.name = "Chronic Generalized Periodontitis Stage III",
+                            .nameAr = "التهاب دواعم السن المزمن المتقدم",
+                            .icd10Code = "K05.31"},
+                           true)},
+        .procedures = {item({.name = "Direct Composite Filling MOD",
+                             .nameAr = "حشوة تجميلية ثلاثية الأسطح",
+                             .category = "Restorative"}),
+                       item({.name = "Root Canal Treatment (Molar 3 Canals)",
+                             .nameAr = "علاج وحشو عصب ضرس طاحن",
+                             .category = "Endodontics"}),
+                       item({.name = "Titanium Dental Implant Placement",
+                             .nameAr = "زراعة غرسة تيتانيوم داخل العظم",
+                             .category = "Implantology"})},
     };
     return formulary;
 }
@@ -65,16 +100,16 @@ Formulary Formulary::fromJson(const Json &object)
     return {listOf(object, "medications"), listOf(object, "diagnoses"), listOf(object, "procedures")};
 }
 
-QVariantList filterFormularyItems(const QVariantList &items, const QString &query, const QStringList &keys)
+QList<FormularyItem> filterFormularyItems(const QList<FormularyItem> &items, const QString &query,
+                                          std::initializer_list<FormularyField> fields)
 {
     const QString wanted = query.trimmed().toLower();
     if (wanted.isEmpty())
         return items;
-    QVariantList kept;
-    for (const QVariant &entry : items) {
-        const QVariantMap map = entry.toMap();
-        for (const QString &key : keys) {
-            if (map.value(key).toString().toLower().contains(wanted)) {
+    QList<FormularyItem> kept;
+    for (const FormularyItem &entry : items) {
+        for (const FormularyField field : fields) {
+            if ((entry.*field).value_or(QString()).toLower().contains(wanted)) {
                 kept.append(entry);
                 break;
             }
@@ -109,12 +144,12 @@ QCoro::Task<void> EssentialFormulary::load()
     emit changed();
 }
 
-QVariantList EssentialFormulary::filtered(const QString &list, const QString &query) const
+QList<FormularyItem> EssentialFormulary::filtered(const QString &list, const QString &query) const
 {
     if (list == u"medications")
-        return filterFormularyItems(m_formulary.medications, query, {QStringLiteral("name"), QStringLiteral("name_ar")});
+        return filterFormularyItems(m_formulary.medications, query, {&FormularyItem::name, &FormularyItem::nameAr});
     if (list == u"diagnoses")
         return filterFormularyItems(m_formulary.diagnoses, query,
-                                    {QStringLiteral("name"), QStringLiteral("name_ar"), QStringLiteral("icd_10_code")});
-    return filterFormularyItems(m_formulary.procedures, query, {QStringLiteral("name"), QStringLiteral("name_ar")});
+                                    {&FormularyItem::name, &FormularyItem::nameAr, &FormularyItem::icd10Code});
+    return filterFormularyItems(m_formulary.procedures, query, {&FormularyItem::name, &FormularyItem::nameAr});
 }

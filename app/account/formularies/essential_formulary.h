@@ -6,12 +6,12 @@
 //   EssentialFormulary.isLoading, EssentialFormulary.filtered("diagnoses", query)   // QML
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqml.h>
+#include <initializer_list>
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
@@ -19,11 +19,40 @@
 
 class AppScope;
 
-// The three lists; each item a map of texts, a missing value left out.
+// One entry of a formulary list: its texts as the reply gave them (a number
+// in its text form), none where the value is missing or null, and the card's
+// two lines made of them.
+struct FormularyItem {
+    Q_GADGET
+    QML_VALUE_TYPE(formularyItem)
+    // `name`, or the empty text.
+    Q_PROPERTY(QString englishTitle READ englishTitle)
+    // `name_ar` when the item has one, else the English title.
+    Q_PROPERTY(QString arabicTitle READ arabicTitle)
+    // A diagnosis: "ICD-10: " and its code. Otherwise the form (else the
+    // category, else the empty text), then " • " and the strength when given.
+    Q_PROPERTY(QString subtitle READ subtitle)
+public:
+    std::optional<QString> name;
+    std::optional<QString> nameAr;
+    std::optional<QString> strength;
+    std::optional<QString> form;
+    std::optional<QString> category;
+    std::optional<QString> icd10Code;
+    bool isDiagnosis = false;
+
+    QString englishTitle() const { return name.value_or(QString()); }
+    QString arabicTitle() const { return nameAr ? *nameAr : englishTitle(); }
+    QString subtitle() const;
+
+    bool operator==(const FormularyItem &) const = default;
+};
+
+// The three lists, in the order they came.
 struct Formulary {
-    QVariantList medications;
-    QVariantList diagnoses;
-    QVariantList procedures;
+    QList<FormularyItem> medications;
+    QList<FormularyItem> diagnoses;
+    QList<FormularyItem> procedures;
 
     static const Formulary &builtIn();
     // A list key that is missing, null or not a list gives an empty list;
@@ -31,9 +60,11 @@ struct Formulary {
     static Formulary fromJson(const Json &object);
 };
 
-// The items whose lower-cased `keys` contain the trimmed, lower-cased query;
-// every item for an empty query.
-QVariantList filterFormularyItems(const QVariantList &items, const QString &query, const QStringList &keys);
+// The items one of whose `fields` contains the trimmed query, both
+// lower-cased; every item for an empty query.
+using FormularyField = std::optional<QString> FormularyItem::*;
+QList<FormularyItem> filterFormularyItems(const QList<FormularyItem> &items, const QString &query,
+                                          std::initializer_list<FormularyField> fields);
 
 class EssentialFormulary : public QObject
 {
@@ -50,7 +81,7 @@ public:
     const Formulary &formulary() const { return m_formulary; }
 
     // `list`: "medications", "diagnoses" or "procedures".
-    Q_INVOKABLE QVariantList filtered(const QString &list, const QString &query) const;
+    Q_INVOKABLE QList<FormularyItem> filtered(const QString &list, const QString &query) const;
 
 signals:
     void changed();

@@ -4,18 +4,18 @@
 #include <QPointer>
 #include <stdexcept>
 
-#include "ui/file_picker.h"
 #include "build_settings.h"
+#include "core/app_scope.h"
+#include "data/typed_number.h"
 #include "net/api_client.h"
 #include "net/build_environment.h"
+#include "net/client_links.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "core/app_scope.h"
+#include "ui/file_picker.h"
 #include "ui/locale_notifier.h"
 #include "ui/overlays.h"
-#include "net/client_links.h"
 #include "ui/snack_bar.h"
-#include "data/typed_number.h"
 
 namespace {
 QString digitsOnly(const QString &typed)
@@ -44,8 +44,7 @@ struct PostOutcome {
 };
 
 // Posts through the shared client.
-QCoro::Task<PostOutcome> postAccepted(QString path, RequestBody body,
-                                      std::optional<QString> fallback = std::nullopt)
+QCoro::Task<PostOutcome> postAccepted(QString path, RequestBody body, std::optional<QString> fallback = std::nullopt)
 {
     try {
         const ApiResponse reply = co_await apiClientProvider().post(std::move(path), std::move(body));
@@ -103,8 +102,8 @@ QString staffWelcomeText(const QString &username)
     QString address = productionWebAddress();
     while (address.endsWith(u'/'))
         address.chop(1);
-    return QStringLiteral("مرحباً بك في فريق العيادة!\nاسم المستخدم: ") + username
-           + QStringLiteral("\nرابط الدخول: ") + address + QStringLiteral("/accounts/login/");
+    return QStringLiteral("مرحباً بك في فريق العيادة!\nاسم المستخدم: ") + username + QStringLiteral("\nرابط الدخول: ")
+        + address + QStringLiteral("/accounts/login/");
 }
 
 QUrl staffWelcomeLink(const QString &phone, const QString &username)
@@ -143,15 +142,15 @@ QCoro::QmlTask AccountDialogs::showAddDentistDialog()
 
 QCoro::QmlTask AccountDialogs::showHireReceptionistDialog()
 {
-    return AppScope::instance().get<Overlays>().open(dialogFolder + QStringLiteral("HireReceptionistDialog.qml"),
-                                                     {}, Overlays::Kind::Dialog, false);
+    return AppScope::instance().get<Overlays>().open(dialogFolder + QStringLiteral("HireReceptionistDialog.qml"), {},
+                                                     Overlays::Kind::Dialog, false);
 }
 
 QCoro::QmlTask AccountDialogs::showCodeBlueDialog(const QString &location)
 {
     return AppScope::instance().get<Overlays>().open(dialogFolder + QStringLiteral("CodeBlueDialog.qml"),
-                                                     {{QStringLiteral("location"), location}},
-                                                     Overlays::Kind::Dialog, true);
+                                                     {{QStringLiteral("location"), location}}, Overlays::Kind::Dialog,
+                                                     true);
 }
 
 QString AddDentistController::defaultPassword()
@@ -174,7 +173,8 @@ QCoro::Task<bool> AddDentistController::submitTask(NewDentist dentist)
     body["consultation_fee"] = *fee;
     body["default_doctor_percent"] = *share;
     body["password"] = dentist.password.trimmed().toStdString();
-    const std::exception_ptr failure = (co_await postAccepted(QStringLiteral("dental/ajax/quick-create-dentist/"), body)).failure;
+    const std::exception_ptr failure =
+        (co_await postAccepted(QStringLiteral("dental/ajax/quick-create-dentist/"), body)).failure;
     if (!alive)
         co_return !failure;
     setBusy(false);
@@ -244,7 +244,8 @@ QCoro::Task<bool> HireReceptionistController::submitTask(NewReceptionist recepti
     if (!m_pictureFile.isEmpty() && QFileInfo(m_pictureFile).isFile())
         form.addFile(QStringLiteral("profile_picture"), m_pictureFile);
     const std::exception_ptr failure = (co_await postAccepted(QStringLiteral("api/doctor/receptionists/quick-create/"),
-                                                             form, QStringLiteral("فشل إنشاء الحساب"))).failure;
+                                                              form, QStringLiteral("فشل إنشاء الحساب")))
+                                           .failure;
     if (!alive)
         co_return !failure;
     setBusy(false);
@@ -285,7 +286,8 @@ QCoro::Task<bool> CodeBlueController::broadcastTask()
     Json body = Json::object();
     body["location"] = m_location.toStdString();
     body["emergency_type"] = "cardiac_arrest";
-    const std::exception_ptr failure = (co_await postAccepted(QStringLiteral("api/hospital/emergency/code-blue/"), body)).failure;
+    const std::exception_ptr failure =
+        (co_await postAccepted(QStringLiteral("api/hospital/emergency/code-blue/"), body)).failure;
     // A failed call for help is reported wherever the user now is.
     if (failure)
         snackBar().showError(mapErrorToMessage(failure));

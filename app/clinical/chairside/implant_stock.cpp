@@ -27,8 +27,8 @@ QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot)
 
 QCoro::Task<void> bookImplantOut(ImplantStockItem item, UdiReading reading)
 {
-    Json adjustment = stockAdjustBody(stockSubtraction(item.itemId, 1, QStringLiteral("DAMAGED_SCRAP"),
-                                                        udiDepletionNote(reading)));
+    Json adjustment =
+        stockAdjustBody(stockSubtraction(item.itemId, 1, QStringLiteral("DAMAGED_SCRAP"), udiDepletionNote(reading)));
     // One implant: a count, written as the whole number 1 (the stores'
     // own adjustments send typed reals).
     adjustment["quantity"] = 1;

@@ -43,5 +43,5 @@ UdiReading parseUdi(const QString &code)
 QString udiDepletionNote(const UdiReading &reading)
 {
     return QStringLiteral("UDI Auto-Deplete: ") + reading.brand + QStringLiteral(" (Lot: ") + reading.lot
-           + QLatin1Char(')');
+        + QLatin1Char(')');
 }

@@ -8,7 +8,7 @@
 QString ImplantUdiScanController::bookedText(const UdiReading &reading)
 {
     return QStringLiteral("تم مسح باركود الغرسة: ") + reading.brand + QStringLiteral(" (Lot: ") + reading.lot
-           + QStringLiteral(") وخصمها من رصيد الكرسي");
+        + QStringLiteral(") وخصمها من رصيد الكرسي");
 }
 
 void UdiScanReceiver::hand(const UdiReading &reading) const

@@ -16,8 +16,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include "data/dialog_controller.h"
 #include "barcode_source.h"
+#include "data/dialog_controller.h"
 #include "implant_udi.h"
 #include "net/json_read.h"
 

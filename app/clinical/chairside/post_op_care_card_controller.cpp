@@ -4,16 +4,16 @@
 #include <QRegularExpression>
 
 #include "core/app_scope.h"
-#include "net/reply_envelope.h"
 #include "data/registered_patients_provider.h"
+#include "net/reply_envelope.h"
 #include "ui/snack_bar.h"
 
 namespace {
 PostOpCareCard card(const char *key, const char *title, const char *accent, const char *icon,
                     const char *procedureTitle, QStringList lines)
 {
-    return {QString::fromLatin1(key), QString::fromUtf8(title), QString::fromLatin1(accent), QString::fromLatin1(icon),
-            QString::fromUtf8(procedureTitle), lines.join(QLatin1Char('\n'))};
+    return {QString::fromLatin1(key),  QString::fromUtf8(title),          QString::fromLatin1(accent),
+            QString::fromLatin1(icon), QString::fromUtf8(procedureTitle), lines.join(QLatin1Char('\n'))};
 }
 
 }
@@ -62,7 +62,8 @@ Json careCardBody(const QString &phone, const QString &patientName, const QStrin
 PostOpCareCardController::PostOpCareCardController(QObject *parent) : SheetWriteController(parent)
 {
     // The phone is looked up once the sheet's properties are set.
-    QMetaObject::invokeMethod(this, [this] { recipient(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { recipient(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<std::optional<QString>> PostOpCareCardController::recipient()

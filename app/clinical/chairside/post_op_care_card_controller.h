@@ -60,7 +60,10 @@ class PostOpCareCardController : public SheetWriteController
     Q_PROPERTY(bool recipientKnown READ recipientKnown NOTIFY recipientChanged)
     Q_PROPERTY(QString noPhoneText READ noPhoneText CONSTANT)
 public:
-    static QString noPhoneText() { return QStringLiteral("لا يوجد رقم هاتف مسجل في ملف هذا المريض؛ تعذر إرسال بطاقة العناية"); }
+    static QString noPhoneText()
+    {
+        return QStringLiteral("لا يوجد رقم هاتف مسجل في ملف هذا المريض؛ تعذر إرسال بطاقة العناية");
+    }
     static QString sentText() { return QStringLiteral("تم إرسال بطاقة العناية عبر Meta WhatsApp بنجاح!"); }
 
     explicit PostOpCareCardController(QObject *parent = nullptr);

@@ -6,8 +6,7 @@
 
 QString toothPrognosisPath(int workspaceId)
 {
-    return QStringLiteral("api/dental/workspace/") + QString::number(workspaceId)
-           + QStringLiteral("/tooth-prognosis/");
+    return QStringLiteral("api/dental/workspace/") + QString::number(workspaceId) + QStringLiteral("/tooth-prognosis/");
 }
 
 Json toothPrognosisBody(int tooth, const QString &prognosis, const QString &ratio, const QString &notes)
@@ -43,7 +42,8 @@ QCoro::Task<bool> ToothPrognosisNotifier::saveToothPrognosis(QString ratio, QStr
 {
     BackOfficeAction action{toothPrognosisPath(workspaceId),
                             toothPrognosisBody(tooth, prognosis, ratio.trimmed(), notes.trimmed()),
-                            QStringLiteral("فشل حفظ التنبؤ السريري"), {}};
+                            QStringLiteral("فشل حفظ التنبؤ السريري"),
+                            {}};
     co_return co_await run(std::move(action));
 }
 

@@ -14,9 +14,9 @@
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
-#include "net/json_read.h"
 #include "data/back_office_action.h"
 #include "data/choice_option.h"
+#include "net/json_read.h"
 
 class AppScope;
 
@@ -46,8 +46,7 @@ public:
     // Loading, then idle and true on a reply whose `status` is "success",
     // else error and false (the reply's `message`, "فشل حفظ التنبؤ السريري",
     // or the mapped failure); the texts are sent trimmed. Never raises.
-    QCoro::Task<bool> saveToothPrognosis(QString ratio, QString notes, QString prognosis, int workspaceId,
-                                         int tooth);
+    QCoro::Task<bool> saveToothPrognosis(QString ratio, QString notes, QString prognosis, int workspaceId, int tooth);
     Q_INVOKABLE QCoro::QmlTask save(const QString &ratio, const QString &notes, const QString &prognosis,
                                     int workspaceId, int tooth);
 };

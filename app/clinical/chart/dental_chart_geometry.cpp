@@ -19,11 +19,16 @@ QString surfaceOnSide(int fdi, Side side)
     const bool upper = isUpperArch(fdi);
     const bool right = isPatientRightSide(fdi);
     switch (side) {
-    case Side::Top: return upper ? QStringLiteral("B") : QStringLiteral("L");
-    case Side::Bottom: return upper ? QStringLiteral("L") : QStringLiteral("B");
-    case Side::Left: return right ? QStringLiteral("D") : QStringLiteral("M");
-    case Side::Right: return right ? QStringLiteral("M") : QStringLiteral("D");
-    case Side::Centre: break;
+    case Side::Top:
+        return upper ? QStringLiteral("B") : QStringLiteral("L");
+    case Side::Bottom:
+        return upper ? QStringLiteral("L") : QStringLiteral("B");
+    case Side::Left:
+        return right ? QStringLiteral("D") : QStringLiteral("M");
+    case Side::Right:
+        return right ? QStringLiteral("M") : QStringLiteral("D");
+    case Side::Centre:
+        break;
     }
     return QStringLiteral("O");
 }

@@ -5,12 +5,12 @@
 // state when its save fails.
 #pragma once
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QtQml/qqml.h>
-#include <qcorotask.h>
 #include <map>
 #include <optional>
+#include <qcorotask.h>
 
 #include "odontogram_state.h"
 

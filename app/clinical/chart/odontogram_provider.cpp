@@ -1,7 +1,7 @@
 #include "odontogram_provider.h"
 
-#include "net/api_client.h"
 #include "core/app_scope.h"
+#include "net/api_client.h"
 #include "ui/snack_bar.h"
 
 namespace {

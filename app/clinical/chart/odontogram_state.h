@@ -23,10 +23,7 @@ public:
     SurfaceMap surfaces;
     std::optional<QString> error;
 
-    ToothSurfaceState stateAt(const QString &key) const
-    {
-        return surfaces.value(key, ToothSurfaceState::Sound);
-    }
+    ToothSurfaceState stateAt(const QString &key) const { return surfaces.value(key, ToothSurfaceState::Sound); }
 
     // The copy rule: isLoading and surfaces stay unless given; the error is
     // always the copy's own, so a copy without one clears it.

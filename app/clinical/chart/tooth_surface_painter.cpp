@@ -15,13 +15,20 @@ struct GradientColours {
 GradientColours coloursOf(ToothSurfaceState state)
 {
     switch (state) {
-    case ToothSurfaceState::Sound: return {QColor(0xFFFFFF), QColor(0xF1F5F9)};
-    case ToothSurfaceState::Caries: return {QColor(0xEF4444), QColor(0xB91C1C)};
-    case ToothSurfaceState::Filled: return {QColor(0x38BDF8), QColor(0x0284C7)};
-    case ToothSurfaceState::Crown: return {QColor(0xFBBF24), QColor(0xD97706)};
-    case ToothSurfaceState::Rct: return {QColor(0xA78BFA), QColor(0x7C3AED)};
-    case ToothSurfaceState::Implant: return {QColor(0x34D399), QColor(0x059669)};
-    case ToothSurfaceState::Missing: return {QColor(0x94A3B8), QColor(0x64748B)};
+    case ToothSurfaceState::Sound:
+        return {QColor(0xFFFFFF), QColor(0xF1F5F9)};
+    case ToothSurfaceState::Caries:
+        return {QColor(0xEF4444), QColor(0xB91C1C)};
+    case ToothSurfaceState::Filled:
+        return {QColor(0x38BDF8), QColor(0x0284C7)};
+    case ToothSurfaceState::Crown:
+        return {QColor(0xFBBF24), QColor(0xD97706)};
+    case ToothSurfaceState::Rct:
+        return {QColor(0xA78BFA), QColor(0x7C3AED)};
+    case ToothSurfaceState::Implant:
+        return {QColor(0x34D399), QColor(0x059669)};
+    case ToothSurfaceState::Missing:
+        return {QColor(0x94A3B8), QColor(0x64748B)};
     }
     return {QColor(0xFFFFFF), QColor(0xF1F5F9)};
 }
@@ -34,8 +41,8 @@ QColor withOpacity(QColor colour, qreal opacity)
 
 // Fills one surface with its state's gradient over `box` (from `from` to
 // `to`, clamped beyond), gives caries its own thin rim, then outlines it.
-void drawSurface(QPainter &painter, const QPainterPath &path, ToothSurfaceState state, QPointF from,
-                 QPointF to, const QPen &outline)
+void drawSurface(QPainter &painter, const QPainterPath &path, ToothSurfaceState state, QPointF from, QPointF to,
+                 const QPen &outline)
 {
     const auto colours = coloursOf(state);
     QLinearGradient gradient(from, to);
@@ -85,9 +92,15 @@ void ToothSurfacePainter::paint(QPainter *painter)
 {
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QString look = QStringLiteral("%1x%2@%3:%4%5%6%7%8%9")
-                             .arg(width()).arg(height()).arg(ratio)
-                             .arg(int(m_top)).arg(int(m_left)).arg(int(m_right))
-                             .arg(int(m_bottom)).arg(int(m_centre)).arg(m_selected);
+                             .arg(width())
+                             .arg(height())
+                             .arg(ratio)
+                             .arg(int(m_top))
+                             .arg(int(m_left))
+                             .arg(int(m_right))
+                             .arg(int(m_bottom))
+                             .arg(int(m_centre))
+                             .arg(m_selected);
     static QHash<QString, QImage> looks;
     auto it = looks.find(look);
     if (it == looks.end()) {
@@ -105,8 +118,8 @@ void ToothSurfacePainter::paint(QPainter *painter)
 }
 
 void ToothSurfacePainter::paintSurfaces(QPainter &painter, qreal w, qreal h, ToothSurfaceState top,
-                                        ToothSurfaceState left, ToothSurfaceState right,
-                                        ToothSurfaceState bottom, ToothSurfaceState centre, bool selected)
+                                        ToothSurfaceState left, ToothSurfaceState right, ToothSurfaceState bottom,
+                                        ToothSurfaceState centre, bool selected)
 {
     if (w <= 0 || h <= 0)
         return;
@@ -119,10 +132,8 @@ void ToothSurfacePainter::paintSurfaces(QPainter &painter, qreal w, qreal h, Too
 
     drawSurface(painter, polygon({{1, 1}, {w - 1, 1}, {r, t}, {l, t}}), top, {0, 0}, {0, t}, outline);
     drawSurface(painter, polygon({{1, 1}, {l, t}, {l, b}, {1, h - 1}}), left, {0, 0}, {l, 0}, outline);
-    drawSurface(painter, polygon({{w - 1, 1}, {w - 1, h - 1}, {r, b}, {r, t}}), right, {r, 0}, {w, 0},
-                outline);
-    drawSurface(painter, polygon({{1, h - 1}, {l, b}, {r, b}, {w - 1, h - 1}}), bottom, {0, b}, {0, h},
-                outline);
+    drawSurface(painter, polygon({{w - 1, 1}, {w - 1, h - 1}, {r, b}, {r, t}}), right, {r, 0}, {w, 0}, outline);
+    drawSurface(painter, polygon({{1, h - 1}, {l, b}, {r, b}, {w - 1, h - 1}}), bottom, {0, b}, {0, h}, outline);
     QPainterPath inner;
     const QRectF innerRect(QPointF(l, t), QPointF(r, b));
     inner.addRoundedRect(innerRect, 2, 2);

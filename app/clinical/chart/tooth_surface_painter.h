@@ -17,8 +17,10 @@ class ToothSurfacePainter : public QQuickPaintedItem
     Q_PROPERTY(Odontogram::ToothSurfaceState topSurface READ topSurface WRITE setTopSurface NOTIFY inputsChanged)
     Q_PROPERTY(Odontogram::ToothSurfaceState leftSurface READ leftSurface WRITE setLeftSurface NOTIFY inputsChanged)
     Q_PROPERTY(Odontogram::ToothSurfaceState rightSurface READ rightSurface WRITE setRightSurface NOTIFY inputsChanged)
-    Q_PROPERTY(Odontogram::ToothSurfaceState bottomSurface READ bottomSurface WRITE setBottomSurface NOTIFY inputsChanged)
-    Q_PROPERTY(Odontogram::ToothSurfaceState centreSurface READ centreSurface WRITE setCentreSurface NOTIFY inputsChanged)
+    Q_PROPERTY(
+        Odontogram::ToothSurfaceState bottomSurface READ bottomSurface WRITE setBottomSurface NOTIFY inputsChanged)
+    Q_PROPERTY(
+        Odontogram::ToothSurfaceState centreSurface READ centreSurface WRITE setCentreSurface NOTIFY inputsChanged)
     Q_PROPERTY(bool isSelected READ isSelected WRITE setSelected NOTIFY inputsChanged)
 
 public:
@@ -44,9 +46,9 @@ signals:
 
 private:
     // Draws the tooth into a square of w × h.
-    static void paintSurfaces(QPainter &painter, qreal w, qreal h, ToothSurfaceState top,
-                              ToothSurfaceState left, ToothSurfaceState right, ToothSurfaceState bottom,
-                              ToothSurfaceState centre, bool selected);
+    static void paintSurfaces(QPainter &painter, qreal w, qreal h, ToothSurfaceState top, ToothSurfaceState left,
+                              ToothSurfaceState right, ToothSurfaceState bottom, ToothSurfaceState centre,
+                              bool selected);
 
     template <typename T>
     void change(T &field, T value)

@@ -7,12 +7,10 @@
 
 namespace {
 constexpr std::array<ToothSurfaceState, 7> kCycle{
-    ToothSurfaceState::Caries, ToothSurfaceState::Filled, ToothSurfaceState::Crown,
-    ToothSurfaceState::Rct,    ToothSurfaceState::Implant, ToothSurfaceState::Missing,
-    ToothSurfaceState::Sound};
+    ToothSurfaceState::Caries,  ToothSurfaceState::Filled,  ToothSurfaceState::Crown, ToothSurfaceState::Rct,
+    ToothSurfaceState::Implant, ToothSurfaceState::Missing, ToothSurfaceState::Sound};
 
-const std::array<const char *, 7> kWireNames{"sound", "caries", "filled", "crown",
-                                             "rct",   "implant", "missing"};
+const std::array<const char *, 7> kWireNames{"sound", "caries", "filled", "crown", "rct", "implant", "missing"};
 
 // The tooth number is read as text and parsed as a whole integer, else 0: a
 // real (16.0, "1.6e1") or a number beyond an int (4294967312) is no tooth,

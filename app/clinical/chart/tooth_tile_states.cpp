@@ -44,26 +44,49 @@ void ToothTileStates::refresh()
 ToothSurfaceState ToothTileStates::stateOf(const QString &letter) const
 {
     switch (letter.isEmpty() ? u'O' : letter.front().toUpper().unicode()) {
-    case u'M': return m_surfaces.m;
-    case u'D': return m_surfaces.d;
-    case u'B': return m_surfaces.b;
-    case u'L': return m_surfaces.l;
-    default: return m_surfaces.o;
+    case u'M':
+        return m_surfaces.m;
+    case u'D':
+        return m_surfaces.d;
+    case u'B':
+        return m_surfaces.b;
+    case u'L':
+        return m_surfaces.l;
+    default:
+        return m_surfaces.o;
     }
 }
 
-ToothSurfaceState ToothTileStates::top() const { return stateOf(dentalchart::surfaceOnSide(m_fdi, Side::Top)); }
-ToothSurfaceState ToothTileStates::left() const { return stateOf(dentalchart::surfaceOnSide(m_fdi, Side::Left)); }
-ToothSurfaceState ToothTileStates::right() const { return stateOf(dentalchart::surfaceOnSide(m_fdi, Side::Right)); }
-ToothSurfaceState ToothTileStates::bottom() const { return stateOf(dentalchart::surfaceOnSide(m_fdi, Side::Bottom)); }
+ToothSurfaceState ToothTileStates::top() const
+{
+    return stateOf(dentalchart::surfaceOnSide(m_fdi, Side::Top));
+}
+ToothSurfaceState ToothTileStates::left() const
+{
+    return stateOf(dentalchart::surfaceOnSide(m_fdi, Side::Left));
+}
+ToothSurfaceState ToothTileStates::right() const
+{
+    return stateOf(dentalchart::surfaceOnSide(m_fdi, Side::Right));
+}
+ToothSurfaceState ToothTileStates::bottom() const
+{
+    return stateOf(dentalchart::surfaceOnSide(m_fdi, Side::Bottom));
+}
 
 bool ToothTileStates::countsAs(ToothSurfaceState state) const
 {
     return dentalchart::toothCountsAs(state, m_surfaces.o, m_surfaces.b, m_surfaces.l);
 }
 
-bool ToothTileStates::showsMissingCross() const { return countsAs(ToothSurfaceState::Missing); }
-bool ToothTileStates::showsImplantBadge() const { return countsAs(ToothSurfaceState::Implant); }
+bool ToothTileStates::showsMissingCross() const
+{
+    return countsAs(ToothSurfaceState::Missing);
+}
+bool ToothTileStates::showsImplantBadge() const
+{
+    return countsAs(ToothSurfaceState::Implant);
+}
 
 // The bar gives way to the implant badge and to the cross.
 bool ToothTileStates::showsRctBar() const

@@ -4,13 +4,12 @@
 #include <stdexcept>
 
 #include "core/app_scope.h"
+#include "data/registered_patients_provider.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
 #include "operations/catalog/procedure_catalog.h"
 #include "procedure_workflow_notifier.h"
-#include "data/registered_patients_provider.h"
-#include "ui/locale_notifier.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
 
@@ -18,8 +17,14 @@ QString favoriteWorkflowCategory(const QString &catalogCategory)
 {
     // In test order; a later hit overrides an earlier one.
     static const std::pair<const char *, const char *> tests[] = {
-        {"surgery", "oral_surgery"}, {"extraction", "oral_surgery"}, {"endo", "rct"}, {"rct", "rct"},
-        {"ortho", "ortho"}, {"perio", "perio"}, {"implant", "implant"}, {"prostho", "prostho"},
+        {"surgery", "oral_surgery"},
+        {"extraction", "oral_surgery"},
+        {"endo", "rct"},
+        {"rct", "rct"},
+        {"ortho", "ortho"},
+        {"perio", "perio"},
+        {"implant", "implant"},
+        {"prostho", "prostho"},
     };
     QString category = QStringLiteral("restorative");
     for (const auto &[word, result] : tests)
@@ -73,8 +78,8 @@ QList<CockpitPatientRow> cockpitPatientRows(const QList<Json> &patients, int cur
         row.phone = phone;
         row.isCurrent = isCurrent;
         if (id && !isCurrent)
-            row.location = cockpitSwitchLocation(*id, name.value_or(isArabic ? QStringLiteral("مريض مسجل")
-                                                                                : QStringLiteral("Patient")));
+            row.location = cockpitSwitchLocation(
+                *id, name.value_or(isArabic ? QStringLiteral("مريض مسجل") : QStringLiteral("Patient")));
         rows.append(row);
     }
     return rows;
@@ -118,12 +123,14 @@ QCoro::Task<void> ClinicalCockpitController::seed(bool isArabic)
     QString message;
     bool succeeded = false;
     try {
-        const ApiResponse reply = co_await apiClientProvider().post(QStringLiteral("dental/ajax/procedures/seed-bundle/"));
+        const ApiResponse reply =
+            co_await apiClientProvider().post(QStringLiteral("dental/ajax/procedures/seed-bundle/"));
         // A reply that says it failed is a failure, whatever its HTTP status.
         if (isFailureEnvelope(reply.body))
-            throw std::runtime_error(textOf(reply.body, {"message"}, isArabic ? QStringLiteral("فشل استيراد الباقة")
-                                                                             : QStringLiteral("The bundle import failed"))
-                                         .toStdString());
+            throw std::runtime_error(
+                textOf(reply.body, {"message"},
+                       isArabic ? QStringLiteral("فشل استيراد الباقة") : QStringLiteral("The bundle import failed"))
+                    .toStdString());
         message = textOf(reply.body, {"message"},
                          isArabic ? QStringLiteral("تم بنجاح تفعيل واستيراد باقة الأكواد والمستلزمات السنية الشاملة!")
                                   : QStringLiteral("Turnkey dental CDT bundle & inventory seeded successfully!"));
@@ -137,7 +144,8 @@ QCoro::Task<void> ClinicalCockpitController::seed(bool isArabic)
     SnackBar &snackBar = AppScope::instance().get<SnackBar>();
     if (succeeded) {
         reloadOdontogram(recordId);
-        snackBar.show(message, SnackBar::successColour(), SnackBar::defaultDurationMs, {QStringLiteral("check_circle"), true, {}});
+        snackBar.show(message, SnackBar::successColour(), SnackBar::defaultDurationMs,
+                      {QStringLiteral("check_circle"), true, {}});
     } else {
         snackBar.showError(message);
     }

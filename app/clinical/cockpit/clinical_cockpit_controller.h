@@ -58,7 +58,6 @@ public:
     bool operator==(const CockpitPatientRow &) const = default;
 };
 
-
 // The first five registered patients as the switch lists them: { hasId, id,
 // name (empty without one), phone, isCurrent, location }. A patient without
 // an id gets no Switch link and no record line; one without a name is

@@ -5,9 +5,8 @@
 
 QCoro::Task<void> showPathwaySheet(QString category, int recordId, int fdi)
 {
-    QVariantMap properties{{QStringLiteral("category"), category},
-                           {QStringLiteral("recordId"), recordId},
-                           {QStringLiteral("tooth"), fdi}};
+    QVariantMap properties{
+        {QStringLiteral("category"), category}, {QStringLiteral("recordId"), recordId}, {QStringLiteral("tooth"), fdi}};
     co_await AppScope::instance().get<Overlays>().open(QStringLiteral("qrc:/app/clinical/PathwaySheet.qml"),
                                                        std::move(properties), Overlays::Kind::Sheet, true);
 }

@@ -30,10 +30,10 @@ struct PathwayControl {
     QString key;  // also the payload key it fills
     QString label;
     Kind kind = Kind::text;
-    QString defaultText;      // text and number controls
-    int defaultIndex = 0;     // list controls
+    QString defaultText;   // text and number controls
+    int defaultIndex = 0;  // list controls
     std::vector<PathwayOption> options;
-    bool paired = false;      // stands beside its neighbour that is paired too
+    bool paired = false;  // stands beside its neighbour that is paired too
 };
 
 // One key of the payload: a control's value, the tooth (as an integer or as
@@ -47,10 +47,10 @@ struct PathwayField {
 
 struct PathwaySheetDefinition {
     QString category;
-    QString title;            // the tooth is appended when toothBound
+    QString title;  // the tooth is appended when toothBound
     bool toothBound = true;
     QString accent;
-    QString icon;             // a Material icon name
+    QString icon;  // a Material icon name
     std::vector<PathwayControl> controls;
     std::vector<PathwayField> payload;
 };

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "clinical/chart/odontogram_provider.h"
 #include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "clinical/chart/odontogram_provider.h"
 #include "pathway_sheets.h"
 
 QString procedureWorkflowPath(int recordId, const QString &category)
@@ -34,8 +34,7 @@ void ProcedureWorkflowNotifier::setState(State state, QString errorText)
     emit stateChanged();
 }
 
-QCoro::Task<WorkflowSubmission> ProcedureWorkflowNotifier::submitWorkflow(Json payload, int recordId,
-                                                                         QString category)
+QCoro::Task<WorkflowSubmission> ProcedureWorkflowNotifier::submitWorkflow(Json payload, int recordId, QString category)
 {
     ++m_running;
     setState(State::loading);

@@ -60,8 +60,7 @@ public:
     Q_INVOKABLE QVariantMap pathwayErrors(const QString &category, int tooth, const QVariantMap &values) const;
     // Builds the sheet's payload and submits it; false without sending when
     // a field is refused.
-    Q_INVOKABLE QCoro::QmlTask savePathway(const QString &category, int recordId, int tooth,
-                                           const QVariantMap &values);
+    Q_INVOKABLE QCoro::QmlTask savePathway(const QString &category, int recordId, int tooth, const QVariantMap &values);
 
 signals:
     void stateChanged();

@@ -5,8 +5,8 @@
 
 #include "core/app_scope.h"
 #include "core/leased_family.h"
-#include "net/reply_envelope.h"
 #include "data/json_load.h"
+#include "net/reply_envelope.h"
 
 namespace {
 struct Group {
@@ -39,8 +39,9 @@ ToothHistoryEntry readEntry(const Json &entry, const QString &label)
     if (!entry.is_object())
         throw std::invalid_argument("not an object");
     ToothHistoryEntry read;
-    read.title = strictText(entry, {"obturation_technique", "implant_system_brand", "composite_shade_brand",
-                                    "extraction_classification"})
+    read.title = strictText(entry,
+                            {"obturation_technique", "implant_system_brand", "composite_shade_brand",
+                             "extraction_classification"})
                      .value_or(label);
     if (const auto recommendation = strictText(entry, {"post_op_core_recommendation"}))
         read.details = *recommendation;
@@ -127,12 +128,18 @@ struct CategoryLook {
 CategoryLook lookOf(const QString &category)
 {
     static const std::pair<const char *, CategoryLook> keywords[] = {
-        {"عصب", {"bolt", "#9C27B0"}},   {"rct", {"bolt", "#9C27B0"}},
-        {"endo", {"bolt", "#9C27B0"}},  {"زرع", {"hardware", "#009688"}},
-        {"implant", {"hardware", "#009688"}}, {"حشو", {"brush", "#0284C7"}},
-        {"fill", {"brush", "#0284C7"}}, {"restor", {"brush", "#0284C7"}},
-        {"خلع", {"medical_services", "#607D8B"}}, {"جراح", {"medical_services", "#607D8B"}},
-        {"surg", {"medical_services", "#607D8B"}}, {"extract", {"medical_services", "#607D8B"}},
+        {"عصب", {"bolt", "#9C27B0"}},
+        {"rct", {"bolt", "#9C27B0"}},
+        {"endo", {"bolt", "#9C27B0"}},
+        {"زرع", {"hardware", "#009688"}},
+        {"implant", {"hardware", "#009688"}},
+        {"حشو", {"brush", "#0284C7"}},
+        {"fill", {"brush", "#0284C7"}},
+        {"restor", {"brush", "#0284C7"}},
+        {"خلع", {"medical_services", "#607D8B"}},
+        {"جراح", {"medical_services", "#607D8B"}},
+        {"surg", {"medical_services", "#607D8B"}},
+        {"extract", {"medical_services", "#607D8B"}},
     };
     const QString lowered = category.toLower();
     for (const auto &[keyword, look] : keywords)
@@ -162,16 +169,16 @@ QString toothDisplayName(int fdi, bool isArabic)
     const bool right = quadrant == 1 || quadrant == 4;
     const QString number = QStringLiteral(" (#") + QString::number(fdi) + QLatin1Char(')');
     if (!isArabic) {
-        static const char *names[] = {"Central Incisor", "Lateral Incisor", "Canine",   "1st Premolar",
+        static const char *names[] = {"Central Incisor", "Lateral Incisor", "Canine",    "1st Premolar",
                                       "2nd Premolar",    "1st Molar",       "2nd Molar", "3rd Molar"};
-        return QString::fromLatin1(upper ? "Maxillary " : "Mandibular ") + QString::fromLatin1(right ? "Right " : "Left ")
-            + QString::fromLatin1(names[position - 1]) + number;
+        return QString::fromLatin1(upper ? "Maxillary " : "Mandibular ")
+            + QString::fromLatin1(right ? "Right " : "Left ") + QString::fromLatin1(names[position - 1]) + number;
     }
     // The incisors and molars are named in the feminine, the canine,
     // premolars and wisdom tooth in the masculine.
-    static const std::pair<const char *, bool> names[] = {
-        {"ثنية", true},      {"رباعية", true},     {"ناب", false},        {"ضاحك أول", false},
-        {"ضاحك ثانٍ", false}, {"رحى أولى", true}, {"رحى ثانية", true}, {"ضرس عقل", false}};
+    static const std::pair<const char *, bool> names[] = {{"ثنية", true},      {"رباعية", true},    {"ناب", false},
+                                                          {"ضاحك أول", false}, {"ضاحك ثانٍ", false}, {"رحى أولى", true},
+                                                          {"رحى ثانية", true}, {"ضرس عقل", false}};
     const auto &[name, feminine] = names[position - 1];
     const char *arch = feminine ? (upper ? "علوية" : "سفلية") : (upper ? "علوي" : "سفلي");
     const char *side = feminine ? (right ? "يمنى" : "يسرى") : (right ? "أيمن" : "أيسر");

@@ -19,8 +19,8 @@
 #include <optional>
 #include <utility>
 
-#include "net/json_read.h"
 #include "clinical/chart/tooth_surface_state.h"
+#include "net/json_read.h"
 
 class JsonLoad;
 

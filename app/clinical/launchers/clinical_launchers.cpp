@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "core/app_scope.h"
 #include "clinical/chairside/implant_udi_scan.h"
 #include "clinical/chart/odontogram_provider.h"
+#include "core/app_scope.h"
 #include "ui/overlays.h"
 
 QCoro::Task<void> showVoiceScribeSheet(std::optional<int> recordId)
@@ -72,7 +72,7 @@ ClinicalLaunchers *ClinicalLaunchers::create(QQmlEngine *engine, QJSEngine *js)
 void ClinicalLaunchers::showVoiceScribeSheet(const QVariant &recordId) const
 {
     ::showVoiceScribeSheet(recordId.isValid() && !recordId.isNull() ? std::optional<int>(recordId.toInt())
-                                                                     : std::nullopt);
+                                                                    : std::nullopt);
 }
 
 void ClinicalLaunchers::showRadiologyAiSheet(int orderId) const

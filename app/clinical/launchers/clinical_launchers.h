@@ -1,8 +1,8 @@
 // The clinical sheets that other areas open. QML: `ClinicalLaunchers`.
 #pragma once
 
-#include <QObject>
 #include <QJSValue>
+#include <QObject>
 #include <QVariant>
 #include <QtQml/qqml.h>
 #include <functional>

@@ -30,8 +30,8 @@ void paintSignaturePad(QPainter &painter, const QSizeF &size, const QList<Stroke
                        const QColor &borderColour)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(QPointF(0, 0), size).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2,
-                                                            -borderWidth / 2);
+    const QRectF box =
+        QRectF(QPointF(0, 0), size).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
     QPainterPath outline;
     outline.addRoundedRect(box, cornerRadius, cornerRadius);
     painter.fillPath(outline, Qt::white);

@@ -3,9 +3,9 @@
 #include <QPointer>
 
 #include "core/app_scope.h"
+#include "data/typed_number.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
-#include "data/typed_number.h"
 
 double planSubtotal(const QList<double> &costs)
 {
@@ -103,9 +103,11 @@ void PlanPhaseRowsModel::setCostText(int row, const QString &text)
 PlanBuilderController::PlanBuilderController(QObject *parent) : QObject(parent)
 {
     m_phases.append({QStringLiteral("المرحلة 1: الطوارئ وتسكين الألم والقلع الجراحي"), QStringLiteral("35000")});
-    m_phases.append({QStringLiteral("المرحلة 2: علاج العصب والترميمات التجميلية (RCT & Core)"), QStringLiteral("65000")});
+    m_phases.append(
+        {QStringLiteral("المرحلة 2: علاج العصب والترميمات التجميلية (RCT & Core)"), QStringLiteral("65000")});
     m_phases.append({QStringLiteral("المرحلة 3: غرس الزرعات التيتانيوم وتطعيم العظم"), QStringLiteral("180000")});
-    m_phases.append({QStringLiteral("المرحلة 4: التيجان والجسور الزيركونية النهائية والتسليم"), QStringLiteral("120000")});
+    m_phases.append(
+        {QStringLiteral("المرحلة 4: التيجان والجسور الزيركونية النهائية والتسليم"), QStringLiteral("120000")});
     connect(&m_phases, &PlanPhaseRowsModel::countChanged, this, &PlanBuilderController::formChanged);
     connect(&m_phases, &QAbstractItemModel::dataChanged, this, &PlanBuilderController::formChanged);
     // The field messages follow the language.
@@ -117,8 +119,7 @@ PlanBuilderController::PlanBuilderController(QObject *parent) : QObject(parent)
 
 QString PlanBuilderController::notANumberText()
 {
-    return localeProvider().isArabic() ? QStringLiteral("أدخل رقماً صحيحاً")
-                                                                 : QStringLiteral("Enter a valid number");
+    return localeProvider().isArabic() ? QStringLiteral("أدخل رقماً صحيحاً") : QStringLiteral("Enter a valid number");
 }
 
 void PlanBuilderController::setTitle(const QString &title)

@@ -96,9 +96,10 @@ QCoro::Task<bool> TreatmentPlanActionsNotifier::togglePhase(bool completed, qint
 {
     Json body = {{"is_completed", completed}};
     try {
-        const ApiResponse reply = co_await apiClientProvider().post(
-            QStringLiteral("api/dental/treatment-plans/phases/") + QString::number(phaseId) + QStringLiteral("/toggle/"),
-            std::move(body));
+        const ApiResponse reply =
+            co_await apiClientProvider().post(QStringLiteral("api/dental/treatment-plans/phases/")
+                                                  + QString::number(phaseId) + QStringLiteral("/toggle/"),
+                                              std::move(body));
         if (isFailureEnvelope(reply.body))
             co_return false;
     } catch (...) {

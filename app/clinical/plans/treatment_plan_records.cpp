@@ -54,7 +54,7 @@ TreatmentPlanPhase readTreatmentPlanPhase(const Json &object)
     phase.estimatedCost = decimalField(object, {"estimated_cost", "cost"});
     const auto completedFlag = object.find("is_completed");
     phase.completed = (completedFlag != object.end() && completedFlag->is_boolean() && completedFlag->get<bool>())
-                      || textOf(object, {"status"}) == u"completed";
+        || textOf(object, {"status"}) == u"completed";
     return phase;
 }
 
@@ -80,8 +80,7 @@ std::optional<TreatmentPlan> readTreatmentPlan(const Json &object)
     plan.netPatientCost = decimalField(object, {"net_patient_cost", "patient_share"});
     if (plan.netPatientCost == 0 && plan.totalEstimatedCost > 0) {
         const double insurance = decimalField(object, {"insurance_estimated_coverage", "insurance_coverage"});
-        plan.netPatientCost
-            = std::max(0.0, (1 - plan.discountPercentage / 100) * plan.totalEstimatedCost - insurance);
+        plan.netPatientCost = std::max(0.0, (1 - plan.discountPercentage / 100) * plan.totalEstimatedCost - insurance);
     }
     plan.signatureUrl = textOf(object, {"patient_signature_url", "patient_signature_image"});
     if (const Json *phases = firstPresent(object, {"phases", "plan_phases"})) {
@@ -139,7 +138,7 @@ std::optional<QList<TreatmentPlan>> readTreatmentPlans(const Json &body)
 bool isPlanSigned(const TreatmentPlan &plan)
 {
     return (plan.signatureUrl && !plan.signatureUrl->isEmpty()) || plan.status == u"accepted"
-           || plan.status == u"in_progress" || plan.status == u"completed";
+        || plan.status == u"in_progress" || plan.status == u"completed";
 }
 
 double planProgress(const TreatmentPlan &plan)

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/app_scope.h"
+#include "data/money.h"
+#include "data/registered_patients_provider.h"
 #include "net/build_environment.h"
 #include "net/client_links.h"
 #include "net/url_paths.h"
-#include "data/money.h"
-#include "data/registered_patients_provider.h"
 #include "treatment_plan_actions.h"
 
 PlanTierFilter *PlanTierFilter::create(QQmlEngine *engine, QJSEngine *js)
@@ -58,12 +58,12 @@ std::optional<QString> planShareMessage(const TreatmentPlan &plan, const QString
     if (!plan.hasReference || !reference)
         return std::nullopt;
     return QStringLiteral("مرحباً بك أ/ ") + patientName
-           + QStringLiteral(" 🌹\nنرفق لك تفاصيل خطتك العلاجية المعتمدة في مركز الأسنان:\n\n📋 *") + plan.title
-           + QStringLiteral("*\n🏷️ *المستوى:* ") + plan.tierLabel + QStringLiteral("\n💰 *التكلفة المقدرة:* ")
-           + moneyGrouped(plan.netPatientCost) + QStringLiteral("\n🏁 *عدد المراحل:* ")
-           + QString::number(plan.phases.size())
-           + QStringLiteral(" مراحل\n\nيمكنك مراجعة وتوقيع الخطة مباشرة عبر منصة المريض: ") + productionWebAddress()
-           + QStringLiteral("patient/plans/") + *reference;
+        + QStringLiteral(" 🌹\nنرفق لك تفاصيل خطتك العلاجية المعتمدة في مركز الأسنان:\n\n📋 *") + plan.title
+        + QStringLiteral("*\n🏷️ *المستوى:* ") + plan.tierLabel + QStringLiteral("\n💰 *التكلفة المقدرة:* ")
+        + moneyGrouped(plan.netPatientCost) + QStringLiteral("\n🏁 *عدد المراحل:* ")
+        + QString::number(plan.phases.size())
+        + QStringLiteral(" مراحل\n\nيمكنك مراجعة وتوقيع الخطة مباشرة عبر منصة المريض: ") + productionWebAddress()
+        + QStringLiteral("patient/plans/") + *reference;
 }
 
 QString whatsAppRecipient(const QString &phone)
@@ -115,8 +115,7 @@ PlanCardRow planCard(const TreatmentPlan &plan, const QSet<qint64> &pending)
 TreatmentPlansController::TreatmentPlansController(QObject *parent)
     : PatientListController([](qint64 patientId) { return treatmentPlansProvider().plansOf(patientId); }, parent)
 {
-    connect(&planTierFilterProvider(), &PlanTierFilter::tierChanged, this,
-            &TreatmentPlansController::changed);
+    connect(&planTierFilterProvider(), &PlanTierFilter::tierChanged, this, &TreatmentPlansController::changed);
 }
 
 QList<TreatmentPlan> TreatmentPlansController::shownPlans() const

@@ -16,8 +16,8 @@
 #include <QtQml/qqml.h>
 #include <optional>
 
-#include "data/patient_list_controller.h"
 #include "data/json_load.h"
+#include "data/patient_list_controller.h"
 #include "treatment_plan_records.h"
 
 class AppScope;

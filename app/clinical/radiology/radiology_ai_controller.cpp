@@ -5,13 +5,13 @@
 
 #include <simdjson.h>
 
-#include "ui/file_picker.h"
 #include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/json_read.h"
 #include "net/reply_envelope.h"
 #include "net/session_token_holder.h"
+#include "ui/file_picker.h"
 #include "ui/snack_bar.h"
 
 namespace {
@@ -188,8 +188,8 @@ QCoro::Task<void> RadiologyAiController::uploadRadiologyScan(QObject *context)
         form.addField(QStringLiteral("inv_type"), QStringLiteral("radiology"));
         form.addField(QStringLiteral("custom_name"), QStringLiteral("Panoramic OPG / CBCT Periapical Scan"));
         form.addFile(QStringLiteral("report_file"), *picked);
-        const ApiResponse uploaded = co_await apiClientProvider().post(QStringLiteral("api/patients/upload-external/"),
-                                                                       std::move(form));
+        const ApiResponse uploaded =
+            co_await apiClientProvider().post(QStringLiteral("api/patients/upload-external/"), std::move(form));
         refuseFailureEnvelope(uploaded);
         const ApiResponse analysed = co_await apiClientProvider().post(radiologyAnalysisPath(orderId));
         refuseFailureEnvelope(analysed);
@@ -200,9 +200,9 @@ QCoro::Task<void> RadiologyAiController::uploadRadiologyScan(QObject *context)
             co_return;
         self->m_uploading = false;
         emit self->changed();
-        AppScope::instance().get<SnackBar>().showSuccess(isArabic
-                                                             ? QStringLiteral("تم رفع الأشعة وتحليلها بالذكاء الاصطناعي بنجاح!")
-                                                             : QStringLiteral("Scan uploaded & analyzed via Gemini AI!"));
+        AppScope::instance().get<SnackBar>().showSuccess(
+            isArabic ? QStringLiteral("تم رفع الأشعة وتحليلها بالذكاء الاصطناعي بنجاح!")
+                     : QStringLiteral("Scan uploaded & analyzed via Gemini AI!"));
     } catch (...) {
         const QString message = mapErrorToMessage(std::current_exception(), isArabic);
         if (!self)

@@ -125,8 +125,8 @@ const QImage &RadiologyPreview::shown()
         const qreal ratio = window() ? window()->devicePixelRatio() : 1.0;
         const QSize target = (size() * ratio).toSize();
         m_scaled = m_image.size().width() > target.width() || m_image.size().height() > target.height()
-                       ? m_image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                       : m_image;
+            ? m_image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : m_image;
         m_scaled.setDevicePixelRatio(ratio);
     }
     if (m_filtered.isNull() && !m_scaled.isNull()) {

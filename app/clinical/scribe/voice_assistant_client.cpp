@@ -99,8 +99,8 @@ HeaderList VoiceAssistantClient::bearerHeader() const
 
 QString VoiceAssistantClient::endpoint(const char *action) const
 {
-    return m_baseUrl + QStringLiteral("api/dental/voice-assistant/") + QString::number(m_recordId)
-           + QLatin1Char('/') + QLatin1String(action) + QLatin1Char('/');
+    return m_baseUrl + QStringLiteral("api/dental/voice-assistant/") + QString::number(m_recordId) + QLatin1Char('/')
+        + QLatin1String(action) + QLatin1Char('/');
 }
 
 void VoiceAssistantClient::connectVoiceChannel()
@@ -121,10 +121,11 @@ void VoiceAssistantClient::connectVoiceChannel()
         });
         connect(m_channel.get(), &QWebSocket::binaryMessageReceived, this,
                 [connectionChange](const QByteArray &) { connectionChange(true); });
-        connect(m_channel.get(), QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [this, connectionChange](QAbstractSocket::SocketError) {
-            connectionChange(false);
-            status(QStringLiteral("جاهز للتسجيل عبر المسار السحابي المباشر..."));
-        });
+        connect(m_channel.get(), QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+                [this, connectionChange](QAbstractSocket::SocketError) {
+                    connectionChange(false);
+                    status(QStringLiteral("جاهز للتسجيل عبر المسار السحابي المباشر..."));
+                });
         connect(m_channel.get(), &QWebSocket::disconnected, this, [connectionChange] { connectionChange(false); });
         m_channel->open(voiceChannelUrl(m_baseUrl, m_recordId, accessToken()));
         connectionChange(true);
@@ -176,7 +177,7 @@ QCoro::Task<void> VoiceAssistantClient::startVoiceRecording()
         }
         status(QStringLiteral("جاري الاستماع للأمر السريري..."));
         path = QDir::tempPath() + QStringLiteral("/voice_") + QString::number(QDateTime::currentMSecsSinceEpoch())
-               + QStringLiteral(".wav");
+            + QStringLiteral(".wav");
         // The plugin records WAV, 44100 Hz, one channel, 16 bits, with no
         // gain control, echo cancellation or noise suppression.
         co_await audio->start(path);
@@ -239,8 +240,9 @@ QCoro::Task<void> VoiceAssistantClient::analyzeVoiceRecording(QString base64Audi
         body["data"] = base64Audio.toStdString();
         HeaderList headers = bearerHeader();
         headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-        HttpExchange request{QUrl(endpoint("analyze")), QByteArrayLiteral("POST"), headers,
-                             compactJson(body), std::nullopt, ReplyForm::decoded};
+        HttpExchange request{
+            QUrl(endpoint("analyze")), QByteArrayLiteral("POST"), headers, compactJson(body), std::nullopt,
+            ReplyForm::decoded};
         const ApiResponse reply = co_await exchange(m_network, std::move(request), std::nullopt);
         if (generation != m_recordingGeneration || m_disposed)
             co_return;
@@ -267,8 +269,9 @@ QCoro::Task<bool> VoiceAssistantClient::commitVoiceProposals(Json proposals)
         body["proposals"] = std::move(proposals);
         HeaderList headers = bearerHeader();
         headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-        HttpExchange request{QUrl(endpoint("commit")), QByteArrayLiteral("POST"), headers,
-                             compactJson(body), std::nullopt, ReplyForm::decoded};
+        HttpExchange request{
+            QUrl(endpoint("commit")), QByteArrayLiteral("POST"), headers, compactJson(body), std::nullopt,
+            ReplyForm::decoded};
         const ApiResponse reply = co_await exchange(m_network, std::move(request), std::nullopt);
         co_return !isFailureEnvelope(reply.body);
     } catch (...) {

@@ -151,7 +151,8 @@ QCoro::Task<void> VoiceScribeController::commit()
         self->m_isCommitted = true;
         self->m_statusText = committedStatus;
     } else {
-        self->m_statusText = QStringLiteral("⚠️ حدثت مشكلة أثناء الحفظ، يرجى إعادة المحاولة.");
+        self->m_statusText =
+            QStringLiteral("⚠️ حدثت مشكلة أثناء الحفظ، يرجى إعادة المحاولة.");
     }
     emit self->changed();
 }

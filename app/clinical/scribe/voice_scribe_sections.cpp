@@ -23,20 +23,20 @@ QStringList linesOf(const Json &proposals, const char *key, QString (*line)(cons
 QString toothLine(const Json &e)
 {
     return QStringLiteral("السن #") + member(e, "tooth_fdi") + QStringLiteral(" • سطح [") + member(e, "surface")
-           + QStringLiteral("] ➔ ") + member(e, "state");
+        + QStringLiteral("] ➔ ") + member(e, "state");
 }
 
 QString procedureLine(const Json &e)
 {
     return member(e, "name") + QStringLiteral(" (") + member(e, "cdt_code") + QStringLiteral(") ➔ ")
-           + member(e, "fee_yer") + QStringLiteral(" YER");
+        + member(e, "fee_yer") + QStringLiteral(" YER");
 }
 
 QString prescriptionLine(const Json &e)
 {
-    return member(e, "drug_name") + QLatin1Char(' ') + member(e, "strength") + QStringLiteral(" • ")
-           + member(e, "dose") + QStringLiteral(" • ") + member(e, "frequency") + QStringLiteral(" (")
-           + member(e, "duration") + QLatin1Char(')');
+    return member(e, "drug_name") + QLatin1Char(' ') + member(e, "strength") + QStringLiteral(" • ") + member(e, "dose")
+        + QStringLiteral(" • ") + member(e, "frequency") + QStringLiteral(" (") + member(e, "duration")
+        + QLatin1Char(')');
 }
 }
 
@@ -47,10 +47,10 @@ QList<ProposalSection> buildProposalSections(const Json &proposals, bool isArabi
         if (!lines.isEmpty())
             sections.append({QString::fromLatin1(kind), QString::fromUtf8(isArabic ? arabic : english), lines});
     };
-    add("tooth", "مخطط الأسنان السريري (Odontogram):", "Tooth Surface Updates:",
-        linesOf(proposals, "tooth_updates", toothLine));
-    add("procedures", "الفاتورة والإجراءات (Billing & CDT):", "Billed Procedures:",
-        linesOf(proposals, "procedures", procedureLine));
+    add("tooth",
+        "مخطط الأسنان السريري (Odontogram):", "Tooth Surface Updates:", linesOf(proposals, "tooth_updates", toothLine));
+    add("procedures",
+        "الفاتورة والإجراءات (Billing & CDT):", "Billed Procedures:", linesOf(proposals, "procedures", procedureLine));
     add("prescriptions", "الروشتة الدوائية (Prescriptions):", "Prescription Items:",
         linesOf(proposals, "prescriptions", prescriptionLine));
     const Json *recall = firstPresent(proposals, {"next_recall"});

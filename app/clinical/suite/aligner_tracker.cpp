@@ -72,8 +72,8 @@ QCoro::Task<bool> AlignerUpdateNotifier::advanceAlignerStage(int patientId, QStr
     body["total_stages"] = totalStages;
     body["current_stage"] = currentStage;
     body["days_per_stage"] = daysPerStage;
-    const bool saved = co_await post(alignerTrackerPath(patientId), std::move(body),
-                                     QStringLiteral("فشل تحديث مرحلة التقويم"));
+    const bool saved =
+        co_await post(alignerTrackerPath(patientId), std::move(body), QStringLiteral("فشل تحديث مرحلة التقويم"));
     if (saved)
         invalidateAlignerPlans(patientId);
     co_return saved;
@@ -82,8 +82,7 @@ QCoro::Task<bool> AlignerUpdateNotifier::advanceAlignerStage(int patientId, QStr
 void AlignerTrackerController::componentComplete()
 {
     m_complete = true;
-    connect(&alignerUpdateProvider(), &TrackerWrite::stateChanged, this,
-            &AlignerTrackerController::canAdvanceChanged);
+    connect(&alignerUpdateProvider(), &TrackerWrite::stateChanged, this, &AlignerTrackerController::canAdvanceChanged);
     watch();
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/snack_bar.h"
 #include "data/typed_number.h"
+#include "ui/snack_bar.h"
 
 namespace {
 // Its own type, so that no other family keyed by an integer shares its map.
@@ -64,8 +64,8 @@ QCoro::Task<bool> ImplantStabilityNotifier::recordStabilityReading(int implantId
     Json body = Json::object();
     body["isq_value"] = isqValue;
     body["stage"] = "Week 4 Loading Phase";
-    const bool recorded = co_await post(implantStabilityPath(implantId), std::move(body),
-                                        QStringLiteral("فشل تسجيل القراءة"));
+    const bool recorded =
+        co_await post(implantStabilityPath(implantId), std::move(body), QStringLiteral("فشل تسجيل القراءة"));
     if (recorded)
         invalidateStabilityReadings(implantId);
     co_return recorded;

@@ -14,9 +14,9 @@
 
 #include "core/app_scope.h"
 #include "core/leased_family.h"
+#include "data/json_load.h"
 #include "net/json_read.h"
 #include "net/reply_envelope.h"
-#include "data/json_load.h"
 
 // strictIntegerOf `key` when it fits an int (12 and "12" give 12; 12.0,
 // "abc", true, null and 4294967312 give the fallback).

@@ -56,6 +56,7 @@ BottomSheetFrame {
             spacing: 12
 
         AppComboBox {
+            id: fieldBox
             objectName: "targetFieldBox"
             Layout.fillWidth: true
             label: sheet.isArabic ? "الحقل السريري المستهدف" : "Target EMR Field"
@@ -109,19 +110,15 @@ BottomSheetFrame {
         }
         Repeater {
             id: savedList
-            model: {
-                const rows = []
-                for (const entry of (sheet.workspace ? sheet.workspace.macroFields : []))
-                    for (const macro of entry.macros)
-                        rows.push({ field: entry.field, text: ClinicalMacros.listText(macro) })
-                return rows
-            }
+            model: sheet.workspace ? sheet.workspace.savedMacros : []
             delegate: AppCard {
-                required property var modelData
+                id: savedCard
+                required property clinicalMacro modelData
+                readonly property string macroText: ClinicalMacros.listText(modelData)
                 Layout.fillWidth: true
                 padding: 12
                 Accessible.role: Accessible.StaticText
-                Accessible.name: modelData.text + ", Field: " + modelData.field
+                Accessible.name: macroText + ", Field: " + modelData.field
                 RowLayout {
                     anchors.fill: parent
                     spacing: 10
@@ -129,8 +126,8 @@ BottomSheetFrame {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        AppText { objectName: "savedMacroText"; Layout.fillWidth: true; text: modelData.text }
-                        AppText { Layout.fillWidth: true; text: "Field: " + modelData.field; textStyle: AppTheme.bodySmall }
+                        AppText { objectName: "savedMacroText"; Layout.fillWidth: true; text: savedCard.macroText }
+                        AppText { Layout.fillWidth: true; text: "Field: " + savedCard.modelData.field; textStyle: AppTheme.bodySmall }
                     }
                 }
             }

@@ -9,7 +9,7 @@ ColumnLayout {
     id: field
     property string label
     property string fieldKey
-    property var macros: []
+    property list<clinicalMacro> macros
     property alias lines: area.lines
     property alias area: area
     property alias text: area.text

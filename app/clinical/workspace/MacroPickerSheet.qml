@@ -9,7 +9,7 @@ Pane {
     id: sheet
     // The NotesArea to insert into.
     property NotesArea target
-    property var macros: []
+    property list<clinicalMacro> macros
     property bool isArabic: true
     readonly property bool scrollControlled: true
 
@@ -64,7 +64,7 @@ Pane {
             model: sheet.macros
             delegate: ItemDelegate {
                 id: card
-                required property var modelData
+                required property clinicalMacro modelData
                 objectName: "macroCard"
                 width: list.width
                 text: ClinicalMacros.pickerText(modelData, sheet.isArabic)

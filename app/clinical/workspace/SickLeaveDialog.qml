@@ -47,6 +47,7 @@ BottomSheetFrame {
         Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.border }
 
         AppComboBox {
+            id: daysBox
             objectName: "daysBox"
             Layout.fillWidth: true
             label: "مدة الإجازة المرضية *"

@@ -7,19 +7,9 @@ import app
 // the add-prescription dialog.
 ScrollView {
     id: tab
-    property var prescriptions: []
+    property list<workspacePrescription> prescriptions
     readonly property bool isArabic: AppLocale.isArabic
     signal addRequested()
-
-    function textOf(value) {
-        return value === undefined || value === null ? "" : String(value)
-    }
-    function titleOf(item) {
-        for (const key of ["medication__name", "medication_name"])
-            if (item && item[key] !== undefined && item[key] !== null)
-                return String(item[key])
-        return "دواء"
-    }
 
     contentWidth: availableWidth
     clip: true
@@ -69,7 +59,8 @@ ScrollView {
         Repeater {
             model: tab.prescriptions
             delegate: AppCard {
-                required property var modelData
+                id: card
+                required property workspacePrescription modelData
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
@@ -87,7 +78,7 @@ ScrollView {
                             id: title
                             objectName: "prescriptionTitle"
                             Layout.fillWidth: true
-                            text: tab.titleOf(modelData)
+                            text: card.modelData.title
                             textStyle: AppTheme.titleMedium
                             font.weight: Font.Bold
                         }
@@ -95,8 +86,8 @@ ScrollView {
                             id: line
                             objectName: "prescriptionLine"
                             Layout.fillWidth: true
-                            text: tab.textOf(modelData.dose) + " • " + tab.textOf(modelData.frequency) + " • "
-                                  + tab.textOf(modelData.duration)
+                            text: card.modelData.dose + " • " + card.modelData.frequency + " • "
+                                  + card.modelData.duration
                             textStyle: AppTheme.bodySmall
                         }
                     }

@@ -7,20 +7,8 @@ import app
 // service orders them.
 Item {
     id: tab
-    property var pastRecords: []
+    property list<workspacePastRecord> pastRecords
     readonly property bool isArabic: AppLocale.isArabic
-
-    function present(value) {
-        return value !== undefined && value !== null
-    }
-    // The appointment's date, else the creation time up to its "T", else "--".
-    function dateOf(record) {
-        if (record.appointment && present(record.appointment.date))
-            return String(record.appointment.date)
-        if (present(record.created_at))
-            return String(record.created_at).split("T")[0]
-        return "--"
-    }
 
     AppText {
         objectName: "noPastRecords"
@@ -39,7 +27,8 @@ Item {
         spacing: AppTheme.listGap
         model: tab.pastRecords
         delegate: AppCard {
-            required property var modelData
+            id: card
+            required property workspacePastRecord modelData
             width: list.width
             padding: 14
             Accessible.role: Accessible.StaticText
@@ -53,7 +42,7 @@ Item {
                         id: diagnosis
                         objectName: "pastDiagnosis"
                         Layout.fillWidth: true
-                        text: tab.present(modelData.primary_diagnosis) ? String(modelData.primary_diagnosis) : "معاينة عامة"
+                        text: card.modelData.diagnosis
                         textStyle: AppTheme.titleMedium
                         font.weight: Font.Bold
                     }
@@ -61,7 +50,7 @@ Item {
                         textFormat: Text.PlainText
                         id: date
                         objectName: "pastDate"
-                        text: tab.dateOf(modelData)
+                        text: card.modelData.date
                         font.family: "DejaVu Sans Mono"
                         font.pointSize: AppTheme.pointSize(12)
                         color: AppTheme.mutedText
@@ -70,7 +59,7 @@ Item {
                 AppText {
                     visible: text.length > 0
                     Layout.fillWidth: true
-                    text: tab.present(modelData.treatment_notes) ? String(modelData.treatment_notes) : ""
+                    text: card.modelData.treatmentNotes
                     textStyle: AppTheme.bodySmall
                 }
             }

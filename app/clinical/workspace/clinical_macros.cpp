@@ -20,21 +20,18 @@ MacroInsertion insertMacroAtCursor(const QString &text, int selectionStart, int 
     return {next, start + int(leadIn.size()) + int(macro.size()) + 1};
 }
 
-QString macroPickerText(const QVariantMap &macro, bool isArabic)
+QString macroPickerText(const ClinicalMacro &macro, bool isArabic)
 {
-    const QVariant arabic = macro.value(QStringLiteral("text_ar"));
-    if (isArabic && arabic.typeId() == QMetaType::QString && !arabic.toString().isEmpty())
-        return arabic.toString();
-    const QVariant english = macro.value(QStringLiteral("text_en"));
-    return english.isNull() ? QString() : english.toString();
+    if (isArabic && macro.textAr.typeId() == QMetaType::QString && !macro.textAr.toString().isEmpty())
+        return macro.textAr.toString();
+    return macro.textEn.isNull() ? QString() : macro.textEn.toString();
 }
 
-QString macroListText(const QVariantMap &macro)
+QString macroListText(const ClinicalMacro &macro)
 {
-    for (const char *key : {"text_ar", "text_en"}) {
-        const QVariant value = macro.value(QString::fromLatin1(key));
-        if (!value.isNull() && !value.toString().isEmpty())
-            return value.toString();
+    for (const QVariant *value : {&macro.textAr, &macro.textEn}) {
+        if (!value->isNull() && !value->toString().isEmpty())
+            return value->toString();
     }
     return {};
 }
@@ -59,12 +56,12 @@ QVariantMap ClinicalMacros::insertMacroAtCursor(const QString &text, int selecti
     return {{QStringLiteral("text"), inserted.text}, {QStringLiteral("cursor"), inserted.cursor}};
 }
 
-QString ClinicalMacros::pickerText(const QVariantMap &macro, bool isArabic) const
+QString ClinicalMacros::pickerText(const ClinicalMacro &macro, bool isArabic) const
 {
     return macroPickerText(macro, isArabic);
 }
 
-QString ClinicalMacros::listText(const QVariantMap &macro) const
+QString ClinicalMacros::listText(const ClinicalMacro &macro) const
 {
     return macroListText(macro);
 }

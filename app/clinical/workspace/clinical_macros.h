@@ -13,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "clinical_workspace_state.h"
 #include "data/choice_option.h"
 #include "data/sheet_write_controller.h"
 
@@ -32,10 +33,10 @@ MacroInsertion insertMacroAtCursor(const QString &text, int selectionStart, int 
 
 // A picker card's text: in Arabic the non-empty `text_ar`; otherwise
 // `text_en`, or the empty text.
-QString macroPickerText(const QVariantMap &macro, bool isArabic);
+QString macroPickerText(const ClinicalMacro &macro, bool isArabic);
 // A builder card's text: `text_ar`, else `text_en`, else the empty text
 // (an empty text counts as missing).
-QString macroListText(const QVariantMap &macro);
+QString macroListText(const ClinicalMacro &macro);
 
 class ClinicalMacros : public QObject
 {
@@ -52,8 +53,8 @@ public:
     // { text, cursor }
     Q_INVOKABLE QVariantMap insertMacroAtCursor(const QString &text, int selectionStart, int selectionEnd,
                                                 const QString &macro) const;
-    Q_INVOKABLE QString pickerText(const QVariantMap &macro, bool isArabic) const;
-    Q_INVOKABLE QString listText(const QVariantMap &macro) const;
+    Q_INVOKABLE QString pickerText(const ClinicalMacro &macro, bool isArabic) const;
+    Q_INVOKABLE QString listText(const ClinicalMacro &macro) const;
 };
 
 // The macros builder's save: one request at a time. A saved macro clears

@@ -3,15 +3,16 @@
 #include <QPointer>
 #include <stdexcept>
 
+#include "data/reply_lists.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "data/reply_lists.h"
 
 namespace {
 // A reply whose `data` holds a value of the wrong kind: reported with the
 // generic processing text.
-struct MalformedWorkspace {};
+struct MalformedWorkspace {
+};
 
 // The reply's `message`, else `fallback`, as the failure of a refused call.
 [[noreturn]] void refuse(const Json &reply, const QString &fallback)
@@ -181,8 +182,8 @@ QCoro::Task<ClinicalWorkspaceNotifier::PrescriptionOutcome> ClinicalWorkspaceNot
         // A record id that is not an integer is not put into the path.
         if (!pathId)
             throw MalformedWorkspace{};
-        const ApiResponse reply = co_await m_client.post(workspacePath(*pathId) + QStringLiteral("add-prescription-ajax/"),
-                                                         std::move(item));
+        const ApiResponse reply =
+            co_await m_client.post(workspacePath(*pathId) + QStringLiteral("add-prescription-ajax/"), std::move(item));
         if (!isSuccessEnvelope(reply.body))
             refused = reply.body;
     } catch (...) {

@@ -2,6 +2,55 @@
 
 #include "data/reply_lists.h"
 
+namespace {
+QVariant receivedValue(const Json &object, const char *key)
+{
+    const Json *value = firstPresent(object, {key});
+    return value ? jsonToVariant(*value) : QVariant();
+}
+
+QList<ClinicalMacro> macrosOfField(const QString &field, const QList<Json> &list)
+{
+    QList<ClinicalMacro> macros;
+    for (const Json &macro : list)
+        macros.append(ClinicalMacro::fromJson(field, macro));
+    return macros;
+}
+
+template <typename Card>
+QList<Card> cardsOf(const QList<Json> &list)
+{
+    QList<Card> cards;
+    for (const Json &entry : list)
+        cards.append(Card::fromJson(entry));
+    return cards;
+}
+}
+
+ClinicalMacro ClinicalMacro::fromJson(const QString &field, const Json &macro)
+{
+    return {field, receivedValue(macro, "text_ar"), receivedValue(macro, "text_en")};
+}
+
+WorkspacePrescription WorkspacePrescription::fromJson(const Json &prescription)
+{
+    return {textOf(prescription, {"medication__name", "medication_name"}, QStringLiteral("دواء")),
+            textOf(prescription, {"dose"}, QString()), textOf(prescription, {"frequency"}, QString()),
+            textOf(prescription, {"duration"}, QString())};
+}
+
+WorkspacePastRecord WorkspacePastRecord::fromJson(const Json &record)
+{
+    QString date = QStringLiteral("--");
+    const Json *appointment = firstPresent(record, {"appointment"});
+    if (const auto appointmentDate = appointment ? textOf(*appointment, {"date"}) : std::nullopt)
+        date = *appointmentDate;
+    else if (const auto created = textOf(record, {"created_at"}))
+        date = created->split(u'T').constFirst();
+    return {textOf(record, {"primary_diagnosis"}, QStringLiteral("معاينة عامة")), date,
+            textOf(record, {"treatment_notes"}, QString())};
+}
+
 ClinicalWorkspaceState ClinicalWorkspaceState::copyWith(ClinicalWorkspaceChange change) const
 {
     ClinicalWorkspaceState next = *this;
@@ -44,9 +93,9 @@ QList<Json> ClinicalWorkspaceState::macrosFor(const QString &field) const
     return {};
 }
 
-QVariantList ClinicalWorkspaceState::macrosOf(const QString &field) const
+QList<ClinicalMacro> ClinicalWorkspaceState::macrosOf(const QString &field) const
 {
-    return jsonListToVariant(macrosFor(field));
+    return macrosOfField(field, macrosFor(field));
 }
 
 QVariant ClinicalWorkspaceState::recordValue() const
@@ -59,13 +108,20 @@ QVariant ClinicalWorkspaceState::patientValue() const
     return patient ? jsonToVariant(*patient) : QVariant::fromValue(nullptr);
 }
 
-QVariantList ClinicalWorkspaceState::macroFields() const
+QList<ClinicalMacro> ClinicalWorkspaceState::savedMacros() const
 {
-    QVariantList fields;
+    QList<ClinicalMacro> all;
     for (const auto &[key, list] : macros)
-        fields.append(QVariantMap{{QStringLiteral("field"), key}, {QStringLiteral("macros"), jsonListToVariant(list)}});
-    return fields;
+        all.append(macrosOfField(key, list));
+    return all;
 }
 
-QVariantList ClinicalWorkspaceState::prescriptionsValue() const { return jsonListToVariant(prescriptions); }
-QVariantList ClinicalWorkspaceState::pastRecordsValue() const { return jsonListToVariant(pastRecords); }
+QList<WorkspacePrescription> ClinicalWorkspaceState::prescriptionCards() const
+{
+    return cardsOf<WorkspacePrescription>(prescriptions);
+}
+
+QList<WorkspacePastRecord> ClinicalWorkspaceState::pastRecordCards() const
+{
+    return cardsOf<WorkspacePastRecord>(pastRecords);
+}

@@ -9,18 +9,24 @@
 const QList<OrderSet> &builtInOrderSets()
 {
     static const QList<OrderSet> sets{
-        {QStringLiteral("extraction_pack"), QStringLiteral("باقة خلع جراحي + روشتة + مضاد التهاب"),
+        {QStringLiteral("extraction_pack"),
+         QStringLiteral("باقة خلع جراحي + روشتة + مضاد التهاب"),
          QStringLiteral("Surgical Extraction + Pain Protocol"),
          QStringLiteral("تشمل: وصف المضاد الحيوي الوقائي ومسكن الألم غير الستيرويدي مع تعليمات تجنب المضمضة والراحة."),
-         {{QStringLiteral("Amoxicillin 1g"), QStringLiteral("1 Tablet"), QStringLiteral("Every 12h"), QStringLiteral("5 Days")},
+         {{QStringLiteral("Amoxicillin 1g"), QStringLiteral("1 Tablet"), QStringLiteral("Every 12h"),
+           QStringLiteral("5 Days")},
           {QStringLiteral("Cataflam 50mg"), QStringLiteral("1 Tablet"), QStringLiteral("PRN After Meals"),
            QStringLiteral("3 Days")}}},
-        {QStringLiteral("rct_induction"), QStringLiteral("باقة علاج عصب طارئ ومسكن حاد"),
+        {QStringLiteral("rct_induction"),
+         QStringLiteral("باقة علاج عصب طارئ ومسكن حاد"),
          QStringLiteral("Acute Pulpitis & RCT Induction Pack"),
          QStringLiteral("تشمل: تسكين الآلام اللبية الحادة وتغطية العصب بالمضاد المناسب قبل حشو القنوات النهائي."),
-         {{QStringLiteral("Ibuprofen 600mg"), QStringLiteral("1 Tablet"), QStringLiteral("Every 8h"), QStringLiteral("3 Days")},
-          {QStringLiteral("Augmentin 1g"), QStringLiteral("1 Tablet"), QStringLiteral("Every 12h"), QStringLiteral("5 Days")}}},
-        {QStringLiteral("perio_hygiene"), QStringLiteral("باقة علاج اللثة والتقليح الشامل"),
+         {{QStringLiteral("Ibuprofen 600mg"), QStringLiteral("1 Tablet"), QStringLiteral("Every 8h"),
+           QStringLiteral("3 Days")},
+          {QStringLiteral("Augmentin 1g"), QStringLiteral("1 Tablet"), QStringLiteral("Every 12h"),
+           QStringLiteral("5 Days")}}},
+        {QStringLiteral("perio_hygiene"),
+         QStringLiteral("باقة علاج اللثة والتقليح الشامل"),
          QStringLiteral("Periodontal Therapy & Hygiene Protocol"),
          QStringLiteral("تشمل: غسول فموي مطهر ومضاد حيوي متخصص للبكتيريا اللاهوائية في الجيوب اللثوية."),
          {{QStringLiteral("Chlorhexidine 0.12% Mouthwash"), QStringLiteral("15ml Rinse"), QStringLiteral("Twice Daily"),
@@ -35,7 +41,8 @@ QString orderSetFailureText(const OrderSetResult &result, bool isArabic)
 {
     const QString separator = isArabic ? QStringLiteral("، ") : QStringLiteral(", ");
     QString text = QStringLiteral("فشل تطبيق الباقة");
-    text += (isArabic ? QStringLiteral(" — لم يُضف: ") : QStringLiteral(" — not added: ")) + result.failed.join(separator);
+    text +=
+        (isArabic ? QStringLiteral(" — لم يُضف: ") : QStringLiteral(" — not added: ")) + result.failed.join(separator);
     if (!result.added.isEmpty())
         text += (isArabic ? QStringLiteral(" — أُضيف: ") : QStringLiteral(" — added: ")) + result.added.join(separator);
     return text;
@@ -71,8 +78,8 @@ QCoro::Task<OrderSetResult> OrderSetsController::applyOrderSetTask(QString key)
             result.added.append(drug.name);
             continue;
         }
-        const bool added = co_await workspace->addPrescription(
-            prescriptionItem(drug.name, drug.dose, drug.frequency, drug.duration));
+        const bool added =
+            co_await workspace->addPrescription(prescriptionItem(drug.name, drug.dose, drug.frequency, drug.duration));
         (added ? result.added : result.failed).append(drug.name);
         if (added && alive)
             m_added.insert(sent);

@@ -23,7 +23,7 @@ QList<ChoiceOption> SickLeaveController::dayChoices()
 QString SickLeaveController::issuePath(int appointmentId)
 {
     return QStringLiteral("api/doctor/workspace/") + QString::number(appointmentId)
-           + QStringLiteral("/quick-sick-leave/");
+        + QStringLiteral("/quick-sick-leave/");
 }
 
 QCoro::Task<bool> SickLeaveController::issueSickLeaveTask(int days, QString reason)
@@ -37,20 +37,21 @@ QCoro::Task<bool> SickLeaveController::issueSickLeaveTask(int days, QString reas
     SnackBar &snackBar = AppScope::instance().get<SnackBar>();
     if (!outcome->accepted()) {
         // A failed request shows its own text; a refusing reply its message.
-        snackBar.showError(QStringLiteral("خطأ: ")
-                           + (outcome->reply ? textOf(*outcome->reply, {"message"}, refusedText())
-                                             : outcome->failureText()));
+        snackBar.showError(
+            QStringLiteral("خطأ: ")
+            + (outcome->reply ? textOf(*outcome->reply, {"message"}, refusedText()) : outcome->failureText()));
         co_return false;
     }
     emit closeRequested();
-    const QString text = QStringLiteral("تم إصدار إجازة مرضية لمدة ") + QString::number(days)
-                         + QStringLiteral(" أيام بنجاح!");
+    const QString text =
+        QStringLiteral("تم إصدار إجازة مرضية لمدة ") + QString::number(days) + QStringLiteral(" أيام بنجاح!");
     const Json *data = firstPresent(*outcome->reply, {"data"});
     const auto printUrl = data ? textOf(*data, {"print_url"}) : std::nullopt;
     if (printUrl && !printUrl->trimmed().isEmpty()) {
         const QUrl link(printUrl->trimmed(), QUrl::StrictMode);
-        snackBar.showWithAction(text, SnackBar::successColour(), QStringLiteral("طباعة التقرير"),
-                                [link] { openSickLeaveCertificate(link); }, SnackBar::defaultDurationMs);
+        snackBar.showWithAction(
+            text, SnackBar::successColour(), QStringLiteral("طباعة التقرير"),
+            [link] { openSickLeaveCertificate(link); }, SnackBar::defaultDurationMs);
     } else {
         snackBar.showSuccess(text);
     }

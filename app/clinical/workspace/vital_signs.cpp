@@ -83,9 +83,27 @@ bool VitalSigns::hasStripReading() const
     return temperature || bpText || pulseRate || spo2 || weightKg || bloodGlucose;
 }
 
-QVariant VitalSigns::temperatureValue() const { return orNullVariant(temperature); }
-QVariant VitalSigns::bpTextValue() const { return orNullVariant(bpText); }
-QVariant VitalSigns::pulseRateValue() const { return orNullVariant(pulseRate); }
-QVariant VitalSigns::spo2Value() const { return orNullVariant(spo2); }
-QVariant VitalSigns::weightKgValue() const { return orNullVariant(weightKg); }
-QVariant VitalSigns::bloodGlucoseValue() const { return orNullVariant(bloodGlucose); }
+QVariant VitalSigns::temperatureValue() const
+{
+    return orNullVariant(temperature);
+}
+QVariant VitalSigns::bpTextValue() const
+{
+    return orNullVariant(bpText);
+}
+QVariant VitalSigns::pulseRateValue() const
+{
+    return orNullVariant(pulseRate);
+}
+QVariant VitalSigns::spo2Value() const
+{
+    return orNullVariant(spo2);
+}
+QVariant VitalSigns::weightKgValue() const
+{
+    return orNullVariant(weightKg);
+}
+QVariant VitalSigns::bloodGlucoseValue() const
+{
+    return orNullVariant(bloodGlucose);
+}

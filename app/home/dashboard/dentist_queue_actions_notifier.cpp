@@ -3,13 +3,13 @@
 #include <QPointer>
 #include <stdexcept>
 
+#include "core/app_scope.h"
+#include "data/registered_patients_provider.h"
 #include "doctor_today_provider.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
 #include "reception/front_desk/front_desk_repository.h"
-#include "data/registered_patients_provider.h"
-#include "core/app_scope.h"
 
 namespace {
 // The application's own refusal of a reply: the server's message or a default.
@@ -127,7 +127,7 @@ QCoro::Task<bool> DentistQueueActionsNotifier::enqueueRegisteredPatientTask(QStr
         QStringLiteral("api/appointments/"), std::move(body),
         [](const ApiResponse &reply) {
             return reply.body.is_null() || isSuccessEnvelope(reply.body)
-                   || (reply.status == 201 && !isFailureEnvelope(reply.body));
+                || (reply.status == 201 && !isFailureEnvelope(reply.body));
         },
         QStringLiteral("فشل إدراج المريض في الطابور"));
 }

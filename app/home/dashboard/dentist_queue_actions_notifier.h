@@ -9,10 +9,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QQmlEngine>
 #include <QSet>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 

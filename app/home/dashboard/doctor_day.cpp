@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "net/reply_envelope.h"
 #include "data/reply_lists.h"
+#include "net/reply_envelope.h"
 
 namespace {
 // A whole number that fits the int the screens use; anything else reads as 0.
@@ -16,8 +16,7 @@ int smallIntOf(const Json &object, JsonKeys keys)
 }
 
 // The first present key of the patient object, then of the appointment itself.
-std::optional<QString> patientText(const Json &patient, JsonKeys patientKeys, const Json &appointment,
-                                   JsonKeys topKeys)
+std::optional<QString> patientText(const Json &patient, JsonKeys patientKeys, const Json &appointment, JsonKeys topKeys)
 {
     if (auto text = textOf(patient, patientKeys))
         return text;
@@ -58,8 +57,8 @@ DoctorDayAppointment DoctorDayAppointment::fromJson(const Json &object)
     DoctorDayAppointment appointment;
     appointment.appointmentId = smallIntOf(object, {"appointment_id", "id"});
     appointment.queueNumber = smallIntOf(object, {"queue_number"});
-    appointment.patientId =
-        patientText(patient, {"id", "patient_id"}, object, {"patient_pk", "patient_id"}).value_or(appointment.patientId);
+    appointment.patientId = patientText(patient, {"id", "patient_id"}, object, {"patient_pk", "patient_id"})
+                                .value_or(appointment.patientId);
     appointment.patientName =
         patientText(patient, {"full_name"}, object, {"patient_name"}).value_or(appointment.patientName);
     appointment.patientPhone =

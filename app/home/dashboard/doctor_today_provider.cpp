@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
-#include "core/app_scope.h"
 
 DoctorTodayProvider::DoctorTodayProvider(AppScope &scope) : m_client(apiClientProvider())
 {

@@ -1,7 +1,7 @@
 #include "home_patient_cards.h"
 
-#include "data/registered_patients_provider.h"
 #include "core/app_scope.h"
+#include "data/registered_patients_provider.h"
 
 RegisteredPatientCard RegisteredPatientCard::fromJson(const Json &patient)
 {

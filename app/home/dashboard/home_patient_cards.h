@@ -7,9 +7,9 @@
 //   HomePatientCards.cards[0].hasId
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QQmlEngine>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 

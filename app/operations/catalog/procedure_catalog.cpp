@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "core/app_scope.h"
+#include "data/reply_lists.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "data/reply_lists.h"
 
 namespace {
 const QString catalogPath = QStringLiteral("api/dental/catalog/procedures/");

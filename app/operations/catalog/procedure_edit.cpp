@@ -1,9 +1,9 @@
 #include "procedure_edit.h"
 
 #include "core/app_scope.h"
+#include "data/typed_number.h"
 #include "reception/front_desk/front_desk_state.h"
 #include "ui/snack_bar.h"
-#include "data/typed_number.h"
 
 std::optional<Json> procedureSaveBody(const std::optional<ProcedureCatalogItem> &edited, const ProcedureForm &form)
 {

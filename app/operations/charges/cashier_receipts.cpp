@@ -1,16 +1,16 @@
 #include "cashier_receipts.h"
 
 #include <QPointer>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "core/app_scope.h"
 #include "data/money.h"
+#include "data/typed_number.h"
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
 #include "ui/snack_bar.h"
-#include "data/typed_number.h"
 
 namespace {
 // Posts one cashier write: none when it was taken (any 2xx whose body does
@@ -69,8 +69,8 @@ std::optional<double> typedPositiveAmount(const QString &text)
 QList<ChoiceOption> AdHocChargeController::categories()
 {
     return choiceOptions({{"diagnostic", "فحوصات وأشعة تشخيصية"},
-                    {"supply_surgical", "مستلزمات جراحية إضافية"},
-                    {"procedure_minor", "إجراء عيادي مباشر"}});
+                          {"supply_surgical", "مستلزمات جراحية إضافية"},
+                          {"procedure_minor", "إجراء عيادي مباشر"}});
 }
 
 QCoro::Task<bool> AdHocChargeController::submitAdHocChargeTask(QString appointmentText, QString itemName,
@@ -101,7 +101,8 @@ QCoro::QmlTask AdHocChargeController::submitAdHocCharge(const QString &appointme
 
 QList<ChoiceOption> AdvanceDepositController::paymentMethods()
 {
-    return choiceOptions({{"cash", "نقداً (كاش الصندوق)"}, {"kuraimi", "إيداع بنك الكريمي"}, {"jawali", "محفظة جوالي / كاش"}});
+    return choiceOptions(
+        {{"cash", "نقداً (كاش الصندوق)"}, {"kuraimi", "إيداع بنك الكريمي"}, {"jawali", "محفظة جوالي / كاش"}});
 }
 
 QCoro::Task<bool> AdvanceDepositController::submitAdvanceDepositTask(QString patientText, QString amountText,

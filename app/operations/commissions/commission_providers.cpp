@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "core/app_scope.h"
-#include "net/reply_envelope.h"
 #include "data/record_reading.h"
+#include "net/reply_envelope.h"
 
 namespace {
 const QString actionsPath = QStringLiteral("dental_financial/commissions/ajax/");
@@ -159,15 +159,15 @@ void refreshCommissions()
 void CommissionFormController::commitManualSplit(const QVariantMap &fields)
 {
     const FormReading<ManualSplitInput> read = readManualSplitForm(fields, true);
-    if (read.input && !m_busy)
-        [[maybe_unused]] auto running = follow(commissionActionsProvider().saveManualSplit(*read.input));
+    if (read.input && !m_busy) [[maybe_unused]]
+        auto running = follow(commissionActionsProvider().saveManualSplit(*read.input));
 }
 
 void CommissionFormController::commitCommissionPlan(const QVariantMap &fields)
 {
     const FormReading<CommissionPlanInput> read = readCommissionPlanForm(fields, true);
-    if (read.input && !m_busy)
-        [[maybe_unused]] auto running = follow(commissionActionsProvider().saveCommissionPlan(*read.input));
+    if (read.input && !m_busy) [[maybe_unused]]
+        auto running = follow(commissionActionsProvider().saveCommissionPlan(*read.input));
 }
 
 QCoro::Task<void> CommissionFormController::follow(QCoro::Task<bool> save)

@@ -18,9 +18,9 @@
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
-#include "data/back_office_action.h"
 #include "commission_forms.h"
 #include "commission_records.h"
+#include "data/back_office_action.h"
 #include "data/json_load.h"
 
 class AppScope;

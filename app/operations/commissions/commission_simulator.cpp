@@ -28,9 +28,8 @@ QCoro::Task<void> CommissionSimulator::preview(QVariantMap fields)
     bool failed = false;
     try {
         RequestBody body = splitPreviewBody(input);
-        const ApiResponse reply =
-            co_await apiClientProvider().post(QStringLiteral("dental_financial/commissions/ajax/preview-split/"),
-                                              std::move(body));
+        const ApiResponse reply = co_await apiClientProvider().post(
+            QStringLiteral("dental_financial/commissions/ajax/preview-split/"), std::move(body));
         if (isSuccessEnvelope(reply.body)) {
             const Json *data = firstPresent(reply.body, {"data"});
             if (data && data->is_object())

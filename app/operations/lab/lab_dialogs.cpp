@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QPointer>
 
-#include "lab_providers.h"
 #include "data/money.h"
 #include "data/typed_number.h"
+#include "lab_providers.h"
 
 namespace {
 int dayKey(QDate date)
@@ -95,9 +95,9 @@ QList<ChoiceOption> LabWorkOrderForm::catalogOptions() const
     if (const std::optional<LabPartner> partner = chosenPartner())
         for (const LabCatalogItem &item : partner->catalogItems)
             if (item.hasId)
-                options.append({item.id, item.name + QStringLiteral(" (") + item.substrateDisplay
-                                             + QStringLiteral(") - ") + wholeAmountText(item.labBaseCostYer)
-                                             + QStringLiteral(" YER")});
+                options.append({item.id,
+                                item.name + QStringLiteral(" (") + item.substrateDisplay + QStringLiteral(") - ")
+                                    + wholeAmountText(item.labBaseCostYer) + QStringLiteral(" YER")});
     return options;
 }
 

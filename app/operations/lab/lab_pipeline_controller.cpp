@@ -1,7 +1,7 @@
 #include "lab_pipeline_controller.h"
 
-#include "lab_providers.h"
 #include "data/money.h"
+#include "lab_providers.h"
 
 LabSummary labSummary(const QList<LabOrder> &orders)
 {

@@ -8,7 +8,7 @@ const QString loadFailure = QStringLiteral("خطأ أثناء تحميل الط�
 QString labOrderPath(qint64 orderId, const char *action)
 {
     return QStringLiteral("api/dental/lab-orders/") + QString::number(orderId) + u'/' + QString::fromLatin1(action)
-           + u'/';
+        + u'/';
 }
 
 std::optional<Json> readOrdersReply(const Json &body)
@@ -29,11 +29,11 @@ std::function<void()> reloadOrdersOf(qint64 patientId)
 
 PatientLabOrdersProvider::PatientLabOrdersProvider(AppScope &scope)
     : JsonLoadFamily(
-          scope,
-          [](qint64 patientId) {
-              return QStringLiteral("api/dental/patient/") + QString::number(patientId) + QStringLiteral("/lab-orders/");
-          },
-          readOrdersReply, loadFailure)
+        scope,
+        [](qint64 patientId) {
+            return QStringLiteral("api/dental/patient/") + QString::number(patientId) + QStringLiteral("/lab-orders/");
+        },
+        readOrdersReply, loadFailure)
 {
 }
 

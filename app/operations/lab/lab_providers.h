@@ -15,8 +15,8 @@
 #include <QCoro/QCoroTask>
 
 #include "data/back_office_action.h"
-#include "lab_records.h"
 #include "data/json_load.h"
+#include "lab_records.h"
 
 class AppScope;
 

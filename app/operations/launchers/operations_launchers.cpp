@@ -1,8 +1,8 @@
 #include "operations_launchers.h"
 
 #include "core/app_scope.h"
-#include "operations/stores/stock_providers.h"
 #include "operations/stores/stock_form_controller.h"
+#include "operations/stores/stock_providers.h"
 #include "ui/locale_notifier.h"
 #include "ui/overlays.h"
 #include "ui/snack_bar.h"

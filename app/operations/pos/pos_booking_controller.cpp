@@ -6,14 +6,14 @@
 
 #include "core/app_scope.h"
 #include "data/money.h"
+#include "data/reply_lists.h"
+#include "data/typed_number.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "data/reply_lists.h"
 #include "reception/front_desk/front_desk_notifier.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
-#include "data/typed_number.h"
 
 namespace {
 QList<Json> objectsOf(const Json *list)
@@ -39,7 +39,7 @@ QCoro::Task<Json> loadedBody(QString path)
 QString doctorLabel(const Json &doctor)
 {
     return QStringLiteral("د. ") + textOf(doctor, {"full_name", "name"}, QString()) + QStringLiteral(" (")
-           + textOf(doctor, {"specialization_display"}, QStringLiteral("طب أسنان")) + QStringLiteral(")");
+        + textOf(doctor, {"specialization_display"}, QStringLiteral("طب أسنان")) + QStringLiteral(")");
 }
 
 std::optional<int> readableId(const Json &object)
@@ -98,8 +98,8 @@ QList<PosProcedureRow> PosBookingController::procedureRows() const
     QList<PosProcedureRow> rows;
     for (qsizetype row = 0; row < m_procedures.size(); ++row) {
         const Procedure &procedure = m_procedures.at(row);
-        rows.append({procedure.title, moneyWhole(procedure.fee), procedure.id.has_value(),
-                     m_tickedRows.contains(int(row))});
+        rows.append(
+            {procedure.title, moneyWhole(procedure.fee), procedure.id.has_value(), m_tickedRows.contains(int(row))});
     }
     return rows;
 }
@@ -130,7 +130,7 @@ QString PosBookingController::totalWords() const
 bool PosBookingController::canSubmit() const
 {
     return !m_loading && !busy() && m_chosenDoctorId && m_feeError.isEmpty()
-           && firstPresent(m_patient, {"patient_id", "id"});
+        && firstPresent(m_patient, {"patient_id", "id"});
 }
 
 void PosBookingController::loadPosCatalogs()
@@ -245,7 +245,8 @@ QCoro::Task<bool> PosBookingController::submitPosBookingTask(QString complaint)
     bool booked = false;
     std::exception_ptr failure;
     try {
-        const ApiResponse reply = co_await apiClientProvider().post(QStringLiteral("api/appointments/"), std::move(body));
+        const ApiResponse reply =
+            co_await apiClientProvider().post(QStringLiteral("api/appointments/"), std::move(body));
         if (isFailureEnvelope(reply.body))
             throw ApiError(ApiError::Kind::badResponse, QStringLiteral("the booking reply reports a failure"), reply);
         booked = !reply.body.is_null() && (isSuccessEnvelope(reply.body) || reply.status == 200 || reply.status == 201);
@@ -266,8 +267,8 @@ QCoro::Task<bool> PosBookingController::submitPosBookingTask(QString complaint)
     if (!booked)
         co_return false;
     emit closeRequested();
-    if (auto desk = AppScope::instance().leasedIfAlive<FrontDeskNotifier>())
-        [[maybe_unused]] auto reload = desk->refreshFrontDeskTask();
+    if (auto desk = AppScope::instance().leasedIfAlive<FrontDeskNotifier>()) [[maybe_unused]]
+        auto reload = desk->refreshFrontDeskTask();
     snackBar.show(QStringLiteral("✅ تم استلام ") + wholeAmountText(bookedTotal)
                       + QStringLiteral(" ريال وحجز دور المريض بنجاح!"),
                   SnackBar::successColour(), SnackBar::defaultDurationMs, SnackBarEmphasis{.bold = true});

@@ -7,15 +7,11 @@ import app
 // with an id are offered.
 OpsActionDialog {
     id: dialog
-    // [{ itemId, name, quantity, unitOfMeasure }] of the store, unfiltered.
-    required property var items
+    // The store's stock items as choices (StockListModel.requisitionItems), unfiltered.
+    required property list<choiceOption> items
     required property int storeId
     readonly property bool isArabic: AppLocale.isArabic
-    readonly property var entries: items.map(item => ({
-        value: item.itemId,
-        label: item.name + " (المتوفر: " + Math.round(item.quantity) + " " + item.unitOfMeasure + ")"
-    }))
-    property var itemId: entries.length > 0 ? entries[0].value : undefined
+    property var itemId: items.length > 0 ? items[0].value : undefined
 
     badgeIcon: "outbox"
     badgeTone: AppTheme.primary
@@ -39,7 +35,7 @@ OpsActionDialog {
         objectName: "materialBox"
         Layout.fillWidth: true
         label: dialog.isArabic ? "المادة السنية المطلوبة *" : "Dental Material *"
-        model: dialog.entries
+        model: dialog.items
         value: dialog.itemId
         onChosen: value => dialog.itemId = value
     }

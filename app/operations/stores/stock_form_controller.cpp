@@ -63,8 +63,8 @@ void StockFormController::issueRequisition(const QVariantMap &fields, int storeI
         const bool saved = co_await wmsActionsProvider().issueRequisition(storeId, std::move(lines), input.purpose);
         co_return Outcome{saved, {}};
     };
-    [[maybe_unused]] auto running =
-        follow(send(*read.input, storeId), isArabic ? QStringLiteral("تم صرف ونقل المواد وخصم الرصيد بنجاح")
+    [[maybe_unused]] auto running = follow(send(*read.input, storeId),
+                                           isArabic ? QStringLiteral("تم صرف ونقل المواد وخصم الرصيد بنجاح")
                                                     : QStringLiteral("Requisition dispatched & stock adjusted!"));
 }
 
@@ -77,8 +77,9 @@ void StockFormController::createStore(const QVariantMap &fields, bool isArabic)
         const bool saved = co_await wmsActionsProvider().createStore(std::move(request));
         co_return Outcome{saved, {}};
     };
-    [[maybe_unused]] auto running = follow(send(*request), isArabic ? QStringLiteral("تم إنشاء موقع التخزين بنجاح")
-                                                                    : QStringLiteral("Store location created!"));
+    [[maybe_unused]] auto running =
+        follow(send(*request),
+               isArabic ? QStringLiteral("تم إنشاء موقع التخزين بنجاح") : QStringLiteral("Store location created!"));
 }
 
 void StockFormController::submitStockIntake(const QVariantMap &fields, int storeId, bool isArabic)
@@ -88,7 +89,8 @@ void StockFormController::submitStockIntake(const QVariantMap &fields, int store
         return;
     auto send = [](StockIntakeRequest request, bool isArabic) -> QCoro::Task<Outcome> {
         try {
-            QString failureText = isArabic ? QStringLiteral("فشل إيداع الصنف المخزني") : QStringLiteral("Stock intake failed");
+            QString failureText =
+                isArabic ? QStringLiteral("فشل إيداع الصنف المخزني") : QStringLiteral("Stock intake failed");
             Json body = stockIntakeBody(request);
             co_await postStockWrite(stockIntakePath(), std::move(body), std::move(failureText));
             co_return Outcome{true, {}};
@@ -96,9 +98,9 @@ void StockFormController::submitStockIntake(const QVariantMap &fields, int store
             co_return Outcome{false, mapErrorToMessage(std::current_exception(), isArabic)};
         }
     };
-    [[maybe_unused]] auto running =
-        follow(send(*read.input, isArabic), isArabic ? QStringLiteral("تم إيداع الصنف المخزني في عهدة الكرسي بنجاح!")
-                                                     : QStringLiteral("Stock lot ingested successfully!"));
+    [[maybe_unused]] auto running = follow(send(*read.input, isArabic),
+                                           isArabic ? QStringLiteral("تم إيداع الصنف المخزني في عهدة الكرسي بنجاح!")
+                                                    : QStringLiteral("Stock lot ingested successfully!"));
 }
 
 void StockFormController::submitStockWriteOff(const QVariantMap &fields, int itemId, const QString &itemName)

@@ -58,7 +58,9 @@ std::optional<NewStoreRequest> readNewStoreForm(const QVariantMap &fields)
     const QString code = read.trimmed("code");
     if (name.isEmpty() || code.isEmpty())
         return std::nullopt;
-    return NewStoreRequest{.name = name, .code = code.toUpper(), .storeType = chosen(read, "storeType", "chair_room"),
+    return NewStoreRequest{.name = name,
+                           .code = code.toUpper(),
+                           .storeType = chosen(read, "storeType", "chair_room"),
                            .roomOrChairNumber = read.trimmed("room")};
 }
 
@@ -97,5 +99,5 @@ QString wholeQuantityText(double quantity)
 QString writeOffReport(double quantity, const QString &itemName)
 {
     return QStringLiteral("تم توثيق إتلاف/خصم ") + QString::fromUtf8(compactJson(Json(double(quantity))))
-           + QStringLiteral(" من صنف \"") + itemName + QStringLiteral("\" وضبط الرصيد.");
+        + QStringLiteral(" من صنف \"") + itemName + QStringLiteral("\" وضبط الرصيد.");
 }

@@ -2,8 +2,9 @@
 
 #include "stock_providers.h"
 
-bool matchesStockFilters(const StockItem &item, const QString &search, const QString &category,
-                         WmsFilterStatus status)
+#include <cmath>
+
+bool matchesStockFilters(const StockItem &item, const QString &search, const QString &category, WmsFilterStatus status)
 {
     const QString needle = search.trimmed().toLower();
     if (!needle.isEmpty() && !item.name.toLower().contains(needle) && !item.batchNumber.toLower().contains(needle))
@@ -30,28 +31,41 @@ QVariant StockListModel::data(const QModelIndex &index, int role) const
         return {};
     const StockItem &item = m_items.at(m_rows.at(index.row()));
     switch (role) {
-    case ItemIdRole: return item.id ? QVariant(*item.id) : QVariant();
-    case HasIdRole: return item.id.has_value();
-    case NameRole: return item.name;
-    case CategoryRole: return item.category;
-    case BatchRole: return item.batchNumber;
-    case QuantityRole: return item.quantity;
-    case UnitRole: return item.unitOfMeasure;
-    case UnitCostRole: return item.unitCost;
-    case MinimumRole: return item.minimumStock;
-    case ExpiryRole: return item.expiryDate.value_or(QString());
-    case ExpiredRole: return item.isExpired;
-    case LowStockRole: return item.isLowStock;
-    default: return {};
+    case ItemIdRole:
+        return item.id ? QVariant(*item.id) : QVariant();
+    case HasIdRole:
+        return item.id.has_value();
+    case NameRole:
+        return item.name;
+    case CategoryRole:
+        return item.category;
+    case BatchRole:
+        return item.batchNumber;
+    case QuantityRole:
+        return item.quantity;
+    case UnitRole:
+        return item.unitOfMeasure;
+    case UnitCostRole:
+        return item.unitCost;
+    case MinimumRole:
+        return item.minimumStock;
+    case ExpiryRole:
+        return item.expiryDate.value_or(QString());
+    case ExpiredRole:
+        return item.isExpired;
+    case LowStockRole:
+        return item.isLowStock;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> StockListModel::roleNames() const
 {
-    return {{ItemIdRole, "itemId"}, {HasIdRole, "hasId"}, {NameRole, "name"}, {CategoryRole, "category"},
-            {BatchRole, "batchNumber"}, {QuantityRole, "quantity"}, {UnitRole, "unitOfMeasure"},
-            {UnitCostRole, "unitCost"}, {MinimumRole, "minimumStock"}, {ExpiryRole, "expiryDate"},
-            {ExpiredRole, "isExpired"}, {LowStockRole, "isLowStock"}};
+    return {{ItemIdRole, "itemId"},      {HasIdRole, "hasId"},       {NameRole, "name"},
+            {CategoryRole, "category"},  {BatchRole, "batchNumber"}, {QuantityRole, "quantity"},
+            {UnitRole, "unitOfMeasure"}, {UnitCostRole, "unitCost"}, {MinimumRole, "minimumStock"},
+            {ExpiryRole, "expiryDate"},  {ExpiredRole, "isExpired"}, {LowStockRole, "isLowStock"}};
 }
 
 void StockListModel::setStoreId(const QVariant &storeId)
@@ -168,15 +182,16 @@ QStringList StockListModel::categories() const
     return categories;
 }
 
-QVariantList StockListModel::requisitionItems() const
+QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items)
 {
-    QVariantList items;
-    for (const StockItem &item : m_items)
-        if (item.id)
-            items.append(QVariantMap{{QStringLiteral("itemId"), *item.id}, {QStringLiteral("name"), item.name},
-                                     {QStringLiteral("quantity"), item.quantity},
-                                     {QStringLiteral("unitOfMeasure"), item.unitOfMeasure}});
-    return items;
+    QList<ChoiceOption> options;
+    for (const StockItem &item : items)
+        if (item.id) {
+            const QString onHand = QString::number(std::floor(item.quantity + 0.5), 'f', 0);
+            options.append(
+                {*item.id, item.name + QStringLiteral(" (المتوفر: ") + onHand + u' ' + item.unitOfMeasure + u')'});
+        }
+    return options;
 }
 
 void StockListModel::reload()

@@ -11,9 +11,9 @@
 #include <QMetaObject>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 
+#include "data/choice_option.h"
 #include "stock_records.h"
 
 class StoreStockProvider;
@@ -21,8 +21,12 @@ class StoreStockProvider;
 // The search (trimmed, lower-cased) is found in the name or the batch number;
 // a category other than "all" must equal the item's; the status requires
 // the low-stock or expired flag.
-bool matchesStockFilters(const StockItem &item, const QString &search, const QString &category,
-                         WmsFilterStatus status);
+bool matchesStockFilters(const StockItem &item, const QString &search, const QString &category, WmsFilterStatus status);
+
+// The requisition's material choices: one per item with an id, valued by the
+// id and labelled with the name, the quantity on hand rounded to a whole
+// number (halves up) and the unit: "Lidocaine (المتوفر: 180 carpule)".
+QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items);
 
 class StockListModel : public KeptRowsListModel
 {
@@ -43,13 +47,23 @@ class StockListModel : public KeptRowsListModel
     Q_PROPERTY(int lowStockCount READ lowStockCount NOTIFY stockChanged)
     Q_PROPERTY(int expiredCount READ expiredCount NOTIFY stockChanged)
     Q_PROPERTY(QStringList categories READ categories NOTIFY stockChanged)
-    // [{ itemId, name, quantity, unitOfMeasure }] of every item with an id.
-    Q_PROPERTY(QVariantList requisitionItems READ requisitionItems NOTIFY stockChanged)
+    // requisitionOptions of every stock item, whatever the filters.
+    Q_PROPERTY(QList<ChoiceOption> requisitionItems READ requisitionItems NOTIFY stockChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY rowsChanged)
 public:
     enum Role {
-        ItemIdRole = Qt::UserRole + 1, HasIdRole, NameRole, CategoryRole, BatchRole, QuantityRole, UnitRole,
-        UnitCostRole, MinimumRole, ExpiryRole, ExpiredRole, LowStockRole
+        ItemIdRole = Qt::UserRole + 1,
+        HasIdRole,
+        NameRole,
+        CategoryRole,
+        BatchRole,
+        QuantityRole,
+        UnitRole,
+        UnitCostRole,
+        MinimumRole,
+        ExpiryRole,
+        ExpiredRole,
+        LowStockRole
     };
 
     explicit StockListModel(QObject *parent = nullptr);
@@ -76,7 +90,7 @@ public:
     int lowStockCount() const;
     int expiredCount() const;
     QStringList categories() const;
-    QVariantList requisitionItems() const;
+    QList<ChoiceOption> requisitionItems() const { return requisitionOptions(m_items); }
 
     // Marks the store's stock stale (the pull-down, Refresh, a retry).
     Q_INVOKABLE void reload();

@@ -5,8 +5,8 @@
 #include <QCoro/QCoroSignal>
 
 #include "core/app_scope.h"
-#include "net/reply_envelope.h"
 #include "data/record_reading.h"
+#include "net/reply_envelope.h"
 
 StoresProvider::StoresProvider(AppScope &scope)
     : RecordListLoad(storesListPath(), QStringLiteral("تعذر تحميل مواقع التخزين"))
@@ -24,8 +24,8 @@ QList<ChoiceOption> StoresProvider::entries() const
     QList<ChoiceOption> entries;
     for (const StoreLocation &store : stores())
         if (store.id)
-            entries.append({*store.id, store.name + QStringLiteral(" [") + store.code + QStringLiteral("] • ")
-                                           + store.typeLabel});
+            entries.append(
+                {*store.id, store.name + QStringLiteral(" [") + store.code + QStringLiteral("] • ") + store.typeLabel});
     return entries;
 }
 
@@ -97,8 +97,11 @@ WmsActionsNotifier *WmsActionsNotifier::create(QQmlEngine *engine, QJSEngine *js
 QCoro::Task<bool> WmsActionsNotifier::adjustStock(int itemId, double quantity, QString adjustmentType,
                                                   QString reasonCode, int storeId)
 {
-    const StockAdjustRequest request{.itemId = itemId, .quantity = quantity, .adjustmentType = std::move(adjustmentType),
-                                     .reason = std::move(reasonCode), .notes = QString()};
+    const StockAdjustRequest request{.itemId = itemId,
+                                     .quantity = quantity,
+                                     .adjustmentType = std::move(adjustmentType),
+                                     .reason = std::move(reasonCode),
+                                     .notes = QString()};
     BackOfficeAction action{stockAdjustPath(), stockAdjustBody(request), QStringLiteral("فشل تعديل الرصيد"),
                             [storeId] { invalidateStoreStock(storeId); }, acceptsStockWriteWithBody};
     co_return co_await m_state.run(std::move(action));
@@ -170,7 +173,7 @@ QCoro::Task<bool> loadWhenMissing(JsonLoad &load)
         load.ensureLoaded();
     while (alive && load.isLoading())
         co_await qCoro(&load, &JsonLoad::changed);
-    co_return alive && load.loaded();
+    co_return alive &&load.loaded();
 }
 
 QCoro::Task<std::optional<int>> resolveShownStoreId()

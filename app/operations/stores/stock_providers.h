@@ -176,8 +176,7 @@ public:
 
     BackOfficeActionState *state() { return &m_state; }
 
-    QCoro::Task<bool> adjustStock(int itemId, double quantity, QString adjustmentType, QString reasonCode,
-                                  int storeId);
+    QCoro::Task<bool> adjustStock(int itemId, double quantity, QString adjustmentType, QString reasonCode, int storeId);
     QCoro::Task<bool> issueRequisition(int storeId, QList<RequisitionLine> items, QString purpose);
     QCoro::Task<bool> createStore(NewStoreRequest request);
     QCoro::Task<bool> seedTurnkeySuppliesTask(int storeId);

@@ -84,5 +84,6 @@ StockItem StockItem::fromJson(const Json &object, const QDateTime &now)
 
 QString wmsFilterStatusText(WmsFilterStatus status)
 {
-    return QStringLiteral("WmsFilterStatus.") + QString::fromLatin1(QMetaEnum::fromType<WmsFilterStatus>().valueToKey(status));
+    return QStringLiteral("WmsFilterStatus.")
+        + QString::fromLatin1(QMetaEnum::fromType<WmsFilterStatus>().valueToKey(status));
 }

@@ -55,8 +55,11 @@ Json stockAdjustBody(const StockAdjustRequest &request)
 
 StockAdjustRequest stockSubtraction(int itemId, double quantity, QString reason, QString notes)
 {
-    return {.itemId = itemId, .quantity = quantity, .adjustmentType = QStringLiteral("SUB"),
-            .reason = std::move(reason), .notes = std::move(notes)};
+    return {.itemId = itemId,
+            .quantity = quantity,
+            .adjustmentType = QStringLiteral("SUB"),
+            .reason = std::move(reason),
+            .notes = std::move(notes)};
 }
 
 Json requisitionBody(int sourceStoreId, const QList<RequisitionLine> &items, const QString &purpose)

@@ -17,7 +17,7 @@ ScrollView {
 
     readonly property var shift: state ? CashierTill.shiftCard(state) : ({})
     readonly property bool shiftOpen: shift.idText !== undefined
-    readonly property var bills: state ? CashierTill.billRows(state) : []
+    readonly property list<tillBillRow> bills: state ? CashierTill.billRows(state) : []
 
     function openShift() {
         const typed = floatField.text
@@ -151,8 +151,8 @@ ScrollView {
             model: tab.bills
             delegate: AppCard {
                 id: billCard
-                required property var modelData
-                readonly property bool collecting: modelData.billId !== undefined && tab.desk
+                required property tillBillRow modelData
+                readonly property bool collecting: modelData.hasBillId && tab.desk
                                                    && tab.desk.busyTasks.indexOf(modelData.billId) >= 0
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
@@ -189,7 +189,7 @@ ScrollView {
                         tone: AppTheme.secondary
                         iconName: "payments"
                         text: tab.isArabic ? "تحصيل نقدي" : "Collect"
-                        enabled: billCard.modelData.billId !== undefined && !billCard.collecting
+                        enabled: billCard.modelData.hasBillId && !billCard.collecting
                         busy: billCard.collecting
                         onClicked: tab.desk.collectPendingBill(billCard.modelData.billId)
                     }

@@ -32,17 +32,14 @@ QVariantMap tillShiftCard(const FrontDeskState &state)
     return card;
 }
 
-QVariantList tillBillRows(const FrontDeskState &state)
+QList<TillBillRow> tillBillRows(const FrontDeskState &state)
 {
-    QVariantList rows;
+    QList<TillBillRow> rows;
     for (const Json &bill : state.pendingTasks) {
-        QVariantMap row{
-            {QStringLiteral("title"), textOf(bill, {"patient_name"}, QStringLiteral("مريض"))},
-            {QStringLiteral("subtitle"), textOf(bill, {"task_type"}, QStringLiteral("كشفية")) + QStringLiteral(" • Due: ")
-                                             + moneyAsReceived(received(bill, "expected_amount"))},
-        };
-        insertId(row, "billId", bill);
-        rows.append(row);
+        const std::optional<int> id = integerField(bill, "id");
+        rows.append({id.has_value(), id.value_or(0), textOf(bill, {"patient_name"}, QStringLiteral("مريض")),
+                     textOf(bill, {"task_type"}, QStringLiteral("كشفية")) + QStringLiteral(" • Due: ")
+                         + moneyAsReceived(received(bill, "expected_amount"))});
     }
     return rows;
 }

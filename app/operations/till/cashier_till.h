@@ -7,8 +7,9 @@
 //   readonly property var shift: CashierTill.shiftCard(desk.state)
 #pragma once
 
+#include <QList>
 #include <QObject>
-#include <QVariantList>
+#include <QString>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 
@@ -19,9 +20,28 @@ class AppScope;
 // None without a shift; else { idText, shiftId (an int, absent unless the
 // `id` is an integer), cashierName ("--" when absent), floatText }.
 QVariantMap tillShiftCard(const FrontDeskState &state);
-// Per bill, in list order: { billId (absent unless an integer), title,
-// subtitle }.
-QVariantList tillBillRows(const FrontDeskState &state);
+// One pending bill's row.
+struct TillBillRow {
+    Q_GADGET
+    QML_VALUE_TYPE(tillBillRow)
+    // The bill's `id` when it is an integer; without one it cannot be collected.
+    Q_PROPERTY(bool hasBillId MEMBER hasBillId)
+    Q_PROPERTY(int billId MEMBER billId)
+    // The patient's name, or "مريض".
+    Q_PROPERTY(QString title MEMBER title)
+    // The task type (or "كشفية"), " • Due: " and the expected amount as received.
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+public:
+    bool hasBillId = false;
+    int billId = 0;
+    QString title;
+    QString subtitle;
+
+    bool operator==(const TillBillRow &) const = default;
+};
+
+// One row per bill, in list order.
+QList<TillBillRow> tillBillRows(const FrontDeskState &state);
 
 class CashierTill : public QObject
 {
@@ -34,5 +54,5 @@ public:
 
     // An empty map without a shift.
     Q_INVOKABLE QVariantMap shiftCard(const FrontDeskState &state) const { return tillShiftCard(state); }
-    Q_INVOKABLE QVariantList billRows(const FrontDeskState &state) const { return tillBillRows(state); }
+    Q_INVOKABLE QList<TillBillRow> billRows(const FrontDeskState &state) const { return tillBillRows(state); }
 };

@@ -15,8 +15,9 @@ QString healthPassportLink(bool signedIn, const QString &userId, const QString &
     const auto segment = encodePathSegment(id);
     if (!segment)
         return {};
-    return productionWebAddress() + QStringLiteral("patient/passport/") + *segment + QStringLiteral("?brand=") + brandNameEn
-           + QStringLiteral("&flavor=") + (enterprise ? QStringLiteral("orvane360") : QStringLiteral("orvane"));
+    return productionWebAddress() + QStringLiteral("patient/passport/") + *segment + QStringLiteral("?brand=")
+        + brandNameEn + QStringLiteral("&flavor=")
+        + (enterprise ? QStringLiteral("orvane360") : QStringLiteral("orvane"));
 }
 
 HealthPassport *HealthPassport::create(QQmlEngine *engine, QJSEngine *js)

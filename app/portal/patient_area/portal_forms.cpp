@@ -8,13 +8,13 @@
 #include <exception>
 
 #include "core/app_scope.h"
+#include "data/typed_number.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
 #include "portal_providers.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
-#include "data/typed_number.h"
 
 namespace {
 bool isArabic()
@@ -63,8 +63,9 @@ PortalForm newDependent(const QString &name, const QString &relation, const QStr
     if (!ageText.isEmpty()) {
         const std::optional<double> years = parseTypedNumber(ageText);
         if (!years || *years < 0 || *years > 200)
-            return {std::nullopt, {{QStringLiteral("age"), arabic ? QStringLiteral("أدخل عمراً صحيحاً")
-                                                                  : QStringLiteral("Enter a valid age")}}};
+            return {std::nullopt,
+                    {{QStringLiteral("age"),
+                      arabic ? QStringLiteral("أدخل عمراً صحيحاً") : QStringLiteral("Enter a valid age")}}};
         ageText = QLocale::c().toString(*years, 'g', 15);
     }
     Json body = Json::object();
@@ -179,8 +180,8 @@ QCoro::Task<bool> AddDependentController::saveDependentTask(QString name, QStrin
 {
     const bool arabic = isArabic();
     PortalForm form = newDependent(name, relation, gender, age, arabic);
-    const QString done = arabic ? QStringLiteral("تم إضافة فرد العائلة بنجاح")
-                             : QStringLiteral("Family dependent added successfully");
+    const QString done =
+        arabic ? QStringLiteral("تم إضافة فرد العائلة بنجاح") : QStringLiteral("Family dependent added successfully");
     co_return co_await submit(QStringLiteral("api/patient/family/"), std::move(form), done, familyDependentsProvider());
 }
 
@@ -235,8 +236,7 @@ QCoro::Task<bool> LogDoseController::saveDoseLogTask(QString medication, QString
 {
     const bool arabic = isArabic();
     PortalForm form{newDose(medication, status, notes), {}};
-    const QString done = arabic ? QStringLiteral("تم تسجيل الجرعة بنجاح")
-                             : QStringLiteral("Dose logged successfully");
+    const QString done = arabic ? QStringLiteral("تم تسجيل الجرعة بنجاح") : QStringLiteral("Dose logged successfully");
     co_return co_await submit(QStringLiteral("api/patient/adherence/"), std::move(form), done, adherenceLogProvider());
 }
 

@@ -1,8 +1,8 @@
 #include "portal_launchers.h"
 
 #include "core/app_scope.h"
-#include "portal_records.h"
 #include "data/patient_links.h"
+#include "portal_records.h"
 #include "ui/overlays.h"
 
 namespace {

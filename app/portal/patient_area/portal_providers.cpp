@@ -99,12 +99,30 @@ VaccinationsProvider *VaccinationsProvider::create(QQmlEngine *engine, QJSEngine
     return scopeSingleton<VaccinationsProvider>(engine, js);
 }
 
-MyHealthRecordProvider &myHealthRecordProvider() { return AppScope::instance().get<MyHealthRecordProvider>(); }
-EmergencyIdProvider &emergencyIdProvider() { return AppScope::instance().get<EmergencyIdProvider>(); }
-FamilyDependentsProvider &familyDependentsProvider() { return AppScope::instance().get<FamilyDependentsProvider>(); }
-VitalsLogProvider &vitalsLogProvider() { return AppScope::instance().get<VitalsLogProvider>(); }
-AdherenceLogProvider &adherenceLogProvider() { return AppScope::instance().get<AdherenceLogProvider>(); }
-VaccinationsProvider &vaccinationsProvider() { return AppScope::instance().get<VaccinationsProvider>(); }
+MyHealthRecordProvider &myHealthRecordProvider()
+{
+    return AppScope::instance().get<MyHealthRecordProvider>();
+}
+EmergencyIdProvider &emergencyIdProvider()
+{
+    return AppScope::instance().get<EmergencyIdProvider>();
+}
+FamilyDependentsProvider &familyDependentsProvider()
+{
+    return AppScope::instance().get<FamilyDependentsProvider>();
+}
+VitalsLogProvider &vitalsLogProvider()
+{
+    return AppScope::instance().get<VitalsLogProvider>();
+}
+AdherenceLogProvider &adherenceLogProvider()
+{
+    return AppScope::instance().get<AdherenceLogProvider>();
+}
+VaccinationsProvider &vaccinationsProvider()
+{
+    return AppScope::instance().get<VaccinationsProvider>();
+}
 
 std::optional<QString> dependentDossierPath(const QString &dependentId)
 {
@@ -125,9 +143,8 @@ std::shared_ptr<DependentDossierLoad> dependentDossierProvider(const QString &de
     const std::optional<QString> path = dependentDossierPath(dependentId);
     if (!path)
         return nullptr;
-    return AppScope::instance().get<LeasedFamily<QString, DependentDossierLoad>>().member(dependentId, [&] {
-        return std::make_shared<DependentDossierLoad>(AppScope::instance(), *path);
-    });
+    return AppScope::instance().get<LeasedFamily<QString, DependentDossierLoad>>().member(
+        dependentId, [&] { return std::make_shared<DependentDossierLoad>(AppScope::instance(), *path); });
 }
 
 void DependentDossier::componentComplete()

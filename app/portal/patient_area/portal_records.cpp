@@ -37,8 +37,8 @@ QString ltr(const QString &text)
 QString doseLine(const Json &prescription)
 {
     return shownText(prescription, {"dose"}, QString()) + QStringLiteral(" • ")
-           + shownText(prescription, {"frequency"}, QString()) + QStringLiteral(" • ")
-           + shownText(prescription, {"duration"}, QString());
+        + shownText(prescription, {"frequency"}, QString()) + QStringLiteral(" • ")
+        + shownText(prescription, {"duration"}, QString());
 }
 
 QVariantMap card(const QString &title, const QString &line, const QString &link = QString())
@@ -137,7 +137,7 @@ QVariantMap emergencyCard(const Json &record)
     QString contactLine;
     if (dialable)
         contactLine = name.value_or(QStringLiteral("جهة اتصال الطوارئ")) + QStringLiteral(" (") + ltr(*phone)
-                      + QStringLiteral(")");
+            + QStringLiteral(")");
     else
         contactLine = name.value_or(missing);
     return {{QStringLiteral("bloodGroup"), shownText(record, {"blood_group"}, missing)},
@@ -151,14 +151,15 @@ QVariantMap dependentLink(const Json &entry, bool arabic)
 {
     const Json *nested = firstPresent(entry, {"dependent_patient"});
     const Json &person = nested && nested->is_object() ? *nested : entry;
-    const QString name = shownText(person, {"full_name"}, arabic ? QStringLiteral("فرد العائلة") : QStringLiteral("Dependent"));
+    const QString name =
+        shownText(person, {"full_name"}, arabic ? QStringLiteral("فرد العائلة") : QStringLiteral("Dependent"));
     const QString relation = shownText(entry, {"relation_type_display", "relation_type"},
                                        arabic ? QStringLiteral("تابع") : QStringLiteral("Dependent"));
     const QString id = textOf(person, {"patient_id", "id"}).value_or(QString()).trimmed();
     QString location;
     if (const std::optional<QString> segment = encodePathSegment(id))
         location = QStringLiteral("/dependent-dossier/") + *segment + QStringLiteral("?name=")
-                   + QString::fromLatin1(QUrl::toPercentEncoding(name));
+            + QString::fromLatin1(QUrl::toPercentEncoding(name));
     return {{QStringLiteral("name"), name},
             {QStringLiteral("relation"), relation},
             {QStringLiteral("id"), id},
@@ -189,7 +190,8 @@ QVariantMap vitalReadingCard(const Json &reading, bool arabic)
             {QStringLiteral("colour"), colour},
             {QStringLiteral("valueLine"), line},
             {QStringLiteral("dateLine"),
-             (arabic ? QStringLiteral("التاريخ:") : QStringLiteral("Date:")) + u' ' + ltr(dayOf(reading, {"recorded_at"}))}};
+             (arabic ? QStringLiteral("التاريخ:") : QStringLiteral("Date:")) + u' '
+                 + ltr(dayOf(reading, {"recorded_at"}))}};
 }
 
 QVariantMap doseCard(const Json &entry, bool arabic)
@@ -206,11 +208,12 @@ QVariantMap doseCard(const Json &entry, bool arabic)
     }
     const QString notes = shownText(entry, {"notes"}, QString());
     QString timeLine = (arabic ? QStringLiteral("التوقيت") : QStringLiteral("Time")) + QStringLiteral(": ")
-                       + ltr(dayOf(entry, {"scheduled_time"})) + u' ';
+        + ltr(dayOf(entry, {"scheduled_time"})) + u' ';
     if (!notes.isEmpty())
         timeLine += QStringLiteral("• ") + notes;
     return {{QStringLiteral("title"),
-             shownText(entry, {"medication_name"}, arabic ? QStringLiteral("دواء موصوف") : QStringLiteral("Prescribed Pill"))},
+             shownText(entry, {"medication_name"},
+                       arabic ? QStringLiteral("دواء موصوف") : QStringLiteral("Prescribed Pill"))},
             {QStringLiteral("timeLine"), timeLine},
             {QStringLiteral("state"), state},
             {QStringLiteral("badge"), badge}};
@@ -220,9 +223,9 @@ QVariantMap vaccinationCard(const Json &entry, bool arabic)
 {
     const bool completed = shownText(entry, {"status"}, QStringLiteral("scheduled")) == QStringLiteral("completed");
     const QString line = (arabic ? QStringLiteral("العمر المستهدف:") : QStringLiteral("Target Age:")) + u' '
-                         + shownText(entry, {"recommended_age"}, arabic ? QStringLiteral("الفئة العمرية") : QStringLiteral("Age"))
-                         + QStringLiteral(" • ") + (arabic ? QStringLiteral("الموعد:") : QStringLiteral("Due:")) + u' '
-                         + ltr(shownText(entry, {"due_date"}, QStringLiteral("--")));
+        + shownText(entry, {"recommended_age"}, arabic ? QStringLiteral("الفئة العمرية") : QStringLiteral("Age"))
+        + QStringLiteral(" • ") + (arabic ? QStringLiteral("الموعد:") : QStringLiteral("Due:")) + u' '
+        + ltr(shownText(entry, {"due_date"}, QStringLiteral("--")));
     QString badge;
     if (completed)
         badge = arabic ? QStringLiteral("مكتمل") : QStringLiteral("Received");

@@ -3,10 +3,10 @@
 #include <QJsonDocument>
 #include <QTimer>
 #include <QUrl>
-#include <algorithm>
-#include <utility>
 #include <QWebSocket>
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "core/app_scope.h"
 #include "net/api_client.h"
@@ -31,13 +31,16 @@ ordered_json textOrNull(const QString &text)
 {
     return text.isNull() ? ordered_json(nullptr) : ordered_json(text.toStdString());
 }
-} // namespace
+}  // namespace
 
 CallSignalingClient::CallSignalingClient(QString roomId, QObject *parent) : QObject(parent), m_roomId(std::move(roomId))
 {
 }
 
-CallSignalingClient::~CallSignalingClient() { hangUpCall(); }
+CallSignalingClient::~CallSignalingClient()
+{
+    hangUpCall();
+}
 
 std::optional<QString> CallSignalingClient::signalingAddress(const QString &baseUrl, const QString &roomId,
                                                              const std::optional<QString> &token)
@@ -56,26 +59,34 @@ QString CallSignalingClient::stateName(WebRtcPeerConnection::State state)
 {
     using S = WebRtcPeerConnection::State;
     switch (state) {
-    case S::idle: return QStringLiteral("RTCPeerConnectionStateNew");
-    case S::connecting: return QStringLiteral("RTCPeerConnectionStateConnecting");
-    case S::connected: return QStringLiteral("RTCPeerConnectionStateConnected");
-    case S::disconnected: return QStringLiteral("RTCPeerConnectionStateDisconnected");
-    case S::failed: return QStringLiteral("RTCPeerConnectionStateFailed");
-    case S::closed: return QStringLiteral("RTCPeerConnectionStateClosed");
+    case S::idle:
+        return QStringLiteral("RTCPeerConnectionStateNew");
+    case S::connecting:
+        return QStringLiteral("RTCPeerConnectionStateConnecting");
+    case S::connected:
+        return QStringLiteral("RTCPeerConnectionStateConnected");
+    case S::disconnected:
+        return QStringLiteral("RTCPeerConnectionStateDisconnected");
+    case S::failed:
+        return QStringLiteral("RTCPeerConnectionStateFailed");
+    case S::closed:
+        return QStringLiteral("RTCPeerConnectionStateClosed");
     }
     return {};
 }
 
 // The shared client's base address: resolveBaseUrl() in the program, the
 // fake backend under test.
-void CallSignalingClient::connectSignaling() { connectSignaling(apiClientProvider().baseUrl()); }
+void CallSignalingClient::connectSignaling()
+{
+    connectSignaling(apiClientProvider().baseUrl());
+}
 
 void CallSignalingClient::connectSignaling(const QString &baseUrl)
 {
     if (m_hungUp || m_channel)
         return;
-    const auto address =
-        signalingAddress(baseUrl, m_roomId, AppScope::instance().get<SessionTokenHolder>().token());
+    const auto address = signalingAddress(baseUrl, m_roomId, AppScope::instance().get<SessionTokenHolder>().token());
     if (!address)
         return;
     m_channel = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
@@ -205,9 +216,15 @@ QCoro::Task<void> CallSignalingClient::runNegotiations()
         m_negotiations.pop_front();
         try {
             switch (step.kind) {
-            case Negotiation::ownOffer: co_await sendOffer(); break;
-            case Negotiation::remoteOffer: co_await handleRemoteOffer(step.sdp); break;
-            case Negotiation::remoteAnswer: co_await handleRemoteAnswer(step.sdp); break;
+            case Negotiation::ownOffer:
+                co_await sendOffer();
+                break;
+            case Negotiation::remoteOffer:
+                co_await handleRemoteOffer(step.sdp);
+                break;
+            case Negotiation::remoteAnswer:
+                co_await handleRemoteAnswer(step.sdp);
+                break;
             }
         } catch (...) {
             // A refused description ends its own step only.
@@ -324,9 +341,10 @@ void CallSignalingClient::sendLocalCandidate(const QString &sdpMid, int sdpMLine
         return;
     const ordered_json index = sdpMLineIndex >= 0 ? ordered_json(sdpMLineIndex) : ordered_json(nullptr);
     const std::string frame =
-        ordered_json{{"type", "candidate"},
-                     {"candidate",
-                      {{"candidate", candidate.toStdString()}, {"sdpMid", textOrNull(sdpMid)}, {"sdpMLineIndex", index}}}}
+        ordered_json{
+            {"type", "candidate"},
+            {"candidate",
+             {{"candidate", candidate.toStdString()}, {"sdpMid", textOrNull(sdpMid)}, {"sdpMLineIndex", index}}}}
             .dump();
     if (m_localCandidates.size() < maxPendingCandidates)
         m_localCandidates << frame;

@@ -11,7 +11,10 @@ VideoConsultationRoom::VideoConsultationRoom(QObject *parent) : QObject(parent)
         connect(this, change, this, &VideoConsultationRoom::spokenStatusChanged);
 }
 
-VideoConsultationRoom::~VideoConsultationRoom() { disposeConsultationRoom(); }
+VideoConsultationRoom::~VideoConsultationRoom()
+{
+    disposeConsultationRoom();
+}
 
 void VideoConsultationRoom::setAppointmentId(const QString &id)
 {
@@ -31,13 +34,13 @@ QString VideoConsultationRoom::title() const
 QObject *VideoConsultationRoom::localVideo() const
 {
     return m_hasLocalStream && m_client && m_client->peerConnection() ? m_client->peerConnection()->localVideo()
-                                                                       : nullptr;
+                                                                      : nullptr;
 }
 
 QObject *VideoConsultationRoom::remoteVideo() const
 {
     return m_hasRemoteStream && m_client && m_client->peerConnection() ? m_client->peerConnection()->remoteVideo()
-                                                                        : nullptr;
+                                                                       : nullptr;
 }
 
 QString VideoConsultationRoom::deviceNotice() const

@@ -3,12 +3,12 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include "ui/file_picker.h"
 #include "appointment_ticket.h"
 #include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
+#include "ui/file_picker.h"
 #include "ui/snack_bar.h"
 
 namespace {
@@ -26,8 +26,8 @@ QString paymentAmountText(double fee)
 }
 
 MultipartForm buildPaymentNotice(const QString &channel, double fee, qint64 appointmentId,
-                                 const QString &transferNumber, const QString &senderName,
-                                 const QString &senderPhone, const QString &receiptImage)
+                                 const QString &transferNumber, const QString &senderName, const QString &senderPhone,
+                                 const QString &receiptImage)
 {
     const QString reference = transferNumber.trimmed();
     MultipartForm form;
@@ -76,7 +76,8 @@ QCoro::Task<void> AppointmentPaymentController::pickReceiptTask(QObject *context
         picked = co_await filePickerProvider().pickImage(context);
     } catch (const std::exception &failure) {
         if (alive)
-            AppScope::instance().get<SnackBar>().showError(QStringLiteral("Error: ") + QString::fromUtf8(failure.what()));
+            AppScope::instance().get<SnackBar>().showError(QStringLiteral("Error: ")
+                                                           + QString::fromUtf8(failure.what()));
         co_return;
     }
     if (alive && picked)
@@ -104,12 +105,12 @@ QCoro::Task<void> AppointmentPaymentController::submitTask(QString transferNumbe
     bool accepted = false;
     QString failureText;
     try {
-        const ApiResponse reply = co_await apiClientProvider().post(
-            appointmentPaymentPath(m_appointmentId),
-            buildPaymentNotice(m_channel, m_fee, m_appointmentId, transferNumber, senderName, senderPhone,
-                               m_receiptImage));
+        const ApiResponse reply =
+            co_await apiClientProvider().post(appointmentPaymentPath(m_appointmentId),
+                                              buildPaymentNotice(m_channel, m_fee, m_appointmentId, transferNumber,
+                                                                 senderName, senderPhone, m_receiptImage));
         accepted = !reply.body.is_null() && !isFailureEnvelope(reply.body)
-                              && (isSuccessEnvelope(reply.body) || reply.status == 200 || reply.status == 201);
+            && (isSuccessEnvelope(reply.body) || reply.status == 200 || reply.status == 201);
         if (!accepted)
             failureText = textOf(reply.body, {"message"}, defaultFailure);
     } catch (...) {
@@ -128,8 +129,8 @@ QCoro::Task<void> AppointmentPaymentController::submitTask(QString transferNumbe
 }
 
 void AppointmentPaymentController::submitAppointmentPaymentReceipt(const QString &transferNumber,
-                                                                  const QString &senderName,
-                                                                  const QString &senderPhone)
+                                                                   const QString &senderName,
+                                                                   const QString &senderPhone)
 {
     submitTask(transferNumber, senderName, senderPhone);
 }

@@ -24,8 +24,8 @@ QString paymentAmountText(double fee);
 // provider_type, amount, transaction_reference, sender_name, sender_phone
 // and, with a receipt, receipt_image (the file under its base name).
 MultipartForm buildPaymentNotice(const QString &channel, double fee, qint64 appointmentId,
-                                 const QString &transferNumber, const QString &senderName,
-                                 const QString &senderPhone, const QString &receiptImage);
+                                 const QString &transferNumber, const QString &senderName, const QString &senderPhone,
+                                 const QString &receiptImage);
 
 class AppointmentPaymentController : public QObject
 {
@@ -63,7 +63,7 @@ public:
     // Sends nothing while a notice runs, nor for a remote channel without
     // a transfer number (a red warning instead).
     Q_INVOKABLE void submitAppointmentPaymentReceipt(const QString &transferNumber, const QString &senderName,
-                                                    const QString &senderPhone);
+                                                     const QString &senderPhone);
 
 signals:
     void changed();

@@ -30,8 +30,8 @@ QString appointmentQrText(const BookingTicket &ticket)
 QString bookingWhatsAppMessage(const BookingTicket &ticket)
 {
     const QString number = hasBookingNumber(ticket) ? QStringLiteral(" رقم #") + QString::number(ticket.id) : QString();
-    return QStringLiteral("مرحباً، أود تأكيد تفاصيل حجز موعدي") + number + QStringLiteral(" لدى د. ")
-        + ticket.doctorName + u'.';
+    return QStringLiteral("مرحباً، أود تأكيد تفاصيل حجز موعدي") + number + QStringLiteral(" لدى د. ") + ticket.doctorName
+        + u'.';
 }
 
 QUrl bookingWhatsAppUrl(const BookingTicket &ticket, const QString &supportPhone)

@@ -68,7 +68,8 @@ BookingReply readBookingReply(int httpStatus, const Json &body)
     // Only a whole number that fits a booking number is one; anything else
     // leaves the ticket without a number rather than inventing one.
     const Json *data = firstPresent(body, {"data"});
-    if (const auto id = data ? intOf(*data, {"id"}) : std::nullopt; id && *id > 0 && *id <= std::numeric_limits<int>::max())
+    if (const auto id = data ? intOf(*data, {"id"}) : std::nullopt;
+        id && *id > 0 && *id <= std::numeric_limits<int>::max())
         reply.id = int(*id);
     return reply;
 }
@@ -136,12 +137,22 @@ QString BookingController::dateLabelArabic() const
 
 QString BookingController::dateLabelEnglish() const
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(m_selectedDate, QStringLiteral("dddd, d MMMM yyyy"));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(m_selectedDate, QStringLiteral("dddd, d MMMM yyyy"));
 }
 
-bool BookingController::slotsLoading() const { return !m_slots || m_slots->isLoading(); }
-bool BookingController::slotsFailed() const { return m_slots && m_slots->failed(); }
-QString BookingController::slotsError() const { return m_slots ? m_slots->errorText() : QString(); }
+bool BookingController::slotsLoading() const
+{
+    return !m_slots || m_slots->isLoading();
+}
+bool BookingController::slotsFailed() const
+{
+    return m_slots && m_slots->failed();
+}
+QString BookingController::slotsError() const
+{
+    return m_slots ? m_slots->errorText() : QString();
+}
 
 QStringList BookingController::freeTimes() const
 {

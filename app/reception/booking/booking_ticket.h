@@ -6,8 +6,7 @@
 #include <QString>
 #include <QtQml/qqml.h>
 
-struct BookingTicket
-{
+struct BookingTicket {
     Q_GADGET
     QML_VALUE_TYPE(bookingTicket)
     Q_PROPERTY(int id MEMBER id)

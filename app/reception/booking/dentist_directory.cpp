@@ -148,8 +148,10 @@ std::shared_ptr<JsonLoad> doctorProfileProvider(qint64 doctorId)
 QVariantMap profileCard(const Json &doctor)
 {
     return {{QStringLiteral("name"), doctorNameOf(doctor, QStringLiteral("د. استشاري جراحة الأسنان"))},
-            {QStringLiteral("specialty"), textOf(doctor, {"specialization_display"}, QStringLiteral("طب وجراحة الفم والأسنان"))},
-            {QStringLiteral("bio"), textOf(doctor, {"bio"}, QStringLiteral("استشاري معتمد في زراعة وتقويم الأسنان وجراحة الفكين."))},
+            {QStringLiteral("specialty"),
+             textOf(doctor, {"specialization_display"}, QStringLiteral("طب وجراحة الفم والأسنان"))},
+            {QStringLiteral("bio"),
+             textOf(doctor, {"bio"}, QStringLiteral("استشاري معتمد في زراعة وتقويم الأسنان وجراحة الفكين."))},
             {QStringLiteral("feeText"), doctorFeeText(doctor)},
             {QStringLiteral("centre"), textOf(doctor, {"clinic_name"}, QString())}};
 }

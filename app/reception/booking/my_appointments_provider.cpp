@@ -41,9 +41,10 @@ MyAppointmentCard appointmentCard(const Json &appointment)
     const std::optional<qint64> payable = intOf(appointment, {"id"});
     MyAppointmentCard card;
     card.numberText = QStringLiteral("موعد #") + id.value_or(QStringLiteral("—"));
-    card.doctorLine = QStringLiteral("الطبيب: ") + textOf(appointment, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"));
+    card.doctorLine =
+        QStringLiteral("الطبيب: ") + textOf(appointment, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"));
     card.dateLine = QStringLiteral("التاريخ: ") + isolated(textOf(appointment, {"date"}, QStringLiteral("--")))
-                    + QStringLiteral(" • الوقت: ") + isolated(textOf(appointment, {"time"}, QStringLiteral("--:--")));
+        + QStringLiteral(" • الوقت: ") + isolated(textOf(appointment, {"time"}, QStringLiteral("--:--")));
     card.status = textOf(appointment, {"status_display", "status"}, QStringLiteral("مجدول"));
     if (room)
         card.roomLocation = QStringLiteral("/telemedicine/") + *room;

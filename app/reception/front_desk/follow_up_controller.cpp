@@ -25,8 +25,8 @@ void openChatLink(const Json &reply)
         launchClientLink(link);
         return;
     }
-    AppScope::instance().get<SnackBar>().showError(localeProvider().isArabic() ? QStringLiteral("تعذر فتح الرابط")
-                                                                               : QStringLiteral("Could not open the link"));
+    AppScope::instance().get<SnackBar>().showError(
+        localeProvider().isArabic() ? QStringLiteral("تعذر فتح الرابط") : QStringLiteral("Could not open the link"));
 }
 }
 

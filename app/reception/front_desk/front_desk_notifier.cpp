@@ -3,13 +3,13 @@
 #include <QJSEngine>
 #include <stdexcept>
 
+#include "core/app_scope.h"
+#include "data/reply_lists.h"
 #include "front_desk_repository.h"
-#include "reception/hub/lan_queue_hub.h"
 #include "net/error_messages.h"
 #include "network_connectivity.h"
 #include "plugin_registry.h"
-#include "data/reply_lists.h"
-#include "core/app_scope.h"
+#include "reception/hub/lan_queue_hub.h"
 
 namespace {
 std::optional<int> doctorIdOf(const QVariant &value)
@@ -244,9 +244,8 @@ QCoro::Task<bool> FrontDeskNotifier::setAppointmentStatusTask(int appointmentId,
 
 QCoro::Task<bool> FrontDeskNotifier::checkInAppointmentTask(int appointmentId)
 {
-    return runWrite(m_busyAppointments, appointmentId, [this, appointmentId]() -> QCoro::Task<void> {
-        co_await m_repository.postCheckIn(appointmentId);
-    });
+    return runWrite(m_busyAppointments, appointmentId,
+                    [this, appointmentId]() -> QCoro::Task<void> { co_await m_repository.postCheckIn(appointmentId); });
 }
 
 QCoro::Task<bool> FrontDeskNotifier::fastCheckInAndCollectTask(int appointmentId)
@@ -317,14 +316,14 @@ QCoro::Task<bool> FrontDeskNotifier::openCashierShiftTask(double startingCash)
 {
     const QPointer<FrontDeskNotifier> alive(this);
     bool withoutId = false;
-    const bool opened = co_await runShiftWrite(
-        [this, startingCash]() { return m_repository.postOpenCashierShift(startingCash); },
-        [this, &withoutId](Json shift) {
-            if (integerField(shift, "id"))
-                change({.currentShift = std::move(shift)});
-            else
-                withoutId = true;
-        });
+    const bool opened =
+        co_await runShiftWrite([this, startingCash]() { return m_repository.postOpenCashierShift(startingCash); },
+                               [this, &withoutId](Json shift) {
+                                   if (integerField(shift, "id"))
+                                       change({.currentShift = std::move(shift)});
+                                   else
+                                       withoutId = true;
+                               });
     // A shift without its id could never be closed here: the service's own
     // record of the open shift is shown instead.
     if (alive && withoutId)
@@ -334,8 +333,9 @@ QCoro::Task<bool> FrontDeskNotifier::openCashierShiftTask(double startingCash)
 
 QCoro::Task<bool> FrontDeskNotifier::closeCashierShiftTask(int shiftId, double countedCash)
 {
-    return runShiftWrite([this, shiftId, countedCash]() { return m_repository.postCloseCashierShift(shiftId, countedCash); },
-                         [this](Json) { change({.clearShift = true}); });
+    return runShiftWrite(
+        [this, shiftId, countedCash]() { return m_repository.postCloseCashierShift(shiftId, countedCash); },
+        [this](Json) { change({.clearShift = true}); });
 }
 
 QCoro::QmlTask FrontDeskNotifier::initFrontDesk()

@@ -1,9 +1,11 @@
 #include "front_desk_repository.h"
 
+#include "reception/hub/live_queue_reply.h"
 #include <QCoreApplication>
 #include <QUuid>
-#include "reception/hub/live_queue_reply.h"
 
+#include "core/app_scope.h"
+#include "data/reply_lists.h"
 #include "net/api_client.h"
 #include "net/box_background_writer.h"
 #include "net/cache_box_access.h"
@@ -12,8 +14,6 @@
 #include "network_connectivity.h"
 #include "plugin_registry.h"
 #include "reception/hub/queue_hub_client.h"
-#include "data/reply_lists.h"
-#include "core/app_scope.h"
 
 namespace {
 const char *const liveQueueCacheKey = "live_queue_cache";
@@ -108,8 +108,9 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
         std::optional<LiveQueueResult> fresh;
         try {
             // Read straight from the reply's text: 2,000 rows fit in one frame.
-            ApiRequest request{
-                .path = QStringLiteral("api/queue/live/"), .query = doctorQuery(doctorId), .replyForm = ReplyForm::text};
+            ApiRequest request{.path = QStringLiteral("api/queue/live/"),
+                               .query = doctorQuery(doctorId),
+                               .replyForm = ReplyForm::text};
             const ApiResponse reply = co_await m_client.send(std::move(request));
             if (auto read = readLiveQueueReply(reply.text)) {
                 fresh = std::move(read->result);
@@ -273,7 +274,7 @@ QCoro::Task<std::optional<QList<Json>>> FrontDeskRepository::fetchPatientSearch(
         query.emplace_back(QStringLiteral("q"), text);
         const ApiResponse reply = co_await m_client.get(QStringLiteral("api/patients/search/"), std::move(query));
         const bool counts = !reply.body.is_null() && !isFailureEnvelope(reply.body)
-                            && (isSuccessEnvelope(reply.body) || reply.status == 200);
+            && (isSuccessEnvelope(reply.body) || reply.status == 200);
         if (!counts)
             co_return std::nullopt;
         const Json *list = pickedDataList(reply.body);

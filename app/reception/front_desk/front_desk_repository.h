@@ -20,9 +20,9 @@
 
 #include <QCoro/QCoroTask>
 
-#include "reception/hub/live_queue_cache.h"
 #include "net/api_error.h"
 #include "net/json_read.h"
+#include "reception/hub/live_queue_cache.h"
 #include "reception/hub/queue_entry.h"
 
 class AppScope;

@@ -89,8 +89,9 @@ std::optional<int> integerValue(const Json &value)
     if (!value.is_number_integer())
         return std::nullopt;
     if (value.is_number_unsigned())
-        return value.get<quint64>() <= quint64(std::numeric_limits<int>::max()) ? std::optional(int(value.get<quint64>()))
-                                                                                 : std::nullopt;
+        return value.get<quint64>() <= quint64(std::numeric_limits<int>::max())
+            ? std::optional(int(value.get<quint64>()))
+            : std::nullopt;
     const qint64 whole = value.get<qint64>();
     if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
         return std::nullopt;

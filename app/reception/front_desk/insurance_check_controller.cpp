@@ -30,8 +30,8 @@ QCoro::Task<void> InsuranceCheckController::verifyTask()
         co_return;
     }
     try {
-        const ApiResponse reply = co_await apiClientProvider().get(
-            QStringLiteral("api/reception/insurance/verify/") + *segment + u'/');
+        const ApiResponse reply =
+            co_await apiClientProvider().get(QStringLiteral("api/reception/insurance/verify/") + *segment + u'/');
         const Json *data = firstPresent(reply.body, {"data"});
         if (isSuccessEnvelope(reply.body) && data && data->is_object()) {
             coverage = coverageTexts(*data);

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
+#include <optional>
 
 #include "net/json_read.h"
 #include "row_sheet_controller.h"

@@ -15,28 +15,49 @@ QVariant QueueBoardModel::data(const QModelIndex &index, int role) const
         return {};
     const LiveQueueEntry &row = m_rows.at(index.row());
     switch (role) {
-    case QueueNumberRole: return row.queueNumber;
-    case AppointmentIdRole: return row.appointmentId;
-    case FullNameRole: return row.patientCard.fullName;
-    case DoctorNameRole: return row.doctorName;
-    case TimeSlotRole: return row.timeSlot;
-    case QueueStatusRole: return row.queueStatus;
-    case IsVipRole: return row.isVip;
-    case AllergiesRole: return row.patientCard.allergies;
-    case PatientIdRole: return row.patientCard.patientId;
-    case PhoneRole: return row.patientCard.phone;
-    case GenderRole: return row.patientCard.gender;
-    case BusyRole: return m_busy.contains(row.appointmentId);
-    default: return {};
+    case QueueNumberRole:
+        return row.queueNumber;
+    case AppointmentIdRole:
+        return row.appointmentId;
+    case FullNameRole:
+        return row.patientCard.fullName;
+    case DoctorNameRole:
+        return row.doctorName;
+    case TimeSlotRole:
+        return row.timeSlot;
+    case QueueStatusRole:
+        return row.queueStatus;
+    case IsVipRole:
+        return row.isVip;
+    case AllergiesRole:
+        return row.patientCard.allergies;
+    case PatientIdRole:
+        return row.patientCard.patientId;
+    case PhoneRole:
+        return row.patientCard.phone;
+    case GenderRole:
+        return row.patientCard.gender;
+    case BusyRole:
+        return m_busy.contains(row.appointmentId);
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> QueueBoardModel::roleNames() const
 {
-    return {{QueueNumberRole, "queueNumber"}, {AppointmentIdRole, "appointmentId"}, {FullNameRole, "fullName"},
-            {DoctorNameRole, "doctorName"},   {TimeSlotRole, "timeSlot"},           {QueueStatusRole, "queueStatus"},
-            {IsVipRole, "isVip"},             {AllergiesRole, "allergies"},         {PatientIdRole, "patientId"},
-            {PhoneRole, "phone"},             {GenderRole, "gender"},               {BusyRole, "busy"}};
+    return {{QueueNumberRole, "queueNumber"},
+            {AppointmentIdRole, "appointmentId"},
+            {FullNameRole, "fullName"},
+            {DoctorNameRole, "doctorName"},
+            {TimeSlotRole, "timeSlot"},
+            {QueueStatusRole, "queueStatus"},
+            {IsVipRole, "isVip"},
+            {AllergiesRole, "allergies"},
+            {PatientIdRole, "patientId"},
+            {PhoneRole, "phone"},
+            {GenderRole, "gender"},
+            {BusyRole, "busy"}};
 }
 
 void QueueBoardModel::setState(const FrontDeskState &state)
@@ -44,7 +65,7 @@ void QueueBoardModel::setState(const FrontDeskState &state)
     const bool countsMoved =
         state.waiting.size() != m_state.waiting.size() || state.inChair.size() != m_state.inChair.size();
     const bool firstMoved = state.inChair.isEmpty() != m_state.inChair.isEmpty()
-                            || (!state.inChair.isEmpty() && !sameQueueRow(state.inChair.first(), m_state.inChair.first()));
+        || (!state.inChair.isEmpty() && !sameQueueRow(state.inChair.first(), m_state.inChair.first()));
     m_state = state;
     syncRows(wantedRows());
     emit stateChanged();

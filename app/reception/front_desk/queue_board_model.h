@@ -80,7 +80,10 @@ private:
         const QList<LiveQueueEntry> *head;
         const QList<LiveQueueEntry> *tail;
         qsizetype size() const { return head->size() + tail->size(); }
-        const LiveQueueEntry &at(qsizetype i) const { return i < head->size() ? head->at(i) : tail->at(i - head->size()); }
+        const LiveQueueEntry &at(qsizetype i) const
+        {
+            return i < head->size() ? head->at(i) : tail->at(i - head->size());
+        }
         QList<LiveQueueEntry> toList() const { return head->isEmpty() ? *tail : *head + *tail; }
     };
     WantedRows wantedRows() const;

@@ -44,7 +44,8 @@ struct WalkInOutcome {
 QCoro::Task<WalkInOutcome> enqueueWalkIn(Json body)
 {
     try {
-        const ApiResponse reply = co_await apiClientProvider().post(QStringLiteral("api/appointments/"), std::move(body));
+        const ApiResponse reply =
+            co_await apiClientProvider().post(QStringLiteral("api/appointments/"), std::move(body));
         if (isFailureEnvelope(reply.body))
             co_return WalkInOutcome{};
         WalkInOutcome outcome{true, std::nullopt};
@@ -83,9 +84,8 @@ Json walkInAppointmentBody(const WalkInPatient &patient, const QString &patientC
                            const QDateTime &now)
 {
     const QString allergies = patient.allergies.trimmed();
-    const QString complaint = allergies.isEmpty()
-                                  ? QStringLiteral("كشفية أسنان فورية وفحص شامل")
-                                  : QStringLiteral("كشفية أسنان فورية (تنبيه: ") + allergies + u')';
+    const QString complaint = allergies.isEmpty() ? QStringLiteral("كشفية أسنان فورية وفحص شامل")
+                                                  : QStringLiteral("كشفية أسنان فورية (تنبيه: ") + allergies + u')';
     Json body = Json::object();
     body["patient_id"] = patientCode.toStdString();
     body["patient_name"] = displayName.toStdString();
@@ -100,7 +100,7 @@ Json walkInAppointmentBody(const WalkInPatient &patient, const QString &patientC
 QString walkInSuccessText(const QString &displayName, bool enqueued)
 {
     return QStringLiteral("تم فتح الملف الطبي للمريض \"") + displayName
-           + (enqueued ? QStringLiteral("\" وإدراجه بطابور اليوم بنجاح!") : QStringLiteral("\" بنجاح!"));
+        + (enqueued ? QStringLiteral("\" وإدراجه بطابور اليوم بنجاح!") : QStringLiteral("\" بنجاح!"));
 }
 
 QuickAddPatientController::QuickAddPatientController(QObject *parent)

@@ -3,13 +3,12 @@
 #include <limits>
 
 #include "core/app_scope.h"
-#include "front_desk_notifier.h"
 #include "data/patient_links.h"
+#include "front_desk_notifier.h"
 #include "ui/overlays.h"
 
 namespace {
-QCoro::Task<QVariant> openOverlay(QString file, QVariantMap properties, Overlays::Kind kind,
-                                  bool barrierDismissible)
+QCoro::Task<QVariant> openOverlay(QString file, QVariantMap properties, Overlays::Kind kind, bool barrierDismissible)
 {
     return AppScope::instance().get<Overlays>().open(QStringLiteral("qrc:/app/reception/") + file,
                                                      std::move(properties), kind, barrierDismissible);
@@ -55,8 +54,7 @@ QCoro::Task<void> showPatientQuickEditSheet(QVariantMap initialValues, QString p
 {
     if (!offersQuickEdit() || patientId.trimmed().isEmpty())
         co_return;
-    QVariantMap properties{{QStringLiteral("initialValues"), initialValues},
-                           {QStringLiteral("patientId"), patientId}};
+    QVariantMap properties{{QStringLiteral("initialValues"), initialValues}, {QStringLiteral("patientId"), patientId}};
     co_await openOverlay(QStringLiteral("PatientQuickEditSheet.qml"), std::move(properties), Overlays::Kind::Sheet,
                          true);
 }
@@ -69,15 +67,15 @@ QCoro::Task<void> showInsuranceCheckDialog(QString patientId)
 }
 
 QCoro::Task<void> showAppointmentFollowUpSheet(QString date, int appointmentId, QString time, QString doctorName,
-                                              QString patientName)
+                                               QString patientName)
 {
     QVariantMap properties{{QStringLiteral("date"), date},
                            {QStringLiteral("appointmentId"), appointmentId},
                            {QStringLiteral("time"), time},
                            {QStringLiteral("doctorName"), doctorName},
                            {QStringLiteral("patientName"), patientName}};
-    co_await openOverlay(QStringLiteral("AppointmentFollowUpSheet.qml"), std::move(properties),
-                         Overlays::Kind::Sheet, true);
+    co_await openOverlay(QStringLiteral("AppointmentFollowUpSheet.qml"), std::move(properties), Overlays::Kind::Sheet,
+                         true);
 }
 
 ReceptionLaunchers *ReceptionLaunchers::create(QQmlEngine *engine, QJSEngine *js)
@@ -101,8 +99,7 @@ QCoro::QmlTask ReceptionLaunchers::showTriageVitalsSheet(const QVariant &appoint
     return ::showTriageVitalsSheet(*id, patientName);
 }
 
-QCoro::QmlTask ReceptionLaunchers::showPatientQuickEditSheet(const QVariantMap &initialValues,
-                                                             const QString &patientId)
+QCoro::QmlTask ReceptionLaunchers::showPatientQuickEditSheet(const QVariantMap &initialValues, const QString &patientId)
 {
     return ::showPatientQuickEditSheet(initialValues, patientId);
 }

@@ -30,7 +30,7 @@ QCoro::Task<void> showTriageVitalsSheet(int appointmentId, QString patientName);
 QCoro::Task<void> showPatientQuickEditSheet(QVariantMap initialValues, QString patientId);
 QCoro::Task<void> showInsuranceCheckDialog(QString patientId);
 QCoro::Task<void> showAppointmentFollowUpSheet(QString date, int appointmentId, QString time, QString doctorName,
-                                              QString patientName);
+                                               QString patientName);
 // Whether a queue row may be corrected in place: not when the front desk's
 // rows came from another desk's hub.
 bool offersQuickEdit();

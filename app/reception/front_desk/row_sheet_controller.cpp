@@ -21,8 +21,7 @@ void refreshOpenFrontDesk()
         refreshHeld(std::move(desk));
 }
 
-QCoro::Task<bool> RowSheetController::postWrite(QString path, Json body, SuccessText successText,
-                                                OnAccepted onAccepted)
+QCoro::Task<bool> RowSheetController::postWrite(QString path, Json body, SuccessText successText, OnAccepted onAccepted)
 {
     if (busy())
         co_return false;

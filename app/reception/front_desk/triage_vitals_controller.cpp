@@ -57,15 +57,14 @@ QCoro::Task<bool> TriageVitalsController::saveTask(TriageVitalsTexts texts)
     }
     if (!reading.body)
         co_return false;
-    co_return co_await postWrite(QStringLiteral("api/appointments/%1/vitals/").arg(m_appointmentId),
-                                 std::move(*reading.body), [](const Json &) {
-                                     return QStringLiteral("✅ تم حفظ المؤشرات الحيوية بنجاح في ملف المريض");
-                                 });
+    co_return co_await postWrite(
+        QStringLiteral("api/appointments/%1/vitals/").arg(m_appointmentId), std::move(*reading.body),
+        [](const Json &) { return QStringLiteral("✅ تم حفظ المؤشرات الحيوية بنجاح في ملف المريض"); });
 }
 
 void TriageVitalsController::saveTriageVitals(const QVariantMap &texts)
 {
     const auto text = [&texts](const char *key) { return texts.value(QString::fromLatin1(key)).toString(); };
-    saveTask({text("systolic_bp"), text("diastolic_bp"), text("pulse_rate"), text("temperature"),
-              text("blood_glucose")});
+    saveTask(
+        {text("systolic_bp"), text("diastolic_bp"), text("pulse_rate"), text("temperature"), text("blood_glucose")});
 }

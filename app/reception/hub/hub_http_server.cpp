@@ -108,13 +108,20 @@ void shutdownSending(QTcpSocket &socket)
 const char *reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 413: return "Content Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    default: return "Unknown";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 413:
+        return "Content Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Unknown";
     }
 }
 
@@ -132,7 +139,7 @@ qsizetype headEnd(const QByteArray &input, qsizetype from)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray hubErrorBody(const QByteArray &message)
 {
@@ -141,8 +148,7 @@ QByteArray hubErrorBody(const QByteArray &message)
     return QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-struct HubHttpServer::Connection
-{
+struct HubHttpServer::Connection {
     enum class Phase { reading, writing, closing };
 
     QTcpSocket *socket = nullptr;
@@ -310,8 +316,8 @@ void HubHttpServer::readRequests(Connection &connection)
         answer(connection, {413, hubErrorBody("Request body too large")}, false, true);
         return;
     }
-    const bool close = connection.unreadBody || request.connectionClose
-                       || (request.http10 && !request.connectionKeepAlive);
+    const bool close =
+        connection.unreadBody || request.connectionClose || (request.http10 && !request.connectionKeepAlive);
     HubHttpReply reply;
     try {
         reply = m_handler(request.request);

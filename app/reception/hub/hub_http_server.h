@@ -19,8 +19,7 @@ class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
 
-struct HubServerLimits
-{
+struct HubServerLimits {
     // Request line and headers together.
     qsizetype maxHeadBytes = 8 * 1024;
     int maxHeaderLines = 64;
@@ -41,14 +40,12 @@ struct HubServerLimits
     std::chrono::milliseconds acceptPause{500};
 };
 
-struct HubHttpRequest
-{
+struct HubHttpRequest {
     QByteArray method;
     QByteArray path;  // percent-decoded, without the query
 };
 
-struct HubHttpReply
-{
+struct HubHttpReply {
     int status = 200;
     QByteArray body;
 };

@@ -8,7 +8,7 @@ namespace {
 bool isTokenChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-           || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+        || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 bool isToken(QByteArrayView text)
@@ -44,7 +44,7 @@ std::optional<QByteArray> targetPath(QByteArrayView target)
     return QByteArray::fromPercentEncoding(target.first(end).toByteArray());
 }
 
-} // namespace
+}  // namespace
 
 std::variant<RequestHead, HeadFault> parseHead(QByteArrayView head, int maxHeaderLines)
 {

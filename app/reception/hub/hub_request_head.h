@@ -11,8 +11,7 @@
 
 #include "hub_http_server.h"
 
-struct RequestHead
-{
+struct RequestHead {
     HubHttpRequest request;
     bool http10 = false;
     std::optional<qint64> contentLength;
@@ -21,8 +20,7 @@ struct RequestHead
     bool connectionKeepAlive = false;
 };
 
-struct HeadFault
-{
+struct HeadFault {
     int status;
     QByteArray message;
 };

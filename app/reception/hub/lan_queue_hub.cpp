@@ -17,8 +17,8 @@ namespace {
 constexpr int listenBacklog = 1024;
 
 constexpr std::array<std::string_view, 14> servedKeys = {
-    "status", "queue_number", "doctor_name", "dentist_name", "time_slot", "time", "appointment_id",
-    "id", "patient_id", "is_vip", "is_vip_queue", "gender", "allergies", "chronic_conditions"};
+    "status", "queue_number", "doctor_name", "dentist_name", "time_slot", "time",      "appointment_id",
+    "id",     "patient_id",   "is_vip",      "is_vip_queue", "gender",    "allergies", "chronic_conditions"};
 constexpr std::array<std::string_view, 3> nameKeys = {"full_name", "name", "patient_name"};
 constexpr std::array<std::string_view, 4> phoneKeys = {"phone", "phone_number", "patient_phone", "mobile"};
 
@@ -100,7 +100,7 @@ std::string rowStatus(const Json &row)
     return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-} // namespace
+}  // namespace
 
 Json anonymizeQueueEntry(const Json &row)
 {

@@ -19,8 +19,7 @@
 class QUdpSocket;
 
 // Where the hub listens; tests use loopback and ephemeral ports (0).
-struct QueueHubEndpoints
-{
+struct QueueHubEndpoints {
     QHostAddress bindAddress = QHostAddress(QHostAddress::AnyIPv4);
     quint16 httpPort = queuehub::httpPort;
     quint16 discoveryPort = queuehub::discoveryPort;

@@ -10,8 +10,7 @@
 #include <functional>
 #include <memory>
 
-struct LiveQueueCacheView
-{
+struct LiveQueueCacheView {
     // Changes whenever the value may have changed.
     quint64 revision = 0;
     // None when nothing is cached.

@@ -142,7 +142,7 @@ LiveQueueResult readData(ondemand::object data)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
 {
@@ -167,8 +167,8 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
             const std::string_view key = field.unescaped_key();
             if (key == "status") {
                 ondemand::value status = field.value();
-                success = status.type() == ondemand::json_type::string
-                          && std::string_view(status.get_string()) == "success";
+                success =
+                    status.type() == ondemand::json_type::string && std::string_view(status.get_string()) == "success";
             } else if (key == "data") {
                 ondemand::value value = field.value();
                 hasData = value.type() == ondemand::json_type::object;
@@ -185,11 +185,9 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
             throw std::invalid_argument("the live queue is not an object");
         // The data object sits inside the padded copy, so the padding after
         // the copy's end is room enough.
-        const std::size_t room =
-            padded.size() + simdjson::SIMDJSON_PADDING - std::size_t(data.data() - padded.data());
+        const std::size_t room = padded.size() + simdjson::SIMDJSON_PADDING - std::size_t(data.data() - padded.data());
         ondemand::document dataDocument = parser.iterate(data.data(), data.size(), room);
-        LiveQueueReply reply{readData(dataDocument.get_object()),
-                             QByteArray(data.data(), qsizetype(data.size()))};
+        LiveQueueReply reply{readData(dataDocument.get_object()), QByteArray(data.data(), qsizetype(data.size()))};
         return reply;
     } catch (const simdjson::simdjson_error &failure) {
         throw std::invalid_argument(failure.what());

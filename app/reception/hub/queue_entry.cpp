@@ -15,12 +15,13 @@ namespace {
 
 // In the order of RowKey and CardKey.
 constexpr std::array<std::string_view, std::size_t(RowKey::count)> rowKeyNames{
-    "patient", "patient_id", "patient_name", "full_name", "gender", "patient_phone", "phone", "allergies",
-    "chronic_conditions", "appointment_id", "id", "queue_number", "doctor_name", "dentist_name", "time_slot",
-    "time", "status", "is_vip", "is_vip_queue"};
+    "patient",     "patient_id",   "patient_name",       "full_name",      "gender", "patient_phone",
+    "phone",       "allergies",    "chronic_conditions", "appointment_id", "id",     "queue_number",
+    "doctor_name", "dentist_name", "time_slot",          "time",           "status", "is_vip",
+    "is_vip_queue"};
 constexpr std::array<std::string_view, std::size_t(CardKey::count)> cardKeyNames{
-    "patient_id", "id", "full_name", "gender", "phone", "phone_number", "date_of_birth", "age", "allergies",
-    "chronic_conditions", "special_notes", "national_id", "address", "governorate"};
+    "patient_id", "id",        "full_name",          "gender",        "phone",       "phone_number", "date_of_birth",
+    "age",        "allergies", "chronic_conditions", "special_notes", "national_id", "address",      "governorate"};
 
 template <typename Key, std::size_t size>
 std::optional<Key> keyOf(const std::array<std::string_view, size> &names, std::string_view key)
@@ -98,7 +99,6 @@ QString textOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys, 
         return textFormOf(fields, *value, reuse);
     return fallback;
 }
-
 
 template <typename Key>
 std::optional<int> queueIntegerOf(const QueueFields<Key> &fields, std::initializer_list<Key> keys)
@@ -205,7 +205,7 @@ void takeTreeRow(const Json &row, QueueRowFields &fields)
     }
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int> readQueueInteger(const QString &text)
 {

@@ -15,8 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-struct PatientSummary
-{
+struct PatientSummary {
     Q_GADGET
     QML_VALUE_TYPE(patientSummary)
     Q_PROPERTY(QString patientId MEMBER patientId)
@@ -57,8 +56,7 @@ private:
     QVariant governorateValue() const { return governorate ? QVariant(*governorate) : QVariant(); }
 };
 
-struct LiveQueueEntry
-{
+struct LiveQueueEntry {
     Q_GADGET
     QML_VALUE_TYPE(liveQueueEntry)
     Q_PROPERTY(int queueNumber MEMBER queueNumber)
@@ -90,8 +88,8 @@ public:
     bool operator==(const LiveQueueEntry &other) const
     {
         return queueNumber == other.queueNumber && appointmentId == other.appointmentId && isVip == other.isVip
-               && queueStatus == other.queueStatus && timeSlot == other.timeSlot && doctorName == other.doctorName
-               && patientCard == other.patientCard;
+            && queueStatus == other.queueStatus && timeSlot == other.timeSlot && doctorName == other.doctorName
+            && patientCard == other.patientCard;
     }
 };
 
@@ -123,11 +121,10 @@ QList<LiveQueueEntry> parseQueueEntries(const Json &value);
 // masked phones: they are shown, never written back.
 enum class LiveQueueSource { backend, hub, cache };
 
-struct LiveQueueResult
-{
+struct LiveQueueResult {
     QList<LiveQueueEntry> current;  // in a chair
     QList<LiveQueueEntry> waiting;
-    Json total;                     // the day's total as found; an integer is expected
+    Json total;  // the day's total as found; an integer is expected
     LiveQueueSource source = LiveQueueSource::backend;
 
     bool fromHub() const { return source == LiveQueueSource::hub; }

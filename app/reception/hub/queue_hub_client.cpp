@@ -84,7 +84,7 @@ private:
     bool m_done = false;
 };
 
-} // namespace
+}  // namespace
 
 QCoro::Task<std::optional<QString>> discoverQueueHub(HubDiscoveryOptions options)
 {

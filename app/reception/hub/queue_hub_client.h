@@ -15,8 +15,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-struct HubDiscoveryOptions
-{
+struct HubDiscoveryOptions {
     QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast);
     quint16 port = queuehub::discoveryPort;
     // Answers from these addresses come from this machine's own hub, whose

@@ -34,4 +34,4 @@ inline bool saysText(const QByteArray &payload, const char *expected)
     return text && *text == QLatin1String(expected);
 }
 
-} // namespace queuehub
+}  // namespace queuehub

@@ -34,13 +34,44 @@ struct QueueFieldValue {
 
 // The keys a row's rules read, flat form included.
 enum class RowKey : std::uint8_t {
-    patient, patientId, patientName, fullName, gender, patientPhone, phone, allergies, chronicConditions,
-    appointmentId, id, queueNumber, doctorName, dentistName, timeSlot, time, status, isVip, isVipQueue, count
+    patient,
+    patientId,
+    patientName,
+    fullName,
+    gender,
+    patientPhone,
+    phone,
+    allergies,
+    chronicConditions,
+    appointmentId,
+    id,
+    queueNumber,
+    doctorName,
+    dentistName,
+    timeSlot,
+    time,
+    status,
+    isVip,
+    isVipQueue,
+    count
 };
 // The keys a `patient` object's rules read.
 enum class CardKey : std::uint8_t {
-    patientId, id, fullName, gender, phone, phoneNumber, dateOfBirth, age, allergies, chronicConditions,
-    specialNotes, nationalId, address, governorate, count
+    patientId,
+    id,
+    fullName,
+    gender,
+    phone,
+    phoneNumber,
+    dateOfBirth,
+    age,
+    allergies,
+    chronicConditions,
+    specialNotes,
+    nationalId,
+    address,
+    governorate,
+    count
 };
 
 std::optional<RowKey> rowKeyOf(std::string_view key);

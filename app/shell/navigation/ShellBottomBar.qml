@@ -7,9 +7,9 @@ import app
 // highlighted one is the selected index kept inside the bar.
 Rectangle {
     id: bar
-    property var entries: []
+    property list<navDestination> entries
     property int selectedIndex: 0
-    readonly property var destinations: entries.slice(0, 5)
+    readonly property list<navDestination> destinations: entries.slice(0, 5)
     readonly property int highlighted: Math.max(0, Math.min(selectedIndex, destinations.length - 1))
     readonly property bool ar: AppLocale.isArabic
 
@@ -25,7 +25,7 @@ Rectangle {
             model: bar.destinations
             delegate: AbstractButton {
                 id: destination
-                required property var modelData
+                required property navDestination modelData
                 required property int index
                 readonly property bool selected: index === bar.highlighted
                 objectName: "bottomItem_" + modelData.id

@@ -7,7 +7,7 @@ import app
 // patient add (not for patients) and the visible entries.
 Drawer {
     id: drawer
-    property var entries: []
+    property list<navDestination> entries
     property int selectedIndex: 0
     property bool signedInUser: false
     property bool isPatient: false
@@ -114,7 +114,7 @@ Drawer {
 
                 delegate: ItemDelegate {
                     id: item
-                    required property var modelData
+                    required property navDestination modelData
                     required property int index
                     readonly property bool selected: index === drawer.selectedIndex
                     objectName: "drawerItem_" + modelData.id

@@ -7,7 +7,7 @@ import app
 // 76 px when collapsed (icons only), animating between them in 200 ms.
 Rectangle {
     id: sidebar
-    property var entries: []
+    property list<navDestination> entries
     property int selectedIndex: 0
     property bool collapsed: false
     signal toggleRequested()
@@ -73,7 +73,7 @@ Rectangle {
 
             delegate: Column {
                 id: row
-                required property var modelData
+                required property navDestination modelData
                 required property int index
                 readonly property bool selected: index === sidebar.selectedIndex
                 readonly property bool groupStart: index > 0

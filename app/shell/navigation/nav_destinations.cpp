@@ -6,7 +6,10 @@ namespace {
 const QStringList clinicians{QStringLiteral("DENTIST"), QStringLiteral("SURGEON"), QStringLiteral("DOCTOR"),
                              QStringLiteral("HOSPITAL_ADMIN")};
 
-QStringList cliniciansAnd(const QStringList &more) { return clinicians + more; }
+QStringList cliniciansAnd(const QStringList &more)
+{
+    return clinicians + more;
+}
 
 QStringList roles(std::initializer_list<const char *> names)
 {
@@ -17,19 +20,12 @@ QStringList roles(std::initializer_list<const char *> names)
 }
 
 // One glyph for both states; the selected one is drawn in the primary colour.
-NavDestination entry(const char *id, const char *route, const QString &labelAr, const char *labelEn,
-                     const char *glyph, QStringList allowed)
+NavDestination entry(const char *id, const char *route, const QString &labelAr, const char *labelEn, const char *glyph,
+                     QStringList allowed)
 {
     const QString name = QString::fromLatin1(glyph);
-    return {QString::fromLatin1(id), QString::fromLatin1(route), labelAr, QString::fromUtf8(labelEn),
-            name, name, std::move(allowed)};
-}
-
-QVariantMap toVariant(const NavDestination &d)
-{
-    return {{QStringLiteral("id"), d.id},         {QStringLiteral("route"), d.route},
-            {QStringLiteral("labelAr"), d.labelAr}, {QStringLiteral("labelEn"), d.labelEn},
-            {QStringLiteral("icon"), d.icon},     {QStringLiteral("selectedIcon"), d.selectedIcon}};
+    return {QString::fromLatin1(id), QString::fromLatin1(route), labelAr, QString::fromUtf8(labelEn), name, name,
+            std::move(allowed)};
 }
 }
 
@@ -42,8 +38,8 @@ const QList<NavDestination> &allNavDestinations()
               "chair_alt", roles({"RECEPTIONIST", "DENTIST", "SURGEON", "CASHIER", "HOSPITAL_ADMIN"})),
         entry("reception_pos", "/reception/pos", QStringLiteral("الصندوق والتحصيل POS"), "POS Cashier Till",
               "point_of_sale", roles({"RECEPTIONIST", "CASHIER", "HOSPITAL_ADMIN", "ACCOUNTANT"})),
-        entry("cockpit", "/cockpit", QStringLiteral("مخطط الأسنان \u2066360°\u2069"), "Odontogram 360°", "health_and_safety",
-              clinicians),
+        entry("cockpit", "/cockpit", QStringLiteral("مخطط الأسنان \u2066360°\u2069"), "Odontogram 360°",
+              "health_and_safety", clinicians),
         entry("advanced_suite", "/advanced-suite", QStringLiteral("المجموعة الذكية AI & 3D"), "AI & 3D Suite",
               "auto_awesome", clinicians),
         entry("plans", "/plans", QStringLiteral("الخطط العلاجية"), "Treatment Plans", "assignment", clinicians),
@@ -53,8 +49,8 @@ const QList<NavDestination> &allNavDestinations()
         entry("commissions", "/commissions", QStringLiteral("عمولات وتسويات الأطباء"), "Doctor Payouts", "payments",
               roles({"DENTIST", "SURGEON", "DOCTOR", "ACCOUNTANT", "HOSPITAL_ADMIN"})),
         {QStringLiteral("directory"), QStringLiteral("/directory"), QStringLiteral("دليل الأطباء"),
-         QStringLiteral("Specialists Directory"), QStringLiteral("people_outline"),
-         QStringLiteral("people"), cliniciansAnd({QStringLiteral("RECEPTIONIST"), QStringLiteral("PATIENT")})},
+         QStringLiteral("Specialists Directory"), QStringLiteral("people_outline"), QStringLiteral("people"),
+         cliniciansAnd({QStringLiteral("RECEPTIONIST"), QStringLiteral("PATIENT")})},
         entry("catalogs", "/catalogs", QStringLiteral("كتالوج التسعير CDT"), "Master Chargemaster", "menu_book",
               roles({"RECEPTIONIST", "CASHIER", "HOSPITAL_ADMIN"})),
         entry("my_appointments", "/my-appointments", QStringLiteral("مواعيدي السريرية"), "My Appointments",
@@ -92,20 +88,9 @@ NavDestinations *NavDestinations::create(QQmlEngine *engine, QJSEngine *js)
     return scopeSingleton<NavDestinations>(engine, js);
 }
 
-QVariantList NavDestinations::forRole(const QVariant &role) const
+QList<NavDestination> NavDestinations::forRole(const QVariant &role) const
 {
     const std::optional<QString> given =
         role.isValid() && !role.isNull() ? std::optional<QString>(role.toString()) : std::nullopt;
-    QVariantList list;
-    for (const NavDestination &d : navDestinationsForRole(given))
-        list.append(toVariant(d));
-    return list;
-}
-
-int NavDestinations::selectedIndex(const QString &location, const QVariantList &visible) const
-{
-    QList<NavDestination> entries;
-    for (const QVariant &item : visible)
-        entries.append({{}, item.toMap().value(QStringLiteral("route")).toString(), {}, {}, {}, {}, {}});
-    return selectedNavIndex(location, entries);
+    return navDestinationsForRole(given);
 }

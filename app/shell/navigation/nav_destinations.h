@@ -3,16 +3,26 @@
 // QML reads them through the `NavDestinations` singleton.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <QtQml/qqml.h>
 #include <optional>
 
 class AppScope;
 
 struct NavDestination {
+    Q_GADGET
+    QML_VALUE_TYPE(navDestination)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString route MEMBER route)
+    Q_PROPERTY(QString labelAr MEMBER labelAr)
+    Q_PROPERTY(QString labelEn MEMBER labelEn)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString selectedIcon MEMBER selectedIcon)
+public:
     QString id;
     QString route;
     QString labelAr;
@@ -21,10 +31,7 @@ struct NavDestination {
     QString selectedIcon;  // glyph name when selected
     QStringList roles;     // empty: every role
 
-    bool visibleTo(const QString &normalizedRole) const
-    {
-        return roles.isEmpty() || roles.contains(normalizedRole);
-    }
+    bool visibleTo(const QString &normalizedRole) const { return roles.isEmpty() || roles.contains(normalizedRole); }
 };
 
 // All entries, in the order the shell lists them.
@@ -47,9 +54,11 @@ public:
     explicit NavDestinations(AppScope &) {}
     static NavDestinations *create(QQmlEngine *engine, QJSEngine *js);
 
-    // Maps with the keys id, route, labelAr, labelEn, icon, selectedIcon.
-    // `role` is null or undefined for no user.
-    Q_INVOKABLE QVariantList forRole(const QVariant &role) const;
-    // `visible` as returned by forRole.
-    Q_INVOKABLE int selectedIndex(const QString &location, const QVariantList &visible) const;
+    // navDestinationsForRole; `role` is null or undefined for no user.
+    Q_INVOKABLE QList<NavDestination> forRole(const QVariant &role) const;
+    // selectedNavIndex over `visible` as returned by forRole.
+    Q_INVOKABLE int selectedIndex(const QString &location, const QList<NavDestination> &visible) const
+    {
+        return selectedNavIndex(location, visible);
+    }
 };

@@ -8,16 +8,16 @@
 #include <limits>
 
 #include "account/staff/staff_administration.h"
-#include "shell/router/app_router.h"
-#include "ui/brand_config.h"
-#include "clinical/launchers/clinical_launchers.h"
 #include "clinical/cockpit/pathway_launchers.h"
+#include "clinical/launchers/clinical_launchers.h"
 #include "clinical/workspace/workspace_launchers.h"
 #include "core/app_scope.h"
 #include "net/client_links.h"
 #include "operations/launchers/operations_launchers.h"
 #include "portal/patient_area/portal_launchers.h"
 #include "reception/front_desk/reception_launchers.h"
+#include "shell/router/app_router.h"
+#include "ui/brand_config.h"
 #include "ui/snack_bar.h"
 
 namespace {
@@ -89,9 +89,9 @@ const std::vector<std::pair<QString, List>> &prefixLists()
 const List &defaultList()
 {
     using enum Action;
-    static const List list{QuickAddPatient, AddNewDentist, IntakeStockBatch, HireReceptionist,
-                           XRayVisionScan,  AdvanceDeposit, SickLeave,      BookingPos,
-                           VoiceScribe,     HealthPassport, CodeBlue,       EmergencyHotline};
+    static const List list{QuickAddPatient, AddNewDentist,  IntakeStockBatch, HireReceptionist,
+                           XRayVisionScan,  AdvanceDeposit, SickLeave,        BookingPos,
+                           VoiceScribe,     HealthPassport, CodeBlue,         EmergencyHotline};
     return list;
 }
 
@@ -106,8 +106,7 @@ const List &listFor(const QString &location)
 
 const QString clinicalPatientName = QStringLiteral("المريض السريري");
 
-struct Context
-{
+struct Context {
     std::optional<int> recordId;
     std::optional<int> patientId;
     std::optional<QString> patientName;
@@ -117,7 +116,7 @@ struct Context
 
 // The action of a shortcut that needs an id; without it the shortcut is not
 // offered.
-template<typename Run>
+template <typename Run>
 std::pair<bool, std::function<void()>> withId(std::optional<int> id, Run run)
 {
     if (!id)
@@ -216,9 +215,10 @@ QuickAction build(Action action, const Context &context)
         set(u"إرسال بطاقة العناية (واتساب)", "Send Post-Op WhatsApp Card", "chat", QColor(0x16, 0xA3, 0x4A));
         // The card goes to the phone in the patient's own file: it needs the
         // patient's id and name, never the record's number.
-        run = context.patientName ? withId(context.patientId, [name = *context.patientName](int patient) {
-            showPostOpCareCardSheet(name, patient);
-        }) : std::pair<bool, std::function<void()>>{false, {}};
+        run = context.patientName
+            ? withId(context.patientId,
+                     [name = *context.patientName](int patient) { showPostOpCareCardSheet(name, patient); })
+            : std::pair<bool, std::function<void()>>{false, {}};
         break;
     case RootCanal:
         set(u"علاج عصب وجذور (RCT)", "Root Canal Workflow", "bolt", QColor(0xEA, 0x58, 0x0C));
@@ -246,7 +246,8 @@ QuickAction build(Action action, const Context &context)
         run.first = false;
         break;
     case ToothPrognosis:
-        set(u"مصفوفة التنبؤ السريري وحفظ السن", "Tooth Prognosis Scoring", "health_and_safety", QColor(0x15, 0x80, 0x3D));
+        set(u"مصفوفة التنبؤ السريري وحفظ السن", "Tooth Prognosis Scoring", "health_and_safety",
+            QColor(0x15, 0x80, 0x3D));
         run = withId(context.recordId, [](int record) { showToothPrognosisSheet(record); });
         break;
     }
@@ -301,9 +302,7 @@ std::vector<QuickAction> quickActionsForLocation(const QString &location, int se
     return actions;
 }
 
-QuickActionsState::QuickActionsState(QObject *parent)
-    : QObject(parent)
-    , m_controller(new QVariantAnimation(this))
+QuickActionsState::QuickActionsState(QObject *parent) : QObject(parent), m_controller(new QVariantAnimation(this))
 {
     m_controller->setStartValue(0.0);
     m_controller->setEndValue(1.0);

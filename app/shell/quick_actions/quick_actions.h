@@ -24,12 +24,11 @@
 class AppScope;
 class QVariantAnimation;
 
-struct QuickAction
-{
+struct QuickAction {
     QString labelAr;
     QString labelEn;
-    QString icon;    // a Material icon name
-    QColor color;    // of the round icon
+    QString icon;  // a Material icon name
+    QColor color;  // of the round icon
     bool offered = true;
     std::function<void()> onTap;
 };

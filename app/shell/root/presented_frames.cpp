@@ -10,8 +10,8 @@ void PresentedFrames::setWindow(QQuickWindow *window)
     m_window = window;
     m_presented = 0;
     if (m_window && !m_reached)
-        m_swaps = connect(m_window, &QQuickWindow::frameSwapped, this, &PresentedFrames::onPresented,
-                          Qt::QueuedConnection);
+        m_swaps =
+            connect(m_window, &QQuickWindow::frameSwapped, this, &PresentedFrames::onPresented, Qt::QueuedConnection);
     emit windowChanged();
 }
 

@@ -26,7 +26,7 @@ Item {
     readonly property userProfile user: auth.user
     readonly property bool signedIn: auth.isAuthenticated && hasUser
     readonly property bool isPatient: hasUser && user.role.trim().toUpperCase() === "PATIENT"
-    readonly property var entries: NavDestinations.forRole(hasUser ? user.role : null)
+    readonly property list<navDestination> entries: NavDestinations.forRole(hasUser ? user.role : null)
     readonly property int selectedIndex: NavDestinations.selectedIndex(location, entries)
 
     readonly property string layoutKind: width >= 1024 ? "wide" : width >= 650 ? "medium" : "narrow"

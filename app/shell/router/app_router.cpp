@@ -9,9 +9,9 @@
 #include <QUrl>
 
 #include "account/auth/auth_notifier.h"
-#include "reception/booking/booking_ticket.h"
 #include "core/app_scope.h"
 #include "net/build_environment.h"
+#include "reception/booking/booking_ticket.h"
 
 namespace {
 
@@ -21,31 +21,38 @@ enum class Kind { Integer, Real, Text };
 
 enum class Source { Path, Query };
 
-struct Param
-{
+struct Param {
     const char *argument;  // the screen's property
     Source source;
-    const char *name;      // the path or query parameter
+    const char *name;  // the path or query parameter
     Kind kind;
     QVariant fallback;
 };
 
-struct Route
-{
+struct Route {
     const char *pattern;
     const char *name;
     const char *screen;
     bool inShell;
     QList<Param> params;
-    QVariantMap fixed;           // arguments that do not come from the location
+    QVariantMap fixed;  // arguments that do not come from the location
     bool takesTicket = false;
 };
 
 const QString patientName = QStringLiteral("المريض السريري");
 
-Param pathInteger(const char *argument, const char *name) { return {argument, Source::Path, name, Kind::Integer, qint64(1)}; }
-Param queryInteger(const char *argument, const char *name) { return {argument, Source::Query, name, Kind::Integer, qint64(1)}; }
-Param patientNameParam() { return {"patientName", Source::Query, "name", Kind::Text, patientName}; }
+Param pathInteger(const char *argument, const char *name)
+{
+    return {argument, Source::Path, name, Kind::Integer, qint64(1)};
+}
+Param queryInteger(const char *argument, const char *name)
+{
+    return {argument, Source::Query, name, Kind::Integer, qint64(1)};
+}
+Param patientNameParam()
+{
+    return {"patientName", Source::Query, "name", Kind::Text, patientName};
+}
 
 // In table order: the full-screen routes, then the shell's routes.
 const QList<Route> &routeTable()
@@ -55,43 +62,79 @@ const QList<Route> &routeTable()
         {"/login", "login", "SignInScreen", false, {}, {}},
         {"/register", "register", "RegistrationScreen", false, {}, {}},
         {"/reception/tv", "reception_tv", "QueueTvDisplayScreen", false, {}, {}},
-        {"/workspace/:appointmentId", "clinical_workspace", "ClinicalWorkspaceScreen", false,
-         {pathInteger("appointmentId", "appointmentId")}, {}},
+        {"/workspace/:appointmentId",
+         "clinical_workspace",
+         "ClinicalWorkspaceScreen",
+         false,
+         {pathInteger("appointmentId", "appointmentId")},
+         {}},
         {"/appointment-confirmation", "appointment_confirmation", "AppointmentTicketScreen", false, {}, {}, true},
-        {"/telemedicine/:appointmentId", "telemedicine_room", "VideoConsultationScreen", false,
-         {{"appointmentId", Source::Path, "appointmentId", Kind::Text, QStringLiteral("1")}}, {}},
+        {"/telemedicine/:appointmentId",
+         "telemedicine_room",
+         "VideoConsultationScreen",
+         false,
+         {{"appointmentId", Source::Path, "appointmentId", Kind::Text, QStringLiteral("1")}},
+         {}},
 
         {"/home", "home", "DentistHomeScreen", true, {}, {}},
         {"/reception/queue", "reception_queue", "FrontDeskScreen", true, {}, {{"initialTab", 0}}},
         {"/reception/pos", "reception_pos", "FrontDeskScreen", true, {}, {{"initialTab", 2}}},
-        {"/cockpit", "cockpit", "ClinicalCockpitScreen", true,
-         {queryInteger("recordId", "record_pk"), queryInteger("patientId", "patient_pk"), patientNameParam()}, {}},
-        {"/plans", "treatment_plans", "TreatmentPlansScreen", true,
-         {queryInteger("patientId", "patient_pk"), patientNameParam()}, {}},
-        {"/lab-orders", "lab_orders", "LabPipelineScreen", true,
-         {queryInteger("patientId", "patient_pk"), patientNameParam()}, {}},
+        {"/cockpit",
+         "cockpit",
+         "ClinicalCockpitScreen",
+         true,
+         {queryInteger("recordId", "record_pk"), queryInteger("patientId", "patient_pk"), patientNameParam()},
+         {}},
+        {"/plans",
+         "treatment_plans",
+         "TreatmentPlansScreen",
+         true,
+         {queryInteger("patientId", "patient_pk"), patientNameParam()},
+         {}},
+        {"/lab-orders",
+         "lab_orders",
+         "LabPipelineScreen",
+         true,
+         {queryInteger("patientId", "patient_pk"), patientNameParam()},
+         {}},
         {"/wms", "wms_inventory", "WmsScreen", true, {}, {}},
         {"/commissions", "commissions_ledger", "CommissionsLedgerScreen", true, {}, {}},
-        {"/advanced-suite", "advanced_suite", "AdvancedSuiteScreen", true,
-         {queryInteger("recordId", "record_pk"), queryInteger("patientId", "patient_pk")}, {}},
+        {"/advanced-suite",
+         "advanced_suite",
+         "AdvancedSuiteScreen",
+         true,
+         {queryInteger("recordId", "record_pk"), queryInteger("patientId", "patient_pk")},
+         {}},
         {"/directory", "directory", "DentistDirectoryScreen", true, {}, {}},
         {"/doctor/:id", "doctor_profile", "DoctorProfileScreen", true, {pathInteger("doctorId", "id")}, {}},
         {"/catalogs", "catalogs", "FormulariesCatalogScreen", true, {}, {}},
         {"/my-appointments", "my_appointments", "MyAppointmentsScreen", true, {}, {}},
-        {"/book", "book_appointment", "BookAppointmentScreen", true,
+        {"/book",
+         "book_appointment",
+         "BookAppointmentScreen",
+         true,
          {{"doctorId", Source::Query, "doctorId", Kind::Integer, QVariant::fromValue(nullptr)},
-          {"doctorName", Source::Query, "doctorName", Kind::Text, QVariant::fromValue(nullptr)}}, {}},
-        {"/payment/:appointmentId", "appointment_payment", "AppointmentPaymentScreen", true,
+          {"doctorName", Source::Query, "doctorName", Kind::Text, QVariant::fromValue(nullptr)}},
+         {}},
+        {"/payment/:appointmentId",
+         "appointment_payment",
+         "AppointmentPaymentScreen",
+         true,
          {pathInteger("appointmentId", "appointmentId"),
           {"doctorName", Source::Query, "doctor", Kind::Text, QStringLiteral("الطبيب المعالج")},
-          {"fee", Source::Query, "fee", Kind::Real, 5000.0}}, {}},
+          {"fee", Source::Query, "fee", Kind::Real, 5000.0}},
+         {}},
         {"/dossier", "dossier", "HealthDossierScreen", true, {}, {}},
         {"/emergency-id", "emergency_id", "EmergencyIdScreen", true, {}, {}},
         {"/vitals-tracker", "vitals_tracker", "VitalsTrackerScreen", true, {}, {}},
         {"/family-vault", "family_vault", "FamilyVaultScreen", true, {}, {}},
-        {"/dependent-dossier/:dependentId", "dependent_dossier", "DependentDossierScreen", true,
+        {"/dependent-dossier/:dependentId",
+         "dependent_dossier",
+         "DependentDossierScreen",
+         true,
          {{"dependentId", Source::Path, "dependentId", Kind::Text, QStringLiteral("1")},
-          {"dependentName", Source::Query, "name", Kind::Text, QStringLiteral("فرد العائلة")}}, {}},
+          {"dependentName", Source::Query, "name", Kind::Text, QStringLiteral("فرد العائلة")}},
+         {}},
         {"/vaccinations", "vaccinations", "VaccinationScheduleScreen", true, {}, {}},
         {"/pill-reminder", "pill_reminder", "MedicationAdherenceScreen", true, {}, {}},
         {"/profile", "profile", "ProfileSettingsScreen", true, {}, {}},
@@ -110,8 +153,8 @@ std::optional<QString> redirectFor(const QString &path)
 // The page shown for a location that matches no route; it names the path.
 RouteMatch errorPage(const QString &location, const QString &path)
 {
-    return RouteMatch{location, path, {}, QStringLiteral("RouteErrorPage"), false, true,
-                      {{QStringLiteral("path"), path}}};
+    return RouteMatch{
+        location, path, {}, QStringLiteral("RouteErrorPage"), false, true, {{QStringLiteral("path"), path}}};
 }
 
 BookingTicket defaultBookingTicket()
@@ -134,8 +177,7 @@ QString decoded(QStringView encoded, bool plusIsSpace)
     return QUrl::fromPercentEncoding(text.toUtf8());
 }
 
-struct Location
-{
+struct Location {
     QString path;
     QHash<QString, QString> query;  // a key given twice keeps its last value
 };
@@ -205,8 +247,7 @@ const QHash<QString, QString> &screenFiles()
 {
     static const QHash<QString, QString> files = [] {
         QHash<QString, QString> found;
-        QDirIterator it(QStringLiteral(":/app"), {QStringLiteral("*.qml")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(":/app"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
             found.insert(QFileInfo(file).completeBaseName(), QStringLiteral("qrc") + file);
@@ -216,19 +257,12 @@ const QHash<QString, QString> &screenFiles()
     return files;
 }
 
-QVariantMap toVariant(const RouteEntry &entry)
-{
-    const RouteMatch &m = entry.match;
-    return {{QStringLiteral("key"), entry.key},
-            {QStringLiteral("name"), m.name},
-            {QStringLiteral("screen"), m.screen},
-            {QStringLiteral("screenUrl"), screenFiles().value(m.screen)},
-            {QStringLiteral("location"), m.location},
-            {QStringLiteral("path"), m.path},
-            {QStringLiteral("arguments"), m.arguments}};
-}
-
 }  // namespace
+
+QString RouteEntry::screenUrl() const
+{
+    return screenFiles().value(match.screen);
+}
 
 std::optional<qint64> parseRouteInteger(const QString &text)
 {
@@ -249,7 +283,8 @@ std::optional<qint64> parseRouteInteger(const QString &text)
         return std::nullopt;
     for (QChar c : digits) {
         const bool decimal = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        const bool hex = (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        const bool hex =
+            (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
         if (!decimal && !(base == 16 && hex))
             return std::nullopt;
     }
@@ -260,8 +295,7 @@ std::optional<qint64> parseRouteInteger(const QString &text)
 
 std::optional<double> parseRouteReal(const QString &text)
 {
-    static const QRegularExpression grammar(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression grammar(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString trimmed = text.trimmed();
     if (!grammar.match(trimmed).hasMatch())
         return std::nullopt;
@@ -336,8 +370,14 @@ RouteMatch matchRoute(const QString &requested, const QVariant &attached)
         }
         QHash<QString, QString> given = parsed.query;
         given.insert(*pathParams);
-        return RouteMatch{location, parsed.path, QString::fromLatin1(route.name), QString::fromLatin1(route.screen),
-                          route.inShell, false, arguments, std::move(given)};
+        return RouteMatch{location,
+                          parsed.path,
+                          QString::fromLatin1(route.name),
+                          QString::fromLatin1(route.screen),
+                          route.inShell,
+                          false,
+                          arguments,
+                          std::move(given)};
     }
     return errorPage(location, parsed.path);
 }
@@ -386,23 +426,21 @@ bool AppRouter::pop()
     return true;
 }
 
-QString AppRouter::location() const { return current().location; }
-QString AppRouter::path() const { return current().path; }
-QString AppRouter::routeName() const { return current().name; }
-bool AppRouter::canPop() const { return m_pages.size() > 1 || m_pages.last().entries.size() > 1; }
-
-QVariantList AppRouter::pages() const
+QString AppRouter::location() const
 {
-    QVariantList pages;
-    for (const RoutePage &page : m_pages) {
-        QVariantList entries;
-        for (const RouteEntry &entry : page.entries)
-            entries.append(toVariant(entry));
-        pages.append(QVariantMap{{QStringLiteral("key"), page.key},
-                                 {QStringLiteral("shell"), page.shell},
-                                 {QStringLiteral("entries"), entries}});
-    }
-    return pages;
+    return current().location;
+}
+QString AppRouter::path() const
+{
+    return current().path;
+}
+QString AppRouter::routeName() const
+{
+    return current().name;
+}
+bool AppRouter::canPop() const
+{
+    return m_pages.size() > 1 || m_pages.last().entries.size() > 1;
 }
 
 AppRouter &appRouter()

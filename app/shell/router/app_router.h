@@ -31,31 +31,63 @@
 class AppScope;
 
 // What one location shows.
-struct RouteMatch
-{
-    QString location;   // after redirects, query included
-    QString path;       // the location without its query
-    QString name;       // the route's name; empty on the error page
-    QString screen;     // the screen type that shows it
+struct RouteMatch {
+    QString location;  // after redirects, query included
+    QString path;      // the location without its query
+    QString name;      // the route's name; empty on the error page
+    QString screen;    // the screen type that shows it
     bool inShell = false;
     bool isError = false;
     QVariantMap arguments;
     // The parameters the location itself carries, before the table's
     // defaults: its route's path parameters and its query, percent-decoded.
     QHash<QString, QString> given;
+
+    bool operator==(const RouteMatch &) const = default;
 };
 
-struct RouteEntry
-{
+// One entry of the back stack; RouterView builds its screen once per key.
+struct RouteEntry {
+    Q_GADGET
+    QML_VALUE_TYPE(routeEntry)
+    Q_PROPERTY(int key MEMBER key)
+    // The route's name; empty on the error page.
+    Q_PROPERTY(QString name READ name)
+    // The screen's type and its QML file (empty when no file of the module has its name).
+    Q_PROPERTY(QString screen READ screen)
+    Q_PROPERTY(QString screenUrl READ screenUrl)
+    Q_PROPERTY(QString location READ location)
+    Q_PROPERTY(QString path READ path)
+    // The screen's initial properties.
+    Q_PROPERTY(QVariantMap arguments READ arguments)
+public:
     int key = 0;
     RouteMatch match;
+
+    QString name() const { return match.name; }
+    QString screen() const { return match.screen; }
+    QString screenUrl() const;
+    QString location() const { return match.location; }
+    QString path() const { return match.path; }
+    QVariantMap arguments() const { return match.arguments; }
+
+    bool operator==(const RouteEntry &) const = default;
 };
 
-struct RoutePage
-{
+// One root page of the back stack: a full-screen page with its one entry, or
+// the shell with the entries of consecutive shell routes.
+struct RoutePage {
+    Q_GADGET
+    QML_VALUE_TYPE(routePage)
+    Q_PROPERTY(int key MEMBER key)
+    Q_PROPERTY(bool shell MEMBER shell)
+    Q_PROPERTY(QList<RouteEntry> entries MEMBER entries)
+public:
     int key = 0;
     bool shell = false;
     QList<RouteEntry> entries;
+
+    bool operator==(const RoutePage &) const = default;
 };
 
 // Integer parameters: surrounding white space ignored, an optional sign, then
@@ -78,7 +110,7 @@ class AppRouter : public Navigation
     Q_PROPERTY(QString location READ location NOTIFY navigated)
     Q_PROPERTY(QString path READ path NOTIFY navigated)
     Q_PROPERTY(QString routeName READ routeName NOTIFY navigated)
-    Q_PROPERTY(QVariantList pages READ pages NOTIFY navigated)
+    Q_PROPERTY(QList<RoutePage> pages READ stack NOTIFY navigated)
 public:
     static constexpr int maxRedirects = 5;
 
@@ -102,7 +134,6 @@ public:
     QString routeName() const;
     bool canPop() const override;
     const QList<RoutePage> &stack() const { return m_pages; }
-    QVariantList pages() const;
 
 private:
     RouteEntry newEntry(const QString &location, const QVariant &attached);

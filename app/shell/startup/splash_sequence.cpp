@@ -1,11 +1,11 @@
 #include "splash_sequence.h"
 
-#include <QPointer>
 #include <QCoro/QCoroTimer>
+#include <QPointer>
 
 #include "account/auth/auth_notifier.h"
-#include "shell/router/app_router.h"
 #include "core/app_scope.h"
+#include "shell/router/app_router.h"
 
 namespace {
 const QString initialStatus = QStringLiteral("جاري تهيئة بيئة العمل السريرية...");

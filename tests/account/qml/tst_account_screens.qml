@@ -322,10 +322,10 @@ Item {
             const medications = findChild(page, "medicationsPage")
             compare(medications.items.length, 3)
             compare(page.title(medications.items[0]), "Amoxicillin + Clavulanic Acid (Augmentin)")
-            compare(page.subtitle("medications", medications.items[0]), "Tablet • 1g")
+            compare(medications.items[0].subtitle, "Tablet • 1g")
             const diagnoses = findChild(page, "diagnosesPage")
             compare(page.title(diagnoses.items[0]), "التهاب عصب غير ردود مع أعراض حادة")
-            compare(page.subtitle("diagnoses", diagnoses.items[2]), "ICD-10: K05.31")
+            compare(diagnoses.items[2].subtitle, "ICD-10: K05.31")
 
             const search = findChild(page, "searchField")
             const clear = findChild(page, "clearButton")

@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QQuickStyle>
 
-#include "clinical/launchers/clinical_launchers.h"
 #include "clinical/chart/odontogram_provider.h"
+#include "clinical/launchers/clinical_launchers.h"
 #include "root_app_shot.h"
 
 int main(int argc, char **argv)

@@ -18,9 +18,9 @@
 #include "clinical/chairside/tooth_prognosis_notifier.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
-#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
+#include "scoped_backend.h"
 #include "task_outcome.h"
 #include "ui/snack_bar.h"
 
@@ -103,8 +103,9 @@ private:
         Scanner()
         {
             controller.setSource(&source);
-            controller.setStockLookup(
-                [](QString) -> QCoro::Task<std::optional<ImplantStockItem>> { co_return ImplantStockItem{55, 3}; });
+            controller.setStockLookup([](QString) -> QCoro::Task<std::optional<ImplantStockItem>> {
+                co_return ImplantStockItem{55, 3};
+            });
             controller.setCallback([this](const UdiReading &reading) {
                 handedOn.append(reading);
                 if (failuresLeft > 0) {
@@ -136,18 +137,19 @@ private slots:
         QTest::addColumn<double>("diameter");
         QTest::addColumn<double>("length");
         const QString straumann = QStringLiteral("Straumann BLX Roxolid");
-        QTest::newRow("osstem label") << "OSSTEM LOTAB12-3 D4.5 L11.5" << "Osstem TS III SA" << "AB12-3" << true
-                                      << 4.5 << 11.5;
-        QTest::newRow("both brands") << "NOBEL OSSTEM" << "Nobel Biocare Active" << "LOT-2026-X" << false << 4.0
-                                     << 10.0;
+        QTest::newRow("osstem label") << "OSSTEM LOTAB12-3 D4.5 L11.5"
+                                      << "Osstem TS III SA"
+                                      << "AB12-3" << true << 4.5 << 11.5;
+        QTest::newRow("both brands") << "NOBEL OSSTEM"
+                                     << "Nobel Biocare Active"
+                                     << "LOT-2026-X" << false << 4.0 << 10.0;
         QTest::newRow("nothing matches") << "XYZ" << straumann << "LOT-2026-X" << false << 4.0 << 10.0;
         QTest::newRow("lower-case brand") << "osstem nobel" << straumann << "LOT-2026-X" << false << 4.0 << 10.0;
         QTest::newRow("DIA") << "DIA3.75" << straumann << "LOT-2026-X" << false << 3.75 << 10.0;
         QTest::newRow("LEN") << "LEN8" << straumann << "LOT-2026-X" << false << 4.0 << 8.0;
         QTest::newRow("diameter sign") << "\u23005" << straumann << "LOT-2026-X" << false << 5.0 << 10.0;
         // GS1 digits: the first 10 starts the lot, even inside the product number.
-        QTest::newRow("10 inside digits") << "(01)07612345109876(10)XY1" << straumann << "9876" << true << 4.0
-                                          << 10.0;
+        QTest::newRow("10 inside digits") << "(01)07612345109876(10)XY1" << straumann << "9876" << true << 4.0 << 10.0;
     }
     void parseUdiReadsTheLabel()
     {
@@ -175,11 +177,14 @@ private slots:
         QVERIFY(scanner.controller.handled());
         QTRY_COMPARE(closing.size(), 1);
         QCOMPARE(requests(adjustPath), 1);
-        QCOMPARE(lastBody(adjustPath),
-                 QByteArray(R"j({"inventory_item_id":55,"quantity":1,"adjustment_type":"SUB","reason":"DAMAGED_SCRAP","notes":"UDI Auto-Deplete: Osstem TS III SA (Lot: AB12-3)"})j"));
+        QCOMPARE(
+            lastBody(adjustPath),
+            QByteArray(
+                R"j({"inventory_item_id":55,"quantity":1,"adjustment_type":"SUB","reason":"DAMAGED_SCRAP","notes":"UDI Auto-Deplete: Osstem TS III SA (Lot: AB12-3)"})j"));
         QCOMPARE(scanner.handedOn.size(), 1);
         QCOMPARE(scanner.handedOn.first().lot, QStringLiteral("AB12-3"));
-        QCOMPARE(snackBar().text(), QStringLiteral("تم مسح باركود الغرسة: Osstem TS III SA (Lot: AB12-3) وخصمها من رصيد الكرسي"));
+        QCOMPARE(snackBar().text(),
+                 QStringLiteral("تم مسح باركود الغرسة: Osstem TS III SA (Lot: AB12-3) وخصمها من رصيد الكرسي"));
         QCOMPARE(snackBar().colour(), SnackBar::successColour());
     }
 
@@ -279,7 +284,8 @@ private slots:
         QFETCH(bool, unreadable);
         backend->on("GET", "/api/dental/wms/stores/", ScriptedReply::json(storesStatus, R"({"status":"success","data":[
             {"id":2,"name":"مخزن كرسي 1","store_type":"chair_room"},{"id":3,"name":"مخزن الجراحة"}]})"));
-        backend->on("GET", "/api/dental/wms/stores/2/inventory/", ScriptedReply::json(stockStatus, R"({"status":"success","data":[
+        backend->on("GET", "/api/dental/wms/stores/2/inventory/",
+                    ScriptedReply::json(stockStatus, R"({"status":"success","data":[
             {"id":7,"item_name":"Straumann BLX","batch_number":"AB12"},{"id":8,"item_name":"Osstem TS III","batch_number":"AB12-3"}]})"));
         const auto outcome = settle(implantStockItemForLot(lot));
         if (unreadable) {
@@ -339,8 +345,8 @@ private slots:
     {
         QTest::addColumn<int>("symbology");
         QTest::addColumn<int>("pixelFormat");
-        QTest::newRow("DataMatrix, NV12") << int(ZXing::BarcodeFormat::DataMatrix)
-                                          << int(QVideoFrameFormat::Format_NV12);
+        QTest::newRow("DataMatrix, NV12")
+            << int(ZXing::BarcodeFormat::DataMatrix) << int(QVideoFrameFormat::Format_NV12);
         QTest::newRow("Code 128, BGRA") << int(ZXing::BarcodeFormat::Code128)
                                         << int(QVideoFrameFormat::Format_BGRA8888);
     }
@@ -367,14 +373,17 @@ private slots:
 
     void prognosisPostsTheTooth()
     {
-        backend->on("POST", "/api/dental/workspace/12/tooth-prognosis/", ScriptedReply::json(200, R"({"status":"success"})"));
+        backend->on("POST", "/api/dental/workspace/12/tooth-prognosis/",
+                    ScriptedReply::json(200, R"({"status":"success"})"));
         ToothPrognosisNotifier &notifier = toothPrognosisProvider();
         QCOMPARE(settle(notifier.saveToothPrognosis(QStringLiteral("  1:1.5 "), ToothPrognosisNotifier::defaultNotes(),
                                                     QStringLiteral("questionable"), 12, 36))
                      .value,
                  true);
-        QCOMPARE(lastBody("/api/dental/workspace/12/tooth-prognosis/"),
-                 QByteArray(R"({"tooth_fdi":36,"prognosis":"questionable","crown_to_root_ratio":"1:1.5","risk_factors":{"mobility":0,"furcation":0},"notes":"دعم عظمي كافٍ ولا توجد رخاوة"})"));
+        QCOMPARE(
+            lastBody("/api/dental/workspace/12/tooth-prognosis/"),
+            QByteArray(
+                R"({"tooth_fdi":36,"prognosis":"questionable","crown_to_root_ratio":"1:1.5","risk_factors":{"mobility":0,"furcation":0},"notes":"دعم عظمي كافٍ ولا توجد رخاوة"})"));
         QVERIFY(!notifier.isLoading() && !notifier.hasError());
     }
 
@@ -383,8 +392,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("refusing envelope") << 200 << QByteArray(R"({"status":"error","message":"السجل مغلق"})")
-                                           << "السجل مغلق";
+        QTest::newRow("refusing envelope")
+            << 200 << QByteArray(R"({"status":"error","message":"السجل مغلق"})") << "السجل مغلق";
         QTest::newRow("no message") << 200 << QByteArray(R"({"status":"failed"})") << "فشل حفظ التنبؤ السريري";
     }
     void prognosisRefusalKeepsItsText()
@@ -403,12 +412,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("patients");
         QTest::addColumn<QString>("phone");
-        QTest::newRow("id and name") << QByteArray(R"([{"id":4,"full_name":"سلوى","phone":"777200102"},{"id":12,"full_name":"خالد العمري","phone":" +967 777 200 101 "}])")
+        QTest::newRow("id and name") << QByteArray(
+            R"([{"id":4,"full_name":"سلوى","phone":"777200102"},{"id":12,"full_name":"خالد العمري","phone":" +967 777 200 101 "}])")
                                      << "+967 777 200 101";
-        QTest::newRow("other keys") << QByteArray(R"([{"patient_id":"12","name":"خالد العمري","phone_number":"733000111"}])")
+        QTest::newRow("other keys") << QByteArray(
+            R"([{"patient_id":"12","name":"خالد العمري","phone_number":"733000111"}])")
                                     << "733000111";
-        QTest::newRow("another name under the number") << QByteArray(R"([{"id":12,"full_name":"سلوى","phone":"777200102"}])")
-                                                       << QString();
+        QTest::newRow("another name under the number")
+            << QByteArray(R"([{"id":12,"full_name":"سلوى","phone":"777200102"}])") << QString();
         QTest::newRow("no phone") << QByteArray(R"([{"id":12,"full_name":"خالد العمري","phone":"  "}])") << QString();
         QTest::newRow("not listed") << QByteArray("[]") << QString();
     }
@@ -424,19 +435,21 @@ private slots:
 
     void careCardGoesToThePatient()
     {
-        backend->on("GET", "/api/patients/search/",
-                    ScriptedReply::json(200, R"({"status":"success","data":[{"id":12,"full_name":"خالد العمري","phone":"777200101"}]})"));
+        backend->on(
+            "GET", "/api/patients/search/",
+            ScriptedReply::json(
+                200, R"({"status":"success","data":[{"id":12,"full_name":"خالد العمري","phone":"777200101"}]})"));
         backend->on("POST", careCardPath, ScriptedReply::json(200, R"({"status":"success"})"));
         PostOpCareCardController controller;
         controller.setProperty("patientId", 12);
         controller.setProperty("patientName", QStringLiteral("خالد العمري"));
         QSignalSpy closing(&controller, &DialogController::closeRequested);
         const PostOpCareCard rct = postOpCareCards().at(1);
-        QCOMPARE(settle(controller.dispatchCareCardTask(rct.procedureTitle, rct.careBody))
-                     .value,
-                 true);
-        QCOMPARE(lastBody(careCardPath),
-                 QByteArray(R"({"phone":"777200101","patient_name":"خالد العمري","procedure_title":"علاج العصب والجذور","care_body":"• تجنب المضغ على السن حتى موعد وضع التاج.\n• تناول المسكنات الموصوفة عند الحاجة."})"));
+        QCOMPARE(settle(controller.dispatchCareCardTask(rct.procedureTitle, rct.careBody)).value, true);
+        QCOMPARE(
+            lastBody(careCardPath),
+            QByteArray(
+                R"({"phone":"777200101","patient_name":"خالد العمري","procedure_title":"علاج العصب والجذور","care_body":"• تجنب المضغ على السن حتى موعد وضع التاج.\n• تناول المسكنات الموصوفة عند الحاجة."})"));
         QCOMPARE(closing.size(), 1);
         QCOMPARE(snackBar().text(), PostOpCareCardController::sentText());
         QCOMPARE(snackBar().colour(), SnackBar::successColour());
@@ -464,10 +477,10 @@ private slots:
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("text");
         QTest::newRow("message") << 200 << QByteArray(R"({"message":"أُرسلت"})") << true << "أُرسلت";
-        QTest::newRow("refusing envelope") << 200 << QByteArray(R"({"status":"error","message":"رقم غير صالح"})")
-                                           << false << "Error: رقم غير صالح";
-        QTest::newRow("message not a text") << 200 << QByteArray(R"({"message":7})") << false
-                                            << "Error: the reply's message is not a text";
+        QTest::newRow("refusing envelope")
+            << 200 << QByteArray(R"({"status":"error","message":"رقم غير صالح"})") << false << "Error: رقم غير صالح";
+        QTest::newRow("message not a text")
+            << 200 << QByteArray(R"({"message":7})") << false << "Error: the reply's message is not a text";
     }
     void careCardReplyDecidesTheMessage()
     {
@@ -475,8 +488,9 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, sent);
         QFETCH(QString, text);
-        backend->on("GET", "/api/patients/search/",
-                    ScriptedReply::json(200, R"({"status":"success","data":[{"id":12,"full_name":"خالد","phone":"777"}]})"));
+        backend->on(
+            "GET", "/api/patients/search/",
+            ScriptedReply::json(200, R"({"status":"success","data":[{"id":12,"full_name":"خالد","phone":"777"}]})"));
         backend->on("POST", careCardPath, ScriptedReply::json(status, body));
         PostOpCareCardController controller;
         controller.setProperty("patientId", 12);

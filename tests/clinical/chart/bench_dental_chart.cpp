@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "clinical/chart/tooth_surface_painter.h"
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "core/app_scope.h"
 #include "ui/locale_notifier.h"
 
 namespace {
@@ -113,14 +113,20 @@ FrameTimes timeFrame(QQuickView &view, Start start)
 {
     QElapsedTimer timer;
     qint64 synchronising = -1, rendered = -1;
-    const auto before = QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] {
-        if (synchronising < 0)
-            synchronising = timer.nsecsElapsed();
-    }, Qt::DirectConnection);
-    const auto after = QObject::connect(&view, &QQuickWindow::afterRendering, &view, [&] {
-        if (rendered < 0)
-            rendered = timer.nsecsElapsed();
-    }, Qt::DirectConnection);
+    const auto before = QObject::connect(
+        &view, &QQuickWindow::beforeSynchronizing, &view,
+        [&] {
+            if (synchronising < 0)
+                synchronising = timer.nsecsElapsed();
+        },
+        Qt::DirectConnection);
+    const auto after = QObject::connect(
+        &view, &QQuickWindow::afterRendering, &view,
+        [&] {
+            if (rendered < 0)
+                rendered = timer.nsecsElapsed();
+        },
+        Qt::DirectConnection);
     QSignalSpy swapped(&view, &QQuickWindow::frameSwapped);
     timer.start();
     start();

@@ -6,14 +6,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "fake_backend.h"
-#include "fake_plugins.h"
 #include "clinical/chart/dental_chart_geometry.h"
 #include "clinical/chart/odontogram_provider.h"
 #include "clinical/chart/tooth_tile_states.h"
+#include "core/app_scope.h"
+#include "fake_backend.h"
+#include "fake_plugins.h"
 #include "net/api_client.h"
 #include "net/json_read.h"
-#include "core/app_scope.h"
 #include "ui/snack_bar.h"
 
 using State = ToothSurfaceState;
@@ -87,26 +87,27 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<State>("state");
         QTest::newRow("text number, lower letter, upper state with a blank")
-            << QByteArray(R"({"tooth_number_fdi":"16","surface":"o","clinical_state":"CARIES "})")
-            << "16_O" << State::Caries;
-        QTest::newRow("fdi_tooth_number wins") << QByteArray(
-            R"({"fdi_tooth_number":21,"tooth_number_fdi":22,"surface":"M","clinical_state":"filled"})")
+            << QByteArray(R"({"tooth_number_fdi":"16","surface":"o","clinical_state":"CARIES "})") << "16_O"
+            << State::Caries;
+        QTest::newRow("fdi_tooth_number wins")
+            << QByteArray(R"({"fdi_tooth_number":21,"tooth_number_fdi":22,"surface":"M","clinical_state":"filled"})")
             << "21_M" << State::Filled;
         QTest::newRow("null first number falls back") << QByteArray(
             R"({"fdi_tooth_number":null,"tooth_number_fdi":36,"surface":"d","clinical_state":" Implant\n"})")
-            << "36_D" << State::Implant;
-        QTest::newRow("no number is tooth 0") << QByteArray(R"({"surface":"B","clinical_state":"crown"})")
-                                              << "0_B" << State::Crown;
+                                                      << "36_D" << State::Implant;
+        QTest::newRow("no number is tooth 0")
+            << QByteArray(R"({"surface":"B","clinical_state":"crown"})") << "0_B" << State::Crown;
         QTest::newRow("unreadable number is tooth 0")
             << QByteArray(R"({"tooth_number_fdi":"x1","surface":"L","clinical_state":"rct"})") << "0_L" << State::Rct;
-        QTest::newRow("no letter is O") << QByteArray(R"({"tooth_number_fdi":11,"clinical_state":"missing"})")
-                                        << "11_O" << State::Missing;
+        QTest::newRow("no letter is O") << QByteArray(R"({"tooth_number_fdi":11,"clinical_state":"missing"})") << "11_O"
+                                        << State::Missing;
         QTest::newRow("unknown word is sound")
-            << QByteArray(R"({"tooth_number_fdi":11,"surface":"O","clinical_state":"decayed"})") << "11_O" << State::Sound;
+            << QByteArray(R"({"tooth_number_fdi":11,"surface":"O","clinical_state":"decayed"})") << "11_O"
+            << State::Sound;
         QTest::newRow("empty text is sound")
             << QByteArray(R"({"tooth_number_fdi":11,"surface":"O","clinical_state":""})") << "11_O" << State::Sound;
-        QTest::newRow("no state is sound") << QByteArray(R"({"tooth_number_fdi":11,"surface":"O"})") << "11_O"
-                                           << State::Sound;
+        QTest::newRow("no state is sound")
+            << QByteArray(R"({"tooth_number_fdi":11,"surface":"O"})") << "11_O" << State::Sound;
     }
     void statesReadFromTheWire()
     {
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(wireText(State::Rct), QString("rct"));
         QCOMPARE(printable(State::Missing), QString("ToothSurfaceState.missing"));
         QCOMPARE(surfaceKey(36, "d"), QString("36_D"));
-        const QList<State> cycle{State::Caries, State::Filled, State::Crown, State::Rct,
+        const QList<State> cycle{State::Caries,  State::Filled,  State::Crown, State::Rct,
                                  State::Implant, State::Missing, State::Sound};
         State state = State::Sound;
         for (State expected : cycle) {
@@ -179,8 +180,7 @@ private slots:
         QFETCH(QString, topLeftRightBottom);
         using dentalchart::Side;
         const QString drawn = dentalchart::surfaceOnSide(fdi, Side::Top) + dentalchart::surfaceOnSide(fdi, Side::Left)
-                            + dentalchart::surfaceOnSide(fdi, Side::Right)
-                            + dentalchart::surfaceOnSide(fdi, Side::Bottom);
+            + dentalchart::surfaceOnSide(fdi, Side::Right) + dentalchart::surfaceOnSide(fdi, Side::Bottom);
         QCOMPARE(drawn, topLeftRightBottom);
         QCOMPARE(dentalchart::surfaceOnSide(fdi, Side::Centre), QString("O"));
     }
@@ -240,8 +240,8 @@ private slots:
         const auto rows = dentalchart::rowsFor(filter, showDeciduous);
         const auto half = [](const QList<int> &teeth, const char *mark) { return teeth.isEmpty() ? "-" : mark; };
         const QString shown = QString(rows.upperShown ? "U " : "- ") + half(rows.upperLeft, "L")
-                            + half(rows.upperRight, "R") + (rows.deciduousShown ? " D " : " - ")
-                            + (rows.lowerShown ? "L " : "- ") + half(rows.lowerLeft, "L") + half(rows.lowerRight, "R");
+            + half(rows.upperRight, "R") + (rows.deciduousShown ? " D " : " - ") + (rows.lowerShown ? "L " : "- ")
+            + half(rows.lowerLeft, "L") + half(rows.lowerRight, "R");
         QCOMPARE(shown, expected);
         if (!rows.upperLeft.isEmpty())
             QCOMPARE(rows.upperLeft, QList<int>({18, 17, 16, 15, 14, 13, 12, 11}));
@@ -272,8 +272,8 @@ private slots:
     {
         QFETCH(QByteArray, surfaces);
         QFETCH(QString, marks);
-        const QMap<char, const char *> names{{'s', "sound"}, {'c', "caries"}, {'k', "crown"}, {'r', "rct"},
-                                             {'i', "implant"}, {'x', "missing"}};
+        const QMap<char, const char *> names{{'s', "sound"}, {'c', "caries"},  {'k', "crown"},
+                                             {'r', "rct"},   {'i', "implant"}, {'x', "missing"}};
         Json data = Json::array();
         for (int i = 0; i < 5; ++i)
             if (names.contains(surfaces[i]))
@@ -285,13 +285,14 @@ private slots:
         tile.setFdi(16);
         tile.setNotifier(&notifier);
         const QString shown = QString(tile.showsMissingCross() ? "X" : "-") + (tile.showsImplantBadge() ? "I" : "-")
-                            + (tile.showsRctBar() ? "R" : "-") + (tile.showsCrownFrame() ? "K" : "-");
+            + (tile.showsRctBar() ? "R" : "-") + (tile.showsCrownFrame() ? "K" : "-");
         QCOMPARE(shown, marks);
     }
 
     void tileSignalsOnlyForItsOwnTooth()
     {
-        OdontogramNotifier &notifier = loadedNotifier(R"([{"tooth_number_fdi":16,"surface":"B","clinical_state":"caries"}])");
+        OdontogramNotifier &notifier =
+            loadedNotifier(R"([{"tooth_number_fdi":16,"surface":"B","clinical_state":"caries"}])");
         m_backend->on("POST", kPath, ScriptedReply::json(200, R"({"status":"success"})"));
         ToothTileStates tile16, tile26;
         tile16.setFdi(16);
@@ -341,8 +342,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("stillLoading");
         QTest::addColumn<QString>("error");  // empty: none
-        QTest::newRow("server error with a message") << 500 << QByteArray(R"({"message":"الخادم مشغول"})") << false
-                                                     << "الخادم مشغول";
+        QTest::newRow("server error with a message")
+            << 500 << QByteArray(R"({"message":"الخادم مشغول"})") << false << "الخادم مشغول";
         QTest::newRow("data not a list") << 200 << QByteArray(R"({"status":"success","data":{"a":1}})") << false
                                          << "the odontogram is not a list";
         QTest::newRow("element not an object") << 200 << QByteArray(R"({"status":"success","data":[3]})") << false
@@ -355,7 +356,8 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, stillLoading);
         QFETCH(QString, error);
-        OdontogramNotifier &notifier = loadedNotifier(R"([{"tooth_number_fdi":16,"surface":"O","clinical_state":"rct"}])");
+        OdontogramNotifier &notifier =
+            loadedNotifier(R"([{"tooth_number_fdi":16,"surface":"O","clinical_state":"rct"}])");
         m_backend->once("GET", kPath, ScriptedReply::json(status, body));
         QSignalSpy changed(&notifier, &OdontogramNotifier::stateChanged);
         notifier.loadOdontogram();
@@ -427,8 +429,8 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 400 << QByteArray(R"({"message":"السن غير موجود"})") << "السن غير موجود";
-        QTest::newRow("200 whose body failed") << 200 << QByteArray(R"({"status":"failed","message":"مرفوض"})")
-                                               << "مرفوض";
+        QTest::newRow("200 whose body failed")
+            << 200 << QByteArray(R"({"status":"failed","message":"مرفوض"})") << "مرفوض";
         QTest::newRow("200 whose body failed without a message")
             << 200 << QByteArray(R"({"status":"error"})") << "حدث خطأ أثناء معالجة الطلب.";
     }
@@ -437,7 +439,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
         QFETCH(QString, message);
-        OdontogramNotifier &notifier = loadedNotifier(R"([{"tooth_number_fdi":16,"surface":"O","clinical_state":"filled"}])");
+        OdontogramNotifier &notifier =
+            loadedNotifier(R"([{"tooth_number_fdi":16,"surface":"O","clinical_state":"filled"}])");
         m_backend->handle("POST", kPath, [&](const RecordedRequest &request) {
             const bool occlusal16 = bodyOf(request)["surface"] == "O";
             return occlusal16 ? ScriptedReply::json(status, reply, 100)
@@ -489,7 +492,8 @@ private slots:
 
     void wholeToothFailureReportsOnce()
     {
-        OdontogramNotifier &notifier = loadedNotifier(R"([{"tooth_number_fdi":26,"surface":"B","clinical_state":"filled"}])");
+        OdontogramNotifier &notifier =
+            loadedNotifier(R"([{"tooth_number_fdi":26,"surface":"B","clinical_state":"filled"}])");
         m_backend->on("POST", kPath, ScriptedReply::json(503, R"({"message":"الخدمة متوقفة"})"));
         QSignalSpy failed(&notifier, &OdontogramNotifier::saveFailed);
         odontogramProvider().applyStateToTooth(7, 26, State::Missing);
@@ -509,9 +513,8 @@ private slots:
     {
         OdontogramNotifier &notifier = loadedNotifier();
         m_backend->handle("POST", kPath, [](const RecordedRequest &request) {
-            return bodyOf(request)["tooth_number_fdi"] == 16
-                       ? ScriptedReply::json(200, R"({"status":"success"})", 300)
-                       : ScriptedReply::json(500, R"({"message":"x"})", 300);
+            return bodyOf(request)["tooth_number_fdi"] == 16 ? ScriptedReply::json(200, R"({"status":"success"})", 300)
+                                                             : ScriptedReply::json(500, R"({"message":"x"})", 300);
         });
         m_backend->on("GET", kPath, ScriptedReply::json(200, envelope(R"([
             {"tooth_number_fdi":16,"surface":"O","clinical_state":"filled"},
@@ -530,7 +533,8 @@ private slots:
 
     void changeOfUserForgetsTheChart()
     {
-        OdontogramNotifier &notifier = loadedNotifier(R"([{"tooth_number_fdi":16,"surface":"O","clinical_state":"rct"}])");
+        OdontogramNotifier &notifier =
+            loadedNotifier(R"([{"tooth_number_fdi":16,"surface":"O","clinical_state":"rct"}])");
         m_backend->on("POST", kPath, ScriptedReply::json(200, R"({"status":"success"})", 200));
         notifier.cycleSurfaceState(21, "O");
         AppScope::instance().resetUserData();
@@ -538,7 +542,9 @@ private slots:
         QTest::qWait(300);  // the earlier user's reply arrives and is dropped
         QVERIFY(notifier.state().surfaces.isEmpty());
 
-        m_backend->on("GET", kPath, ScriptedReply::json(200, envelope(R"([{"tooth_number_fdi":18,"surface":"O","clinical_state":"implant"}])")));
+        m_backend->on("GET", kPath,
+                      ScriptedReply::json(
+                          200, envelope(R"([{"tooth_number_fdi":18,"surface":"O","clinical_state":"implant"}])")));
         m_backend->clearRequests();
         QCOMPARE(odontogramProvider().forRecord(7), &notifier);
         QTRY_COMPARE(notifier.state().stateAt("18_O"), State::Implant);

@@ -48,9 +48,10 @@ int main(int argc, char **argv)
         {"id":1,"name":"Composite MOD","name_ar":"حشوة كومبوزيت MOD","cdt_code":"D2393","category":"restorative","standard_fee":15000.0,"is_favorite":true},
         {"id":2,"name":"Root Canal Molar","name_ar":"علاج عصب ضرس","cdt_code":"D3330","category":"endo","standard_fee":45000,"is_favorite":true},
         {"id":3,"name":"Scaling","name_ar":"تنظيف جير","cdt_code":"D1110","category":"perio","standard_fee":8000,"is_favorite":false}]})"));
-    backend.on("GET", "/api/dental/patient/4/tooth/11/history/", ScriptedReply::json(200, which == u"dossier-empty"
-        ? QByteArray(R"({"status":"success","data":{}})")
-        : QByteArray(R"({"status":"success","data":{
+    backend.on("GET", "/api/dental/patient/4/tooth/11/history/",
+               ScriptedReply::json(200,
+                                   which == u"dossier-empty" ? QByteArray(R"({"status":"success","data":{}})")
+                                                             : QByteArray(R"({"status":"success","data":{
             "rct_records":[{"obturation_technique":"Warm Vertical Continuous Wave","post_op_core_recommendation":"تاج خلال أسبوعين","dentist_name":"د. منى","session_date":"2025-03-01T09:30:00Z"}],
             "implant_records":[{"implant_system_brand":"Straumann BLX 4.0x10","cbct_bone_density":"D2","surgeon_name":"د. خالد","created_at":"2024-11-20"}],
             "filling_records":[{"composite_shade_brand":"Filtek Z350 A2","dentist_name":"د. منى"}]}})")));
@@ -63,7 +64,8 @@ int main(int argc, char **argv)
     if (!router)
         return 1;
     QQuickWindow &window = shot.window;
-    router->go(QStringLiteral("/cockpit?record_pk=12&patient_pk=4&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%A3%D8%AD%D9%85%D8%AF%20%D8%A7%D9%84%D8%AD%D9%83%D9%8A%D9%85%D9%8A"));
+    router->go(QStringLiteral("/cockpit?record_pk=12&patient_pk=4&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%A3%D8%AD%D9%85%"
+                              "D8%AF%20%D8%A7%D9%84%D8%AD%D9%83%D9%8A%D9%85%D9%8A"));
     QTest::qWait(1200);
     QQuickItem *screen = findNamed(window.contentItem(), QStringLiteral("clinicalCockpit"));
     if (!screen)
@@ -72,8 +74,8 @@ int main(int argc, char **argv)
         page->setProperty("contentY", QString::fromLatin1(argv[5]).toInt());
     if (which != u"cockpit") {
         const QString action = which == u"rct" ? QStringLiteral("pathway_rct")
-                             : which == u"ortho" ? QStringLiteral("pathway_ortho")
-                             : QStringLiteral("action_dossier");
+            : which == u"ortho"                ? QStringLiteral("pathway_ortho")
+                                               : QStringLiteral("action_dossier");
         if (QQuickItem *button = findNamed(screen, action))
             QMetaObject::invokeMethod(button, "clicked");
     }

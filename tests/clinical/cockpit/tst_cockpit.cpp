@@ -8,18 +8,18 @@
 
 #include "clinical/cockpit/clinical_cockpit_controller.h"
 #include "clinical/cockpit/pathway_sheets.h"
-#include "data/patient_picker.h"
 #include "clinical/cockpit/procedure_workflow_notifier.h"
 #include "clinical/cockpit/session_timer.h"
 #include "clinical/cockpit/tooth_history.h"
 #include "core/app_scope.h"
+#include "data/json_load.h"
+#include "data/patient_picker.h"
 #include "fake_backend.h"
-#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "front_desk_environment.h"
 #include "net/api_client.h"
 #include "operations/catalog/procedure_catalog.h"
-#include "data/json_load.h"
+#include "scoped_backend.h"
 #include "task_outcome.h"
 
 namespace {
@@ -72,24 +72,37 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<int>("tooth");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("restorative") << "restorative" << 16
-            << QByteArray(R"({"tooth_number_fdi":16,"surfaces_involved":"MOD","composite_shade_brand":"Filtek Z350 Body A2","fee_yer":"12000"})");
-        QTest::newRow("root canal") << "rct" << 36
-            << QByteArray(R"({"tooth_number_fdi":36,"pulp_diagnosis":"symptomatic_irreversible","periapical_diagnosis":"symptomatic_periodontitis","canals_count":3,"obturation_technique":"warm_vertical","is_completed":true,"fee_yer":"35000"})");
-        QTest::newRow("implant") << "implant" << 46
-            << QByteArray(R"({"tooth_site_fdi":46,"cbct_bone_density":"D2","primary_insertion_torque_ncm":"35","implant_system_brand":"Straumann BLX","fee_yer":"180000"})");
-        QTest::newRow("bleaching, no tooth") << "bleaching" << 11
-            << QByteArray(R"({"pre_op_shade":"A3.5","post_op_shade":"B1","fee_yer":"30000"})");
-        QTest::newRow("pediatric, tooth as text") << "pediatric" << 75
-            << QByteArray(R"({"primary_tooth_code":"75","pulpal_procedure":"vital_pulpotomy_mta","crown_type_placed":"ssc_stainless_steel","fee_yer":"15000"})");
-        QTest::newRow("periodontal") << "perio" << 11
-            << QByteArray(R"({"aap_staging":"Stage_II","fee_yer":"20000"})");
-        QTest::newRow("prosthodontic, tooth as text") << "prostho" << 21
-            << QByteArray(R"({"teeth_involved_fdi":"21","preparation_finish_line":"deep_chamfer","substrate_material":"zirconia_multilayer","final_prescribed_shade":"2M2","fee_yer":"50000"})");
-        QTest::newRow("oral surgery") << "oral_surgery" << 38
-            << QByteArray(R"({"tooth_number_fdi":38,"extraction_classification":"simple_forceps","sutures_count":"2","fee_yer":"20000"})");
-        QTest::newRow("orthodontic") << "ortho" << 11
-            << QByteArray(R"({"malocclusion_class":"Class_I","overjet_mm":"2.0","overbite_percent":"20","upper_arch_wire":"0.014 NiTi","lower_arch_wire":"0.014 NiTi","next_session_planned_action":"Archwire activation & alignment","treatment_done_today":"Archwire activation","fee_yer":"15000","next_activation_weeks":4})");
+        QTest::newRow("restorative")
+            << "restorative" << 16
+            << QByteArray(
+                   R"({"tooth_number_fdi":16,"surfaces_involved":"MOD","composite_shade_brand":"Filtek Z350 Body A2","fee_yer":"12000"})");
+        QTest::newRow("root canal")
+            << "rct" << 36
+            << QByteArray(
+                   R"({"tooth_number_fdi":36,"pulp_diagnosis":"symptomatic_irreversible","periapical_diagnosis":"symptomatic_periodontitis","canals_count":3,"obturation_technique":"warm_vertical","is_completed":true,"fee_yer":"35000"})");
+        QTest::newRow("implant")
+            << "implant" << 46
+            << QByteArray(
+                   R"({"tooth_site_fdi":46,"cbct_bone_density":"D2","primary_insertion_torque_ncm":"35","implant_system_brand":"Straumann BLX","fee_yer":"180000"})");
+        QTest::newRow("bleaching, no tooth")
+            << "bleaching" << 11 << QByteArray(R"({"pre_op_shade":"A3.5","post_op_shade":"B1","fee_yer":"30000"})");
+        QTest::newRow("pediatric, tooth as text")
+            << "pediatric" << 75
+            << QByteArray(
+                   R"({"primary_tooth_code":"75","pulpal_procedure":"vital_pulpotomy_mta","crown_type_placed":"ssc_stainless_steel","fee_yer":"15000"})");
+        QTest::newRow("periodontal") << "perio" << 11 << QByteArray(R"({"aap_staging":"Stage_II","fee_yer":"20000"})");
+        QTest::newRow("prosthodontic, tooth as text")
+            << "prostho" << 21
+            << QByteArray(
+                   R"({"teeth_involved_fdi":"21","preparation_finish_line":"deep_chamfer","substrate_material":"zirconia_multilayer","final_prescribed_shade":"2M2","fee_yer":"50000"})");
+        QTest::newRow("oral surgery")
+            << "oral_surgery" << 38
+            << QByteArray(
+                   R"({"tooth_number_fdi":38,"extraction_classification":"simple_forceps","sutures_count":"2","fee_yer":"20000"})");
+        QTest::newRow("orthodontic")
+            << "ortho" << 11
+            << QByteArray(
+                   R"({"malocclusion_class":"Class_I","overjet_mm":"2.0","overbite_percent":"20","upper_arch_wire":"0.014 NiTi","lower_arch_wire":"0.014 NiTi","next_session_planned_action":"Archwire activation & alignment","treatment_done_today":"Archwire activation","fee_yer":"15000","next_activation_weeks":4})");
     }
     void untouchedSheetPostsItsPayload()
     {
@@ -99,7 +112,8 @@ private slots:
         const QString path = "/" + procedureWorkflowPath(12, category);
         QCOMPARE(path, "/api/dental/workspace/12/workflow/" + category + "/");
         backend->on("POST", path, ScriptedReply::json(200, R"({"status":"success"})"));
-        backend->on("GET", "/api/dental/workspace/12/odontogram/", ScriptedReply::json(200, R"({"status":"success","data":[]})"));
+        backend->on("GET", "/api/dental/workspace/12/odontogram/",
+                    ScriptedReply::json(200, R"({"status":"success","data":[]})"));
         QVERIFY(saveSheet(category, 12, tooth));
         QCOMPARE(sent(*backend, path), body);
         QVERIFY(!procedureWorkflowProvider().isLoading());
@@ -123,7 +137,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QByteArray, fee);
-        const PathwayPayload payload = buildPathwayPayload(*pathwaySheet("rct"), 36, {{"fee_yer", typed}, {"canals_count", 0}});
+        const PathwayPayload payload =
+            buildPathwayPayload(*pathwaySheet("rct"), 36, {{"fee_yer", typed}, {"canals_count", 0}});
         if (fee.isEmpty()) {
             QCOMPARE(payload.fieldErrors.keys(), QStringList{"fee_yer"});
             return;
@@ -138,7 +153,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("error");
-        QTest::newRow("status error with message") << 200 << QByteArray(R"({"status":"error","message":"السجل مغلق"})") << "السجل مغلق";
+        QTest::newRow("status error with message")
+            << 200 << QByteArray(R"({"status":"error","message":"السجل مغلق"})") << "السجل مغلق";
         QTest::newRow("no body") << 200 << QByteArray() << "فشل توثيق الإجراء";
         QTest::newRow("HTTP failure") << 400 << QByteArray(R"({"message":"رسوم غير صالحة"})") << "رسوم غير صالحة";
     }
@@ -162,7 +178,8 @@ private slots:
     {
         backend->on("POST", "/api/dental/workspace/12/workflow/rct/",
                     ScriptedReply::json(200, R"({"status":"error","message":"السجل مغلق"})", 300));
-        backend->on("POST", "/api/dental/workspace/12/workflow/restorative/", ScriptedReply::json(200, R"({"status":"success"})"));
+        backend->on("POST", "/api/dental/workspace/12/workflow/restorative/",
+                    ScriptedReply::json(200, R"({"status":"success"})"));
         ProcedureWorkflowNotifier &workflow = procedureWorkflowProvider();
         auto older = workflow.submitWorkflow(Json::object(), 12, QStringLiteral("rct"));
         const auto newer = settle(workflow.submitWorkflow(Json::object(), 12, QStringLiteral("restorative")));
@@ -213,7 +230,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("status error") << QByteArray(R"({"status":"error","data":{}})");
         QTest::newRow("data not an object") << QByteArray(R"({"status":"success","data":[]})");
-        QTest::newRow("technique as a number") << QByteArray(R"({"status":"success","data":{"rct":[{"obturation_technique":3}]}})");
+        QTest::newRow("technique as a number")
+            << QByteArray(R"({"status":"success","data":{"rct":[{"obturation_technique":3}]}})");
         QTest::newRow("element not an object") << QByteArray(R"({"status":"success","data":{"implants":["x"]}})");
     }
     void unreadableDossierIsAFailure()
@@ -246,13 +264,20 @@ private slots:
         QTest::addColumn<int>("fdi");
         QTest::addColumn<QString>("arabic");
         QTest::addColumn<QString>("english");
-        QTest::newRow("11") << 11 << "ثنية علوية يمنى (#11)" << "Maxillary Right Central Incisor (#11)";
-        QTest::newRow("15") << 15 << "ضاحك ثانٍ علوي أيمن (#15)" << "Maxillary Right 2nd Premolar (#15)";
-        QTest::newRow("26") << 26 << "رحى أولى علوية يسرى (#26)" << "Maxillary Left 1st Molar (#26)";
-        QTest::newRow("33") << 33 << "ناب سفلي أيسر (#33)" << "Mandibular Left Canine (#33)";
-        QTest::newRow("48") << 48 << "ضرس عقل سفلي أيمن (#48)" << "Mandibular Right 3rd Molar (#48)";
-        QTest::newRow("deciduous 55") << 55 << "السن رقم #55" << "Tooth #55";
-        QTest::newRow("no position 20") << 20 << "السن رقم #20" << "Tooth #20";
+        QTest::newRow("11") << 11 << "ثنية علوية يمنى (#11)"
+                            << "Maxillary Right Central Incisor (#11)";
+        QTest::newRow("15") << 15 << "ضاحك ثانٍ علوي أيمن (#15)"
+                            << "Maxillary Right 2nd Premolar (#15)";
+        QTest::newRow("26") << 26 << "رحى أولى علوية يسرى (#26)"
+                            << "Maxillary Left 1st Molar (#26)";
+        QTest::newRow("33") << 33 << "ناب سفلي أيسر (#33)"
+                            << "Mandibular Left Canine (#33)";
+        QTest::newRow("48") << 48 << "ضرس عقل سفلي أيمن (#48)"
+                            << "Mandibular Right 3rd Molar (#48)";
+        QTest::newRow("deciduous 55") << 55 << "السن رقم #55"
+                                      << "Tooth #55";
+        QTest::newRow("no position 20") << 20 << "السن رقم #20"
+                                        << "Tooth #20";
     }
     void toothNames()
     {
@@ -267,14 +292,22 @@ private slots:
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("workflow");
-        QTest::newRow("empty") << "" << "restorative";
-        QTest::newRow("oral_surgery") << "oral_surgery" << "oral_surgery";
-        QTest::newRow("extraction") << "simple extraction" << "oral_surgery";
-        QTest::newRow("rct") << "rct" << "rct";
-        QTest::newRow("surgery then ortho") << "surgery-ortho" << "ortho";
-        QTest::newRow("surgery then perio") << "perio surgery" << "perio";
-        QTest::newRow("implant then prostho") << "implant prostho" << "prostho";
-        QTest::newRow("capitalised") << "Endodontics" << "restorative";
+        QTest::newRow("empty") << ""
+                               << "restorative";
+        QTest::newRow("oral_surgery") << "oral_surgery"
+                                      << "oral_surgery";
+        QTest::newRow("extraction") << "simple extraction"
+                                    << "oral_surgery";
+        QTest::newRow("rct") << "rct"
+                             << "rct";
+        QTest::newRow("surgery then ortho") << "surgery-ortho"
+                                            << "ortho";
+        QTest::newRow("surgery then perio") << "perio surgery"
+                                            << "perio";
+        QTest::newRow("implant then prostho") << "implant prostho"
+                                              << "prostho";
+        QTest::newRow("capitalised") << "Endodontics"
+                                     << "restorative";
     }
     void favoriteCategory()
     {
@@ -285,21 +318,23 @@ private slots:
 
     void favoritePayloadAndLabel()
     {
-        const ProcedureCatalogItem item = readProcedureCatalogItem(
-            json(R"({"name":"Composite","name_ar":"حشوة كومبوزيت","cdt_code":"D2391","category":"restorative","standard_fee":15000.0})"));
-        QCOMPARE(QByteArray::fromStdString(favoritePayload(item, 26).dump()),
-                 QByteArray(R"({"tooth_number_fdi":26,"fee_yer":15000.0,"cdt_code":"D2391","surfaces_involved":"O","treatment_done_today":"حشوة كومبوزيت"})"));
-        QCOMPARE(favoriteChipLabel(item, true), QString("حشوة كومبوزيت (") + QChar(0x2066) + "15000 YER" + QChar(0x2069) + ")");
+        const ProcedureCatalogItem item = readProcedureCatalogItem(json(
+            R"({"name":"Composite","name_ar":"حشوة كومبوزيت","cdt_code":"D2391","category":"restorative","standard_fee":15000.0})"));
+        QCOMPARE(
+            QByteArray::fromStdString(favoritePayload(item, 26).dump()),
+            QByteArray(
+                R"({"tooth_number_fdi":26,"fee_yer":15000.0,"cdt_code":"D2391","surfaces_involved":"O","treatment_done_today":"حشوة كومبوزيت"})"));
+        QCOMPARE(favoriteChipLabel(item, true),
+                 QString("حشوة كومبوزيت (") + QChar(0x2066) + "15000 YER" + QChar(0x2069) + ")");
         QCOMPARE(favoriteChipLabel(item, false), "Composite (15000 YER)");
     }
 
     void patientsSwitch()
     {
         QList<Json> patients;
-        for (const char *patient : {R"({"id":"7","full_name":"سارة علي","phone":"777"})",
-                                    R"({"patient_id":9,"name":"Omar Ali"})",
-                                    R"({"full_name":"بلا رقم"})",
-                                    R"({"id":4})", R"({"id":5})", R"({"id":6})"})
+        for (const char *patient :
+             {R"({"id":"7","full_name":"سارة علي","phone":"777"})", R"({"patient_id":9,"name":"Omar Ali"})",
+              R"({"full_name":"بلا رقم"})", R"({"id":4})", R"({"id":5})", R"({"id":6})"})
             patients.append(json(patient));
         const QList<CockpitPatientRow> rows = cockpitPatientRows(patients, 7);
         QCOMPARE(rows.size(), 5);
@@ -315,7 +350,8 @@ private slots:
         QCOMPARE(nameless.location, QString());
         QCOMPARE(nameless.phone, QString());
         // A nameless patient is linked by the name the row shows in the UI language.
-        QCOMPARE(rows.at(3).location, "/cockpit?record_pk=4&patient_pk=4&name=%D9%85%D8%B1%D9%8A%D8%B6%20%D9%85%D8%B3%D8%AC%D9%84");
+        QCOMPARE(rows.at(3).location,
+                 "/cockpit?record_pk=4&patient_pk=4&name=%D9%85%D8%B1%D9%8A%D8%B6%20%D9%85%D8%B3%D8%AC%D9%84");
         QCOMPARE(cockpitPatientRows(patients, 7, false).at(3).location,
                  "/cockpit?record_pk=4&patient_pk=4&name=Patient");
         QCOMPARE(cockpitSwitchLocation("12", "سارة علي"),
@@ -325,9 +361,9 @@ private slots:
     void patientPicker()
     {
         QList<Json> patients;
-        for (const char *patient : {R"({"id":"7","full_name":"سارة"})", R"({"patient_id":9})",
-                                    R"({"id":"x7","name":"skipped"})", R"({"id":7,"name":"سارة علي"})",
-                                    R"({"name":"no id"})"})
+        for (const char *patient :
+             {R"({"id":"7","full_name":"سارة"})", R"({"patient_id":9})", R"({"id":"x7","name":"skipped"})",
+              R"({"id":7,"name":"سارة علي"})", R"({"name":"no id"})"})
             patients.append(json(patient));
         PatientNameIndex names;
         indexPatientNames(patients, names);

@@ -42,7 +42,8 @@ int main(int argc, char **argv)
         {"id":32,"plan_id":"TP-32","title":"خطة بديلة اقتصادية","plan_tier":"alternative","status":"accepted","dentist_name":"د. سارة الأحمد",
          "total_estimated_cost":150000,"discount_percentage":0}]})json");
     backend.on("GET", "/api/dental/patient/3/treatment-plans/",
-               which == u"error" ? ScriptedReply::json(503, R"({"message":"الخادم غير متاح"})") : ScriptedReply::json(200, plans));
+               which == u"error" ? ScriptedReply::json(503, R"({"message":"الخادم غير متاح"})")
+                                 : ScriptedReply::json(200, plans));
 
     RootAppShot shot;
     if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()))

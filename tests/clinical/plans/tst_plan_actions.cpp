@@ -122,7 +122,7 @@ void collectNameless(QAccessibleInterface *node, QStringList &nameless)
                                                  QAccessible::EditableText, QAccessible::ListItem};
     if (acting.contains(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
         nameless.append(node->object() ? node->object()->objectName() + QLatin1Char('/')
-                                             + QString::fromLatin1(node->object()->metaObject()->className())
+                                + QString::fromLatin1(node->object()->metaObject()->className())
                                        : QStringLiteral("?"));
     for (int i = 0; i < node->childCount(); ++i)
         collectNameless(node->child(i), nameless);
@@ -163,13 +163,15 @@ private slots:
                                                          : QStringLiteral("فشل اعتماد التوقيع الرقمي");
             const QByteArray name = action.toLatin1() + ' ';
             QTest::newRow(name + "200") << action << 200 << QByteArray("{}") << true << QString();
-            QTest::newRow(name + "201") << action << 201 << QByteArray(R"({"id":5,"status":"draft"})") << true << QString();
-            QTest::newRow(name + "202 without success") << action << 202 << QByteArray(R"({"message":"queued"})") << true
-                                                        << QString();
-            QTest::newRow(name + "200 status error") << action << 200 << QByteArray(R"({"status":"error","message":"مرفوض"})")
-                                                     << false << QStringLiteral("مرفوض");
-            QTest::newRow(name + "200 status failed, no message") << action << 200 << QByteArray(R"({"status":"failed"})")
-                                                                  << false << fallback;
+            QTest::newRow(name + "201") << action << 201 << QByteArray(R"({"id":5,"status":"draft"})") << true
+                                        << QString();
+            QTest::newRow(name + "202 without success")
+                << action << 202 << QByteArray(R"({"message":"queued"})") << true << QString();
+            QTest::newRow(name + "200 status error")
+                << action << 200 << QByteArray(R"({"status":"error","message":"مرفوض"})") << false
+                << QStringLiteral("مرفوض");
+            QTest::newRow(name + "200 status failed, no message")
+                << action << 200 << QByteArray(R"({"status":"failed"})") << false << fallback;
             QTest::newRow(name + "400") << action << 400 << QByteArray(R"({"message":"بيانات ناقصة"})") << false
                                         << QStringLiteral("بيانات ناقصة");
         }
@@ -186,9 +188,9 @@ private slots:
         JsonLoad *plans = treatmentPlansProvider().plansOf(7);
         QVERIFY(runUntil([&] { return plans->loaded(); }));
         const bool ok = action == u"create"
-                            ? finish(treatmentPlanActionsProvider().createPlan(7, {{QStringLiteral("قلع"), 100}}, QStringLiteral("ideal"),
-                                                                       QStringLiteral("t"), 0, 0, 100))
-                            : finish(treatmentPlanActionsProvider().signPlan(7, QStringLiteral("TP-7"), QByteArray("\x89PNG")));
+            ? finish(treatmentPlanActionsProvider().createPlan(7, {{QStringLiteral("قلع"), 100}},
+                                                               QStringLiteral("ideal"), QStringLiteral("t"), 0, 0, 100))
+            : finish(treatmentPlanActionsProvider().signPlan(7, QStringLiteral("TP-7"), QByteArray("\x89PNG")));
         QCOMPARE(ok, accepted);
         QTEST(treatmentPlanActionsProvider().errorText(), "errorText");
         QVERIFY(!treatmentPlanActionsProvider().isLoading());
@@ -235,13 +237,15 @@ private slots:
         builder.setTitle(QStringLiteral("  خطة زراعة  "));
         QVERIFY(finish(builder.save()));
         const RecordedRequest sent = env.backend->requestsTo(plansOf7).constLast();
-        QCOMPARE(QString::fromUtf8(sent.body),
-                 QStringLiteral(R"json({"title":"خطة زراعة","plan_tier":"ideal","total_estimated_cost":400000.0,)json"
-                                R"json("estimated_total_cost":400000.0,"discount_percentage":10.0,"insurance_estimated_coverage":0.0,)json"
-                                R"json("status":"draft","phases":[{"phase_name":"المرحلة 1: الطوارئ وتسكين الألم والقلع الجراحي","estimated_cost":35000.0},)json"
-                                R"json({"phase_name":"المرحلة 2: علاج العصب والترميمات التجميلية (RCT & Core)","estimated_cost":65000.0},)json"
-                                R"json({"phase_name":"المرحلة 3: غرس الزرعات التيتانيوم وتطعيم العظم","estimated_cost":180000.0},)json"
-                                R"json({"phase_name":"المرحلة 4: التيجان والجسور الزيركونية النهائية والتسليم","estimated_cost":120000.0}]})json"));
+        QCOMPARE(
+            QString::fromUtf8(sent.body),
+            QStringLiteral(
+                R"json({"title":"خطة زراعة","plan_tier":"ideal","total_estimated_cost":400000.0,)json"
+                R"json("estimated_total_cost":400000.0,"discount_percentage":10.0,"insurance_estimated_coverage":0.0,)json"
+                R"json("status":"draft","phases":[{"phase_name":"المرحلة 1: الطوارئ وتسكين الألم والقلع الجراحي","estimated_cost":35000.0},)json"
+                R"json({"phase_name":"المرحلة 2: علاج العصب والترميمات التجميلية (RCT & Core)","estimated_cost":65000.0},)json"
+                R"json({"phase_name":"المرحلة 3: غرس الزرعات التيتانيوم وتطعيم العظم","estimated_cost":180000.0},)json"
+                R"json({"phase_name":"المرحلة 4: التيجان والجسور الزيركونية النهائية والتسليم","estimated_cost":120000.0}]})json"));
         QCOMPARE(env.snacks, QStringList{QStringLiteral("تم حفظ الخطة العلاجية وإدراج مراحلها بنجاح!")});
     }
 
@@ -250,8 +254,12 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("cost");
         QTest::addColumn<QString>("titleError");
-        QTest::newRow("blank title") << "   " << "35000" << "مطلوب";
-        QTest::newRow("cost not a number") << "خطة" << "12a" << "";
+        QTest::newRow("blank title") << "   "
+                                     << "35000"
+                                     << "مطلوب";
+        QTest::newRow("cost not a number") << "خطة"
+                                           << "12a"
+                                           << "";
     }
     void builderRefusesWithoutSending()
     {
@@ -289,15 +297,33 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<double>("subtotal");
         QTest::addColumn<double>("net");
-        QTest::newRow("defaults") << false << "35000" << "10" << "0" << true << 400000.0 << 360000.0;
-        QTest::newRow("added phase") << true << "35000" << "10" << "0" << true << 425000.0 << 382500.0;
-        QTest::newRow("discount 100") << false << "35000" << "100" << "0" << true << 400000.0 << 0.0;
-        QTest::newRow("insurance above the total") << false << "35000" << "10" << "500000" << true << 400000.0 << 0.0;
-        QTest::newRow("negative discount") << false << "35000" << "-10" << "0" << true << 400000.0 << 440000.0;
-        QTest::newRow("spaces around discount") << false << "35000" << " 15 " << "0" << true << 400000.0 << 340000.0;
-        QTest::newRow("grouped cost") << false << "35,000" << "10" << "" << true << 400000.0 << 360000.0;
-        QTest::newRow("cost 12a refused") << false << "12a" << "10" << "0" << false << 365000.0 << 328500.0;
-        QTest::newRow("discount with two marks refused") << false << "35000" << "1.2.3" << "0" << false << 400000.0 << 400000.0;
+        QTest::newRow("defaults") << false << "35000"
+                                  << "10"
+                                  << "0" << true << 400000.0 << 360000.0;
+        QTest::newRow("added phase") << true << "35000"
+                                     << "10"
+                                     << "0" << true << 425000.0 << 382500.0;
+        QTest::newRow("discount 100") << false << "35000"
+                                      << "100"
+                                      << "0" << true << 400000.0 << 0.0;
+        QTest::newRow("insurance above the total") << false << "35000"
+                                                   << "10"
+                                                   << "500000" << true << 400000.0 << 0.0;
+        QTest::newRow("negative discount") << false << "35000"
+                                           << "-10"
+                                           << "0" << true << 400000.0 << 440000.0;
+        QTest::newRow("spaces around discount") << false << "35000"
+                                                << " 15 "
+                                                << "0" << true << 400000.0 << 340000.0;
+        QTest::newRow("grouped cost") << false << "35,000"
+                                      << "10"
+                                      << "" << true << 400000.0 << 360000.0;
+        QTest::newRow("cost 12a refused") << false << "12a"
+                                          << "10"
+                                          << "0" << false << 365000.0 << 328500.0;
+        QTest::newRow("discount with two marks refused") << false << "35000"
+                                                         << "1.2.3"
+                                                         << "0" << false << 400000.0 << 400000.0;
     }
     void builderSums()
     {
@@ -316,7 +342,8 @@ private slots:
         QTEST(builder.netShare(), "net");
         if (addPhase) {
             const QModelIndex fifth = builder.phases()->index(4);
-            QCOMPARE(fifth.data(PlanPhaseRowsModel::NameRole).toString(), QStringLiteral("المرحلة 5: إجراء سريري جديد"));
+            QCOMPARE(fifth.data(PlanPhaseRowsModel::NameRole).toString(),
+                     QStringLiteral("المرحلة 5: إجراء سريري جديد"));
             QCOMPARE(fifth.data(PlanPhaseRowsModel::CostTextRole).toString(), QStringLiteral("25000"));
         }
     }
@@ -334,7 +361,8 @@ private slots:
             names.append(rows->index(row).data(PlanPhaseRowsModel::NameRole).toString().left(9));
             badges.append(rows->index(row).data(PlanPhaseRowsModel::PositionRole).toInt());
         }
-        QCOMPARE(names, (QStringList{QStringLiteral("المرحلة 1"), QStringLiteral("الثالثة م"), QStringLiteral("المرحلة 4")}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("المرحلة 1"), QStringLiteral("الثالثة م"), QStringLiteral("المرحلة 4")}));
         QCOMPARE(badges, (QList<int>{1, 2, 3}));
         QCOMPARE(builder.subtotal(), 335000.0);
         builder.removePlanPhase(0);
@@ -352,8 +380,9 @@ private slots:
         QVERIFY(runUntil([&] { return plans->loaded(); }));
         QVERIFY(!finish(treatmentPlanActionsProvider().togglePhase(true, 7, 42)));
         QVERIFY(finish(treatmentPlanActionsProvider().togglePhase(true, 7, 41)));
-        QCOMPARE(env.backend->requestsTo(QStringLiteral("/api/dental/treatment-plans/phases/41/toggle/")).constLast().body,
-                 QByteArray(R"({"is_completed":true})"));
+        QCOMPARE(
+            env.backend->requestsTo(QStringLiteral("/api/dental/treatment-plans/phases/41/toggle/")).constLast().body,
+            QByteArray(R"({"is_completed":true})"));
         QVERIFY(runUntil([&] { return planLoads(env) == 2; }));
     }
 
@@ -375,8 +404,9 @@ private slots:
     // is shown, and the share link greets and addresses that same patient.
     void screenShowsAndSharesOnePatient()
     {
-        env.on("GET", "/api/patients/search/", 200,
-               R"({"status":"success","data":[{"id":3,"full_name":"سارة","phone":"+967 771-234"},{"id":9,"full_name":"علي"}]})");
+        env.on(
+            "GET", "/api/patients/search/", 200,
+            R"({"status":"success","data":[{"id":3,"full_name":"سارة","phone":"+967 771-234"},{"id":9,"full_name":"علي"}]})");
         env.on("GET", "/api/dental/patient/3/treatment-plans/", 200,
                R"([{"id":31,"plan_id":"TP-31","title":"خطة سارة","plan_tier":"ideal","net_patient_cost":1000}])");
         env.on("GET", "/api/dental/patient/9/treatment-plans/", 200,
@@ -389,11 +419,14 @@ private slots:
         QCOMPARE(screen.shownName(), QStringLiteral("سارة"));
         QUrl share = *screen.shareUrl(0);
         QCOMPARE(share.path(), QStringLiteral("/967771234"));
-        QVERIFY(QUrl::fromPercentEncoding(share.query(QUrl::FullyEncoded).toUtf8()).contains(QStringLiteral("أ/ سارة 🌹")));
+        QVERIFY(
+            QUrl::fromPercentEncoding(share.query(QUrl::FullyEncoded).toUtf8()).contains(QStringLiteral("أ/ سارة 🌹")));
 
         screen.pickPatient(9);
-        QVERIFY(runUntil([&] { return screen.shownId() == 9 && screen.cards().size() == 1
-                                      && screen.cards().constFirst().title == u"خطة علي"; }));
+        QVERIFY(runUntil([&] {
+            return screen.shownId() == 9 && screen.cards().size() == 1
+                && screen.cards().constFirst().title == u"خطة علي";
+        }));
         share = *screen.shareUrl(0);
         // No phone for this patient: the link carries no number.
         QCOMPARE(share.path(), QStringLiteral("/"));
@@ -465,7 +498,8 @@ private slots:
     {
         QFETCH(QByteArray, item);
         env.on("GET", "/api/patients/search/", 200, R"({"status":"success","data":[{"id":7,"full_name":"سارة"}]})");
-        env.on("GET", plansOf7, 200, R"([{"id":1,"plan_id":"P-1","phases":[{"id":5,"phase_name":"قلع"}]},{"id":2,"status":"accepted"}])");
+        env.on("GET", plansOf7, 200,
+               R"([{"id":1,"plan_id":"P-1","phases":[{"id":5,"phase_name":"قلع"}]},{"id":2,"status":"accepted"}])");
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
         QQuickWindow window;
@@ -526,9 +560,7 @@ private slots:
         QTest::qWait(50);
         QQuickItem *button = itemNamed(root.get(), QStringLiteral("newPlanButton"));
         QVERIFY(button);
-        QVERIFY(runUntil([&] {
-            return button->mapToScene({0, button->height()}).y() <= window.height() - covered;
-        }));
+        QVERIFY(runUntil([&] { return button->mapToScene({0, button->height()}).y() <= window.height() - covered; }));
         if (key) {
             button->forceActiveFocus(Qt::TabFocusReason);
             QTest::keyClick(&window, Qt::Key(key));
@@ -583,14 +615,16 @@ private slots:
         view.drag({{30, 50}, {90, 50}});
         view.pad->clear();
         QVERIFY(!finish(sealer.sealConsentSignature()));
-        QCOMPARE(env.snacks, (QStringList{QStringLiteral("يرجى توقيع المريض في المربع أولاً"),
-                                          QStringLiteral("يرجى توقيع المريض في المربع أولاً")}));
+        QCOMPARE(env.snacks,
+                 (QStringList{QStringLiteral("يرجى توقيع المريض في المربع أولاً"),
+                              QStringLiteral("يرجى توقيع المريض في المربع أولاً")}));
         QVERIFY(env.backend->requests().isEmpty());
     }
 
     void refusedSealKeepsThePadUsable()
     {
-        env.on("POST", "/api/dental/treatment-plans/TP-7/sign/", 200, R"({"status":"error","message":"التوقيع مرفوض"})");
+        env.on("POST", "/api/dental/treatment-plans/TP-7/sign/", 200,
+               R"({"status":"error","message":"التوقيع مرفوض"})");
         PadWindow view;
         ConsentSignatureController sealer;
         sealer.setProperty("patientId", 7);

@@ -2,9 +2,9 @@
 // the patient picker's index and the plans screen's pure rules.
 #include <QTest>
 
-#include "data/patient_picker.h"
 #include "clinical/plans/treatment_plan_records.h"
 #include "clinical/plans/treatment_plans_screen.h"
+#include "data/patient_picker.h"
 #include "net/build_environment.h"
 
 namespace {
@@ -56,22 +56,33 @@ private slots:
         QTest::addColumn<QString>("statusLabel");
         // The first present key wins even when it does not parse.
         QTest::newRow("unparsable first total") << R"({"total_estimated_cost":"abc","estimated_total_cost":5000})"
-                                                << 0.0 << 0.0 << qint64(0) << "الخطة المثالية (Tier 1)" << "مسودة مقترحة";
+                                                << 0.0 << 0.0 << qint64(0) << "الخطة المثالية (Tier 1)"
+                                                << "مسودة مقترحة";
         QTest::newRow("null key skipped") << R"({"total_estimated_cost":null,"estimated_total_cost":"5000"})" << 5000.0
-                                          << 5000.0 << qint64(0) << "الخطة المثالية (Tier 1)" << "مسودة مقترحة";
-        QTest::newRow("net derived") << R"({"total_cost":400,"discount_percent":10,"insurance_coverage":50,"net_patient_cost":0})"
-                                     << 400.0 << 310.0 << qint64(0) << "الخطة المثالية (Tier 1)" << "مسودة مقترحة";
-        QTest::newRow("net never negative") << R"({"total_cost":400,"discount_percent":10,"insurance_estimated_coverage":500})"
-                                            << 400.0 << 0.0 << qint64(0) << "الخطة المثالية (Tier 1)" << "مسودة مقترحة";
-        QTest::newRow("sent net stands") << R"({"total_estimated_cost":400,"discount_percentage":50,"patient_share":"390.5"})"
-                                         << 400.0 << 390.5 << qint64(0) << "الخطة المثالية (Tier 1)" << "مسودة مقترحة";
+                                          << 5000.0 << qint64(0) << "الخطة المثالية (Tier 1)"
+                                          << "مسودة مقترحة";
+        QTest::newRow("net derived")
+            << R"({"total_cost":400,"discount_percent":10,"insurance_coverage":50,"net_patient_cost":0})" << 400.0
+            << 310.0 << qint64(0) << "الخطة المثالية (Tier 1)"
+            << "مسودة مقترحة";
+        QTest::newRow("net never negative")
+            << R"({"total_cost":400,"discount_percent":10,"insurance_estimated_coverage":500})" << 400.0 << 0.0
+            << qint64(0) << "الخطة المثالية (Tier 1)"
+            << "مسودة مقترحة";
+        QTest::newRow("sent net stands")
+            << R"({"total_estimated_cost":400,"discount_percentage":50,"patient_share":"390.5"})" << 400.0 << 390.5
+            << qint64(0) << "الخطة المثالية (Tier 1)"
+            << "مسودة مقترحة";
         QTest::newRow("integer id 12.0 is default") << R"({"id":12.0,"plan_tier":"phased","status":"completed"})" << 0.0
-                                                    << 0.0 << qint64(0) << "خطة المراحل (Tier 3)" << "مكتملة بالكامل";
+                                                    << 0.0 << qint64(0) << "خطة المراحل (Tier 3)"
+                                                    << "مكتملة بالكامل";
         QTest::newRow("id as text") << R"({"id":"15","plan_tier":"alternative","status":"in_progress"})" << 0.0 << 0.0
-                                    << qint64(15) << "الخطة البديلة (Tier 2)" << "قيد التنفيذ السريري";
+                                    << qint64(15) << "الخطة البديلة (Tier 2)"
+                                    << "قيد التنفيذ السريري";
         QTest::newRow("labels from the service, empty ignored")
-            << R"({"plan_tier":"ideal","plan_tier_display":"","status":"accepted","status_display":"موقعة"})" << 0.0 << 0.0
-            << qint64(0) << "الخطة المثالية (Tier 1)" << "موقعة";
+            << R"({"plan_tier":"ideal","plan_tier_display":"","status":"accepted","status_display":"موقعة"})" << 0.0
+            << 0.0 << qint64(0) << "الخطة المثالية (Tier 1)"
+            << "موقعة";
     }
     void fields()
     {
@@ -101,7 +112,8 @@ private slots:
 
     void phaseFields()
     {
-        const TreatmentPlanPhase named = readTreatmentPlanPhase(parse(R"({"id":3,"order":"2","title":"قلع","cost":"1500"})"));
+        const TreatmentPlanPhase named =
+            readTreatmentPlanPhase(parse(R"({"id":3,"order":"2","title":"قلع","cost":"1500"})"));
         QCOMPARE(named.id, 3);
         QVERIFY(named.hasId);
         QCOMPARE(named.order, 2);
@@ -146,10 +158,12 @@ private slots:
         QTest::addColumn<bool>("isSigned");
         QTest::newRow("one of four") << R"({"phases":[{"is_completed":true},{},{},{}]})" << 0.25 << "25%" << false;
         QTest::newRow("one of three cut") << R"({"phases":[{"is_completed":true},{},{}]})" << 1.0 / 3 << "33%" << false;
-        QTest::newRow("all three") << R"({"phases":[{"status":"completed"},{"status":"completed"},{"status":"completed"}]})"
-                                   << 1.0 << "100%" << false;
+        QTest::newRow("all three")
+            << R"({"phases":[{"status":"completed"},{"status":"completed"},{"status":"completed"}]})" << 1.0 << "100%"
+            << false;
         QTest::newRow("accepted without phases") << R"({"status":"accepted"})" << 0.2 << "20%" << true;
-        QTest::newRow("signature without phases") << R"({"patient_signature_image":"/m/s.png"})" << 0.2 << "20%" << true;
+        QTest::newRow("signature without phases")
+            << R"({"patient_signature_image":"/m/s.png"})" << 0.2 << "20%" << true;
         QTest::newRow("empty signature url") << R"({"patient_signature_url":""})" << 0.0 << "0%" << false;
         QTest::newRow("completed without phases") << R"({"status":"completed"})" << 1.0 << "100%" << true;
     }
@@ -183,12 +197,16 @@ private slots:
         QTest::addColumn<QString>("patients");
         QTest::addColumn<QString>("expected");  // "id=name|..." in order
         QTest::newRow("keys and fallbacks")
-            << R"([{"id":3,"full_name":"سارة"},{"patient_id":"9","name":"علي"},{"id":"4"}])" << "3=سارة|9=علي|4=مريض #4";
-        QTest::newRow("unparsable ids skipped") << R"([{"id":"x","full_name":"a"},{"id":2.5,"name":"b"},{"name":"c"},{"id":5,"name":"d"}])"
-                                                << "5=d";
-        QTest::newRow("later name replaces in place") << R"([{"id":1,"name":"a"},{"id":2,"name":"b"},{"id":1,"name":"c"}])"
-                                                      << "1=c|2=b";
-        QTest::newRow("id before patient_id") << R"([{"id":"7","patient_id":8,"full_name":"z"}])" << "7=z";
+            << R"([{"id":3,"full_name":"سارة"},{"patient_id":"9","name":"علي"},{"id":"4"}])"
+            << "3=سارة|9=علي|4=مريض #4";
+        QTest::newRow("unparsable ids skipped")
+            << R"([{"id":"x","full_name":"a"},{"id":2.5,"name":"b"},{"name":"c"},{"id":5,"name":"d"}])"
+            << "5=d";
+        QTest::newRow("later name replaces in place")
+            << R"([{"id":1,"name":"a"},{"id":2,"name":"b"},{"id":1,"name":"c"}])"
+            << "1=c|2=b";
+        QTest::newRow("id before patient_id") << R"([{"id":"7","patient_id":8,"full_name":"z"}])"
+                                              << "7=z";
     }
     void patientIndex()
     {
@@ -231,11 +249,14 @@ private slots:
             R"({"id":31,"plan_id":"TP-31","title":"زراعة الفك","plan_tier":"alternative","net_patient_cost":360000.4,"phases":[{},{},{}]})");
         const QString web = productionWebAddress();
         QVERIFY(web.endsWith(QLatin1Char('/')));
+        // The formatter splits this emoji line anew on every pass.
+        // clang-format off
         QCOMPARE(*planShareMessage(plan, QStringLiteral("سارة")),
                  QStringLiteral("مرحباً بك أ/ سارة 🌹\nنرفق لك تفاصيل خطتك العلاجية المعتمدة في مركز الأسنان:\n\n📋 *"
                                 "زراعة الفك*\n🏷️ *المستوى:* الخطة البديلة (Tier 2)\n💰 *التكلفة المقدرة:* 360,000 YER\n"
                                 "🏁 *عدد المراحل:* 3 مراحل\n\nيمكنك مراجعة وتوقيع الخطة مباشرة عبر منصة المريض: ")
                      + web + QStringLiteral("patient/plans/TP-31"));
+        // clang-format on
         QCOMPARE(treatmentPlanPrintUrl(31).toString(), web + QStringLiteral("dental/print/treatment-plan/31/"));
         QCOMPARE(whatsAppRecipient(QStringLiteral("+967 77-123 4567")), QStringLiteral("967771234567"));
     }

@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "ui/file_picker.h"
 #include "clinical/radiology/radiology_ai_analysis.h"
 #include "clinical/radiology/radiology_ai_controller.h"
 #include "clinical/radiology/radiology_colour_matrix.h"
@@ -19,6 +18,7 @@
 #include "net/api_client.h"
 #include "net/session_token_holder.h"
 #include "task_outcome.h"
+#include "ui/file_picker.h"
 #include "ui/snack_bar.h"
 
 namespace {
@@ -142,16 +142,16 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("chunks");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("LF") << QList<QByteArray>{"data: a\ndata: b\n"} << QStringList{"data: a", "data: b"};
-        QTest::newRow("CRLF split between chunks") << QList<QByteArray>{"data: a\r", "\ndata: b\r\n"}
-                                                  << QStringList{"data: a", "data: b"};
+        QTest::newRow("CRLF split between chunks")
+            << QList<QByteArray>{"data: a\r", "\ndata: b\r\n"} << QStringList{"data: a", "data: b"};
         QTest::newRow("CR alone") << QList<QByteArray>{"data: a\rdata: b\r"} << QStringList{"data: a", "data: b"};
-        QTest::newRow("blank lines kept") << QList<QByteArray>{"a\n\n", "\r\n\r\nb\n"}
-                                          << QStringList{"a", "", "", "", "b"};
+        QTest::newRow("blank lines kept")
+            << QList<QByteArray>{"a\n\n", "\r\n\r\nb\n"} << QStringList{"a", "", "", "", "b"};
         QTest::newRow("line split in the middle") << QList<QByteArray>{"da", "ta: x", "y\n"} << QStringList{"data: xy"};
-        QTest::newRow("UTF-8 character split") << QList<QByteArray>{"data: \xd8", "\xb3\xd9\x86\n"}
-                                               << QStringList{QStringLiteral("data: سن")};
-        QTest::newRow("last line without end") << QList<QByteArray>{"data: a\ndata: b"}
-                                               << QStringList{"data: a", "data: b"};
+        QTest::newRow("UTF-8 character split")
+            << QList<QByteArray>{"data: \xd8", "\xb3\xd9\x86\n"} << QStringList{QStringLiteral("data: سن")};
+        QTest::newRow("last line without end")
+            << QList<QByteArray>{"data: a\ndata: b"} << QStringList{"data: a", "data: b"};
     }
     void lineSplitter()
     {
@@ -179,17 +179,16 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("narrative");
         QTest::addColumn<bool>("streaming");
-        QTest::newRow("tokens then done") << QStringList{R"(data: {"token":"Bone "})", R"(data: {"token":"loss"})",
-                                                         "data: [DONE]"}
-                                          << "Bone loss" << false;
-        QTest::newRow("no space after the colon") << QStringList{R"(data:{"token":"x"})", "data:[DONE]"} << ""
-                                                  << true;
+        QTest::newRow("tokens then done")
+            << QStringList{R"(data: {"token":"Bone "})", R"(data: {"token":"loss"})", "data: [DONE]"} << "Bone loss"
+            << false;
+        QTest::newRow("no space after the colon") << QStringList{R"(data:{"token":"x"})", "data:[DONE]"} << "" << true;
         QTest::newRow("done with spaces") << QStringList{"data:   [DONE]  "} << "" << false;
         QTest::newRow("number and null") << QStringList{R"(data: {"token":5})", R"(data: {"token":null})"} << "5"
                                          << true;
-        QTest::newRow("malformed and others") << QStringList{"data: {nope", R"(data: ["token"])", "event: x",
-                                                             ": comment", "", R"(data: {"token":"ok"})"}
-                                              << "ok" << true;
+        QTest::newRow("malformed and others")
+            << QStringList{"data: {nope", R"(data: ["token"])", "event: x", ": comment", "", R"(data: {"token":"ok"})"}
+            << "ok" << true;
     }
     void narrativeLines()
     {
@@ -253,10 +252,10 @@ private slots:
         const QString grey = "#94a3b8", red = "#ef4444", green = "#10b981", blue = "#0284c7";
         QTest::newRow("findings") << QByteArray(R"({"status":"success","data":{"bone_loss_mm":"3.1",
             "periapical_lesion_diameter_mm":0,"ai_confidence_score":96.5}})")
-            << QStringList{"3.1 mm", "0.0 mm", "96.5%"} << QStringList{red, green, blue};
+                                  << QStringList{"3.1 mm", "0.0 mm", "96.5%"} << QStringList{red, green, blue};
         QTest::newRow("at the limits") << QByteArray(R"({"status":"success","data":{"bone_loss_mm":3,
             "periapical_lesion_diameter_mm":0.1}})")
-            << QStringList{"3.0 mm", "0.1 mm", "—"} << QStringList{green, red, grey};
+                                       << QStringList{"3.0 mm", "0.1 mm", "—"} << QStringList{green, red, grey};
         QTest::newRow("unreadable finding") << QByteArray(R"({"status":"success","data":{"bone_loss_mm":"n/a"}})")
                                             << QStringList{"—", "—", "—"} << QStringList{grey, grey, grey};
         QTest::newRow("not a success") << QByteArray(R"({"status":"pending","data":{"bone_loss_mm":5}})")

@@ -5,8 +5,8 @@
 #include <QCoro/QCoroTimer>
 #include <chrono>
 
-#include "quick_backend_setup.h"
 #include "clinical/scribe/voice_assistant_client.h"
+#include "quick_backend_setup.h"
 
 class ScribeFake : public QObject
 {
@@ -92,7 +92,7 @@ public slots:
     {
         QuickBackendSetup::applicationAvailable();
         AppScope::instance().get<VoiceAssistantClients>().create = [this](int recordId,
-                                                                           VoiceAssistantCallbacks callbacks) {
+                                                                          VoiceAssistantCallbacks callbacks) {
             return std::make_shared<FakeVoiceClient>(recordId, std::move(callbacks), m_fake);
         };
     }

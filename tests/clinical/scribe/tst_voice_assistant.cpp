@@ -8,6 +8,8 @@
 #include <QWebSocketServer>
 #include <QtTest>
 
+#include "clinical/scribe/voice_assistant_client.h"
+#include "clinical/scribe/voice_scribe_sections.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
@@ -15,8 +17,6 @@
 #include "net/session_token_holder.h"
 #include "plugin_registry.h"
 #include "task_outcome.h"
-#include "clinical/scribe/voice_assistant_client.h"
-#include "clinical/scribe/voice_scribe_sections.h"
 
 namespace {
 // What the four callbacks received, in order.
@@ -93,17 +93,18 @@ private slots:
 
         const QString working = QStringLiteral("جاري استخراج وتحليل الأوامر السريرية...");
         const QString review = QStringLiteral("تم التقاط التسجيل، يرجى المراجعة.");
-        QTest::newRow("under data") << 200
+        QTest::newRow("under data")
+            << 200
             << QByteArray(R"({"status":"success","data":{"transcript":"حشوة للسن 16","proposals":{"procedures":[]}}})")
             << QStringList{QStringLiteral("حشوة للسن 16")} << 1 << working;
         QTest::newRow("top level") << 200
-            << QByteArray(R"({"transcript":"حشوة للسن 16","proposals":{"procedures":[]}})")
-            << QStringList{QStringLiteral("حشوة للسن 16")} << 1 << working;
+                                   << QByteArray(R"({"transcript":"حشوة للسن 16","proposals":{"procedures":[]}})")
+                                   << QStringList{QStringLiteral("حشوة للسن 16")} << 1 << working;
         QTest::newRow("no transcript") << 200 << QByteArray(R"({"proposals":{}})") << QStringList{QString()} << 1
                                        << working;
         QTest::newRow("201 without a usable body") << 201 << QByteArray() << QStringList{} << 0 << review;
-        QTest::newRow("failure envelope") << 200 << QByteArray(R"({"status":"error","message":"x"})")
-                                          << QStringList{} << 0 << review;
+        QTest::newRow("failure envelope")
+            << 200 << QByteArray(R"({"status":"error","message":"x"})") << QStringList{} << 0 << review;
         QTest::newRow("500") << 500 << QByteArray(R"({"message":"boom"})") << QStringList{} << 0 << review;
     }
     void analysisReadsTheReply()
@@ -131,8 +132,8 @@ private slots:
         QCOMPARE(sent.first().header("Content-Type"), QByteArray("application/json"));
         const Json sentBody = Json::parse(sent.first().body.toStdString());
         QCOMPARE(QString::fromStdString(sentBody["format"].get<std::string>()), QStringLiteral("wav"));
-        const QByteArray audio = QByteArray::fromBase64(
-            QByteArray::fromStdString(sentBody["data"].get<std::string>()), QByteArray::AbortOnBase64DecodingErrors);
+        const QByteArray audio = QByteArray::fromBase64(QByteArray::fromStdString(sentBody["data"].get<std::string>()),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
         QVERIFY(audio.startsWith("RIFF"));
         QCOMPARE(audio.size(), 44 + 44100 / 10 * 2);
         QVERIFY(recordingsIn(m_temp.path()).isEmpty());
@@ -191,8 +192,7 @@ private slots:
     void onlyTheLatestRecordingIsAnswered()
     {
         // The first reply arrives after the second recording was sent.
-        m_backend.once("POST", analyzePath(),
-                       ScriptedReply::json(200, R"({"transcript":"old","proposals":{}})", 400));
+        m_backend.once("POST", analyzePath(), ScriptedReply::json(200, R"({"transcript":"old","proposals":{}})", 400));
         m_backend.once("POST", analyzePath(), ScriptedReply::json(200, R"({"transcript":"new","proposals":{}})"));
         Heard heard;
         auto voice = client(heard);
@@ -271,20 +271,20 @@ private slots:
         QTest::addColumn<QStringList>("statuses");
         QTest::addColumn<QStringList>("transcripts");
         QTest::addColumn<int>("proposalCalls");
-        QTest::newRow("ready") << R"({"type":"ready"})"
-                               << QStringList{QStringLiteral("جاهز للاستماع للأمر السريري...")} << QStringList{} << 0;
-        QTest::newRow("transcript number") << R"({"type":"transcript","text":16})" << QStringList{}
-                                           << QStringList{"16"} << 0;
-        QTest::newRow("transcript null") << R"({"type":"transcript","text":null})" << QStringList{}
-                                         << QStringList{""} << 0;
-        QTest::newRow("proposals") << R"({"type":"proposals_ready","proposals":{}})" << QStringList{}
-                                   << QStringList{} << 1;
+        QTest::newRow("ready") << R"({"type":"ready"})" << QStringList{QStringLiteral("جاهز للاستماع للأمر السريري...")}
+                               << QStringList{} << 0;
+        QTest::newRow("transcript number")
+            << R"({"type":"transcript","text":16})" << QStringList{} << QStringList{"16"} << 0;
+        QTest::newRow("transcript null") << R"({"type":"transcript","text":null})" << QStringList{} << QStringList{""}
+                                         << 0;
+        QTest::newRow("proposals") << R"({"type":"proposals_ready","proposals":{}})" << QStringList{} << QStringList{}
+                                   << 1;
         QTest::newRow("executed") << R"({"type":"execution_complete","data":{}})" << QStringList{} << QStringList{}
                                   << 1;
-        QTest::newRow("processing without message") << R"({"type":"processing"})" << QStringList{""}
-                                                    << QStringList{} << 0;
-        QTest::newRow("error without message") << R"({"type":"error"})" << QStringList{QStringLiteral("⚠️ خطأ")}
-                                               << QStringList{} << 0;
+        QTest::newRow("processing without message")
+            << R"({"type":"processing"})" << QStringList{""} << QStringList{} << 0;
+        QTest::newRow("error without message")
+            << R"({"type":"error"})" << QStringList{QStringLiteral("⚠️ خطأ")} << QStringList{} << 0;
         QTest::newRow("error") << R"({"type":"error","message":"انقطع"})"
                                << QStringList{QStringLiteral("⚠️ انقطع")} << QStringList{} << 0;
         QTest::newRow("not json") << "ready" << QStringList{} << QStringList{} << 0;
@@ -346,18 +346,22 @@ private slots:
             "procedures":[{"name":"حشوة","cdt_code":"D2392","fee_yer":20000}],
             "prescriptions":[{"drug_name":"Amoxicillin","strength":"500mg","dose":"1","frequency":"8h","duration":"7"}],
             "next_recall":{"action":"مراجعة","weeks":6}})")
-            << QStringList{"tooth", "procedures", "prescriptions", "recall"}
-            << QStringList{QStringLiteral("السن #16 • سطح [M] ➔ caries"), QStringLiteral("حشوة (D2392) ➔ 20000 YER"),
-                           QStringLiteral("Amoxicillin 500mg • 1 • 8h (7)"), QStringLiteral("مراجعة • بعد 6 أسابيع")};
-        QTest::newRow("missing members read as a dash") << QByteArray(R"({"tooth_updates":[{"tooth_fdi":26}],
+                                    << QStringList{"tooth", "procedures", "prescriptions", "recall"}
+                                    << QStringList{QStringLiteral("السن #16 • سطح [M] ➔ caries"),
+                                                   QStringLiteral("حشوة (D2392) ➔ 20000 YER"),
+                                                   QStringLiteral("Amoxicillin 500mg • 1 • 8h (7)"),
+                                                   QStringLiteral("مراجعة • بعد 6 أسابيع")};
+        QTest::newRow("missing members read as a dash")
+            << QByteArray(R"({"tooth_updates":[{"tooth_fdi":26}],
             "next_recall":{"weeks":null}})")
             << QStringList{"tooth", "recall"}
             << QStringList{QStringLiteral("السن #26 • سطح [—] ➔ —"), QStringLiteral("— • بعد — أسابيع")};
         QTest::newRow("wrong kinds show nothing") << QByteArray(R"({"tooth_updates":{"tooth_fdi":16},
-            "procedures":["x", 3],"next_recall":"soon"})") << QStringList{} << QStringList{};
-        QTest::newRow("only object elements") << QByteArray(R"({"procedures":["x",{"name":"قلع"}]})")
-                                              << QStringList{"procedures"}
-                                              << QStringList{QStringLiteral("قلع (—) ➔ — YER")};
+            "procedures":["x", 3],"next_recall":"soon"})")
+                                                  << QStringList{} << QStringList{};
+        QTest::newRow("only object elements")
+            << QByteArray(R"({"procedures":["x",{"name":"قلع"}]})") << QStringList{"procedures"}
+            << QStringList{QStringLiteral("قلع (—) ➔ — YER")};
     }
     void proposalSections()
     {

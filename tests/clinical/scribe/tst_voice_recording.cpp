@@ -5,12 +5,12 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "clinical/scribe/voice_assistant_client.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "plugin_registry.h"
 #include "task_outcome.h"
-#include "clinical/scribe/voice_assistant_client.h"
 #include "wav_audio_recorder.h"
 #include "wav_header.h"
 
@@ -33,8 +33,7 @@ private slots:
         backend.on("POST", path, ScriptedReply::json(200, R"({"transcript":"","proposals":{}})"));
 
         QStringList statuses;
-        VoiceAssistantCallbacks callbacks{[](QString) {}, [](Json) {}, [&](QString s) { statuses << s; },
-                                          [](bool) {}};
+        VoiceAssistantCallbacks callbacks{[](QString) {}, [](Json) {}, [&](QString s) { statuses << s; }, [](bool) {}};
         auto voice = std::make_shared<VoiceAssistantClient>(3, backend.baseUrl().toString(), callbacks);
         QVERIFY(settle(voice->startVoiceRecording()));
         QCOMPARE(statuses.last(), QStringLiteral("جاري الاستماع للأمر السريري..."));

@@ -4,7 +4,10 @@
 #include "made_by_qml.h"
 #include "quick_backend_setup.h"
 
-class ClinicalLaunchersBase : public MadeByQml<ClinicalLaunchers> { Q_OBJECT using MadeByQml::MadeByQml; };
+class ClinicalLaunchersBase : public MadeByQml<ClinicalLaunchers>
+{
+    Q_OBJECT using MadeByQml::MadeByQml;
+};
 
 class SuiteScreenSetup : public QuickBackendSetup
 {

@@ -20,10 +20,15 @@ int main(int argc, char **argv)
     FakeBackend backend;
     if (!RootAppShot::signIn(backend, "DENTIST"))
         return 1;
-    backend.on("GET", "/api/dental/patient/7/aligner-tracker/", which == u"failed"
-        ? ScriptedReply::json(503, "{}")
-        : ScriptedReply::json(200, R"json({"status":"success","data":[{"id":1,"plan_name":"تقويم شفاف علوي وسفلي (Comprehensive)","total_stages":30,"current_stage":12,"days_per_stage":10}]})json"));
-    backend.on("GET", "/api/dental/implant/3/rfa-warranty/", ScriptedReply::json(200, R"json({"status":"success","data":[
+    backend.on(
+        "GET", "/api/dental/patient/7/aligner-tracker/",
+        which == u"failed"
+            ? ScriptedReply::json(503, "{}")
+            : ScriptedReply::json(
+                200,
+                R"json({"status":"success","data":[{"id":1,"plan_name":"تقويم شفاف علوي وسفلي (Comprehensive)","total_stages":30,"current_stage":12,"days_per_stage":10}]})json"));
+    backend.on("GET", "/api/dental/implant/3/rfa-warranty/",
+               ScriptedReply::json(200, R"json({"status":"success","data":[
         {"id":5,"isq_value":78,"measurement_stage":"Week 4 Loading Phase","warranty_certificate_id":"ORV-IMP-2026-00042"},
         {"id":4,"isq_value":64,"measurement_stage":"Placement (Week 0)"}]})json"));
 

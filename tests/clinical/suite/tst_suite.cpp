@@ -8,9 +8,9 @@
 #include "clinical/suite/implant_stability.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
-#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
+#include "scoped_backend.h"
 #include "task_outcome.h"
 #include "ui/snack_bar.h"
 
@@ -87,8 +87,9 @@ private slots:
                                  << 1.0 / 30 << true;
         QTest::newRow("no plan name") << QByteArray(R"([{"current_stage":4}])") << "سلسلة التقويم الشفاف" << 4 << 30
                                       << 14 << 4.0 / 30 << true;
-        QTest::newRow("total as the text 12") << QByteArray(R"([{"plan_name":"Upper","total_stages":"12","current_stage":3,"days_per_stage":"10"}])")
-                                              << "Upper" << 3 << 12 << 10 << 0.25 << true;
+        QTest::newRow("total as the text 12")
+            << QByteArray(R"([{"plan_name":"Upper","total_stages":"12","current_stage":3,"days_per_stage":"10"}])")
+            << "Upper" << 3 << 12 << 10 << 0.25 << true;
         QTest::newRow("total as 12.0") << QByteArray(R"([{"total_stages":12.0,"current_stage":3}])")
                                        << "سلسلة التقويم الشفاف" << 3 << 30 << 14 << 0.1 << true;
         QTest::newRow("total 0") << QByteArray(R"([{"total_stages":0}])") << "سلسلة التقويم الشفاف" << 1 << 0 << 14
@@ -97,10 +98,12 @@ private slots:
                                   << 30 << 30 << 14 << 1.0 << false;
         QTest::newRow("35 of 30") << QByteArray(R"([{"total_stages":30,"current_stage":35}])") << "سلسلة التقويم الشفاف"
                                   << 35 << 30 << 14 << 1.0 << false;
-        QTest::newRow("null and unreadable values") << QByteArray(R"([{"plan_name":null,"total_stages":"abc","current_stage":null,"days_per_stage":true}])")
-                                                    << "سلسلة التقويم الشفاف" << 1 << 30 << 14 << 1.0 / 30 << true;
-        QTest::newRow("several plans: the first") << QByteArray(R"([{"plan_name":"First","current_stage":2},{"plan_name":"Second","current_stage":9}])")
-                                                  << "First" << 2 << 30 << 14 << 2.0 / 30 << true;
+        QTest::newRow("null and unreadable values")
+            << QByteArray(R"([{"plan_name":null,"total_stages":"abc","current_stage":null,"days_per_stage":true}])")
+            << "سلسلة التقويم الشفاف" << 1 << 30 << 14 << 1.0 / 30 << true;
+        QTest::newRow("several plans: the first")
+            << QByteArray(R"([{"plan_name":"First","current_stage":2},{"plan_name":"Second","current_stage":9}])")
+            << "First" << 2 << 30 << 14 << 2.0 / 30 << true;
     }
     void alignerCardOfTheFirstPlan()
     {
@@ -139,8 +142,10 @@ private slots:
         QVERIFY(panel->hasCard());
         QVERIFY(panel->canAdvance());
         QCOMPARE(settle(panel->advanceTask()).value, true);
-        QCOMPARE(lastBody(*backend, plansPath, "POST"),
-                 QByteArray(R"json({"plan_name":"سلسلة التقويم الشفاف (Clear Aligners)","total_stages":30,"current_stage":2,"days_per_stage":14})json"));
+        QCOMPARE(
+            lastBody(*backend, plansPath, "POST"),
+            QByteArray(
+                R"json({"plan_name":"سلسلة التقويم الشفاف (Clear Aligners)","total_stages":30,"current_stage":2,"days_per_stage":14})json"));
         QTRY_COMPARE(countOf(*backend, plansPath, "GET"), 2);
         QTRY_VERIFY(panel->canAdvance());
     }
@@ -172,7 +177,11 @@ private slots:
 
     void refusedAdvanceShowsItsTextAndReenables()
     {
-        backend->on("GET", plansPath, ScriptedReply::json(200, R"({"status":"success","data":[{"plan_name":"Upper","total_stages":20,"current_stage":5,"days_per_stage":7}]})"));
+        backend->on(
+            "GET", plansPath,
+            ScriptedReply::json(
+                200,
+                R"({"status":"success","data":[{"plan_name":"Upper","total_stages":20,"current_stage":5,"days_per_stage":7}]})"));
         backend->on("POST", plansPath, ScriptedReply::json(200, R"({"status":"error","message":"الخطة مقفلة"})", 150));
         auto panel = alignerPanel();
         auto running = panel->advanceTask();
@@ -192,12 +201,15 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("failed");
         QTest::addColumn<QVariantMap>("latest");
-        QTest::newRow("newest first, with certificate")
-            << QByteArray(R"({"status":"success","data":[{"isq_value":"78","measurement_stage":"Week 4","warranty_certificate_id":"W-2026-001"},{"isq_value":60}]})")
-            << false << QVariantMap{{"isqValue", 78}, {"measurementStage", "Week 4"}, {"warrantyCertificateId", "W-2026-001"}};
+        QTest::newRow("newest first, with certificate") << QByteArray(
+            R"({"status":"success","data":[{"isq_value":"78","measurement_stage":"Week 4","warranty_certificate_id":"W-2026-001"},{"isq_value":60}]})")
+                                                        << false
+                                                        << QVariantMap{{"isqValue", 78},
+                                                                       {"measurementStage", "Week 4"},
+                                                                       {"warrantyCertificateId", "W-2026-001"}};
         QTest::newRow("no stage, no certificate, unreadable ISQ")
-            << QByteArray(R"({"status":"success","data":[{"isq_value":70.5}]})")
-            << false << QVariantMap{{"isqValue", 75}, {"measurementStage", "Placement (Week 0)"}};
+            << QByteArray(R"({"status":"success","data":[{"isq_value":70.5}]})") << false
+            << QVariantMap{{"isqValue", 75}, {"measurementStage", "Placement (Week 0)"}};
         QTest::newRow("no readings") << QByteArray(R"({"status":"success","data":[]})") << false << QVariantMap{};
         QTest::newRow("refused") << QByteArray(R"({"status":"fail","message":"x"})") << true << QVariantMap{};
     }
@@ -229,8 +241,10 @@ private slots:
         QTest::newRow("abc") << "abc" << QByteArray();
         QTest::newRow("empty") << "  " << QByteArray();
         QTest::newRow("fraction") << "72.5" << QByteArray();
-        QTest::newRow("150, no range check") << "150" << QByteArray(R"({"isq_value":150,"stage":"Week 4 Loading Phase"})");
-        QTest::newRow("Arabic-Indic digits") << "٦٨" << QByteArray(R"({"isq_value":68,"stage":"Week 4 Loading Phase"})");
+        QTest::newRow("150, no range check")
+            << "150" << QByteArray(R"({"isq_value":150,"stage":"Week 4 Loading Phase"})");
+        QTest::newRow("Arabic-Indic digits")
+            << "٦٨" << QByteArray(R"({"isq_value":68,"stage":"Week 4 Loading Phase"})");
     }
     void typedReading()
     {
@@ -246,7 +260,8 @@ private slots:
         QCOMPARE(lastBody(*backend, readingsPath, "POST"), body);
         QCOMPARE(closing.count(), body.isEmpty() ? 0 : 1);
         if (!body.isEmpty()) {
-            QCOMPARE(AppScope::instance().get<SnackBar>().text(), "تم اعتماد الاستقرار العظمي وإصدار شهادة ضمان 10 سنوات");
+            QCOMPARE(AppScope::instance().get<SnackBar>().text(),
+                     "تم اعتماد الاستقرار العظمي وإصدار شهادة ضمان 10 سنوات");
             QCOMPARE(AppScope::instance().get<SnackBar>().colour(), SnackBar::successColour());
             QTRY_COMPARE(countOf(*backend, readingsPath, "GET"), 2);
         }

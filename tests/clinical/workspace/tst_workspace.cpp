@@ -13,9 +13,9 @@
 #include "clinical/workspace/sick_leave_controller.h"
 #include "core/app_scope.h"
 #include "fake_backend.h"
-#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
+#include "scoped_backend.h"
 #include "task_outcome.h"
 #include "ui/snack_bar.h"
 
@@ -96,17 +96,18 @@ private slots:
         QTest::addColumn<QVariant>("bpText");
         QTest::addColumn<QVariant>("temperature");
         const QVariant none;
-        QTest::newRow("numbers") << QByteArray(R"({"systolic_bp":120,"diastolic_bp":80})") << QVariant(120) << QVariant(80)
-                                 << QVariant("120/80") << none;
+        QTest::newRow("numbers") << QByteArray(R"({"systolic_bp":120,"diastolic_bp":80})") << QVariant(120)
+                                 << QVariant(80) << QVariant("120/80") << none;
         QTest::newRow("texts") << QByteArray(R"({"systolic_bp":" 120","diastolic_bp":"80","temperature":"36.8"})")
                                << QVariant(120) << QVariant(80) << QVariant(" 120/80") << QVariant(36.8);
-        QTest::newRow("a real is not an integer") << QByteArray(R"({"systolic_bp":120.0,"diastolic_bp":80,"temperature":36.8})")
-                                                  << none << QVariant(80) << QVariant("120.0/80") << QVariant(36.8);
+        QTest::newRow("a real is not an integer")
+            << QByteArray(R"({"systolic_bp":120.0,"diastolic_bp":80,"temperature":36.8})") << none << QVariant(80)
+            << QVariant("120.0/80") << QVariant(36.8);
         QTest::newRow("a fraction in text") << QByteArray(R"({"systolic_bp":"120.5","diastolic_bp":80})") << none
                                             << QVariant(80) << QVariant("120.5/80") << none;
         QTest::newRow("bp text only") << QByteArray(R"({"bp":"118/76"})") << none << none << QVariant("118/76") << none;
-        QTest::newRow("bp wins") << QByteArray(R"({"bp":"118/76","systolic_bp":120,"diastolic_bp":80})") << QVariant(120)
-                                 << QVariant(80) << QVariant("118/76") << none;
+        QTest::newRow("bp wins") << QByteArray(R"({"bp":"118/76","systolic_bp":120,"diastolic_bp":80})")
+                                 << QVariant(120) << QVariant(80) << QVariant("118/76") << none;
         QTest::newRow("one pressure") << QByteArray(R"({"systolic_bp":120,"diastolic_bp":null,"temperature":"warm"})")
                                       << QVariant(120) << none << none << none;
     }
@@ -130,7 +131,8 @@ private slots:
 
     void vitalsAreWrittenInOrderWithNulls()
     {
-        const VitalSigns read = VitalSigns::fromJson(json(R"({"pulse_rate":72,"bp":"118/76","glucose_type":"fasting"})"));
+        const VitalSigns read =
+            VitalSigns::fromJson(json(R"({"pulse_rate":72,"bp":"118/76","glucose_type":"fasting"})"));
         QCOMPARE(QString::fromStdString(read.toJson().dump()),
                  QStringLiteral(R"({"temperature":null,"systolic_bp":null,"diastolic_bp":null,"pulse_rate":72,)"
                                 R"("respiratory_rate":null,"spo2":null,"weight_kg":null,"height_cm":null,"bmi":null,)"
@@ -140,8 +142,11 @@ private slots:
     void copiesKeepWhatTheyAreNotGiven()
     {
         ClinicalWorkspaceState state;
-        state = state.copyWith({.isLoading = false, .record = json(R"({"id":7})"), .prescriptions = QList<Json>{json("{}")},
-                                .errorMessage = QStringLiteral("e"), .successMessage = QStringLiteral("s")});
+        state = state.copyWith({.isLoading = false,
+                                .record = json(R"({"id":7})"),
+                                .prescriptions = QList<Json>{json("{}")},
+                                .errorMessage = QStringLiteral("e"),
+                                .successMessage = QStringLiteral("s")});
         const ClinicalWorkspaceState same = state.copyWith({.record = std::nullopt});
         QVERIFY(!same.isLoading);
         QCOMPARE(same.record, state.record);
@@ -177,13 +182,15 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
-        QTest::newRow("HTTP failure") << 500 << QByteArray(R"({"message":"الخادم مشغول"})") << QStringLiteral("الخادم مشغول");
-        QTest::newRow("refused") << 200 << QByteArray(R"({"status":"error"})") << QStringLiteral("فشل تحميل بيانات الملف الطبي");
+        QTest::newRow("HTTP failure") << 500 << QByteArray(R"({"message":"الخادم مشغول"})")
+                                      << QStringLiteral("الخادم مشغول");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"status":"error"})")
+                                 << QStringLiteral("فشل تحميل بيانات الملف الطبي");
         QTest::newRow("record of the wrong kind") << 200 << QByteArray(R"({"status":"success","data":{"record":"7"}})")
                                                   << QStringLiteral("حدث خطأ أثناء معالجة الطلب.");
-        QTest::newRow("a macro that is no object") << 200
-                                                   << QByteArray(R"({"status":"success","data":{"macros":{"treatment_notes":["x"]}}})")
-                                                   << QStringLiteral("حدث خطأ أثناء معالجة الطلب.");
+        QTest::newRow("a macro that is no object")
+            << 200 << QByteArray(R"({"status":"success","data":{"macros":{"treatment_notes":["x"]}}})")
+            << QStringLiteral("حدث خطأ أثناء معالجة الطلب.");
     }
 
     void aFailedLoadKeepsWhatWasLoaded()
@@ -229,8 +236,9 @@ private slots:
         auto notifier = loaded(fullWorkspace());
         m_backend->on("POST", workspace42, ScriptedReply::json(200, R"({"status":"success"})", 100));
         QList<std::pair<bool, bool>> seen;  // isSaving, isLoading at every change
-        connect(notifier.get(), &ClinicalWorkspaceNotifier::stateChanged, this,
-                [&] { seen.append({notifier->state().isSaving, notifier->state().isLoading}); });
+        connect(notifier.get(), &ClinicalWorkspaceNotifier::stateChanged, this, [&] {
+            seen.append({notifier->state().isSaving, notifier->state().isLoading});
+        });
         const auto saved = settle(notifier->saveClinicalNotes(json(R"({"primary_diagnosis":"Caries"})")));
         QCOMPARE(saved.value, true);
         QCOMPARE(seen, (QList<std::pair<bool, bool>>{{true, false}, {false, false}, {false, true}, {false, false}}));
@@ -256,10 +264,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QString>("path");
-        QTest::newRow("record id") << QByteArray(R"({"id":7})") << QStringLiteral("/api/doctor/workspace/7/add-prescription-ajax/");
-        QTest::newRow("record id as text") << QByteArray(R"({"id":"7"})") << QStringLiteral("/api/doctor/workspace/7/add-prescription-ajax/");
-        QTest::newRow("no record id") << QByteArray(R"({"id":null})") << QStringLiteral("/api/doctor/workspace/42/add-prescription-ajax/");
-        QTest::newRow("no record") << QByteArray("null") << QStringLiteral("/api/doctor/workspace/42/add-prescription-ajax/");
+        QTest::newRow("record id") << QByteArray(R"({"id":7})")
+                                   << QStringLiteral("/api/doctor/workspace/7/add-prescription-ajax/");
+        QTest::newRow("record id as text")
+            << QByteArray(R"({"id":"7"})") << QStringLiteral("/api/doctor/workspace/7/add-prescription-ajax/");
+        QTest::newRow("no record id") << QByteArray(R"({"id":null})")
+                                      << QStringLiteral("/api/doctor/workspace/42/add-prescription-ajax/");
+        QTest::newRow("no record") << QByteArray("null")
+                                   << QStringLiteral("/api/doctor/workspace/42/add-prescription-ajax/");
     }
 
     void prescriptionsGoUnderTheRecord()
@@ -271,11 +283,15 @@ private slots:
         auto notifier = loaded(body);
         m_backend->on("POST", path, ScriptedReply::json(200, R"({"status":"success"})"));
         const int loads = int(m_backend->requestsTo(workspace42).size());
-        QCOMPARE(settle(notifier->addPrescription(prescriptionItem("Amoxicillin 1g", "1 Tablet", "Every 12h", "5 Days"))).value,
-                 true);
+        QCOMPARE(
+            settle(notifier->addPrescription(prescriptionItem("Amoxicillin 1g", "1 Tablet", "Every 12h", "5 Days")))
+                .value,
+            true);
         QCOMPARE(m_backend->requestsTo(path).size(), 1);
-        QCOMPARE(m_backend->requestsTo(path).first().body,
-                 QByteArray(R"({"medication_id":1,"medication_name":"Amoxicillin 1g","dose":"1 Tablet","frequency":"Every 12h","duration":"5 Days"})"));
+        QCOMPARE(
+            m_backend->requestsTo(path).first().body,
+            QByteArray(
+                R"({"medication_id":1,"medication_name":"Amoxicillin 1g","dose":"1 Tablet","frequency":"Every 12h","duration":"5 Days"})"));
         // The reload ran before the result was given.
         QCOMPARE(m_backend->requestsTo(workspace42).size(), loads + 1);
     }
@@ -325,6 +341,48 @@ private slots:
         QVERIFY(!again->state().record);
     }
 
+    // The cards of the Orders & Rx and Timeline tabs: the first present name,
+    // the fallbacks, and entries that are no objects.
+    void workspaceCardsReadTheirTexts_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QStringList>("prescription");  // title, dose, frequency, duration
+        QTest::addColumn<QStringList>("pastRecord");    // diagnosis, date, treatment notes
+        QTest::newRow("full") << QByteArray(
+            R"({"medication__name":"A","medication_name":"B","dose":1,"frequency":"x3",)"
+            R"("duration":"5d","primary_diagnosis":"K04","appointment":{"date":"2026-02-01"},)"
+            R"("created_at":"2026-03-01T09:30:00Z","treatment_notes":"RCT"})")
+                              << QStringList{"A", "1", "x3", "5d"} << QStringList{"K04", "2026-02-01", "RCT"};
+        QTest::newRow("nulls fall through")
+            << QByteArray(R"({"medication__name":null,"medication_name":"B","dose":null,)"
+                          R"("primary_diagnosis":null,"appointment":{"date":null},)"
+                          R"("created_at":"2026-03-01T09:30:00Z"})")
+            << QStringList{"B", "", "", ""} << QStringList{"معاينة عامة", "2026-03-01", ""};
+        QTest::newRow("appointment no object")
+            << QByteArray(R"({"appointment":"x","created_at":"2026-03-01"})") << QStringList{"دواء", "", "", ""}
+            << QStringList{"معاينة عامة", "2026-03-01", ""};
+        QTest::newRow("empty") << QByteArray("{}") << QStringList{"دواء", "", "", ""}
+                               << QStringList{"معاينة عامة", "--", ""};
+        QTest::newRow("no object") << QByteArray("7") << QStringList{"دواء", "", "", ""}
+                                   << QStringList{"معاينة عامة", "--", ""};
+    }
+
+    void workspaceCardsReadTheirTexts()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QStringList, prescription);
+        QFETCH(QStringList, pastRecord);
+        const Json value = Json::parse(entry.toStdString());
+        const ClinicalWorkspaceState state =
+            ClinicalWorkspaceState{}.copyWith({.prescriptions = QList<Json>{value}, .pastRecords = QList<Json>{value}});
+        const QList<WorkspacePrescription> rx = state.prescriptionCards();
+        QCOMPARE(rx.size(), 1);
+        QCOMPARE((QStringList{rx[0].title, rx[0].dose, rx[0].frequency, rx[0].duration}), prescription);
+        const QList<WorkspacePastRecord> past = state.pastRecordCards();
+        QCOMPARE(past.size(), 1);
+        QCOMPARE((QStringList{past[0].diagnosis, past[0].date, past[0].treatmentNotes}), pastRecord);
+    }
+
     void macrosGoInAtTheCursor_data()
     {
         QTest::addColumn<QString>("text");
@@ -349,15 +407,16 @@ private slots:
         QFETCH(int, end);
         QFETCH(QString, result);
         QFETCH(int, cursor);
-        QCOMPARE(insertMacroAtCursor(text, start, end, QStringLiteral("on percussion")), (MacroInsertion{result, cursor}));
+        QCOMPARE(insertMacroAtCursor(text, start, end, QStringLiteral("on percussion")),
+                 (MacroInsertion{result, cursor}));
     }
 
     void macroCardsPickTheirLanguage()
     {
-        const QVariantMap arabicOnly{{QStringLiteral("text_ar"), QStringLiteral("ألم")}};
+        const ClinicalMacro arabicOnly{.textAr = QStringLiteral("ألم")};
         QCOMPARE(macroPickerText(arabicOnly, true), QStringLiteral("ألم"));
         QCOMPARE(macroPickerText(arabicOnly, false), QString());
-        const QVariantMap both{{QStringLiteral("text_ar"), QString()}, {QStringLiteral("text_en"), QStringLiteral("Pain")}};
+        const ClinicalMacro both{.textAr = QString(), .textEn = QStringLiteral("Pain")};
         QCOMPARE(macroPickerText(both, true), QStringLiteral("Pain"));
         QCOMPARE(macroListText(both), QStringLiteral("Pain"));
     }
@@ -368,9 +427,12 @@ private slots:
         m_backend->on("POST", path, ScriptedReply::json(201, R"({"status":"success"})"));
         MacroBuilderController builder;
         QSignalSpy saved(&builder, &MacroBuilderController::saved);
-        QCOMPARE(settle(builder.saveMacroTask(QStringLiteral("treatment_notes"), QStringLiteral("  "), QString())).value, false);
+        QCOMPARE(
+            settle(builder.saveMacroTask(QStringLiteral("treatment_notes"), QStringLiteral("  "), QString())).value,
+            false);
         QVERIFY(m_backend->requestsTo(path).isEmpty());
-        QCOMPARE(settle(builder.saveMacroTask(QStringLiteral(" treatment_notes "), QString(), QStringLiteral(" Pain "))).value,
+        QCOMPARE(settle(builder.saveMacroTask(QStringLiteral(" treatment_notes "), QString(), QStringLiteral(" Pain ")))
+                     .value,
                  true);
         QCOMPARE(m_backend->requestsTo(path).first().body,
                  QByteArray(R"({"field_name":"treatment_notes","text_en":"Pain","text_ar":""})"));
@@ -378,7 +440,9 @@ private slots:
         QCOMPARE(snackBar().text(), QStringLiteral("تم حفظ وتثبيت القالب بنجاح!"));
         snackBar().dismiss();
         m_backend->on("POST", path, ScriptedReply::json(500, R"({"message":"مكرر"})"));
-        QCOMPARE(settle(builder.saveMacroTask(QStringLiteral("treatment_notes"), QStringLiteral("نص"), QString())).value, false);
+        QCOMPARE(
+            settle(builder.saveMacroTask(QStringLiteral("treatment_notes"), QStringLiteral("نص"), QString())).value,
+            false);
         QCOMPARE(snackBar().text(), QStringLiteral("Error: مكرر"));
         QCOMPARE(saved.size(), 1);
         QVERIFY(!builder.busy());

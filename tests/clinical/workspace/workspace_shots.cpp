@@ -40,9 +40,11 @@ int main(int argc, char **argv)
         return 1;
     const QString which = QString::fromLatin1(argv[4]);
     if (which == u"failed")
-        backend.on("GET", "/api/doctor/workspace/42/", ScriptedReply::json(503, R"({"message":"تعذر الاتصال بالخادم"})"));
+        backend.on("GET", "/api/doctor/workspace/42/",
+                   ScriptedReply::json(503, R"({"message":"تعذر الاتصال بالخادم"})"));
     else
-        backend.on("GET", "/api/doctor/workspace/42/", ScriptedReply::json(200, sampleVisit, which == u"loading" ? 60000 : 0));
+        backend.on("GET", "/api/doctor/workspace/42/",
+                   ScriptedReply::json(200, sampleVisit, which == u"loading" ? 60000 : 0));
     backend.on("GET", "/api/doctor/workspace/1/", ScriptedReply::json(200, sampleVisit));
 
     RootAppShot shot;

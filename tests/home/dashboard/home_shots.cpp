@@ -8,10 +8,10 @@
 #include <QQuickStyle>
 #include <QTest>
 
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "root_app_shot.h"
-#include "core/app_scope.h"
 
 int main(int argc, char **argv)
 {

@@ -6,9 +6,9 @@
 #include <QtQuickTest>
 
 #include "backend_for_qml.h"
+#include "core/app_scope.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "core/app_scope.h"
 
 class LauncherForQml : public QObject
 {

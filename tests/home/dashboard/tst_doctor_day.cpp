@@ -7,13 +7,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "home/dashboard/doctor_day.h"
-#include "home/dashboard/dentist_queue_actions_notifier.h"
-#include "home/dashboard/doctor_today_provider.h"
 #include "data/home_links.h"
+#include "data/registered_patients_provider.h"
+#include "home/dashboard/dentist_queue_actions_notifier.h"
+#include "home/dashboard/doctor_day.h"
+#include "home/dashboard/doctor_today_provider.h"
 #include "home/dashboard/home_patient_cards.h"
 #include "net/api_client.h"
-#include "data/registered_patients_provider.h"
 #include "session_environment.h"
 
 namespace {
@@ -35,8 +35,16 @@ const QByteArray dayFixture = R"({"status":"success","data":{
 
 QStringList fields(const DoctorDayAppointment &a)
 {
-    return {QString::number(a.appointmentId), QString::number(a.queueNumber), QString::number(a.badgeNumber()),
-            a.patientId, a.patientName, a.patientPhone, a.timeSlot, a.status, a.chiefComplaint, a.allergies};
+    return {QString::number(a.appointmentId),
+            QString::number(a.queueNumber),
+            QString::number(a.badgeNumber()),
+            a.patientId,
+            a.patientName,
+            a.patientPhone,
+            a.timeSlot,
+            a.status,
+            a.chiefComplaint,
+            a.allergies};
 }
 
 Json parsed(const QByteArray &text)
@@ -98,8 +106,9 @@ private slots:
         QCOMPARE(day->kpis.pendingCount, 0);
         QCOMPARE(day->kpis.totalRevenue, 12500.5);
         QCOMPARE(day->appointments.size(), 3);
-        QCOMPARE(fields(day->appointments[0]), (QStringList{"31", "7", "7", "5", "سارة علي", "+967 777 123", "09:30",
-                                                            "waiting", "ألم", "Penicillin"}));
+        QCOMPARE(
+            fields(day->appointments[0]),
+            (QStringList{"31", "7", "7", "5", "سارة علي", "+967 777 123", "09:30", "waiting", "ألم", "Penicillin"}));
         QCOMPARE(fields(day->appointments[1]),
                  (QStringList{"15", "0", "15", "9", "Omar", "", "10:00", "with_doctor", "", ""}));
         // A patient that is not an object counts as none: every default.
@@ -162,7 +171,8 @@ private slots:
             shown.append(row.appointmentId);
         QCOMPARE(shown, ids);
         // Only completed appointments and the filter "waiting": nothing to show.
-        const auto doneOnly = readDoctorDay(parsed(R"({"status":"success","data":{"day_completed_appts":[{"status":"completed"}]}})"));
+        const auto doneOnly =
+            readDoctorDay(parsed(R"({"status":"success","data":{"day_completed_appts":[{"status":"completed"}]}})"));
         QVERIFY(doneOnly->queueRows(QStringLiteral("waiting")).isEmpty());
     }
 
@@ -182,13 +192,17 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("arabic");
         QTest::addColumn<QString>("english");
-        QTest::newRow("server error with its text") << 500 << QByteArray(R"({"message":"Down"})") << "Down" << "Down";
+        QTest::newRow("server error with its text") << 500 << QByteArray(R"({"message":"Down"})") << "Down"
+                                                    << "Down";
         QTest::newRow("refused by the envelope")
-            << 200 << QByteArray(R"({"status":"error","message":"No doctor"})") << "No doctor" << "No doctor";
-        QTest::newRow("refused without a text") << 200 << QByteArray(R"({"status":"fail"})")
-                                                << "تعذر تحميل مواعيد اليوم" << "Could not load today's appointments";
+            << 200 << QByteArray(R"({"status":"error","message":"No doctor"})") << "No doctor"
+            << "No doctor";
+        QTest::newRow("refused without a text")
+            << 200 << QByteArray(R"({"status":"fail"})") << "تعذر تحميل مواعيد اليوم"
+            << "Could not load today's appointments";
         QTest::newRow("unreadable day") << 200 << QByteArray(R"({"status":"success","data":"x"})")
-                                        << "تعذر تحميل مواعيد اليوم" << "Could not load today's appointments";
+                                        << "تعذر تحميل مواعيد اليوم"
+                                        << "Could not load today's appointments";
     }
 
     void failedFirstLoadShowsTheErrorUntilARetrySucceeds()
@@ -322,7 +336,8 @@ private slots:
     {
         onToday(200, dayFixture);
         settledDay();
-        env.backend->on("POST", "/api/appointments/31/status/", ScriptedReply::json(200, R"({"status":"success"})", 150));
+        env.backend->on("POST", "/api/appointments/31/status/",
+                        ScriptedReply::json(200, R"({"status":"success"})", 150));
         env.backend->on("POST", "/api/appointments/", ScriptedReply::json(201, "", 150));
         auto &notifier = actions();
         auto first = notifier.updateDoctorDayStatusTask(31, QStringLiteral("completed"));
@@ -363,8 +378,8 @@ private slots:
         list.push_back(parsed(R"({"full_name":null})"));
         for (int i = 0; i < 22; ++i)
             list.push_back(Json{{"id", 100 + i}});
-        env.backend->on("GET", patientsPath, ScriptedReply::json(200, QByteArray::fromStdString(
-                                                                           Json{{"results", list}}.dump())));
+        env.backend->on("GET", patientsPath,
+                        ScriptedReply::json(200, QByteArray::fromStdString(Json{{"results", list}}.dump())));
         auto &cards = AppScope::instance().get<HomePatientCards>();
         QTRY_COMPARE(cards.total(), 25);
         const QList<RegisteredPatientCard> shown = cards.cards();
@@ -382,8 +397,9 @@ private slots:
 
     void locationsAndReminderLink()
     {
-        QCOMPARE(cockpitLocation("31", "5", "سارة علي"),
-                 QStringLiteral("/cockpit?record_pk=31&patient_pk=5&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%B9%D9%84%D9%8A"));
+        QCOMPARE(
+            cockpitLocation("31", "5", "سارة علي"),
+            QStringLiteral("/cockpit?record_pk=31&patient_pk=5&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%B9%D9%84%D9%8A"));
         QCOMPARE(plansLocation("P&1", "A+B"), QStringLiteral("/plans?patient_pk=P%261&name=A%2BB"));
 
         const QUrl link = whatsAppReminderUrl(QStringLiteral("A+B"), QStringLiteral("+967 777-123 45"));
@@ -406,7 +422,8 @@ private slots:
         QCOMPARE(bannerDateText(QDate(2025, 3, 3), false), QStringLiteral("Monday, 3 March 2025"));
         QVERIFY(bannerDateText(QDate(2025, 3, 3), true).startsWith(QStringLiteral("الاثنين")));
         // Western digits beside the Arabic names, as the figures elsewhere.
-        QVERIFY(bannerDateText(QDate(2025, 3, 3), true).endsWith(QStringLiteral(" 3 ") + QLocale(QLocale::Arabic).monthName(3) + QStringLiteral(" 2025")));
+        QVERIFY(bannerDateText(QDate(2025, 3, 3), true)
+                    .endsWith(QStringLiteral(" 3 ") + QLocale(QLocale::Arabic).monthName(3) + QStringLiteral(" 2025")));
     }
 };
 

@@ -42,15 +42,24 @@ private slots:
     void accountantWalksThroughTheLedger()
     {
         DemoService demo(QStringLiteral(ORVANE_DEMO_FIXTURES), signingKey, [] { return now; });
-        const QString token = bodyOf(demo.answer(request("POST", "/api/token/", R"({"username":"accountant","password":"demo1234"})")))
-                                  .value("data").toObject().value("access").toString();
+        const QString token =
+            bodyOf(demo.answer(request("POST", "/api/token/", R"({"username":"accountant","password":"demo1234"})")))
+                .value("data")
+                .toObject()
+                .value("access")
+                .toString();
         QVERIFY(!token.isEmpty());
         const auto ledger = [&] {
-            return bodyOf(demo.answer(request("GET", "/api/dental/commissions/ledger/", {}, token))).value("data").toArray();
+            return bodyOf(demo.answer(request("GET", "/api/dental/commissions/ledger/", {}, token)))
+                .value("data")
+                .toArray();
         };
         const auto pending = [&] {
             return bodyOf(demo.answer(request("GET", "/api/dental/commissions/summary/", {}, token)))
-                .value("data").toObject().value("unsettled_balance_yer").toDouble();
+                .value("data")
+                .toObject()
+                .value("unsettled_balance_yer")
+                .toDouble();
         };
         // The demo ledger: fifteen entries, settled and pending.
         const qsizetype entries = ledger().size();
@@ -58,7 +67,8 @@ private slots:
         const double pendingBefore = pending();
         QVERIFY(pendingBefore > 75800.0);
 
-        QCOMPARE(demo.answer(request("POST", actions + "batch-settle/", R"({"split_ids":[301,303]})", token)).status, 200);
+        QCOMPARE(demo.answer(request("POST", actions + "batch-settle/", R"({"split_ids":[301,303]})", token)).status,
+                 200);
         QCOMPARE(pending(), pendingBefore - 75800.0);  // 301 and 303: 71,000 and 4,800
         const ScriptedReply again = demo.answer(request("POST", actions + "settle-payout/301/", {}, token));
         QCOMPARE(again.status, 400);

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/app_scope.h"
 #include "fake_backend.h"
-#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "front_desk_environment.h"
 #include "net/api_client.h"
@@ -14,7 +14,7 @@
 #include "operations/commissions/commission_ledger_model.h"
 #include "operations/commissions/commission_providers.h"
 #include "operations/commissions/commission_simulator.h"
-#include "core/app_scope.h"
+#include "scoped_backend.h"
 
 Q_DECLARE_METATYPE(ScriptedReply)
 
@@ -95,20 +95,18 @@ private slots:
             << 64.5 << false << "خصم متناسب";
         QTest::newRow("id as 17.0") << QByteArray(R"({"id":17.0})") << qint64(-1) << 40.0 << 60.0 << false
                                     << "خصم متناسب";
-        QTest::newRow("settled only as JSON true")
-            << QByteArray(R"({"id":2,"is_settled_paid_to_doctor":true})") << qint64(2) << 40.0 << 60.0 << true
-            << "خصم متناسب";
-        QTest::newRow("settled as text stays pending")
-            << QByteArray(R"({"is_settled_paid_to_doctor":"true"})") << qint64(-1) << 40.0 << 60.0 << false
-            << "خصم متناسب";
+        QTest::newRow("settled only as JSON true") << QByteArray(R"({"id":2,"is_settled_paid_to_doctor":true})")
+                                                   << qint64(2) << 40.0 << 60.0 << true << "خصم متناسب";
+        QTest::newRow("settled as text stays pending") << QByteArray(R"({"is_settled_paid_to_doctor":"true"})")
+                                                       << qint64(-1) << 40.0 << 60.0 << false << "خصم متناسب";
         QTest::newRow("null first policy key reads the second")
-            << QByteArray(R"({"policy_display":null,"applied_discount_policy_display":"Clinic"})") << qint64(-1)
-            << 40.0 << 60.0 << false << "Clinic";
+            << QByteArray(R"({"policy_display":null,"applied_discount_policy_display":"Clinic"})") << qint64(-1) << 40.0
+            << 60.0 << false << "Clinic";
         QTest::newRow("first policy key wins")
             << QByteArray(R"({"policy_display":"Doctor","applied_discount_policy_display":"Clinic"})") << qint64(-1)
             << 40.0 << 60.0 << false << "Doctor";
-        QTest::newRow("percent not a number") << QByteArray(R"({"doctor_percentage":"abc"})") << qint64(-1) << 40.0
-                                              << 60.0 << false << "خصم متناسب";
+        QTest::newRow("percent not a number")
+            << QByteArray(R"({"doctor_percentage":"abc"})") << qint64(-1) << 40.0 << 60.0 << false << "خصم متناسب";
     }
 
     void ledgerEntryReader()
@@ -129,10 +127,16 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<double>("totalEarned");
         QTest::addColumn<double>("doctorShare");
-        QTest::newRow("first key as text wins") << QByteArray(R"({"total_earned_yer":"1500.5","total_earned":9,"doctor_share_amount":"12","doctor_final_share":5})") << 1500.5 << 12.0;
-        QTest::newRow("only the second key") << QByteArray(R"({"total_earned":9,"doctor_final_share":5})") << 9.0 << 5.0;
-        QTest::newRow("first key not a number gives the default") << QByteArray(R"({"total_earned_yer":"n/a","total_earned":9,"doctor_share_amount":true,"doctor_final_share":5})") << 0.0 << 0.0;
-        QTest::newRow("null first key reads the second") << QByteArray(R"({"total_earned_yer":null,"total_earned":"9"})") << 9.0 << 0.0;
+        QTest::newRow("first key as text wins") << QByteArray(
+            R"({"total_earned_yer":"1500.5","total_earned":9,"doctor_share_amount":"12","doctor_final_share":5})")
+                                                << 1500.5 << 12.0;
+        QTest::newRow("only the second key")
+            << QByteArray(R"({"total_earned":9,"doctor_final_share":5})") << 9.0 << 5.0;
+        QTest::newRow("first key not a number gives the default") << QByteArray(
+            R"({"total_earned_yer":"n/a","total_earned":9,"doctor_share_amount":true,"doctor_final_share":5})")
+                                                                  << 0.0 << 0.0;
+        QTest::newRow("null first key reads the second")
+            << QByteArray(R"({"total_earned_yer":null,"total_earned":"9"})") << 9.0 << 0.0;
     }
 
     void twoKeyReaders()
@@ -155,15 +159,24 @@ private slots:
         QTest::addColumn<double>("doctor");
         QTest::addColumn<double>("clinic");
         QTest::addColumn<double>("clinicPercent");
-        QTest::newRow("defaults shared") << 50000.0 << 5000.0 << 10000.0 << 40.0 << "SHARED" << 45000.0 << 14000.0 << 21000.0 << 60.0;
-        QTest::newRow("defaults clinic") << 50000.0 << 5000.0 << 10000.0 << 40.0 << "CLINIC_ONLY" << 45000.0 << 16000.0 << 19000.0 << 60.0;
-        QTest::newRow("defaults doctor") << 50000.0 << 5000.0 << 10000.0 << 40.0 << "DOCTOR_ONLY" << 45000.0 << 11000.0 << 24000.0 << 60.0;
-        QTest::newRow("discount above gross, shared") << 1000.0 << 3000.0 << 0.0 << 40.0 << "SHARED" << -2000.0 << 0.0 << 0.0 << 60.0;
-        QTest::newRow("discount above gross, doctor") << 1000.0 << 3000.0 << 0.0 << 40.0 << "DOCTOR_ONLY" << -2000.0 << 0.0 << 600.0 << 60.0;
-        QTest::newRow("discount above gross, clinic") << 1000.0 << 3000.0 << 0.0 << 40.0 << "CLINIC_ONLY" << -2000.0 << 400.0 << 0.0 << 60.0;
-        QTest::newRow("lab above gross: base 0") << 5000.0 << 0.0 << 8000.0 << 40.0 << "SHARED" << 5000.0 << 0.0 << 0.0 << 60.0;
-        QTest::newRow("percent 120") << 10000.0 << 1000.0 << 0.0 << 120.0 << "SHARED" << 9000.0 << 10800.0 << -1800.0 << -20.0;
-        QTest::newRow("unknown policy splits as shared") << 50000.0 << 5000.0 << 10000.0 << 40.0 << "OTHER" << 45000.0 << 14000.0 << 21000.0 << 60.0;
+        QTest::newRow("defaults shared") << 50000.0 << 5000.0 << 10000.0 << 40.0 << "SHARED" << 45000.0 << 14000.0
+                                         << 21000.0 << 60.0;
+        QTest::newRow("defaults clinic") << 50000.0 << 5000.0 << 10000.0 << 40.0 << "CLINIC_ONLY" << 45000.0 << 16000.0
+                                         << 19000.0 << 60.0;
+        QTest::newRow("defaults doctor") << 50000.0 << 5000.0 << 10000.0 << 40.0 << "DOCTOR_ONLY" << 45000.0 << 11000.0
+                                         << 24000.0 << 60.0;
+        QTest::newRow("discount above gross, shared")
+            << 1000.0 << 3000.0 << 0.0 << 40.0 << "SHARED" << -2000.0 << 0.0 << 0.0 << 60.0;
+        QTest::newRow("discount above gross, doctor")
+            << 1000.0 << 3000.0 << 0.0 << 40.0 << "DOCTOR_ONLY" << -2000.0 << 0.0 << 600.0 << 60.0;
+        QTest::newRow("discount above gross, clinic")
+            << 1000.0 << 3000.0 << 0.0 << 40.0 << "CLINIC_ONLY" << -2000.0 << 400.0 << 0.0 << 60.0;
+        QTest::newRow("lab above gross: base 0")
+            << 5000.0 << 0.0 << 8000.0 << 40.0 << "SHARED" << 5000.0 << 0.0 << 0.0 << 60.0;
+        QTest::newRow("percent 120") << 10000.0 << 1000.0 << 0.0 << 120.0 << "SHARED" << 9000.0 << 10800.0 << -1800.0
+                                     << -20.0;
+        QTest::newRow("unknown policy splits as shared")
+            << 50000.0 << 5000.0 << 10000.0 << 40.0 << "OTHER" << 45000.0 << 14000.0 << 21000.0 << 60.0;
     }
 
     void localSplit()
@@ -188,7 +201,8 @@ private slots:
         QTest::addColumn<int>("entries");
         QTest::newRow("three entries") << threeEntries << true << 3;
         QTest::newRow("null data is an empty ledger") << QByteArray(R"({"status":"success","data":null})") << true << 0;
-        QTest::newRow("data with results fails") << QByteArray(R"({"status":"success","data":{"results":[]}})") << false << 0;
+        QTest::newRow("data with results fails")
+            << QByteArray(R"({"status":"success","data":{"results":[]}})") << false << 0;
         QTest::newRow("an item that is not an object fails") << ledgerOf(R"({"id":1},5)") << false << 0;
         QTest::newRow("another status fails") << QByteArray(R"({"status":"error","message":"x"})") << false << 0;
     }
@@ -263,21 +277,28 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("void") << "void" << QByteArray("POST") << actions + "void-split/7/" << QByteArray(R"({"reason":"سبب"})");
-        QTest::newRow("settle payout of a card") << "settle" << QByteArray("POST") << actions + "settle-payout/12/" << QByteArray();
-        QTest::newRow("batch settle of the chosen") << "batch" << QByteArray("POST") << actions + "batch-settle/"
-                                                     << QByteArray(R"({"split_ids":[3,7]})");
-        QTest::newRow("manual split dialog") << "split" << QByteArray("POST") << actions + "save-split/"
-            << QByteArray(R"({"doctor_id":2,"patient_id":101,"procedure_name":"تاج","gross_tariff":50000.0,"discount_amount":0.0,"discount_mode":"SHARED","lab_cost":0.0})");
-        QTest::newRow("agreement dialog") << "plan" << QByteArray("POST") << actions + "save-plan/"
-            << QByteArray(R"({"doctor_id":2,"default_doctor_percent":45.5,"default_discount_policy":"DOCTOR_ONLY","deduct_lab_cost_before_split":false,"deduct_materials_cost_before_split":true,"contract_notes":"ملاحظة"})");
+        QTest::newRow("void") << "void" << QByteArray("POST") << actions + "void-split/7/"
+                              << QByteArray(R"({"reason":"سبب"})");
+        QTest::newRow("settle payout of a card")
+            << "settle" << QByteArray("POST") << actions + "settle-payout/12/" << QByteArray();
+        QTest::newRow("batch settle of the chosen")
+            << "batch" << QByteArray("POST") << actions + "batch-settle/" << QByteArray(R"({"split_ids":[3,7]})");
+        QTest::newRow("manual split dialog")
+            << "split" << QByteArray("POST") << actions + "save-split/"
+            << QByteArray(
+                   R"({"doctor_id":2,"patient_id":101,"procedure_name":"تاج","gross_tariff":50000.0,"discount_amount":0.0,"discount_mode":"SHARED","lab_cost":0.0})");
+        QTest::newRow("agreement dialog")
+            << "plan" << QByteArray("POST") << actions + "save-plan/"
+            << QByteArray(
+                   R"({"doctor_id":2,"default_doctor_percent":45.5,"default_discount_policy":"DOCTOR_ONLY","deduct_lab_cost_before_split":false,"deduct_materials_cost_before_split":true,"contract_notes":"ملاحظة"})");
     }
 
     void writeRequests()
     {
         QFETCH(QString, action);
         loadLedger(threeEntries);
-        backend->handleOthers([](const RecordedRequest &) { return ScriptedReply::json(200, R"({"status":"success"})"); });
+        backend->handleOthers(
+            [](const RecordedRequest &) { return ScriptedReply::json(200, R"({"status":"success"})"); });
         backend->clearRequests();
         CommissionLedgerModel ledger;
         CommissionFormController form;
@@ -290,11 +311,20 @@ private slots:
             ledger.setSelected(7, true);
             ledger.runBatchPayout();
         } else if (action == u"split") {
-            form.commitManualSplit({{"procedureName", "تاج"}, {"doctorId", "2"}, {"patientId", "101"}, {"grossTariff", "50000"},
-                                  {"discountAmount", "0"}, {"labCost", "0"}, {"policy", "SHARED"}});
+            form.commitManualSplit({{"procedureName", "تاج"},
+                                    {"doctorId", "2"},
+                                    {"patientId", "101"},
+                                    {"grossTariff", "50000"},
+                                    {"discountAmount", "0"},
+                                    {"labCost", "0"},
+                                    {"policy", "SHARED"}});
         } else {
-            form.commitCommissionPlan({{"doctorId", "2"}, {"doctorPercent", "45.5"}, {"policy", "DOCTOR_ONLY"},
-                                     {"deductLabCost", false}, {"deductMaterialsCost", true}, {"contractNotes", " ملاحظة "}});
+            form.commitCommissionPlan({{"doctorId", "2"},
+                                       {"doctorPercent", "45.5"},
+                                       {"policy", "DOCTOR_ONLY"},
+                                       {"deductLabCost", false},
+                                       {"deductMaterialsCost", true},
+                                       {"contractNotes", " ملاحظة "}});
         }
         QVERIFY(runUntil([] { return !commissionActionsProvider().state()->isLoading(); }));
         QVERIFY(!commissionActionsProvider().state()->hasError());
@@ -310,21 +340,30 @@ private slots:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QVariantMap>("fields");
-        QTest::addColumn<QByteArray>("body");    // empty when refused
+        QTest::addColumn<QByteArray>("body");  // empty when refused
         QTest::addColumn<QStringList>("errors");
-        const QVariantMap split{{"procedureName", " جلسة زراعة أسنان جراحية "}, {"doctorId", "1"}, {"patientId", "1"},
-                                {"grossTariff", "180000"}, {"discountAmount", "0"}, {"labCost", "0"},
+        const QVariantMap split{{"procedureName", " جلسة زراعة أسنان جراحية "},
+                                {"doctorId", "1"},
+                                {"patientId", "1"},
+                                {"grossTariff", "180000"},
+                                {"discountAmount", "0"},
+                                {"labCost", "0"},
                                 {"policy", "SHARED"}};
         QTest::newRow("split defaults")
             << "split" << split
-            << QByteArray(R"({"doctor_id":1,"patient_id":1,"procedure_name":"جلسة زراعة أسنان جراحية","gross_tariff":180000.0,"discount_amount":0.0,"discount_mode":"SHARED","lab_cost":0.0})")
+            << QByteArray(
+                   R"({"doctor_id":1,"patient_id":1,"procedure_name":"جلسة زراعة أسنان جراحية","gross_tariff":180000.0,"discount_amount":0.0,"discount_mode":"SHARED","lab_cost":0.0})")
             << QStringList();
         QVariantMap typed = split;
-        typed.insert({{"doctorId", "١٢"}, {"grossTariff", ""}, {"discountAmount", "5,000"}, {"labCost", "2٫5"},
+        typed.insert({{"doctorId", "١٢"},
+                      {"grossTariff", ""},
+                      {"discountAmount", "5,000"},
+                      {"labCost", "2٫5"},
                       {"policy", "DOCTOR_ONLY"}});
         QTest::newRow("arabic digits, grouped, empty gross")
             << "split" << typed
-            << QByteArray(R"({"doctor_id":12,"patient_id":1,"procedure_name":"جلسة زراعة أسنان جراحية","gross_tariff":0.0,"discount_amount":5000.0,"discount_mode":"DOCTOR_ONLY","lab_cost":2.5})")
+            << QByteArray(
+                   R"({"doctor_id":12,"patient_id":1,"procedure_name":"جلسة زراعة أسنان جراحية","gross_tariff":0.0,"discount_amount":5000.0,"discount_mode":"DOCTOR_ONLY","lab_cost":2.5})")
             << QStringList();
         QVariantMap wrong = split;
         wrong.insert({{"doctorId", "abc"}, {"patientId", "2.5"}, {"discountAmount", "1.2.3"}});
@@ -333,27 +372,37 @@ private slots:
         QVariantMap noDoctor = split;
         noDoctor.insert("doctorId", "");
         QTest::newRow("empty doctor id") << "split" << noDoctor << QByteArray() << QStringList{"doctorId"};
-        const QVariantMap plan{{"doctorId", "1"}, {"doctorPercent", "40"}, {"policy", "SHARED"},
-                               {"deductLabCost", true}, {"deductMaterialsCost", false},
+        const QVariantMap plan{{"doctorId", "1"},
+                               {"doctorPercent", "40"},
+                               {"policy", "SHARED"},
+                               {"deductLabCost", true},
+                               {"deductMaterialsCost", false},
                                {"contractNotes", "اتفاقية عمولة عيادة الأسنان القياسية"}};
         QTest::newRow("plan defaults")
             << "plan" << plan
-            << QByteArray(R"({"doctor_id":1,"default_doctor_percent":40.0,"default_discount_policy":"SHARED","deduct_lab_cost_before_split":true,"deduct_materials_cost_before_split":false,"contract_notes":"اتفاقية عمولة عيادة الأسنان القياسية"})")
+            << QByteArray(
+                   R"({"doctor_id":1,"default_doctor_percent":40.0,"default_discount_policy":"SHARED","deduct_lab_cost_before_split":true,"deduct_materials_cost_before_split":false,"contract_notes":"اتفاقية عمولة عيادة الأسنان القياسية"})")
             << QStringList();
         QVariantMap emptyPercent = plan;
         emptyPercent.insert({{"doctorPercent", " "}, {"deductMaterialsCost", true}, {"contractNotes", "  x "}});
         QTest::newRow("plan with an empty percent")
             << "plan" << emptyPercent
-            << QByteArray(R"({"doctor_id":1,"default_doctor_percent":40.0,"default_discount_policy":"SHARED","deduct_lab_cost_before_split":true,"deduct_materials_cost_before_split":true,"contract_notes":"x"})")
+            << QByteArray(
+                   R"({"doctor_id":1,"default_doctor_percent":40.0,"default_discount_policy":"SHARED","deduct_lab_cost_before_split":true,"deduct_materials_cost_before_split":true,"contract_notes":"x"})")
             << QStringList();
         QVariantMap badPercent = plan;
         badPercent.insert("doctorPercent", "forty");
-        QTest::newRow("plan percent not a number") << "plan" << badPercent << QByteArray() << QStringList{"doctorPercent"};
-        const QVariantMap preview{{"grossTariff", "50000"}, {"discountAmount", "5000"}, {"labCost", "10000"},
-                                  {"doctorPercent", ""}, {"policy", "CLINIC_ONLY"}};
+        QTest::newRow("plan percent not a number")
+            << "plan" << badPercent << QByteArray() << QStringList{"doctorPercent"};
+        const QVariantMap preview{{"grossTariff", "50000"},
+                                  {"discountAmount", "5000"},
+                                  {"labCost", "10000"},
+                                  {"doctorPercent", ""},
+                                  {"policy", "CLINIC_ONLY"}};
         QTest::newRow("preview without a percent")
             << "preview" << preview
-            << QByteArray(R"({"doctor_id":1,"gross_tariff":50000.0,"discount_amount":5000.0,"discount_mode":"CLINIC_ONLY","lab_cost":10000.0})")
+            << QByteArray(
+                   R"({"doctor_id":1,"gross_tariff":50000.0,"discount_amount":5000.0,"discount_mode":"CLINIC_ONLY","lab_cost":10000.0})")
             << QStringList();
     }
 
@@ -397,11 +446,17 @@ private slots:
         QTest::addColumn<bool>("hasResult");
         QTest::addColumn<double>("doctorShare");
         QTest::addColumn<double>("doctorPercent");
-        QTest::newRow("server result") << ScriptedReply::json(200, R"({"status":"success","data":{"doctor_share_amount":15000,"doctor_percent":41}})") << true << 15000.0 << 41.0;
-        QTest::newRow("success without share keys") << ScriptedReply::json(200, R"({"status":"success","data":{}})") << true << 0.0 << 40.0;
-        QTest::newRow("HTTP 500 falls back to the formula") << ScriptedReply::json(500, "{}") << true << 14000.0 << 40.0;
-        QTest::newRow("unreadable data falls back") << ScriptedReply::json(200, R"({"status":"success","data":[1]})") << true << 14000.0 << 40.0;
-        QTest::newRow("status error keeps no result") << ScriptedReply::json(200, R"({"status":"error"})") << false << 0.0 << 40.0;
+        QTest::newRow("server result") << ScriptedReply::json(
+            200, R"({"status":"success","data":{"doctor_share_amount":15000,"doctor_percent":41}})")
+                                       << true << 15000.0 << 41.0;
+        QTest::newRow("success without share keys")
+            << ScriptedReply::json(200, R"({"status":"success","data":{}})") << true << 0.0 << 40.0;
+        QTest::newRow("HTTP 500 falls back to the formula")
+            << ScriptedReply::json(500, "{}") << true << 14000.0 << 40.0;
+        QTest::newRow("unreadable data falls back")
+            << ScriptedReply::json(200, R"({"status":"success","data":[1]})") << true << 14000.0 << 40.0;
+        QTest::newRow("status error keeps no result")
+            << ScriptedReply::json(200, R"({"status":"error"})") << false << 0.0 << 40.0;
         QTest::newRow("no body keeps no result") << ScriptedReply::json(200, "") << false << 0.0 << 40.0;
     }
 
@@ -410,8 +465,11 @@ private slots:
         QFETCH(ScriptedReply, reply);
         backend->on("POST", actions + "preview-split/", reply);
         CommissionSimulator simulator;
-        simulator.runSplitPreview({{"grossTariff", "50000"}, {"discountAmount", "5000"}, {"labCost", "10000"},
-                                   {"doctorPercent", ""}, {"policy", "SHARED"}});
+        simulator.runSplitPreview({{"grossTariff", "50000"},
+                                   {"discountAmount", "5000"},
+                                   {"labCost", "10000"},
+                                   {"doctorPercent", ""},
+                                   {"policy", "SHARED"}});
         QVERIFY(simulator.busy());
         simulator.runSplitPreview({{"grossTariff", "1"}});  // ignored while busy
         QVERIFY(runUntil([&] { return !simulator.busy(); }));
@@ -426,12 +484,18 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QList<qint64>>("shown");
-        QTest::newRow("all") << "" << "all" << QList<qint64>{7, 3, 9};
-        QTest::newRow("blank search") << "   " << "pending" << QList<qint64>{7, 3};
-        QTest::newRow("settled") << "" << "settled" << QList<qint64>{9};
-        QTest::newRow("doctor, trimmed, any case") << "  dr. SALEM " << "all" << QList<qint64>{7, 9};
-        QTest::newRow("patient with status") << "omar" << "pending" << QList<qint64>{};
-        QTest::newRow("procedure") << "crown" << "all" << QList<qint64>{3};
+        QTest::newRow("all") << ""
+                             << "all" << QList<qint64>{7, 3, 9};
+        QTest::newRow("blank search") << "   "
+                                      << "pending" << QList<qint64>{7, 3};
+        QTest::newRow("settled") << ""
+                                 << "settled" << QList<qint64>{9};
+        QTest::newRow("doctor, trimmed, any case") << "  dr. SALEM "
+                                                   << "all" << QList<qint64>{7, 9};
+        QTest::newRow("patient with status") << "omar"
+                                             << "pending" << QList<qint64>{};
+        QTest::newRow("procedure") << "crown"
+                                   << "all" << QList<qint64>{3};
     }
 
     void ledgerFilters()
@@ -497,7 +561,8 @@ private slots:
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        loadLedger(ledgerOf(R"({"id":7,"is_settled_paid_to_doctor":true},{"id":3},{"id":9,"is_settled_paid_to_doctor":true})"));
+        loadLedger(ledgerOf(
+            R"({"id":7,"is_settled_paid_to_doctor":true},{"id":3},{"id":9,"is_settled_paid_to_doctor":true})"));
         QCOMPARE(resets.size(), 0);
         QCOMPARE(changed.size(), 1);
         QVERIFY(model.data(model.index(0), CommissionLedgerModel::IsSettledRole).toBool());

@@ -28,11 +28,13 @@ int main(int argc, char **argv)
          {"id":31,"name":"تاج زيركون كامل","substrate_display":"زيركونيا متعددة الطبقات","lab_base_cost_yer":25000},
          {"id":32,"name":"قشرة إي ماكس","substrate_display":"ليثيوم ديسيليكات","lab_base_cost_yer":18500.5}]},
         {"partner":12,"partner_name":"مختبر صنعاء الرقمي","catalog_items":[]}]})"));
-    backend.on("GET", "/api/dental/patient/101/lab-orders/", ScriptedReply::json(200, R"json({"status":"success","data":[
+    backend.on("GET", "/api/dental/patient/101/lab-orders/",
+               ScriptedReply::json(200, R"json({"status":"success","data":[
         {"id":501,"order_number":"LAB-2026-0501","lab_name":"معمل الدقة للأسنان","teeth_numbers_fdi":"11, 21","shade_body_primary":"2M2","stump_prep_shade":"ND3","target_delivery_date":"2026-12-20","lab_cost_yer":25000,"status":"impression_sent","status_display":"أرسلت للمعمل","is_rush_order":true,"quality_audits":[]},
         {"id":502,"order_number":"LAB-2026-0488","lab_name":"مختبر صنعاء الرقمي","teeth_numbers_fdi":"36","shade_body_primary":"A2","stump_prep_shade":"ND2","target_delivery_date":"2026-12-12","lab_cost_yer":"18500.50","status":"received_in_clinic","status_display":"استلمت في العيادة","quality_audits":[{}]},
         {"id":503,"order_number":"LAB-2026-0410","lab_name":"معمل الدقة للأسنان","teeth_numbers_fdi":"46","shade_body_primary":"3M1","stump_prep_shade":"ND4","target_delivery_date":"2026-11-30","lab_cost_yer":30000,"status":"remake_warranty","status_display":"إعادة تصنيع (ضمان)","quality_audits":[{}]}]})json"));
-    backend.on("PATCH", "/api/dental/lab-orders/502/status/", ScriptedReply::json(200, R"({"status":"success"})", 5000));
+    backend.on("PATCH", "/api/dental/lab-orders/502/status/",
+               ScriptedReply::json(200, R"({"status":"success"})", 5000));
     RootAppShot shot;
     if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()) || !shot.router())
         return 1;

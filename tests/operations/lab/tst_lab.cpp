@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "core/app_scope.h"
+#include "data/registered_patients_provider.h"
 #include "fake_backend.h"
-#include "scoped_backend.h"
 #include "fake_plugins.h"
 #include "front_desk_environment.h"
 #include "multipart_parts.h"
@@ -17,7 +17,7 @@
 #include "operations/lab/lab_dialogs.h"
 #include "operations/lab/lab_pipeline_controller.h"
 #include "operations/lab/lab_providers.h"
-#include "data/registered_patients_provider.h"
+#include "scoped_backend.h"
 #include "task_outcome.h"
 
 Q_DECLARE_METATYPE(LabOrderAction)
@@ -37,11 +37,11 @@ QByteArray listOf(const QByteArray &items)
 }
 
 // A (id 4) with two catalog items, B (id 9) with one.
-const QByteArray twoPartners = listOf(
-    R"({"partner":4,"partner_name":"A","catalog_items":[)"
-    R"({"id":31,"name":"Zirconia","substrate_display":"Zr","lab_base_cost_yer":1499.6},)"
-    R"({"id":32,"name":"Emax","substrate_display":"LiSi","lab_base_cost_yer":"800"}]},)"
-    R"({"partner":9,"partner_name":"B","catalog_items":[{"id":41,"name":"PFM","lab_base_cost_yer":42000}]})");
+const QByteArray twoPartners =
+    listOf(R"({"partner":4,"partner_name":"A","catalog_items":[)"
+           R"({"id":31,"name":"Zirconia","substrate_display":"Zr","lab_base_cost_yer":1499.6},)"
+           R"({"id":32,"name":"Emax","substrate_display":"LiSi","lab_base_cost_yer":"800"}]},)"
+           R"({"partner":9,"partner_name":"B","catalog_items":[{"id":41,"name":"PFM","lab_base_cost_yer":42000}]})");
 
 bool succeeded(QCoro::Task<bool> task)
 {
@@ -98,22 +98,25 @@ private slots:
         QTest::addColumn<QString>("statusDisplay");
         QTest::addColumn<bool>("rush");
         QTest::addColumn<int>("audits");
-        QTest::newRow("empty object: the defaults")
-            << QByteArray("{}") << qint64(-1) << 0.0 << "impression_sent" << "أرسلت للمعمل" << false << 0;
+        QTest::newRow("empty object: the defaults") << QByteArray("{}") << qint64(-1) << 0.0 << "impression_sent"
+                                                    << "أرسلت للمعمل" << false << 0;
         QTest::newRow("cost as the text 1250.50, id as text")
             << QByteArray(R"({"id":"7","lab_cost_yer":"1250.50"})") << qint64(7) << 1250.5 << "impression_sent"
             << "أرسلت للمعمل" << false << 0;
         QTest::newRow("cost infinite") << QByteArray(R"({"lab_cost_yer":"inf"})") << qint64(-1) << 0.0
-                                       << "impression_sent" << "أرسلت للمعمل" << false << 0;
+                                       << "impression_sent"
+                                       << "أرسلت للمعمل" << false << 0;
         QTest::newRow("cost not a number, id 12.0")
             << QByteArray(R"({"id":12.0,"lab_cost_yer":"n/a"})") << qint64(-1) << 0.0 << "impression_sent"
             << "أرسلت للمعمل" << false << 0;
         QTest::newRow("rush only as JSON true, audits null")
             << QByteArray(R"({"is_rush_order":"true","quality_audits":null,"status":"x","status_display":"X"})")
-            << qint64(-1) << 0.0 << "x" << "X" << false << 0;
+            << qint64(-1) << 0.0 << "x"
+            << "X" << false << 0;
         QTest::newRow("rush true, two audits")
             << QByteArray(R"({"id":3,"is_rush_order":true,"quality_audits":[{},{"id":1}]})") << qint64(3) << 0.0
-            << "impression_sent" << "أرسلت للمعمل" << true << 2;
+            << "impression_sent"
+            << "أرسلت للمعمل" << true << 2;
     }
 
     void orderReader()
@@ -181,8 +184,8 @@ private slots:
         QTest::addColumn<bool>("received");
         QTest::newRow("no status: the QA gate") << QByteArray(R"({"id":1})") << LabOrderAction::qualityGate << false;
         QTest::newRow("remake with audits: the QA gate again")
-            << QByteArray(R"({"id":1,"status":"remake_warranty","quality_audits":[{}]})")
-            << LabOrderAction::qualityGate << false;
+            << QByteArray(R"({"id":1,"status":"remake_warranty","quality_audits":[{}]})") << LabOrderAction::qualityGate
+            << false;
         QTest::newRow("received: the cementation")
             << QByteArray(R"({"id":1,"status":"received_in_clinic"})") << LabOrderAction::cementation << true;
         QTest::newRow("cemented without audits: nothing")
@@ -190,8 +193,8 @@ private slots:
         QTest::newRow("cemented with audits: the passed label")
             << QByteArray(R"({"id":1,"status":"seated_and_cemented","quality_audits":[{}]})")
             << LabOrderAction::passedLabel << true;
-        QTest::newRow("unknown status: nothing") << QByteArray(R"({"id":1,"status":"in_design"})")
-                                                 << LabOrderAction::none << false;
+        QTest::newRow("unknown status: nothing")
+            << QByteArray(R"({"id":1,"status":"in_design"})") << LabOrderAction::none << false;
         QTest::newRow("no readable id: no button")
             << QByteArray(R"({"status":"received_in_clinic"})") << LabOrderAction::none << true;
     }
@@ -221,8 +224,10 @@ private slots:
         JsonLoad *other = patientLabOrdersProvider().ordersOf(13);
         QVERIFY(runUntil([&] { return mine->loaded() && other->loaded(); }));
 
-        LabWorkOrder order{12, 4, withItem ? std::optional<qint64>(31) : std::nullopt, "11, 21", "2M2", "ND3",
-                           "2026-12-21", 1500, true, false, "مع العناية"};
+        LabWorkOrder order{12,           4,           withItem ? std::optional<qint64>(31) : std::nullopt,
+                           "11, 21",     "2M2",       "ND3",
+                           "2026-12-21", 1500,        true,
+                           false,        "مع العناية"};
         QVERIFY(succeeded(labActionsProvider().dispatchWorkOrder(order)));
         const RecordedRequest sent = backend->requestsTo("/api/dental/lab/work-orders/dispatch/12/").first();
         QCOMPARE(sent.method, QByteArray("POST"));
@@ -254,8 +259,8 @@ private slots:
         QTest::newRow("audit success") << 1 << 200 << QByteArray(R"({"status":"success"})") << true << "";
         QTest::newRow("audit 200 without status") << 1 << 200 << QByteArray("{}") << false << "فشل توثيق فحص الجودة";
         QTest::newRow("cementation success") << 2 << 200 << QByteArray(R"({"status":"success"})") << true << "";
-        QTest::newRow("cementation refused") << 2 << 200 << QByteArray(R"({"status":"failed"})") << false
-                                             << "فشل التحديث";
+        QTest::newRow("cementation refused")
+            << 2 << 200 << QByteArray(R"({"status":"failed"})") << false << "فشل التحديث";
     }
 
     void repliesThatCount()
@@ -359,12 +364,24 @@ private slots:
         QTest::addColumn<bool>("sends");
         QTest::addColumn<QString>("sentTeeth");
         QTest::addColumn<QString>("sentCost");
-        QTest::newRow("grouped cost is read as 1500") << "11" << "1,500" << true << "11" << "1500.0";
-        QTest::newRow("Arabic digits") << "11" << "٢٥٠٠" << true << "11" << "2500.0";
-        QTest::newRow("empty cost is 0") << "11" << " " << true << "11" << "0.0";
-        QTest::newRow("blank teeth pass and go as empty") << "   " << "0" << true << "" << "0.0";
-        QTest::newRow("letters are refused") << "11" << "12abc" << false << "" << "";
-        QTest::newRow("empty teeth are refused") << "" << "0" << false << "" << "";
+        QTest::newRow("grouped cost is read as 1500") << "11"
+                                                      << "1,500" << true << "11"
+                                                      << "1500.0";
+        QTest::newRow("Arabic digits") << "11"
+                                       << "٢٥٠٠" << true << "11"
+                                       << "2500.0";
+        QTest::newRow("empty cost is 0") << "11"
+                                         << " " << true << "11"
+                                         << "0.0";
+        QTest::newRow("blank teeth pass and go as empty") << "   "
+                                                          << "0" << true << ""
+                                                          << "0.0";
+        QTest::newRow("letters are refused") << "11"
+                                             << "12abc" << false << ""
+                                             << "";
+        QTest::newRow("empty teeth are refused") << ""
+                                                 << "0" << false << ""
+                                                 << "";
     }
 
     void dispatchFormSubmit()
@@ -411,9 +428,11 @@ private slots:
         for (int mask = 0; mask < 8; ++mask) {
             const bool fit = mask & 1, shade = mask & 2, remake = mask & 4;
             const bool approved = fit && shade && !remake;
-            QTest::addRow("fit %d shade %d remake %d", fit, shade, remake)
-                << fit << shade << remake << approved << (approved ? passed : remake ? remade : rejected)
-                << approved;
+            QTest::addRow("fit %d shade %d remake %d", fit, shade, remake) << fit << shade << remake << approved
+                                                                           << (approved     ? passed
+                                                                                   : remake ? remade
+                                                                                            : rejected)
+                                                                           << approved;
         }
     }
 
@@ -440,11 +459,11 @@ private slots:
         const QByteArray body = backend->requestsTo("/api/dental/lab-orders/5/qa-audit/").first().body;
         QFETCH(bool, approved);
         const auto flag = [](bool on) { return on ? QByteArray("true") : QByteArray("false"); };
-        QCOMPARE(body, R"({"is_approved_for_patient_delivery":)" + flag(approved) + R"(,"is_remake_required":)"
-                           + flag(remake) + R"(,"fit_on_die_acceptable":)" + flag(fit)
-                           + R"(,"shade_verification_match":)" + flag(shade)
-                           + R"(,"contact_points_acceptable":true,"defect_classification":")"
-                           + (remake || !fit ? "open_margin" : "") + R"(","qa_narrative_notes":""})");
+        QCOMPARE(body,
+                 R"({"is_approved_for_patient_delivery":)" + flag(approved) + R"(,"is_remake_required":)" + flag(remake)
+                     + R"(,"fit_on_die_acceptable":)" + flag(fit) + R"(,"shade_verification_match":)" + flag(shade)
+                     + R"(,"contact_points_acceptable":true,"defect_classification":")"
+                     + (remake || !fit ? "open_margin" : "") + R"(","qa_narrative_notes":""})");
     }
 
     void qualityGateEnglishRejection()
@@ -455,8 +474,9 @@ private slots:
     void pipelineCurrentPatient()
     {
         backend->on("GET", patientsPath,
-                    ScriptedReply::json(200, R"({"status":"success","data":[{"id":5,"full_name":"Huda"},)"
-                                             R"({"patient_id":14},{"id":"x","full_name":"Nobody"},{"id":9,"name":"Omar"}]})",
+                    ScriptedReply::json(200,
+                                        R"({"status":"success","data":[{"id":5,"full_name":"Huda"},)"
+                                        R"({"patient_id":14},{"id":"x","full_name":"Nobody"},{"id":9,"name":"Omar"}]})",
                                         150));
         backend->on("GET", ordersPath(9), ScriptedReply::json(200, listOf("")));
         backend->on("GET", ordersPath(5), ScriptedReply::json(200, listOf("")));
@@ -473,8 +493,9 @@ private slots:
         QStringList labels;
         for (const ChoiceOption &option : routed.patientOptions())
             labels << option.label;
-        QCOMPARE(labels, (QStringList{QStringLiteral("Huda (\u2066#5\u2069)"), QStringLiteral("مريض #14 (\u2066#14\u2069)"),
-                                      QStringLiteral("Omar (\u2066#9\u2069)")}));
+        QCOMPARE(labels,
+                 (QStringList{QStringLiteral("Huda (\u2066#5\u2069)"), QStringLiteral("مريض #14 (\u2066#14\u2069)"),
+                              QStringLiteral("Omar (\u2066#9\u2069)")}));
         // Opened without parameters: patient 1 is not in the list, so 5.
         LabPipelineController plain;
         plain.componentComplete();
@@ -488,9 +509,10 @@ private slots:
     void pipelineCardsSummaryAndBusy()
     {
         backend->on("GET", ordersPath(1),
-                    ScriptedReply::json(200, listOf(R"({"id":1,"lab_cost_yer":1200,"status":"received_in_clinic"},)"
-                                                    R"({"id":2,"lab_cost_yer":"800.4","status":"remake_warranty"},)"
-                                                    R"({"id":3,"lab_cost_yer":0,"status":"seated_and_cemented"})")));
+                    ScriptedReply::json(200,
+                                        listOf(R"({"id":1,"lab_cost_yer":1200,"status":"received_in_clinic"},)"
+                                               R"({"id":2,"lab_cost_yer":"800.4","status":"remake_warranty"},)"
+                                               R"({"id":3,"lab_cost_yer":0,"status":"seated_and_cemented"})")));
         backend->on("PATCH", "/api/dental/lab-orders/1/status/",
                     ScriptedReply::json(200, R"({"status":"success"})", 150));
         LabPipelineController pipeline;

@@ -31,7 +31,8 @@ RecordedRequest request(const QByteArray &method, const QString &path, const QBy
     if (method != "GET") {
         const bool multipart = type.startsWith("multipart/");
         made.headers.append({"X-Timestamp", QByteArray::number(now)});
-        made.headers.append({"X-Request-Signature", requestSignature(signingKey, now, multipart ? QByteArray() : body)});
+        made.headers.append(
+            {"X-Request-Signature", requestSignature(signingKey, now, multipart ? QByteArray() : body)});
     }
     return made;
 }
@@ -58,23 +59,35 @@ private slots:
     void labUserWalksThroughThePipeline()
     {
         DemoService demo(QStringLiteral(ORVANE_DEMO_FIXTURES), signingKey, [] { return now; });
-        const QString token = bodyOf(demo.answer(request("POST", "/api/token/", R"({"username":"lab","password":"demo1234"})")))
-                                  .value("data").toObject().value("access").toString();
+        const QString token =
+            bodyOf(demo.answer(request("POST", "/api/token/", R"({"username":"lab","password":"demo1234"})")))
+                .value("data")
+                .toObject()
+                .value("access")
+                .toString();
         QVERIFY(!token.isEmpty());
-        const QJsonArray partners = bodyOf(demo.answer(request("GET", "/api/dental/lab/partners/", {}, token))).value("data").toArray();
+        const QJsonArray partners =
+            bodyOf(demo.answer(request("GET", "/api/dental/lab/partners/", {}, token))).value("data").toArray();
         QCOMPARE(partners.size(), 2);
         const auto orders = [&] {
-            return bodyOf(demo.answer(request("GET", "/api/dental/patient/101/lab-orders/", {}, token))).value("data").toArray();
+            return bodyOf(demo.answer(request("GET", "/api/dental/patient/101/lab-orders/", {}, token)))
+                .value("data")
+                .toArray();
         };
         QCOMPARE(orders().size(), 3);
 
-        const ScriptedReply sent = demo.answer(request(
-            "POST", "/api/dental/lab/work-orders/dispatch/101/",
-            formOf({{"lab_partner_id", "9"}, {"catalog_item_id", "31"}, {"teeth_numbers_fdi", "11, 21"},
-                    {"shade_body_primary", "2M2"}, {"stump_prep_shade", "ND2"}, {"target_delivery_date", "2026-12-21"},
-                    {"lab_cost_yer", "25000.0"}, {"is_rush_order", "false"}, {"is_implant_case", "true"},
-                    {"technician_special_notes", ""}}),
-            token, "multipart/form-data; boundary=b0"));
+        const ScriptedReply sent = demo.answer(request("POST", "/api/dental/lab/work-orders/dispatch/101/",
+                                                       formOf({{"lab_partner_id", "9"},
+                                                               {"catalog_item_id", "31"},
+                                                               {"teeth_numbers_fdi", "11, 21"},
+                                                               {"shade_body_primary", "2M2"},
+                                                               {"stump_prep_shade", "ND2"},
+                                                               {"target_delivery_date", "2026-12-21"},
+                                                               {"lab_cost_yer", "25000.0"},
+                                                               {"is_rush_order", "false"},
+                                                               {"is_implant_case", "true"},
+                                                               {"technician_special_notes", ""}}),
+                                                       token, "multipart/form-data; boundary=b0"));
         QCOMPARE(sent.status, 201);
         QCOMPARE(orders().size(), 4);
         const QJsonObject added = orders().first().toObject();
@@ -103,25 +116,31 @@ private slots:
         backend.handleOthers([&demo](const RecordedRequest &request) { return demo.answer(request); });
         const QByteArray signIn = R"({"username":"lab","password":"demo1234"})";
         const qint64 at = QDateTime::currentMSecsSinceEpoch();
-        RecordedRequest made{"POST", "/api/token/", {}, {{"Content-Type", "application/json"},
-                             {"X-Timestamp", QByteArray::number(at)},
-                             {"X-Request-Signature", requestSignature(key, at, signIn)}}, signIn};
+        RecordedRequest made{"POST",
+                             "/api/token/",
+                             {},
+                             {{"Content-Type", "application/json"},
+                              {"X-Timestamp", QByteArray::number(at)},
+                              {"X-Request-Signature", requestSignature(key, at, signIn)}},
+                             signIn};
         const QString token = bodyOf(demo.answer(made)).value("data").toObject().value("access").toString();
         QVERIFY(!token.isEmpty());
         AppScope::instance().get<SessionTokenHolder>().setToken(token);
-        AppScope::instance().install(std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), {}, {}}));
+        AppScope::instance().install(
+            std::make_shared<ApiClient>(ApiClientConfig{backend.baseUrl().toString(), {}, {}}));
 
         LabActionsNotifier &actions = labActionsProvider();
         const auto succeeds = [](QCoro::Task<bool> task) { return settle(std::move(task)).value.value_or(false); };
-        QVERIFY(succeeds(actions.dispatchWorkOrder(LabWorkOrder{101, 9, 31, "11, 21", "2M2", "ND2", "2026-12-21",
-                                                                25000, false, true, "مع العناية"})));
+        QVERIFY(succeeds(actions.dispatchWorkOrder(
+            LabWorkOrder{101, 9, 31, "11, 21", "2M2", "ND2", "2026-12-21", 25000, false, true, "مع العناية"})));
         JsonLoad *orders = patientLabOrdersProvider().ordersOf(101);
         QVERIFY(QTest::qWaitFor([&] { return orders->loaded() && labOrdersOf(*orders).size() == 4; }));
         const LabOrder added = labOrdersOf(*orders).first();
         QCOMPARE(added.teethFdi, QStringLiteral("11, 21"));
         QCOMPARE(added.labCostYer, 25000.0);
         QVERIFY(succeeds(actions.recordQualityAudit(LabQualityAuditInput{.orderId = added.id, .patientId = 101})));
-        QVERIFY(QTest::qWaitFor([&] { return orders->loaded() && labOrdersOf(*orders).first().status == u"received_in_clinic"; }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return orders->loaded() && labOrdersOf(*orders).first().status == u"received_in_clinic"; }));
         QVERIFY(succeeds(actions.markOrderCemented(added.id, 101)));
         QVERIFY(!succeeds(actions.markOrderCemented(added.id, 101)));
         QCOMPARE(actions.state()->errorText(), QStringLiteral("لا يمكن تغيير حالة هذا الطلب"));

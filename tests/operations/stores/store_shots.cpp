@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QQuickStyle>
 
+#include "operations/stores/stock_list_model.h"
 #include "root_app_shot.h"
 #include "ui/overlays.h"
 
@@ -34,11 +35,13 @@ int main(int argc, char **argv)
     FakeBackend backend;
     if (!RootAppShot::signIn(backend, "HOSPITAL_ADMIN"))
         return 1;
-    backend.on("GET", "/api/dental/wms/stores/", which == u"error" ? ScriptedReply::json(503, "{}")
-                                                                   : ScriptedReply::json(200, listReply(stores.value("stores"))));
+    backend.on("GET", "/api/dental/wms/stores/",
+               which == u"error" ? ScriptedReply::json(503, "{}")
+                                 : ScriptedReply::json(200, listReply(stores.value("stores"))));
     const QJsonObject inventory = stores.value("inventory").toObject();
     for (auto it = inventory.begin(); it != inventory.end(); ++it)
-        backend.on("GET", "/api/dental/wms/stores/" + it.key() + "/inventory/", ScriptedReply::json(200, listReply(it.value())));
+        backend.on("GET", "/api/dental/wms/stores/" + it.key() + "/inventory/",
+                   ScriptedReply::json(200, listReply(it.value())));
     RootAppShot shot;
     if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()) || !shot.router())
         return 1;
@@ -48,20 +51,21 @@ int main(int argc, char **argv)
     const QString dialogs = QStringLiteral("qrc:/app/operations/");
     Overlays &overlays = AppScope::instance().get<Overlays>();
     const QJsonObject first = inventory.value("1").toArray().at(1).toObject();
-    QVariantList items;
+    QList<StockItem> items;
     for (const QJsonValue &item : inventory.value("1").toArray())
-        items.append(QVariantMap{{"itemId", item["id"].toInt()}, {"name", item["custom_item_name"].toString()},
-                                 {"quantity", item["quantity_on_hand"].toDouble()},
-                                 {"unitOfMeasure", item["unit_of_measure"].toString()}});
+        items.append(StockItem::fromJson(readJson(QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact))));
     QVariantMap properties;
     QString file;
     if (which == u"adjust") {
         file = QStringLiteral("StockAdjustmentDialog.qml");
-        properties = {{"itemId", first["id"].toInt()}, {"itemName", first["custom_item_name"].toString()},
-                      {"quantity", 12.6}, {"unitOfMeasure", first["unit_of_measure"].toString()}, {"storeId", 1}};
+        properties = {{"itemId", first["id"].toInt()},
+                      {"itemName", first["custom_item_name"].toString()},
+                      {"quantity", 12.6},
+                      {"unitOfMeasure", first["unit_of_measure"].toString()},
+                      {"storeId", 1}};
     } else if (which == u"requisition") {
         file = QStringLiteral("MaterialRequisitionDialog.qml");
-        properties = {{"items", items}, {"storeId", 1}};
+        properties = {{"items", QVariant::fromValue(requisitionOptions(items))}, {"storeId", 1}};
     } else if (which == u"store") {
         file = QStringLiteral("CreateStoreDialog.qml");
     } else if (which == u"intake") {
@@ -69,11 +73,12 @@ int main(int argc, char **argv)
         properties = {{"storeId", 1}};
     } else if (which == u"writeoff") {
         file = QStringLiteral("StockWriteOffDialog.qml");
-        properties = {{"itemId", first["id"].toInt()}, {"materialName", first["custom_item_name"].toString()},
+        properties = {{"itemId", first["id"].toInt()},
+                      {"materialName", first["custom_item_name"].toString()},
                       {"lot", first["batch_number"].toString()}};
     }
-    if (!file.isEmpty())
-        [[maybe_unused]] auto shown = overlays.open(dialogs + file, properties, Overlays::Kind::Dialog, true);
+    if (!file.isEmpty()) [[maybe_unused]]
+        auto shown = overlays.open(dialogs + file, properties, Overlays::Kind::Dialog, true);
     QTest::qWait(1000);
     return shot.save(QString::fromLocal8Bit(argv[5])) ? 0 : 1;
 }

@@ -4,17 +4,17 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "front_desk_environment.h"
 #include "net/api_client.h"
-#include "task_outcome.h"
+#include "operations/launchers/operations_launchers.h"
 #include "operations/stores/stock_form_controller.h"
 #include "operations/stores/stock_forms.h"
 #include "operations/stores/stock_list_model.h"
 #include "operations/stores/stock_providers.h"
-#include "core/app_scope.h"
-#include "operations/launchers/operations_launchers.h"
+#include "task_outcome.h"
 #include "ui/overlays.h"
 #include "ui/snack_bar.h"
 
@@ -74,26 +74,32 @@ private slots:
         QTest::addColumn<double>("unitCost");
         QTest::addColumn<bool>("expired");
         QTest::addColumn<bool>("low");
-        QTest::newRow("empty object") << QByteArray("{}") << noon << -1 << "مادة سنية" << 0.0 << 5.0 << 0.0 << false << true;
+        QTest::newRow("empty object") << QByteArray("{}") << noon << -1 << "مادة سنية" << 0.0 << 5.0 << 0.0 << false
+                                      << true;
         QTest::newRow("12.5 as text, null first minimum key")
-            << QByteArray(R"({"id":"7","quantity_on_hand":"12.5","minimum_safety_stock":null,"safety_stock_level":12.5})")
+            << QByteArray(
+                   R"({"id":"7","quantity_on_hand":"12.5","minimum_safety_stock":null,"safety_stock_level":12.5})")
             << noon << 7 << "مادة سنية" << 12.5 << 12.5 << 0.0 << false << true;
         QTest::newRow("id 7") << QByteArray(R"({"id":7,"quantity_in_stock":9,"minimum_safety_stock":3})") << noon << 7
                               << "مادة سنية" << 9.0 << 3.0 << 0.0 << false << false;
-        QTest::newRow("id 7.0") << QByteArray(R"({"id":7.0})") << noon << -1 << "مادة سنية" << 0.0 << 5.0 << 0.0 << false << true;
-        QTest::newRow("id \"7.0\"") << QByteArray(R"({"id":"7.0"})") << noon << -1 << "مادة سنية" << 0.0 << 5.0 << 0.0 << false << true;
-        QTest::newRow("name chain and cost chain")
-            << QByteArray(R"({"custom_item_name":null,"item_name":"Z350","name":"x","unit_cost_price":"1400","cost":9,"quantity_on_hand":20})")
-            << noon << -1 << "Z350" << 20.0 << 5.0 << 1400.0 << false << false;
+        QTest::newRow("id 7.0") << QByteArray(R"({"id":7.0})") << noon << -1 << "مادة سنية" << 0.0 << 5.0 << 0.0
+                                << false << true;
+        QTest::newRow("id \"7.0\"") << QByteArray(R"({"id":"7.0"})") << noon << -1 << "مادة سنية" << 0.0 << 5.0 << 0.0
+                                    << false << true;
+        QTest::newRow("name chain and cost chain") << QByteArray(
+            R"({"custom_item_name":null,"item_name":"Z350","name":"x","unit_cost_price":"1400","cost":9,"quantity_on_hand":20})")
+                                                   << noon << -1 << "Z350" << 20.0 << 5.0 << 1400.0 << false << false;
         QTest::newRow("first cost key not a number gives the default")
             << QByteArray(R"({"unit_cost_price_yer":"n/a","unit_cost_price":9,"quantity_on_hand":20})") << noon << -1
             << "مادة سنية" << 20.0 << 5.0 << 0.0 << false << false;
         QTest::newRow("expiry today, from midnight on")
-            << QByteArray(R"({"expiry_date":"2026-12-16","quantity_on_hand":20})") << QDateTime(QDate(2026, 12, 16), QTime(0, 0, 1))
-            << -1 << "مادة سنية" << 20.0 << 5.0 << 0.0 << true << false;
+            << QByteArray(R"({"expiry_date":"2026-12-16","quantity_on_hand":20})")
+            << QDateTime(QDate(2026, 12, 16), QTime(0, 0, 1)) << -1 << "مادة سنية" << 20.0 << 5.0 << 0.0 << true
+            << false;
         QTest::newRow("expiry today, the evening before")
-            << QByteArray(R"({"expiry_date":"2026-12-16","quantity_on_hand":20})") << QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59))
-            << -1 << "مادة سنية" << 20.0 << 5.0 << 0.0 << false << false;
+            << QByteArray(R"({"expiry_date":"2026-12-16","quantity_on_hand":20})")
+            << QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)) << -1 << "مادة سنية" << 20.0 << 5.0 << 0.0 << false
+            << false;
         QTest::newRow("expiry as a date-time")
             << QByteArray(R"({"expiry_date":"2026-12-16T11:00:00","quantity_on_hand":20})") << noon << -1 << "مادة سنية"
             << 20.0 << 5.0 << 0.0 << true << false;
@@ -133,6 +139,23 @@ private slots:
         QCOMPARE(StockItem::fromJson(Json::object(), noon).batchNumber, QStringLiteral("DEFAULT"));
     }
 
+    // The requisition's choices: items with an id only, the quantity on hand
+    // rounded half up as a whole number.
+    void requisitionChoices()
+    {
+        QList<StockItem> items;
+        for (const char *item :
+             {R"({"id":1,"custom_item_name":"Lidocaine","quantity_on_hand":180,"unit_of_measure":"Carpule"})",
+              R"({"custom_item_name":"Sealer","quantity_on_hand":8})",
+              R"({"id":"2","custom_item_name":"Gauze","quantity_on_hand":"4.5","unit_of_measure":"Pack"})",
+              R"({"id":3,"custom_item_name":"Bur","quantity_on_hand":-2.5})"})
+            items.append(StockItem::fromJson(Json::parse(item), noon));
+        QCOMPARE(requisitionOptions(items),
+                 (QList<ChoiceOption>{{1, QStringLiteral("Lidocaine (المتوفر: 180 Carpule)")},
+                                      {2, QStringLiteral("Gauze (المتوفر: 5 Pack)")},
+                                      {3, QStringLiteral("Bur (المتوفر: -2 Piece)")}}));
+    }
+
     void storeReader_data()
     {
         QTest::addColumn<QByteArray>("store");
@@ -141,21 +164,36 @@ private slots:
         QTest::addColumn<QString>("doctor");  // "-": none
         QTest::addColumn<QString>("keeper");
         QTest::addColumn<int>("items");
-        QTest::newRow("empty object") << QByteArray("{}") << -1 << "مخزن كرسي عيادة" << "-" << "-" << 0;
+        QTest::newRow("empty object") << QByteArray("{}") << -1 << "مخزن كرسي عيادة"
+                                      << "-"
+                                      << "-" << 0;
         QTest::newRow("implant store without a label")
-            << QByteArray(R"({"id":4,"store_type":"implant_surgical"})") << 4 << "مخزن كرسي عيادة" << "-" << "-" << 0;
+            << QByteArray(R"({"id":4,"store_type":"implant_surgical"})") << 4 << "مخزن كرسي عيادة"
+            << "-"
+            << "-" << 0;
         QTest::newRow("central and sterilization labels")
-            << QByteArray(R"({"id":"1","store_type":"central","active_items_count":"120"})") << 1 << "المخزن الرئيسي" << "-" << "-" << 120;
-        QTest::newRow("sterilization")
-            << QByteArray(R"({"store_type":"sterilization","active_items_count":3.0})") << -1 << "غرفة التعقيم" << "-" << "-" << 0;
-        QTest::newRow("label chain")
-            << QByteArray(R"({"type_display":null,"store_type_display":"Chair","store_type":"central"})") << -1 << "Chair" << "-" << "-" << 0;
+            << QByteArray(R"({"id":"1","store_type":"central","active_items_count":"120"})") << 1 << "المخزن الرئيسي"
+            << "-"
+            << "-" << 120;
+        QTest::newRow("sterilization") << QByteArray(R"({"store_type":"sterilization","active_items_count":3.0})") << -1
+                                       << "غرفة التعقيم"
+                                       << "-"
+                                       << "-" << 0;
+        QTest::newRow("label chain") << QByteArray(
+            R"({"type_display":null,"store_type_display":"Chair","store_type":"central"})")
+                                     << -1 << "Chair"
+                                     << "-"
+                                     << "-" << 0;
         QTest::newRow("names from the nested objects")
             << QByteArray(R"({"assigned_doctor":{"full_name":"د. سالم"},"keeper_staff":{"username":"huda"}})") << -1
-            << "مخزن كرسي عيادة" << "د. سالم" << "huda" << 0;
-        QTest::newRow("flat names win")
-            << QByteArray(R"({"assigned_doctor_name":"A","assigned_doctor":{"full_name":"B"},"keeper_name":"K","keeper_staff":{"username":"U"}})")
-            << -1 << "مخزن كرسي عيادة" << "A" << "K" << 0;
+            << "مخزن كرسي عيادة"
+            << "د. سالم"
+            << "huda" << 0;
+        QTest::newRow("flat names win") << QByteArray(
+            R"({"assigned_doctor_name":"A","assigned_doctor":{"full_name":"B"},"keeper_name":"K","keeper_staff":{"username":"U"}})")
+                                        << -1 << "مخزن كرسي عيادة"
+                                        << "A"
+                                        << "K" << 0;
     }
 
     void storeReader()
@@ -187,7 +225,8 @@ private slots:
         QTest::newRow("another status") << QByteArray(R"({"status":"ok","data":[{"id":1}]})") << false << 0;
         QTest::newRow("a list body") << QByteArray(R"([{"id":1}])") << false << 0;
         QTest::newRow("data not a list") << QByteArray(R"({"status":"success","data":{"results":[]}})") << false << 0;
-        QTest::newRow("an element not an object") << QByteArray(R"({"status":"success","data":[{"id":1},3]})") << false << 0;
+        QTest::newRow("an element not an object")
+            << QByteArray(R"({"status":"success","data":[{"id":1},3]})") << false << 0;
     }
 
     void listRules()
@@ -236,8 +275,7 @@ private slots:
                     ScriptedReply::json(200, R"({"status":"success","data":[{"name":"no id"},{"id":5},{"id":6}]})"));
         QCOMPARE(settle(resolveShownStoreId()).value.value_or(std::nullopt), std::optional<int>(5));
         QCOMPARE(storesProvider().entries().size(), 2);
-        QCOMPARE(storesProvider().entries().constFirst().label,
-                 QStringLiteral("المخزن [WH-01] • مخزن كرسي عيادة"));
+        QCOMPARE(storesProvider().entries().constFirst().label, QStringLiteral("المخزن [WH-01] • مخزن كرسي عيادة"));
         selectedStoreIdProvider().pick(9);
         QCOMPARE(shownStoreId(), std::optional<int>(9));
         QCOMPARE(backend->requestsTo(storesPath).size(), 1);
@@ -255,7 +293,9 @@ private slots:
                                                      {"seed", "فشل استيراد الباقة"}};
         for (const auto &[action, defaultText] : actions) {
             const bool needsBody = action == u"adjust" || action == u"requisition";
-            const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", qPrintable(action), name); };
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", qPrintable(action), name);
+            };
             row("200 success") << action << ScriptedReply::json(200, R"({"status":"success"})") << true << "";
             row("200 error") << action << ScriptedReply::json(200, R"({"status":"error","message":"الصنف مقفل"})")
                              << false << "الصنف مقفل";
@@ -263,8 +303,8 @@ private slots:
             row("201 another status") << action << ScriptedReply::json(201, R"({"status":"queued"})") << true << "";
             row("200 empty body") << action << ScriptedReply::json(200, "") << !needsBody
                                   << (needsBody ? defaultText : QString());
-            row("4xx with a message") << action << ScriptedReply::json(400, R"({"message":"كمية غير صالحة"})")
-                                      << false << "كمية غير صالحة";
+            row("4xx with a message") << action << ScriptedReply::json(400, R"({"message":"كمية غير صالحة"})") << false
+                                      << "كمية غير صالحة";
         }
     }
 
@@ -289,7 +329,8 @@ private slots:
         else if (action == u"requisition")
             running = actions.issueRequisition(3, {{7, 5}}, QStringLiteral("صرف"));
         else if (action == u"createStore")
-            running = actions.createStore({QStringLiteral("مخزن"), QStringLiteral("WH-2"), QStringLiteral("central"), QString()});
+            running = actions.createStore(
+                {QStringLiteral("مخزن"), QStringLiteral("WH-2"), QStringLiteral("central"), QString()});
         else
             running = actions.seedTurnkeySuppliesTask(3);
         QVERIFY(actions.state()->isLoading());
@@ -313,41 +354,61 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("adjust") << "adjust" << QByteArray("POST") << "/dental_financial/stores/ajax/adjust-stock/"
-            << QByteArray(R"({"inventory_item_id":7,"quantity":1.0,"adjustment_type":"SUB","reason":"DAMAGED_SCRAP","notes":""})");
-        QTest::newRow("requisition") << "requisition" << QByteArray("POST") << "/api/dental/wms/requisition/"
-            << QByteArray(R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":5.0},{"inventory_item_id":8,"quantity":2.5}],"purpose":"صرف عيادة"})");
-        QTest::newRow("create store") << "createStore" << QByteArray("POST") << "/dental_financial/stores/ajax/create-store/"
-            << QByteArray(R"({"name":"مخزن 2","code":"WH-CHAIR-02","store_type":"chair_room","room_or_chair_number":"عيادة 2"})");
-        QTest::newRow("seed pack") << "seed" << QByteArray("POST") << "/dental_financial/stores/ajax/seed-turnkey-supplies/"
-            << QByteArray();
-        QTest::newRow("intake dialog") << "intake" << QByteArray("POST") << "/dental_financial/stores/ajax/add-stock-item/"
-            << QByteArray(R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"B-1","quantity_on_hand":50.0,"unit_cost_price_yer":1200.0,"minimum_safety_stock":4.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})");
-        QTest::newRow("write-off dialog") << "writeOff" << QByteArray("POST") << "/dental_financial/stores/ajax/adjust-stock/"
-            << QByteArray(R"({"inventory_item_id":7,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"كسر"})");
+        QTest::newRow("adjust")
+            << "adjust" << QByteArray("POST") << "/dental_financial/stores/ajax/adjust-stock/"
+            << QByteArray(
+                   R"({"inventory_item_id":7,"quantity":1.0,"adjustment_type":"SUB","reason":"DAMAGED_SCRAP","notes":""})");
+        QTest::newRow("requisition")
+            << "requisition" << QByteArray("POST") << "/api/dental/wms/requisition/"
+            << QByteArray(
+                   R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":5.0},{"inventory_item_id":8,"quantity":2.5}],"purpose":"صرف عيادة"})");
+        QTest::newRow("create store")
+            << "createStore" << QByteArray("POST") << "/dental_financial/stores/ajax/create-store/"
+            << QByteArray(
+                   R"({"name":"مخزن 2","code":"WH-CHAIR-02","store_type":"chair_room","room_or_chair_number":"عيادة 2"})");
+        QTest::newRow("seed pack") << "seed" << QByteArray("POST")
+                                   << "/dental_financial/stores/ajax/seed-turnkey-supplies/" << QByteArray();
+        QTest::newRow("intake dialog")
+            << "intake" << QByteArray("POST") << "/dental_financial/stores/ajax/add-stock-item/"
+            << QByteArray(
+                   R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"B-1","quantity_on_hand":50.0,"unit_cost_price_yer":1200.0,"minimum_safety_stock":4.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})");
+        QTest::newRow("write-off dialog")
+            << "writeOff" << QByteArray("POST") << "/dental_financial/stores/ajax/adjust-stock/"
+            << QByteArray(
+                   R"({"inventory_item_id":7,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"كسر"})");
     }
 
     void writeRequests()
     {
         QFETCH(QString, action);
-        backend->handleOthers([](const RecordedRequest &) { return ScriptedReply::json(200, R"({"status":"success"})"); });
+        backend->handleOthers(
+            [](const RecordedRequest &) { return ScriptedReply::json(200, R"({"status":"success"})"); });
         WmsActionsNotifier &actions = wmsActionsProvider();
         StockFormController form;
         QSignalSpy saved(&form, &StockFormController::saved);
         if (action == u"adjust")
-            QVERIFY(settle(actions.adjustStock(7, 1, QStringLiteral("SUB"), QStringLiteral("DAMAGED_SCRAP"), 3)).value.value_or(false));
+            QVERIFY(settle(actions.adjustStock(7, 1, QStringLiteral("SUB"), QStringLiteral("DAMAGED_SCRAP"), 3))
+                        .value.value_or(false));
         else if (action == u"requisition")
-            QVERIFY(settle(actions.issueRequisition(3, {{7, 5}, {8, 2.5}}, QStringLiteral("صرف عيادة"))).value.value_or(false));
+            QVERIFY(settle(actions.issueRequisition(3, {{7, 5}, {8, 2.5}}, QStringLiteral("صرف عيادة")))
+                        .value.value_or(false));
         else if (action == u"createStore")
             QVERIFY(settle(actions.createStore({QStringLiteral("مخزن 2"), QStringLiteral("WH-CHAIR-02"),
-                                                QStringLiteral("chair_room"), QStringLiteral("عيادة 2")})).value.value_or(false));
+                                                QStringLiteral("chair_room"), QStringLiteral("عيادة 2")}))
+                        .value.value_or(false));
         else if (action == u"seed")
             QVERIFY(settle(actions.seedTurnkeySuppliesTask(3)).value.value_or(false));
         else if (action == u"intake")
-            form.submitStockIntake({{"name", "قفازات"}, {"batch", "B-1"}, {"quantity", "50"}, {"unitCost", "1200"},
-                                    {"minimumStock", "4"}, {"unit", "Box"}}, 3, true);
+            form.submitStockIntake({{"name", "قفازات"},
+                                    {"batch", "B-1"},
+                                    {"quantity", "50"},
+                                    {"unitCost", "1200"},
+                                    {"minimumStock", "4"},
+                                    {"unit", "Box"}},
+                                   3, true);
         else
-            form.submitStockWriteOff({{"quantity", "2"}, {"reason", "CONTAMINATION"}, {"notes", " كسر "}}, 7, QStringLiteral("كربولة"));
+            form.submitStockWriteOff({{"quantity", "2"}, {"reason", "CONTAMINATION"}, {"notes", " كسر "}}, 7,
+                                     QStringLiteral("كربولة"));
         if (action == u"intake" || action == u"writeOff")
             QVERIFY(saved.wait(3000));
         // The reload after a success is a GET: only the write is compared.
@@ -360,8 +421,10 @@ private slots:
 
     void subtractionBody()
     {
-        QCOMPARE(compactJson(stockAdjustBody(stockSubtraction(12, 2, QStringLiteral("CONTAMINATION"), QStringLiteral("n")))),
-                 QByteArray(R"({"inventory_item_id":12,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"n"})"));
+        QCOMPARE(
+            compactJson(stockAdjustBody(stockSubtraction(12, 2, QStringLiteral("CONTAMINATION"), QStringLiteral("n")))),
+            QByteArray(
+                R"({"inventory_item_id":12,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"n"})"));
     }
 
     void dialogBodies_data()
@@ -371,53 +434,83 @@ private slots:
         QTest::addColumn<QByteArray>("body");  // empty: nothing is sent
         QTest::addColumn<QStringList>("errors");
         const QVariantMap adjust{{"quantity", "13"}, {"adjustmentType", "SET"}, {"reason", "PHYSICAL_AUDIT"}};
-        QTest::newRow("adjustment") << "adjust" << adjust
-            << QByteArray(R"({"inventory_item_id":7,"quantity":13.0,"adjustment_type":"SET","reason":"PHYSICAL_AUDIT","notes":""})") << QStringList();
+        QTest::newRow("adjustment")
+            << "adjust" << adjust
+            << QByteArray(
+                   R"({"inventory_item_id":7,"quantity":13.0,"adjustment_type":"SET","reason":"PHYSICAL_AUDIT","notes":""})")
+            << QStringList();
         QVariantMap letters = adjust;
         letters.insert("quantity", "abc");
-        QTest::newRow("adjustment with letters is refused") << "adjust" << letters << QByteArray() << QStringList{"quantity"};
+        QTest::newRow("adjustment with letters is refused")
+            << "adjust" << letters << QByteArray() << QStringList{"quantity"};
         QVariantMap arabicDigits = adjust;
         arabicDigits.insert({{"quantity", "١٢٫٥"}, {"adjustmentType", "SUB"}});
-        QTest::newRow("adjustment in Arabic digits") << "adjust" << arabicDigits
-            << QByteArray(R"({"inventory_item_id":7,"quantity":12.5,"adjustment_type":"SUB","reason":"PHYSICAL_AUDIT","notes":""})") << QStringList();
+        QTest::newRow("adjustment in Arabic digits")
+            << "adjust" << arabicDigits
+            << QByteArray(
+                   R"({"inventory_item_id":7,"quantity":12.5,"adjustment_type":"SUB","reason":"PHYSICAL_AUDIT","notes":""})")
+            << QStringList();
         const QVariantMap requisition{{"itemId", "7"}, {"quantity", "5"}, {"purpose", "  صرف  "}};
-        QTest::newRow("requisition") << "requisition" << requisition
-            << QByteArray(R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":5.0}],"purpose":"صرف"})") << QStringList();
+        QTest::newRow("requisition")
+            << "requisition" << requisition
+            << QByteArray(
+                   R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":5.0}],"purpose":"صرف"})")
+            << QStringList();
         QVariantMap emptied = requisition;
         emptied.insert({{"quantity", " "}, {"purpose", ""}});
-        QTest::newRow("requisition quantity left empty sends 1") << "requisition" << emptied
-            << QByteArray(R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":1.0}],"purpose":""})") << QStringList();
+        QTest::newRow("requisition quantity left empty sends 1")
+            << "requisition" << emptied
+            << QByteArray(
+                   R"({"source_store_id":3,"target_store_id":null,"items":[{"inventory_item_id":7,"quantity":1.0}],"purpose":""})")
+            << QStringList();
         for (const char *refused : {"-2", "x"}) {
             QVariantMap wrong = requisition;
             wrong.insert("quantity", refused);
-            QTest::addRow("requisition of %s is refused", refused) << "requisition" << wrong << QByteArray() << QStringList{"quantity"};
+            QTest::addRow("requisition of %s is refused", refused)
+                << "requisition" << wrong << QByteArray() << QStringList{"quantity"};
         }
-        const QVariantMap store{{"name", " مخزن 2 "}, {"code", "  wh-chair-02 "}, {"storeType", "central"}, {"room", " عيادة 2 "}};
-        QTest::newRow("store code upper-cased and trimmed") << "store" << store
-            << QByteArray(R"({"name":"مخزن 2","code":"WH-CHAIR-02","store_type":"central","room_or_chair_number":"عيادة 2"})") << QStringList();
+        const QVariantMap store{
+            {"name", " مخزن 2 "}, {"code", "  wh-chair-02 "}, {"storeType", "central"}, {"room", " عيادة 2 "}};
+        QTest::newRow("store code upper-cased and trimmed")
+            << "store" << store
+            << QByteArray(
+                   R"({"name":"مخزن 2","code":"WH-CHAIR-02","store_type":"central","room_or_chair_number":"عيادة 2"})")
+            << QStringList();
         QVariantMap blank = store;
         blank.insert("name", "   ");
         QTest::newRow("a blank name sends nothing") << "store" << blank << QByteArray() << QStringList();
-        const QVariantMap intake{{"name", " قفازات "}, {"batch", ""}, {"quantity", "50"}, {"unitCost", ""}, {"minimumStock", ""}, {"unit", "Box"}};
-        QTest::newRow("intake with optional fields emptied") << "intake" << intake
-            << QByteArray(R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"","quantity_on_hand":50.0,"unit_cost_price_yer":0.0,"minimum_safety_stock":5.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})") << QStringList();
+        const QVariantMap intake{{"name", " قفازات "}, {"batch", ""},        {"quantity", "50"},
+                                 {"unitCost", ""},     {"minimumStock", ""}, {"unit", "Box"}};
+        QTest::newRow("intake with optional fields emptied")
+            << "intake" << intake
+            << QByteArray(
+                   R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"","quantity_on_hand":50.0,"unit_cost_price_yer":0.0,"minimum_safety_stock":5.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})")
+            << QStringList();
         QVariantMap noQuantity = intake;
         noQuantity.insert("quantity", "");
-        QTest::newRow("intake quantity left empty sends 1") << "intake" << noQuantity
-            << QByteArray(R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"","quantity_on_hand":1.0,"unit_cost_price_yer":0.0,"minimum_safety_stock":5.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})") << QStringList();
+        QTest::newRow("intake quantity left empty sends 1")
+            << "intake" << noQuantity
+            << QByteArray(
+                   R"({"store_id":3,"custom_item_name":"قفازات","batch_number":"","quantity_on_hand":1.0,"unit_cost_price_yer":0.0,"minimum_safety_stock":5.0,"unit_of_measure":"Box","category":"مستهلكات أسنان عامة"})")
+            << QStringList();
         QVariantMap negative = intake;
         negative.insert("quantity", "-3");
         QTest::newRow("negative intake is refused") << "intake" << negative << QByteArray() << QStringList{"quantity"};
         QVariantMap noName = intake;
         noName.insert({{"name", " "}, {"quantity", "x"}, {"unitCost", "1.2.3"}});
-        QTest::newRow("intake without a name") << "intake" << noName << QByteArray() << QStringList{"name", "quantity", "unitCost"};
+        QTest::newRow("intake without a name")
+            << "intake" << noName << QByteArray() << QStringList{"name", "quantity", "unitCost"};
         const QVariantMap writeOff{{"quantity", "2"}, {"reason", "CONTAMINATION"}, {"notes", " كسر "}};
-        QTest::newRow("write-off") << "writeOff" << writeOff
-            << QByteArray(R"({"inventory_item_id":7,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"كسر"})") << QStringList();
+        QTest::newRow("write-off")
+            << "writeOff" << writeOff
+            << QByteArray(
+                   R"({"inventory_item_id":7,"quantity":2.0,"adjustment_type":"SUB","reason":"CONTAMINATION","notes":"كسر"})")
+            << QStringList();
         for (const char *refused : {"0", "-1", "abc"}) {
             QVariantMap wrong = writeOff;
             wrong.insert("quantity", refused);
-            QTest::addRow("write-off of %s is refused", refused) << "writeOff" << wrong << QByteArray() << QStringList{"quantity"};
+            QTest::addRow("write-off of %s is refused", refused)
+                << "writeOff" << wrong << QByteArray() << QStringList{"quantity"};
         }
     }
 
@@ -427,7 +520,8 @@ private slots:
         QFETCH(QVariantMap, fields);
         QFETCH(QByteArray, body);
         QFETCH(QStringList, errors);
-        backend->handleOthers([](const RecordedRequest &) { return ScriptedReply::json(200, R"({"status":"success"})"); });
+        backend->handleOthers(
+            [](const RecordedRequest &) { return ScriptedReply::json(200, R"({"status":"success"})"); });
         StockFormController sending;
         QSignalSpy saved(&sending, &StockFormController::saved);
         if (form == u"adjust")
@@ -453,13 +547,11 @@ private slots:
         QVERIFY(!sending.busy());
         QCOMPARE(backend->requests().constFirst().body, body);
         if (form == u"writeOff")
-            QCOMPARE(saved.constFirst().constFirst().toString(), QStringLiteral("تم توثيق إتلاف/خصم 2.0 من صنف \"كربولة\" وضبط الرصيد."));
+            QCOMPARE(saved.constFirst().constFirst().toString(),
+                     QStringLiteral("تم توثيق إتلاف/خصم 2.0 من صنف \"كربولة\" وضبط الرصيد."));
     }
 
-    void adjustmentStartsWithTheWholeBalance()
-    {
-        QCOMPARE(wholeQuantityText(12.6), QStringLiteral("13"));
-    }
+    void adjustmentStartsWithTheWholeBalance() { QCOMPARE(wholeQuantityText(12.6), QStringLiteral("13")); }
 
     void intakeAndWriteOffReplies_data()
     {
@@ -472,8 +564,9 @@ private slots:
             QTest::addRow("%s 200", form) << form << ScriptedReply::json(200, R"({"status":"success"})") << true << "";
             QTest::addRow("%s 201", form) << form << ScriptedReply::json(201, "") << true << "";
             QTest::addRow("%s 202", form) << form << ScriptedReply::json(202, R"({"status":"accepted"})") << true << "";
-            QTest::addRow("%s 200 error", form) << form << ScriptedReply::json(200, R"({"status":"error","message":"مرفوض"})") << false
-                                                << (intake ? "مرفوض" : "خطأ: مرفوض");
+            QTest::addRow("%s 200 error", form)
+                << form << ScriptedReply::json(200, R"({"status":"error","message":"مرفوض"})") << false
+                << (intake ? "مرفوض" : "خطأ: مرفوض");
             QTest::addRow("%s 500", form) << form << ScriptedReply::json(500, R"({"message":"خلل"})") << false << "*";
         }
     }
@@ -527,10 +620,14 @@ private slots:
 
     void filterModel()
     {
-        backend->on("GET", stockOf3, ScriptedReply::json(200, R"({"status":"success","data":[)"
-            R"({"id":1,"custom_item_name":"Lidocaine","category":"تخدير","batch_number":"LOT-LIDO","quantity_on_hand":180,"unit_cost_price_yer":500,"minimum_safety_stock":30},)"
-            R"({"id":2,"custom_item_name":"Composite","category":"حشوات","batch_number":"LOT-Z350-A2","quantity_on_hand":4,"unit_cost_price_yer":14000,"minimum_safety_stock":5,"is_expired":true},)"
-            R"({"custom_item_name":"Sealer","category":"تخدير","batch_number":"LOT-BIOC","quantity_on_hand":8,"unit_cost_price_yer":28000,"minimum_safety_stock":3}]})"));
+        backend->on(
+            "GET", stockOf3,
+            ScriptedReply::json(
+                200,
+                R"({"status":"success","data":[)"
+                R"({"id":1,"custom_item_name":"Lidocaine","category":"تخدير","batch_number":"LOT-LIDO","quantity_on_hand":180,"unit_cost_price_yer":500,"minimum_safety_stock":30},)"
+                R"({"id":2,"custom_item_name":"Composite","category":"حشوات","batch_number":"LOT-Z350-A2","quantity_on_hand":4,"unit_cost_price_yer":14000,"minimum_safety_stock":5,"is_expired":true},)"
+                R"({"custom_item_name":"Sealer","category":"تخدير","batch_number":"LOT-BIOC","quantity_on_hand":8,"unit_cost_price_yer":28000,"minimum_safety_stock":3}]})"));
         StockListModel model;
         model.setStoreId(3);
         QVERIFY(runUntil([&] { return model.totalCount() == 3; }));

@@ -13,9 +13,9 @@
 #include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
-#include "root_app_shot.h"
 #include "net/api_client.h"
 #include "portal/patient_area/portal_launchers.h"
+#include "root_app_shot.h"
 #include "shell/router/app_router.h"
 #include "ui/locale_notifier.h"
 
@@ -32,7 +32,9 @@ int main(int argc, char **argv)
     FakeBackend backend;
     if (!backend.start())
         return 1;
-    backend.on("GET", "/api/profile/", ScriptedReply::json(200, R"J({"status":"success","data":{"id":"3","full_name":"سارة الأحمد","role":"PATIENT"}})J"));
+    backend.on("GET", "/api/profile/",
+               ScriptedReply::json(
+                   200, R"J({"status":"success","data":{"id":"3","full_name":"سارة الأحمد","role":"PATIENT"}})J"));
     backend.on("GET", "/api/patient/my-health-record/", ScriptedReply::json(200, R"J({"status":"success","data":{
         "prescriptions":[{"medication_name":"Amoxicillin 500mg","dose":"1 كبسولة","frequency":"كل 8 ساعات","duration":"7 أيام"},{"dose":"5ml","duration":"3 أيام"}],
         "lab_results":[{"service_name":"HbA1c","result_value":5.4,"report_file":"https://files.example/r.pdf"},{"result_value":null}],

@@ -15,14 +15,14 @@
 #include "booking_environment.h"
 #include "net/build_environment.h"
 #include "portal/patient_area/health_passport.h"
-#include "portal/patient_area/portal_launchers.h"
 #include "portal/patient_area/portal_forms.h"
+#include "portal/patient_area/portal_launchers.h"
 #include "portal/patient_area/portal_providers.h"
 #include "portal/patient_area/portal_records.h"
-#include "ui/qr_code.h"
 #include "shell/router/app_router.h"
-#include "ui/locale_notifier.h"
 #include "task_outcome.h"
+#include "ui/locale_notifier.h"
+#include "ui/qr_code.h"
 
 namespace {
 // The value a task ended with; false when it raised.
@@ -75,11 +75,13 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("record");
         QTest::addColumn<bool>("list");
-        QTest::newRow("record") << QByteArray(R"({"status":"success","data":{"prescriptions":[{"dose":"1g"}]}})") << true << false;
+        QTest::newRow("record") << QByteArray(R"({"status":"success","data":{"prescriptions":[{"dose":"1g"}]}})")
+                                << true << false;
         QTest::newRow("empty record") << QByteArray(R"({"status":"success","data":{}})") << true << false;
         QTest::newRow("list") << QByteArray(R"({"status":"success","data":[{"vital_type":"spo2"}]})") << false << true;
         QTest::newRow("null data") << QByteArray(R"({"status":"success","data":null})") << false << true;
-        QTest::newRow("list key not a list") << QByteArray(R"({"status":"success","data":{"lab_results":"x"}})") << false << false;
+        QTest::newRow("list key not a list")
+            << QByteArray(R"({"status":"success","data":{"lab_results":"x"}})") << false << false;
         QTest::newRow("entry not an object") << QByteArray(R"({"status":"success","data":[1]})") << false << false;
         QTest::newRow("error status") << QByteArray(R"({"status":"error","data":{}})") << false << false;
         QTest::newRow("no status") << QByteArray(R"({"data":[]})") << false << false;
@@ -113,7 +115,8 @@ private slots:
     void ownDossier()
     {
         // "\/" is "/" in JSON: a "//" inside a raw text would end the moc parser.
-        const QVariantMap sections = ownDossierSections(parsed(R"({ "prescriptions":[{"dose":"1g","duration":"5 days"},{"medication_name":"Ibuprofen","frequency":"x3"}], "lab_results":[{"result_value":5.4,"report_file":"https:\/\/x.test/r.pdf"},{"service_name":"CBC","report_file":null}, {"report_file":""}], "radiology_reports":[{"date_completed":"2026-01-10T09:30:00Z","dicom_link":"https:\/\/x.test/d"},{"dicom_link":""}]})"));
+        const QVariantMap sections = ownDossierSections(parsed(
+            R"({ "prescriptions":[{"dose":"1g","duration":"5 days"},{"medication_name":"Ibuprofen","frequency":"x3"}], "lab_results":[{"result_value":5.4,"report_file":"https:\/\/x.test/r.pdf"},{"service_name":"CBC","report_file":null}, {"report_file":""}], "radiology_reports":[{"date_completed":"2026-01-10T09:30:00Z","dicom_link":"https:\/\/x.test/d"},{"dicom_link":""}]})"));
         const QVariantList prescriptions = sections.value("prescriptions").toList();
         QCOMPARE(field(prescriptions, "title"), (QStringList{"دواء", "Ibuprofen"}));
         QCOMPARE(field(prescriptions, "line"), (QStringList{"1g •  • 5 days", " • x3 • "}));
@@ -131,7 +134,8 @@ private slots:
 
     void dependentDossier()
     {
-        const QVariantMap sections = dependentDossierSections(parsed(R"({ "prescriptions":[{}], "appointments":[{"doctor_name":"د. علي","date":"2026-02-01","time":"10:00"}], "lab_results":[{"result_value":"7"}], "radiology_reports":[{"date_completed":"2026-01-10T09:30:00Z"}]})"));
+        const QVariantMap sections = dependentDossierSections(parsed(
+            R"({ "prescriptions":[{}], "appointments":[{"doctor_name":"د. علي","date":"2026-02-01","time":"10:00"}], "lab_results":[{"result_value":"7"}], "radiology_reports":[{"date_completed":"2026-01-10T09:30:00Z"}]})"));
         QCOMPARE(field(sections.value("prescriptions").toList(), "title"), QStringList{"Medication"});
         QCOMPARE(field(sections.value("appointments").toList(), "title"), QStringList{"د. علي"});
         QCOMPARE(field(sections.value("labResults").toList(), "line"), QStringList{"Result: 7"});
@@ -146,13 +150,22 @@ private slots:
         QTest::addColumn<QString>("allergies");
         QTest::addColumn<QString>("contactLine");
         QTest::addColumn<QString>("dialled");
-        QTest::newRow("empty") << QByteArray("{}") << "—" << "—" << "—" << "";
-        QTest::newRow("phone only") << QByteArray(R"({"emergency_contact_phone":"+967 777-123"})") << "—" << "—"
-                                    << QString("جهة اتصال الطوارئ (\u2066+967 777-123\u2069)") << "tel:+967777123";
-        QTest::newRow("full") << QByteArray(R"({"blood_group":"B+","severe_allergies":"لاتكس","emergency_contact_name":"أم","emergency_contact_phone":"777"})")
-                              << "B+" << "لاتكس" << QString("أم (\u2066777\u2069)") << "tel:777";
-        QTest::newRow("phone without digits") << QByteArray(R"({"emergency_contact_name":"أم","emergency_contact_phone":"--"})")
-                                              << "—" << "—" << "أم" << "";
+        QTest::newRow("empty") << QByteArray("{}") << "—"
+                               << "—"
+                               << "—"
+                               << "";
+        QTest::newRow("phone only") << QByteArray(R"({"emergency_contact_phone":"+967 777-123"})") << "—"
+                                    << "—" << QString("جهة اتصال الطوارئ (\u2066+967 777-123\u2069)")
+                                    << "tel:+967777123";
+        QTest::newRow("full") << QByteArray(
+            R"({"blood_group":"B+","severe_allergies":"لاتكس","emergency_contact_name":"أم","emergency_contact_phone":"777"})")
+                              << "B+"
+                              << "لاتكس" << QString("أم (\u2066777\u2069)") << "tel:777";
+        QTest::newRow("phone without digits")
+            << QByteArray(R"({"emergency_contact_name":"أم","emergency_contact_phone":"--"})") << "—"
+            << "—"
+            << "أم"
+            << "";
     }
     void emergencyCardShowsOnlyWhatWasSent()
     {
@@ -164,7 +177,8 @@ private slots:
         QTEST(card.value("contactLine").toString(), "contactLine");
         PortalLaunchers launchers(AppScope::instance());
         launchers.callPhone(card.value("contactPhone").toString());
-        QCOMPARE(env.fakes.urlLauncher->launched.isEmpty() ? QString() : env.fakes.urlLauncher->launched.last().toString(),
+        QCOMPARE(env.fakes.urlLauncher->launched.isEmpty() ? QString()
+                                                           : env.fakes.urlLauncher->launched.last().toString(),
                  dialled);
     }
 
@@ -194,12 +208,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("relation");
         QTest::addColumn<QString>("id");
-        QTest::newRow("nested") << QByteArray(R"({"id":99,"relation_type":"child","relation_type_display":"ابن", "dependent_patient":{"full_name":"سالم علي","patient_id":41}})")
-                                << "سالم علي" << "ابن" << "41";
-        QTest::newRow("flat") << QByteArray(R"({"full_name":"Mona","id":"12","relation_type":"spouse"})") << "Mona" << "spouse" << "12";
-        QTest::newRow("nested id falls back to its id") << QByteArray(R"({"dependent_patient":{"id":5}})") << "فرد العائلة" << "تابع" << "5";
-        QTest::newRow("no id") << QByteArray(R"({"full_name":"X"})") << "X" << "تابع" << "";
-        QTest::newRow("id with a slash") << QByteArray(R"({"full_name":"Y","id":"a/b"})") << "Y" << "تابع" << "a/b";
+        QTest::newRow("nested") << QByteArray(
+            R"({"id":99,"relation_type":"child","relation_type_display":"ابن", "dependent_patient":{"full_name":"سالم علي","patient_id":41}})")
+                                << "سالم علي"
+                                << "ابن"
+                                << "41";
+        QTest::newRow("flat") << QByteArray(R"({"full_name":"Mona","id":"12","relation_type":"spouse"})") << "Mona"
+                              << "spouse"
+                              << "12";
+        QTest::newRow("nested id falls back to its id")
+            << QByteArray(R"({"dependent_patient":{"id":5}})") << "فرد العائلة"
+            << "تابع"
+            << "5";
+        QTest::newRow("no id") << QByteArray(R"({"full_name":"X"})") << "X"
+                               << "تابع"
+                               << "";
+        QTest::newRow("id with a slash") << QByteArray(R"({"full_name":"Y","id":"a/b"})") << "Y"
+                                         << "تابع"
+                                         << "a/b";
     }
     // The link opens the dossier of the record's own id, and the route table
     // gives back exactly the id and the name that went in.
@@ -220,8 +246,9 @@ private slots:
         QCOMPARE(match.name, QStringLiteral("dependent_dossier"));
         QCOMPARE(match.arguments.value("dependentId").toString(), id);
         QCOMPARE(match.arguments.value("dependentName").toString(), name);
-        QCOMPARE(dependentDossierPath(id).value_or("none"), QStringLiteral("api/patient/family/%1/dossier/")
-                                                                .arg(QString::fromLatin1(QUrl::toPercentEncoding(id))));
+        QCOMPARE(
+            dependentDossierPath(id).value_or("none"),
+            QStringLiteral("api/patient/family/%1/dossier/").arg(QString::fromLatin1(QUrl::toPercentEncoding(id))));
     }
 
     void nameWithBlanksAndArabicSurvivesTheRoute()
@@ -239,11 +266,23 @@ private slots:
         QTest::addColumn<QString>("age");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("ageRefused");
-        QTest::newRow("typed") << " سالم " << " 7 " << QByteArray(R"({"full_name":"سالم","relation_type":"child","gender":"M","age":"7"})") << false;
-        QTest::newRow("empty age") << "Sam" << "" << QByteArray(R"({"full_name":"Sam","relation_type":"child","gender":"M","age":""})") << false;
-        QTest::newRow("Arabic digits") << "Sam" << "١٢" << QByteArray(R"({"full_name":"Sam","relation_type":"child","gender":"M","age":"12"})") << false;
-        QTest::newRow("letters") << "Sam" << "ten" << QByteArray("none") << true;
-        QTest::newRow("blank name") << "   " << "7" << QByteArray("none") << false;
+        QTest::newRow("typed") << " سالم "
+                               << " 7 "
+                               << QByteArray(R"({"full_name":"سالم","relation_type":"child","gender":"M","age":"7"})")
+                               << false;
+        QTest::newRow("empty age") << "Sam"
+                                   << ""
+                                   << QByteArray(R"({"full_name":"Sam","relation_type":"child","gender":"M","age":""})")
+                                   << false;
+        QTest::newRow("Arabic digits") << "Sam"
+                                       << "١٢"
+                                       << QByteArray(
+                                              R"({"full_name":"Sam","relation_type":"child","gender":"M","age":"12"})")
+                                       << false;
+        QTest::newRow("letters") << "Sam"
+                                 << "ten" << QByteArray("none") << true;
+        QTest::newRow("blank name") << "   "
+                                    << "7" << QByteArray("none") << false;
     }
     void dependentBodies()
     {
@@ -261,18 +300,51 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("refused");
-        QTest::newRow("pressure") << "blood_pressure" << "135" << "85" << QByteArray(R"({"vital_type":"blood_pressure","systolic_bp":135,"diastolic_bp":85})") << QStringList();
-        QTest::newRow("pressure, letters") << "blood_pressure" << "135" << "abc" << QByteArray("none") << QStringList{"diastolic_bp"};
-        QTest::newRow("pulse with blanks") << "pulse_rate" << " 88 " << "" << QByteArray(R"({"vital_type":"pulse_rate","pulse_rate":88})") << QStringList();
-        QTest::newRow("a fraction for an integer") << "pulse_rate" << "72.5" << "" << QByteArray("none") << QStringList{"pulse_rate"};
-        QTest::newRow("a whole number written with a decimal") << "blood_pressure" << "120.0" << "٨٠٫٠" << QByteArray("none") << QStringList{"diastolic_bp", "systolic_bp"};
-        QTest::newRow("whole in Arabic digits") << "spo2" << "٩٧" << "" << QByteArray(R"({"vital_type":"spo2","spo2":97})") << QStringList();
-        QTest::newRow("empty") << "spo2" << "" << "" << QByteArray("none") << QStringList{"spo2"};
-        QTest::newRow("glucose whole") << "glucose" << "110" << "" << QByteArray(R"({"vital_type":"glucose","glucose_value":110.0})") << QStringList();
-        QTest::newRow("temperature comma") << "temperature" << "38,2" << "" << QByteArray(R"({"vital_type":"temperature","temperature":38.2})") << QStringList();
-        QTest::newRow("temperature Arabic") << "temperature" << "٣٨٫٢" << "" << QByteArray(R"({"vital_type":"temperature","temperature":38.2})") << QStringList();
-        QTest::newRow("temperature letters") << "temperature" << "hot" << "" << QByteArray("none") << QStringList{"temperature"};
-        QTest::newRow("two marks") << "glucose" << "1.2.3" << "" << QByteArray("none") << QStringList{"glucose_value"};
+        QTest::newRow("pressure") << "blood_pressure"
+                                  << "135"
+                                  << "85"
+                                  << QByteArray(
+                                         R"({"vital_type":"blood_pressure","systolic_bp":135,"diastolic_bp":85})")
+                                  << QStringList();
+        QTest::newRow("pressure, letters") << "blood_pressure"
+                                           << "135"
+                                           << "abc" << QByteArray("none") << QStringList{"diastolic_bp"};
+        QTest::newRow("pulse with blanks")
+            << "pulse_rate"
+            << " 88 "
+            << "" << QByteArray(R"({"vital_type":"pulse_rate","pulse_rate":88})") << QStringList();
+        QTest::newRow("a fraction for an integer") << "pulse_rate"
+                                                   << "72.5"
+                                                   << "" << QByteArray("none") << QStringList{"pulse_rate"};
+        QTest::newRow("a whole number written with a decimal")
+            << "blood_pressure"
+            << "120.0"
+            << "٨٠٫٠" << QByteArray("none") << QStringList{"diastolic_bp", "systolic_bp"};
+        QTest::newRow("whole in Arabic digits")
+            << "spo2"
+            << "٩٧"
+            << "" << QByteArray(R"({"vital_type":"spo2","spo2":97})") << QStringList();
+        QTest::newRow("empty") << "spo2"
+                               << ""
+                               << "" << QByteArray("none") << QStringList{"spo2"};
+        QTest::newRow("glucose whole") << "glucose"
+                                       << "110"
+                                       << "" << QByteArray(R"({"vital_type":"glucose","glucose_value":110.0})")
+                                       << QStringList();
+        QTest::newRow("temperature comma")
+            << "temperature"
+            << "38,2"
+            << "" << QByteArray(R"({"vital_type":"temperature","temperature":38.2})") << QStringList();
+        QTest::newRow("temperature Arabic")
+            << "temperature"
+            << "٣٨٫٢"
+            << "" << QByteArray(R"({"vital_type":"temperature","temperature":38.2})") << QStringList();
+        QTest::newRow("temperature letters") << "temperature"
+                                             << "hot"
+                                             << "" << QByteArray("none") << QStringList{"temperature"};
+        QTest::newRow("two marks") << "glucose"
+                                   << "1.2.3"
+                                   << "" << QByteArray("none") << QStringList{"glucose_value"};
     }
     void vitalBodies()
     {
@@ -316,7 +388,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("snack");
-        QTest::newRow("envelope failure") << 200 << QByteArray(R"({"status":"error","message":"duplicate"})") << "Error: duplicate";
+        QTest::newRow("envelope failure")
+            << 200 << QByteArray(R"({"status":"error","message":"duplicate"})") << "Error: duplicate";
         QTest::newRow("server error") << 500 << QByteArray("{}") << "";
         QTest::newRow("server error in English") << 500 << QByteArray("{}") << "Error: Server processing error.";
     }
@@ -331,7 +404,10 @@ private slots:
         const bool english = QString::fromLatin1(QTest::currentDataTag()).endsWith("in English");
         if (locale.isArabic() == english)
             locale.toggleLocale();
-        const auto restore = qScopeGuard([&locale] { if (!locale.isArabic()) locale.toggleLocale(); });
+        const auto restore = qScopeGuard([&locale] {
+            if (!locale.isArabic())
+                locale.toggleLocale();
+        });
         LogDoseController form;
         QSignalSpy closed(&form, &DialogController::closeRequested);
         QVERIFY(!ended(settle(form.saveDoseLogTask("  ", "delayed", " late "))));
@@ -352,11 +428,21 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("timeLine");
-        QTest::newRow("taken") << QByteArray(R"({"status":"taken","scheduled_time":"2026-12-16T08:00:00Z"})") << "taken" << "Taken" << "Time: \u20662026-12-16\u2069 ";
-        QTest::newRow("no status") << QByteArray(R"({"notes":"after food"})") << "taken" << "Taken" << "Time: \u2066--\u2069 • after food";
-        QTest::newRow("skipped") << QByteArray(R"({"status":"skipped"})") << "skipped" << "Skipped" << "Time: \u2066--\u2069 ";
-        QTest::newRow("delayed") << QByteArray(R"({"status":"delayed"})") << "delayed" << "Delayed" << "Time: \u2066--\u2069 ";
-        QTest::newRow("unknown") << QByteArray(R"({"status":"lost"})") << "skipped" << "Skipped" << "Time: \u2066--\u2069 ";
+        QTest::newRow("taken") << QByteArray(R"({"status":"taken","scheduled_time":"2026-12-16T08:00:00Z"})") << "taken"
+                               << "Taken"
+                               << "Time: \u20662026-12-16\u2069 ";
+        QTest::newRow("no status") << QByteArray(R"({"notes":"after food"})") << "taken"
+                                   << "Taken"
+                                   << "Time: \u2066--\u2069 • after food";
+        QTest::newRow("skipped") << QByteArray(R"({"status":"skipped"})") << "skipped"
+                                 << "Skipped"
+                                 << "Time: \u2066--\u2069 ";
+        QTest::newRow("delayed") << QByteArray(R"({"status":"delayed"})") << "delayed"
+                                 << "Delayed"
+                                 << "Time: \u2066--\u2069 ";
+        QTest::newRow("unknown") << QByteArray(R"({"status":"lost"})") << "skipped"
+                                 << "Skipped"
+                                 << "Time: \u2066--\u2069 ";
     }
     void doseBadges()
     {
@@ -375,13 +461,15 @@ private slots:
         QCOMPARE(spo2.value("dateLine").toString(), QStringLiteral("Date: \u2066--\u2069"));
         const QVariantMap untyped = vitalReadingCard(parsed(R"({"systolic_bp":120,"diastolic_bp":80})"), true);
         QCOMPARE(untyped.value("valueLine").toString(), QStringLiteral("120/80 mmHg"));
-        const QVariantMap temperature = vitalReadingCard(parsed(R"({"vital_type":"temperature","temperature":37.0})"), true);
+        const QVariantMap temperature =
+            vitalReadingCard(parsed(R"({"vital_type":"temperature","temperature":37.0})"), true);
         QCOMPARE(temperature.value("valueLine").toString(), QStringLiteral("37.0 °C"));
 
         const QVariantMap due = vaccinationCard(parsed(R"({"vaccine_name":"MR 1","status":"scheduled"})"), true);
         QCOMPARE(due.value("badge").toString(), QStringLiteral("مجدول"));
         QVERIFY(due.value("line").toString().endsWith(QStringLiteral("الموعد: \u2066--\u2069")));
-        const QVariantMap received = vaccinationCard(parsed(R"({"status":"completed","due_date":"2026-01-10"})"), false);
+        const QVariantMap received =
+            vaccinationCard(parsed(R"({"status":"completed","due_date":"2026-01-10"})"), false);
         QCOMPARE(received.value("badge").toString(), QStringLiteral("Received"));
         QCOMPARE(received.value("title").toString(), QStringLiteral("Vaccine"));
     }
@@ -393,11 +481,12 @@ private slots:
         QTest::addColumn<bool>("enterprise");
         QTest::addColumn<QString>("tail");
         QTest::newRow("standard") << true << "12" << false << "patient/passport/12?brand=Orvane Dental&flavor=orvane";
-        QTest::newRow("enterprise") << true << "12" << true << "patient/passport/12?brand=Orvane Dental&flavor=orvane360";
+        QTest::newRow("enterprise") << true << "12" << true
+                                    << "patient/passport/12?brand=Orvane Dental&flavor=orvane360";
         QTest::newRow("signed out") << false << "12" << false << "";
         QTest::newRow("profile without an id") << true << "0" << false << "";
-        QTest::newRow("id that is no plain segment") << true << "7/9 ?x#y" << false
-                                                     << "patient/passport/7%2F9%20%3Fx%23y?brand=Orvane Dental&flavor=orvane";
+        QTest::newRow("id that is no plain segment")
+            << true << "7/9 ?x#y" << false << "patient/passport/7%2F9%20%3Fx%23y?brand=Orvane Dental&flavor=orvane";
         QTest::newRow("dot segment") << true << ".." << false << "";
     }
     void passportLinks()
@@ -416,35 +505,54 @@ private slots:
     // loads again for B and none still holds A's values.
     void aChangeOfUserLeavesNothingOfThePreviousPatient()
     {
-        const QStringList paths{"/api/patient/my-health-record/", "/api/patient/emergency-id/", "/api/patient/family/",
-                                "/api/patient/vitals/", "/api/patient/adherence/", "/api/patient/vaccinations/",
+        const QStringList paths{"/api/patient/my-health-record/", "/api/patient/emergency-id/",
+                                "/api/patient/family/",           "/api/patient/vitals/",
+                                "/api/patient/adherence/",        "/api/patient/vaccinations/",
                                 "/api/patient/family/41/dossier/"};
         const auto serve = [this](const QString &who) {
-            env.on("GET", "/api/patient/my-health-record/", 200, QStringLiteral(R"({"status":"success","data":{"prescriptions":[{"medication_name":"%1"}]}})").arg(who).toUtf8());
-            env.on("GET", "/api/patient/emergency-id/", 200, QStringLiteral(R"({"status":"success","data":{"blood_group":"%1"}})").arg(who).toUtf8());
-            for (const char *list : {"/api/patient/family/", "/api/patient/vitals/", "/api/patient/adherence/", "/api/patient/vaccinations/"})
-                env.on("GET", list, 200, QStringLiteral(R"({"status":"success","data":[{"full_name":"%1","id":41,"medication_name":"%1","vaccine_name":"%1","spo2":"%1","vital_type":"spo2"}]})").arg(who).toUtf8());
-            env.on("GET", "/api/patient/family/41/dossier/", 200, QStringLiteral(R"({"status":"success","data":{"prescriptions":[{"medication_name":"%1"}]}})").arg(who).toUtf8());
+            env.on("GET", "/api/patient/my-health-record/", 200,
+                   QStringLiteral(R"({"status":"success","data":{"prescriptions":[{"medication_name":"%1"}]}})")
+                       .arg(who)
+                       .toUtf8());
+            env.on("GET", "/api/patient/emergency-id/", 200,
+                   QStringLiteral(R"({"status":"success","data":{"blood_group":"%1"}})").arg(who).toUtf8());
+            for (const char *list : {"/api/patient/family/", "/api/patient/vitals/", "/api/patient/adherence/",
+                                     "/api/patient/vaccinations/"})
+                env.on(
+                    "GET", list, 200,
+                    QStringLiteral(
+                        R"({"status":"success","data":[{"full_name":"%1","id":41,"medication_name":"%1","vaccine_name":"%1","spo2":"%1","vital_type":"spo2"}]})")
+                        .arg(who)
+                        .toUtf8());
+            env.on("GET", "/api/patient/family/41/dossier/", 200,
+                   QStringLiteral(R"({"status":"success","data":{"prescriptions":[{"medication_name":"%1"}]}})")
+                       .arg(who)
+                       .toUtf8());
         };
         std::shared_ptr<DependentDossierLoad> dependant;
         const auto openEverything = [&]() -> QStringList {
-            QList<PortalLoad *> loads{&myHealthRecordProvider(), &emergencyIdProvider(), &familyDependentsProvider(),
-                                      &vitalsLogProvider(), &adherenceLogProvider(), &vaccinationsProvider()};
+            QList<PortalLoad *> loads{&myHealthRecordProvider(), &emergencyIdProvider(),  &familyDependentsProvider(),
+                                      &vitalsLogProvider(),      &adherenceLogProvider(), &vaccinationsProvider()};
             dependant = dependentDossierProvider("41");
             loads.append(dependant.get());
             for (PortalLoad *load : loads)
                 load->view();
             // A load that never shows is caught by the comparison of what is shown.
-            (void)QTest::qWaitFor(
-                [&] { return std::all_of(loads.begin(), loads.end(), [](PortalLoad *load) { return load->shown(); }); });
+            (void)QTest::qWaitFor([&] {
+                return std::all_of(loads.begin(), loads.end(), [](PortalLoad *load) { return load->shown(); });
+            });
             QStringList shown;
             for (PortalLoad *load : loads)
-                shown.append(QString::fromUtf8(QJsonDocument::fromVariant(load->view()).toJson(QJsonDocument::Compact)));
+                shown.append(
+                    QString::fromUtf8(QJsonDocument::fromVariant(load->view()).toJson(QJsonDocument::Compact)));
             return shown;
         };
         const auto signIn = [this](const char *id, const char *name) {
-            env.on("POST", "/api/token/", 200, QStringLiteral(R"({"access":"t-%1","refresh":"r","user":{"id":"%1","full_name":"%2","role":"PATIENT"}})")
-                                                   .arg(id, name).toUtf8());
+            env.on("POST", "/api/token/", 200,
+                   QStringLiteral(
+                       R"({"access":"t-%1","refresh":"r","user":{"id":"%1","full_name":"%2","role":"PATIENT"}})")
+                       .arg(id, name)
+                       .toUtf8());
             return ended(settle(AppScope::instance().get<AuthNotifier>().signInTask(id, "pw")));
         };
         env.on("GET", "/api/profile/", 401, "{}");
@@ -454,7 +562,8 @@ private slots:
             QVERIFY2(shown.contains("AAA"), qPrintable(shown));
 
         QVERIFY(ended(settle(AppScope::instance().get<AuthNotifier>().signOutTask())));
-        for (PortalLoad *load : QList<PortalLoad *>{&myHealthRecordProvider(), &emergencyIdProvider(), &vaccinationsProvider(), dependant.get()})
+        for (PortalLoad *load : QList<PortalLoad *>{&myHealthRecordProvider(), &emergencyIdProvider(),
+                                                    &vaccinationsProvider(), dependant.get()})
             QVERIFY(!load->shown());
         QVERIFY(signIn("8", "Patient B"));
         serve("BBB");

@@ -30,11 +30,12 @@ public:
         peer = engine.createPeerConnection({});
         QCoro::waitFor(peer->addLocalMedia(true, true));
         server.listen(QHostAddress::LocalHost);
-        connect(peer.get(), &WebRtcPeerConnection::iceCandidate, this,
-                [this](const QString &mid, int line, const QString &candidate) {
-                    send({{"type", "candidate"},
-                          {"candidate", QJsonObject{{"candidate", candidate}, {"sdpMid", mid}, {"sdpMLineIndex", line}}}});
-                });
+        connect(
+            peer.get(), &WebRtcPeerConnection::iceCandidate, this,
+            [this](const QString &mid, int line, const QString &candidate) {
+                send({{"type", "candidate"},
+                      {"candidate", QJsonObject{{"candidate", candidate}, {"sdpMid", mid}, {"sdpMLineIndex", line}}}});
+            });
         connect(&server, &QWebSocketServer::newConnection, this, [this, configureOnConnect] {
             socket = server.nextPendingConnection();
             connect(socket, &QWebSocket::textMessageReceived, this, &AnsweringPeer::receive);

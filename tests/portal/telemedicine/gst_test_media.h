@@ -90,16 +90,17 @@ struct ElementWatch {
     void watch(GstElement *element)
     {
         ++alive;
-        g_object_weak_ref(G_OBJECT(element), [](gpointer data, GObject *) { --static_cast<ElementWatch *>(data)->alive; },
-                          this);
+        g_object_weak_ref(
+            G_OBJECT(element), [](gpointer data, GObject *) { --static_cast<ElementWatch *>(data)->alive; }, this);
         if (GST_IS_BIN(element)) {
             GstIterator *it = gst_bin_iterate_recurse(GST_BIN(element));
             GValue value = G_VALUE_INIT;
             while (gst_iterator_next(it, &value) == GST_ITERATOR_OK) {
                 GstElement *child = GST_ELEMENT(g_value_get_object(&value));
                 ++alive;
-                g_object_weak_ref(G_OBJECT(child),
-                                  [](gpointer data, GObject *) { --static_cast<ElementWatch *>(data)->alive; }, this);
+                g_object_weak_ref(
+                    G_OBJECT(child), [](gpointer data, GObject *) { --static_cast<ElementWatch *>(data)->alive; },
+                    this);
                 g_value_reset(&value);
             }
             g_value_unset(&value);

@@ -13,8 +13,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include "core/app_scope.h"
 #include "answering_peer.h"
+#include "core/app_scope.h"
 #include "demo_signaling.h"
 #include "fake_backend.h"
 #include "net/session_token_holder.h"

@@ -13,8 +13,14 @@
 #include "portal/telemedicine/call_signaling_client.h"
 
 // JSON written with single quotes, read with double ones.
-static QByteArray json(const char *text) { return QByteArray(text).replace('\'', '"'); }
-static QString jsonText(const char *text) { return QString::fromUtf8(json(text)); }
+static QByteArray json(const char *text)
+{
+    return QByteArray(text).replace('\'', '"');
+}
+static QString jsonText(const char *text)
+{
+    return QString::fromUtf8(json(text));
+}
 
 class TestCallSignaling : public QObject
 {
@@ -24,7 +30,10 @@ class TestCallSignaling : public QObject
     QPointer<QWebSocket> m_peer;
     QStringList m_received;
 
-    FakePeerConnection *connection() const { return qobject_cast<FakePeerConnection *>(m_fakes.webRtc->lastConnection()); }
+    FakePeerConnection *connection() const
+    {
+        return qobject_cast<FakePeerConnection *>(m_fakes.webRtc->lastConnection());
+    }
     void serverSends(const QByteArray &json) { m_peer->sendTextMessage(QString::fromUtf8(json)); }
 
     // A configured client whose offer went out; the test plays the server.
@@ -61,16 +70,21 @@ private slots:
         QTest::addColumn<QString>("room");
         QTest::addColumn<QVariant>("token");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("production") << "https://api.example.org/" << "17" << QVariant("abc.def")
+        QTest::newRow("production") << "https://api.example.org/"
+                                    << "17" << QVariant("abc.def")
                                     << "wss://api.example.org/ws/telemedicine/17/?token=abc.def";
-        QTest::newRow("development") << "http://127.0.0.1:8000/" << "17" << QVariant("t")
-                                     << "ws://127.0.0.1:8000/ws/telemedicine/17/?token=t";
-        QTest::newRow("id with slash and query") << "https://h/" << "a/b?c" << QVariant("t")
-                                                 << "wss://h/ws/telemedicine/a%2Fb%3Fc/?token=t";
-        QTest::newRow("token escaped") << "https://h/" << "1" << QVariant("a+b/c=&d")
+        QTest::newRow("development") << "http://127.0.0.1:8000/"
+                                     << "17" << QVariant("t") << "ws://127.0.0.1:8000/ws/telemedicine/17/?token=t";
+        QTest::newRow("id with slash and query")
+            << "https://h/"
+            << "a/b?c" << QVariant("t") << "wss://h/ws/telemedicine/a%2Fb%3Fc/?token=t";
+        QTest::newRow("token escaped") << "https://h/"
+                                       << "1" << QVariant("a+b/c=&d")
                                        << "wss://h/ws/telemedicine/1/?token=a%2Bb%2Fc%3D%26d";
-        QTest::newRow("no token") << "https://h/" << "1" << QVariant() << "wss://h/ws/telemedicine/1/?token=null";
-        QTest::newRow("dot segment refused") << "https://h/" << ".." << QVariant("t") << QString();
+        QTest::newRow("no token") << "https://h/"
+                                  << "1" << QVariant() << "wss://h/ws/telemedicine/1/?token=null";
+        QTest::newRow("dot segment refused") << "https://h/"
+                                             << ".." << QVariant("t") << QString();
     }
     void address()
     {
@@ -121,8 +135,9 @@ private slots:
         serverSends(json("{'type':'candidate','candidate':{'candidate':'c3','sdpMid':5,'sdpMLineIndex':0}}"));
         serverSends(json("{'type':'answer','sdp':'reject'}"));
         QTRY_COMPARE(connection()->calls.size(), 7);
-        QCOMPARE(connection()->calls.mid(3), QStringList({"remote answer their answer", "candidate 0 0 c1",
-                                                          "candidate null -1 c2", "remote answer reject"}));
+        QCOMPARE(connection()->calls.mid(3),
+                 QStringList({"remote answer their answer", "candidate 0 0 c1", "candidate null -1 c2",
+                              "remote answer reject"}));
         // An offer once the call is set up is a new call of the other side
         // (it rejoined): a fresh connection answers it.
         QPointer<FakePeerConnection> answered = connection();
@@ -137,8 +152,12 @@ private slots:
         connection()->findCandidate(QString(), 1, "candidate:2");
         connection()->findCandidate("0", 0, "");
         QTRY_COMPARE(m_received.size(), 4);
-        QCOMPARE(m_received[2], jsonText("{'type':'candidate','candidate':{'candidate':'candidate:1 1 UDP 2 127.0.0.1 5000 typ host','sdpMid':'0','sdpMLineIndex':0}}"));
-        QCOMPARE(m_received[3], jsonText("{'type':'candidate','candidate':{'candidate':'candidate:2','sdpMid':null,'sdpMLineIndex':1}}"));
+        QCOMPARE(m_received[2],
+                 jsonText("{'type':'candidate','candidate':{'candidate':'candidate:1 1 UDP 2 127.0.0.1 5000 typ "
+                          "host','sdpMid':'0','sdpMLineIndex':0}}"));
+        QCOMPARE(
+            m_received[3],
+            jsonText("{'type':'candidate','candidate':{'candidate':'candidate:2','sdpMid':null,'sdpMLineIndex':1}}"));
 
         connection()->reportState(int(WebRtcPeerConnection::State::connected));
         connection()->reportTrack("audio");
@@ -173,8 +192,8 @@ private slots:
         QCOMPARE(c.connection->calls.size(), 3);
         serverSends(json("{'type':'answer','sdp':'their answer'}"));
         serverSends(json("{'type':'candidate','candidate':{'candidate':'late','sdpMid':'0','sdpMLineIndex':0}}"));
-        QTRY_COMPARE(c.connection->calls.mid(3), QStringList({"remote answer their answer", "candidate 0 0 early",
-                                                              "candidate 0 0 late"}));
+        QTRY_COMPARE(c.connection->calls.mid(3),
+                     QStringList({"remote answer their answer", "candidate 0 0 early", "candidate 0 0 late"}));
     }
 
     // Offers that cross: ours ("offer-3", unanswered) against theirs. The
@@ -235,7 +254,8 @@ private slots:
         QTest::newRow("higher id") << sdp.arg("9007199254740993") << sdp.arg("9007199254740992") << true;
         QTest::newRow("lower id") << sdp.arg("18446744073709551614") << sdp.arg("18446744073709551615") << false;
         QTest::newRow("id compared as a number") << sdp.arg("10") << sdp.arg("9") << true;
-        QTest::newRow("no ids: the text") << "b" << "a" << true;
+        QTest::newRow("no ids: the text") << "b"
+                                          << "a" << true;
     }
     void offerSessionIdsDecide()
     {
@@ -265,7 +285,8 @@ private slots:
         QCOMPARE(connection()->calls, QStringList({"media refused"}));
         serverSends(json("{'type':'offer','sdp':'theirs'}"));
         QTRY_COMPARE(m_received.size(), 1);
-        QCOMPARE(connection()->calls.mid(1), QStringList({"remote offer theirs", "createAnswer", "local answer answer-3"}));
+        QCOMPARE(connection()->calls.mid(1),
+                 QStringList({"remote offer theirs", "createAnswer", "local answer answer-3"}));
     }
 
     void hangUpBeforeConfigurationClosesOnlyTheSocket()

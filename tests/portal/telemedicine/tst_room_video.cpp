@@ -4,7 +4,6 @@
 // ORVANE_SHOT set, the window is also saved there as a picture.
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QOffscreenSurface>
@@ -12,14 +11,15 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 #include <QCoro/QCoroTask>
 
-#include "core/app_scope.h"
 #include "answering_peer.h"
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "plugin_registry.h"
 
@@ -73,7 +73,8 @@ private slots:
 
         for (int call = 0; call < 3; ++call) {
             AnsweringPeer other(m_peerMedia.factory(), true);
-            AppScope::instance().install(std::make_shared<ApiClient>(ApiClientConfig{other.baseUrl(), std::nullopt, {}}));
+            AppScope::instance().install(
+                std::make_shared<ApiClient>(ApiClientConfig{other.baseUrl(), std::nullopt, {}}));
             view.setSource(QUrl::fromLocalFile(qml.fileName()));
             QVERIFY2(view.rootObject(), qPrintable(view.errors().value(0).toString()));
             auto *title = view.rootObject()->findChild<QObject *>("title");

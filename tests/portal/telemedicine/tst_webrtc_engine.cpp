@@ -13,7 +13,10 @@
 using State = WebRtcPeerConnection::State;
 
 // JSON written with single quotes, read with double ones.
-static QByteArray json(const char *text) { return QByteArray(text).replace('\'', '"'); }
+static QByteArray json(const char *text)
+{
+    return QByteArray(text).replace('\'', '"');
+}
 
 class TestWebRtcEngine : public QObject
 {
@@ -37,10 +40,12 @@ private slots:
             << QByteArray(json("[{'urls':['stun:stun.example.org:3478','stun:b.example.org']}]"))
             << "stun://stun.example.org:3478" << QStringList();
         QTest::newRow("turn with credentials escaped")
-            << QByteArray(json("[{'urls':'turn:relay.example.org:3478?transport=tcp','username':'a@b','credential':'p:w/d'}]"))
+            << QByteArray(
+                   json("[{'urls':'turn:relay.example.org:3478?transport=tcp','username':'a@b','credential':'p:w/d'}]"))
             << "" << QStringList{"turn://a%40b:p%3Aw%2Fd@relay.example.org:3478?transport=tcp"};
         QTest::newRow("turns and stun in one entry")
-            << QByteArray(json("[{'urls':['stun:s.example.org','turns:r.example.org:443'],'username':'u','credential':'c'}]"))
+            << QByteArray(
+                   json("[{'urls':['stun:s.example.org','turns:r.example.org:443'],'username':'u','credential':'c'}]"))
             << "stun://s.example.org" << QStringList{"turns://u:c@r.example.org:443"};
         QTest::newRow("unknown scheme and garbage ignored")
             << QByteArray(json("[{'urls':'http://x'},{'urls':42},'text']")) << "" << QStringList();

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "core/app_scope.h"
-#include "front_desk_environment.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
+#include "front_desk_environment.h"
 #include "net/api_client.h"
 #include "ui/snack_bar.h"
 

@@ -13,8 +13,8 @@
 #include "booking_environment.h"
 #include "net/build_environment.h"
 #include "reception/booking/appointment_ticket.h"
-#include "ui/qr_code.h"
 #include "reception/booking/booking_controller.h"
+#include "ui/qr_code.h"
 
 namespace {
 const QDateTime now(QDate(2026, 12, 16), QTime(13, 40));
@@ -80,15 +80,15 @@ private slots:
         QTest::newRow("success with slots, in the service's order")
             << 200 << QByteArray(R"({"status":"success","data":{"slots":["16:00","09:30",1030]}})") << false
             << QStringList{"16:00", "09:30", "1030"};
-        QTest::newRow("success with an empty list") << 200 << QByteArray(R"({"status":"success","data":{"slots":[]}})")
-                                                    << false << QStringList{};
+        QTest::newRow("success with an empty list")
+            << 200 << QByteArray(R"({"status":"success","data":{"slots":[]}})") << false << QStringList{};
         QTest::newRow("success without data") << 200 << QByteArray(R"({"status":"success"})") << false << QStringList{};
-        QTest::newRow("success, slots null") << 200 << QByteArray(R"({"status":"success","data":{"slots":null}})")
-                                             << false << QStringList{};
-        QTest::newRow("200 without status") << 200 << QByteArray(R"({"data":{"slots":["09:00"]}})") << true
-                                            << QStringList{};
-        QTest::newRow("200 saying error") << 200 << QByteArray(R"({"status":"error","message":"x"})") << true
-                                          << QStringList{};
+        QTest::newRow("success, slots null")
+            << 200 << QByteArray(R"({"status":"success","data":{"slots":null}})") << false << QStringList{};
+        QTest::newRow("200 without status")
+            << 200 << QByteArray(R"({"data":{"slots":["09:00"]}})") << true << QStringList{};
+        QTest::newRow("200 saying error")
+            << 200 << QByteArray(R"({"status":"error","message":"x"})") << true << QStringList{};
         QTest::newRow("data a list") << 200 << QByteArray(R"({"status":"success","data":["09:00"]})") << true
                                      << QStringList{};
         QTest::newRow("slots a text") << 200 << QByteArray(R"({"status":"success","data":{"slots":"09:00"}})") << true
@@ -134,9 +134,8 @@ private slots:
         QTest::newRow("a time not offered cannot be tapped") << "12:00" << QByteArray() << "11:00";
         QTest::newRow("tapped, missing from the new day's list: none") << "16:30" << lacking << "";
         QTest::newRow("tapped, offered again by the new day") << "16:30" << offering << "16:30";
-        QTest::newRow("nothing offered by the new day") << ""
-                                                        << QByteArray(R"({"status":"success","data":{"slots":[]}})")
-                                                        << "";
+        QTest::newRow("nothing offered by the new day")
+            << "" << QByteArray(R"({"status":"success","data":{"slots":[]}})") << "";
     }
 
     // Only a time of the current day's list is booked; without one, nothing is sent.
@@ -215,14 +214,13 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("ticketId");   // -1: no ticket
+        QTest::addColumn<int>("ticketId");  // -1: no ticket
         QTest::addColumn<QString>("snack");
         QTest::newRow("201 without status") << 201 << QByteArray(R"({"data":{"id":57}})") << 57 << "";
-        QTest::newRow("success, id as text") << 200 << QByteArray(R"({"status":"success","data":{"id":"57"}})") << 57
-                                             << "";
-        QTest::newRow("success, id as a whole real") << 200
-                                                     << QByteArray(R"({"status":"success","data":{"id":57.0}})") << 57
-                                                     << "";
+        QTest::newRow("success, id as text")
+            << 200 << QByteArray(R"({"status":"success","data":{"id":"57"}})") << 57 << "";
+        QTest::newRow("success, id as a whole real")
+            << 200 << QByteArray(R"({"status":"success","data":{"id":57.0}})") << 57 << "";
         QTest::newRow("success without id: no number") << 201 << QByteArray(R"({"status":"success"})") << 0 << "";
         QTest::newRow("success, id not a number: no number")
             << 200 << QByteArray(R"({"status":"success","data":{"id":"A-57"}})") << 0 << "";
@@ -232,8 +230,8 @@ private slots:
                                            << "فشل حجز الموعد: رفض الخادم طلب الحجز";
         QTest::newRow("200 without success: silent") << 200 << QByteArray(R"({"status":"pending"})") << -1 << "";
         QTest::newRow("201 without a body: silent") << 201 << QByteArray() << -1 << "";
-        QTest::newRow("400: the failure's own text")
-            << 400 << QByteArray(R"({"message":"x"})") << -1 << "فشل حجز الموعد: The request failed with status code 400.";
+        QTest::newRow("400: the failure's own text") << 400 << QByteArray(R"({"message":"x"})") << -1
+                                                     << "فشل حجز الموعد: The request failed with status code 400.";
     }
 
     void bookingReplies()
@@ -257,7 +255,8 @@ private slots:
         QTest::qWait(20);
         const auto posts = env.backend->requestsTo(QStringLiteral("/api/appointments/"));
         QCOMPARE(posts.size(), 1);
-        QCOMPARE(posts.first().body, QByteArray(R"({"doctor_id":1,"date":"2026-12-17","time":"09:30","chief_complaint":"ألم في الضرس"})"));
+        QCOMPARE(posts.first().body,
+                 QByteArray(R"({"doctor_id":1,"date":"2026-12-17","time":"09:30","chief_complaint":"ألم في الضرس"})"));
         QCOMPARE(env.snacks, snack.isEmpty() ? QStringList{} : QStringList{snack});
         if (ticketId < 0) {
             QVERIFY(booked.isEmpty());
@@ -310,7 +309,8 @@ private slots:
         const BookingTicket unnumbered = ticketOf(0);
         QCOMPARE(bookingNumber(unnumbered), QStringLiteral("#—"));
         QCOMPARE(appointmentQrText(unnumbered), QString());
-        QCOMPARE(bookingWhatsAppMessage(unnumbered), QStringLiteral("مرحباً، أود تأكيد تفاصيل حجز موعدي لدى د. د. سارة."));
+        QCOMPARE(bookingWhatsAppMessage(unnumbered),
+                 QStringLiteral("مرحباً، أود تأكيد تفاصيل حجز موعدي لدى د. د. سارة."));
 
         confirmBookingOnWhatsApp(numbered, QStringLiteral("777"));
         QCOMPARE(env.fakes.urlLauncher->launched.size(), 1);

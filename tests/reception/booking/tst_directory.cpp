@@ -33,18 +33,25 @@ private slots:
         QTest::addColumn<QString>("specialty");
         QTest::addColumn<bool>("shown");
         const QString ali = R"({"full_name":"Dr. Ali","specialization":"implantology"})";
-        QTest::newRow("name contains, any case") << ali << "ALI" << "all" << true;
-        QTest::newRow("inside another name") << QString(R"({"name":"Khalil"})") << "ali" << "all" << true;
+        QTest::newRow("name contains, any case") << ali << "ALI"
+                                                 << "all" << true;
+        QTest::newRow("inside another name") << QString(R"({"name":"Khalil"})") << "ali"
+                                             << "all" << true;
         QTest::newRow("specialty text is not searched")
             << QString(R"({"full_name":"Dr. Omar","specialization":"ali","specialization_display":"ali"})") << "ali"
             << "all" << false;
-        QTest::newRow("blanks only: every doctor of the chip") << ali << "   " << "implantology" << true;
-        QTest::newRow("query trimmed") << ali << "  ali " << "implantology" << true;
-        QTest::newRow("another chip") << ali << "" << "endodontics" << false;
-        QTest::newRow("without specialty under all") << QString(R"({"full_name":"Dr. Huda"})") << "" << "all" << true;
-        QTest::newRow("without specialty under a chip") << QString(R"({"full_name":"Dr. Huda"})") << "" << "pediatric"
-                                                        << false;
-        QTest::newRow("Arabic name") << QString(R"({"full_name":"د. علي"})") << "علي" << "all" << true;
+        QTest::newRow("blanks only: every doctor of the chip") << ali << "   "
+                                                               << "implantology" << true;
+        QTest::newRow("query trimmed") << ali << "  ali "
+                                       << "implantology" << true;
+        QTest::newRow("another chip") << ali << ""
+                                      << "endodontics" << false;
+        QTest::newRow("without specialty under all") << QString(R"({"full_name":"Dr. Huda"})") << ""
+                                                     << "all" << true;
+        QTest::newRow("without specialty under a chip") << QString(R"({"full_name":"Dr. Huda"})") << ""
+                                                        << "pediatric" << false;
+        QTest::newRow("Arabic name") << QString(R"({"full_name":"د. علي"})") << "علي"
+                                     << "all" << true;
     }
 
     void filter()
@@ -63,15 +70,22 @@ private slots:
         QTest::addColumn<QString>("specialty");
         QTest::addColumn<QString>("profile");
         QTest::newRow("whole fee") << QString(R"({"id":7,"consultation_fee":7000,"specialization":"implantology"})")
-                                   << "7000 YER" << "implantology" << "/doctor/7";
-        QTest::newRow("real fee as sent, display specialty first")
-            << QString(R"({"id":"7","consultation_fee":7000.0,"specialization_display":"زراعة","specialization":"implantology"})")
-            << "7000.0 YER" << "زراعة" << "/doctor/7";
+                                   << "7000 YER"
+                                   << "implantology"
+                                   << "/doctor/7";
+        QTest::newRow("real fee as sent, display specialty first") << QString(
+            R"({"id":"7","consultation_fee":7000.0,"specialization_display":"زراعة","specialization":"implantology"})")
+                                                                   << "7000.0 YER"
+                                                                   << "زراعة"
+                                                                   << "/doctor/7";
         QTest::newRow("no fee, no specialty") << QString(R"({"id":3,"consultation_fee":null})") << "5,000 YER"
-                                              << "طب وجراحة الأسنان" << "/doctor/3";
-        QTest::newRow("no id: no links") << QString(R"({"full_name":"Dr. X"})") << "5,000 YER" << "طب وجراحة الأسنان"
+                                              << "طب وجراحة الأسنان"
+                                              << "/doctor/3";
+        QTest::newRow("no id: no links") << QString(R"({"full_name":"Dr. X"})") << "5,000 YER"
+                                         << "طب وجراحة الأسنان"
                                          << "";
-        QTest::newRow("unreadable id: no links") << QString(R"({"id":"abc"})") << "5,000 YER" << "طب وجراحة الأسنان"
+        QTest::newRow("unreadable id: no links") << QString(R"({"id":"abc"})") << "5,000 YER"
+                                                 << "طب وجراحة الأسنان"
                                                  << "";
     }
 
@@ -110,8 +124,8 @@ private slots:
                                  << false << 2;
         QTest::newRow("data a list") << 200 << QByteArray(R"({"status":"success","data":[{"id":1}]})") << false << 1;
         QTest::newRow("empty") << 200 << QByteArray(R"({"status":"success","data":[]})") << false << 0;
-        QTest::newRow("an element not an object") << 200 << QByteArray(R"({"status":"success","data":[{"id":1},2]})")
-                                                  << false << 0;
+        QTest::newRow("an element not an object")
+            << 200 << QByteArray(R"({"status":"success","data":[{"id":1},2]})") << false << 0;
         QTest::newRow("no status") << 200 << QByteArray(R"({"data":[{"id":1}]})") << true << 0;
         QTest::newRow("500") << 500 << QByteArray() << true << 0;
     }
@@ -133,8 +147,9 @@ private slots:
     // of user loads the next user's list.
     void directoryLifetime()
     {
-        env.on("GET", directoryPath, 200,
-               R"({"status":"success","data":[{"id":1,"full_name":"Dr. Ali","specialization":"implantology"},{"id":2,"full_name":"Dr. Mona"}]})");
+        env.on(
+            "GET", directoryPath, 200,
+            R"({"status":"success","data":[{"id":1,"full_name":"Dr. Ali","specialization":"implantology"},{"id":2,"full_name":"Dr. Mona"}]})");
         auto first = std::make_unique<DentistDirectoryController>();
         QVERIFY(runUntil([&] { return first->cards().size() == 2; }));
         first->setProperty("specialty", QStringLiteral("implantology"));
@@ -190,10 +205,10 @@ private slots:
         QTest::addColumn<int>("cards");
         QTest::newRow("two") << QByteArray(R"({"status":"success","data":{"appointments":[{"id":1},{"id":2}]}})")
                              << false << 2;
-        QTest::newRow("data without appointments: empty") << QByteArray(R"({"status":"success","data":{}})") << false
-                                                          << 0;
-        QTest::newRow("appointments not a list") << QByteArray(R"({"status":"success","data":{"appointments":{}}})")
-                                                 << true << 0;
+        QTest::newRow("data without appointments: empty")
+            << QByteArray(R"({"status":"success","data":{}})") << false << 0;
+        QTest::newRow("appointments not a list")
+            << QByteArray(R"({"status":"success","data":{"appointments":{}}})") << true << 0;
         QTest::newRow("an element not an object")
             << QByteArray(R"({"status":"success","data":{"appointments":[{"id":1},"x"]}})") << true << 0;
         QTest::newRow("not success") << QByteArray(R"({"status":"error","message":"لا يوجد ملف"})") << true << 0;
@@ -220,13 +235,25 @@ private slots:
         QTest::addColumn<QString>("room");
         QTest::addColumn<QString>("payment");
         QTest::newRow("full") << QString(R"({"id":57,"status_display":"مؤكد","status":"confirmed"})") << "موعد #57"
-                              << "مؤكد" << "/telemedicine/57" << "/payment/57";
+                              << "مؤكد"
+                              << "/telemedicine/57"
+                              << "/payment/57";
         QTest::newRow("status without display") << QString(R"({"id":"58","status":"scheduled"})") << "موعد #58"
-                                                << "scheduled" << "/telemedicine/58" << "/payment/58";
-        QTest::newRow("no id: no room, no payment") << QString(R"({})") << "موعد #—" << "مجدول" << "" << "";
-        QTest::newRow("text id: room encoded, no payment")
-            << QString(R"({"id":"TM/9 a"})") << "موعد #TM/9 a" << "مجدول" << "/telemedicine/TM%2F9%20a" << "";
-        QTest::newRow("dot id: nothing") << QString(R"({"id":".."})") << "موعد #.." << "مجدول" << "" << "";
+                                                << "scheduled"
+                                                << "/telemedicine/58"
+                                                << "/payment/58";
+        QTest::newRow("no id: no room, no payment") << QString(R"({})") << "موعد #—"
+                                                    << "مجدول"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("text id: room encoded, no payment") << QString(R"({"id":"TM/9 a"})") << "موعد #TM/9 a"
+                                                           << "مجدول"
+                                                           << "/telemedicine/TM%2F9%20a"
+                                                           << "";
+        QTest::newRow("dot id: nothing") << QString(R"({"id":".."})") << "موعد #.."
+                                         << "مجدول"
+                                         << ""
+                                         << "";
     }
 
     void appointmentCards()
@@ -253,13 +280,13 @@ private slots:
     // Kept for the run; gone at sign-out, the next user's list after a sign-in.
     void appointmentsFollowTheUser()
     {
-        env.on("GET", recordPath, 200, R"({"status":"success","data":{"appointments":[{"id":1,"doctor_name":"د. أ"}]}})");
+        env.on("GET", recordPath, 200,
+               R"({"status":"success","data":{"appointments":[{"id":1,"doctor_name":"د. أ"}]}})");
         MyAppointmentsProvider &appointments = myAppointmentsProvider();
         QVERIFY(runUntil([&] { return appointments.cards().size() == 1; }));
         QCOMPARE(env.count(recordPath), 1);
 
-        env.on("GET", recordPath, 200,
-               R"({"status":"success","data":{"appointments":[{"id":2},{"id":3}]}})", 100);
+        env.on("GET", recordPath, 200, R"({"status":"success","data":{"appointments":[{"id":2},{"id":3}]}})", 100);
         AppScope::instance().resetUserData();  // sign-out
         QVERIFY(appointments.cards().isEmpty());
         AppScope::instance().resetUserData();  // another user's sign-in

@@ -106,26 +106,38 @@ private slots:
         QTest::addColumn<double>("fee");
         QTest::addColumn<QStringList>("parts");
         QTest::newRow("bank transfer with a receipt")
-            << "kuraimi" << "  TRX-991 " << "receipt.png" << 5000.0
-            << QStringList{R"(form-data; name="provider_type" = kuraimi)", R"(form-data; name="amount" = 5000.0)",
+            << "kuraimi"
+            << "  TRX-991 "
+            << "receipt.png" << 5000.0
+            << QStringList{R"(form-data; name="provider_type" = kuraimi)",
+                           R"(form-data; name="amount" = 5000.0)",
                            R"(form-data; name="transaction_reference" = TRX-991)",
-                           R"(form-data; name="sender_name" = أحمد)", R"(form-data; name="sender_phone" = +967777)",
+                           R"(form-data; name="sender_name" = أحمد)",
+                           R"(form-data; name="sender_phone" = +967777)",
                            R"(form-data; name="receipt_image"; filename="receipt.png" = PNG-BYTES)"};
         QTest::newRow("wallet without a receipt, a fee with a fraction")
-            << "jawali" << "J-1" << "" << 7499.6
+            << "jawali"
+            << "J-1"
+            << "" << 7499.6
             << QStringList{R"(form-data; name="provider_type" = jawali)", R"(form-data; name="amount" = 7499.6)",
                            R"(form-data; name="transaction_reference" = J-1)",
                            R"(form-data; name="sender_name" = أحمد)", R"(form-data; name="sender_phone" = +967777)"};
         QTest::newRow("cash desk, nothing typed")
-            << "cash_desk" << "" << "" << 5000.0
+            << "cash_desk"
+            << ""
+            << "" << 5000.0
             << QStringList{R"(form-data; name="provider_type" = cash_desk)", R"(form-data; name="amount" = 5000.0)",
                            R"(form-data; name="transaction_reference" = CASH-DESK-57)",
                            R"(form-data; name="sender_name" = )", R"(form-data; name="sender_phone" = )"};
         QTest::newRow("a receipt name with a quote and a line break")
-            << "floosak" << "F-2" << "my \"best\"\nreceipt.jpg" << 5000.0
-            << QStringList{R"(form-data; name="provider_type" = floosak)", R"(form-data; name="amount" = 5000.0)",
+            << "floosak"
+            << "F-2"
+            << "my \"best\"\nreceipt.jpg" << 5000.0
+            << QStringList{R"(form-data; name="provider_type" = floosak)",
+                           R"(form-data; name="amount" = 5000.0)",
                            R"(form-data; name="transaction_reference" = F-2)",
-                           R"(form-data; name="sender_name" = أحمد)", R"(form-data; name="sender_phone" = +967777)",
+                           R"(form-data; name="sender_name" = أحمد)",
+                           R"(form-data; name="sender_phone" = +967777)",
                            R"(form-data; name="receipt_image"; filename="my %22best%22receipt.jpg" = PNG-BYTES)"};
     }
 
@@ -163,8 +175,8 @@ private slots:
         QTest::newRow("202 with success") << 202 << QByteArray(R"({"status":"success"})") << "";
         QTest::newRow("200 saying error, with a message")
             << 200 << QByteArray(R"({"status":"error","message":"رقم الحوالة مستخدم"})") << "Error: رقم الحوالة مستخدم";
-        QTest::newRow("201 saying fail, no message") << 201 << QByteArray(R"({"status":"fail"})")
-                                                     << "Error: فشل إرسال السند";
+        QTest::newRow("201 saying fail, no message")
+            << 201 << QByteArray(R"({"status":"fail"})") << "Error: فشل إرسال السند";
         QTest::newRow("202 without success") << 202 << QByteArray(R"({"status":"queued"})") << "Error: فشل إرسال السند";
         QTest::newRow("200 without a body") << 200 << QByteArray() << "Error: فشل إرسال السند";
     }

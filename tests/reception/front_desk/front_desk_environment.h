@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
@@ -20,7 +21,6 @@
 #include "net/sync_queue_manager.h"
 #include "net/sync_task.h"
 #include "reception/front_desk/front_desk_repository.h"
-#include "core/app_scope.h"
 
 inline Json json(const char *text)
 {
@@ -28,14 +28,14 @@ inline Json json(const char *text)
 }
 
 // QCOMPARE cannot take JSON values (its overloads try to convert them).
-#define COMPARE_JSON(actual, expected)                                                                            \
-    do {                                                                                                          \
-        const Json actualJson_ = (actual);                                                                        \
-        const Json expectedJson_ = (expected);                                                                    \
-        if (actualJson_ != expectedJson_)                                                                         \
-            QFAIL(qPrintable(QStringLiteral("JSON differs: %1, expected %2")                                      \
-                                 .arg(QString::fromStdString(actualJson_.dump()),                                  \
-                                      QString::fromStdString(expectedJson_.dump()))));                            \
+#define COMPARE_JSON(actual, expected)                                                                                 \
+    do {                                                                                                               \
+        const Json actualJson_ = (actual);                                                                             \
+        const Json expectedJson_ = (expected);                                                                         \
+        if (actualJson_ != expectedJson_)                                                                              \
+            QFAIL(qPrintable(                                                                                          \
+                QStringLiteral("JSON differs: %1, expected %2")                                                        \
+                    .arg(QString::fromStdString(actualJson_.dump()), QString::fromStdString(expectedJson_.dump()))));  \
     } while (false)
 
 // A write's task as one whose value says it completed, so that settle()

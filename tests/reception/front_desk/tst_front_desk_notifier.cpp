@@ -21,7 +21,8 @@ QByteArray queueReply(std::initializer_list<int> waitingIds, const char *total =
 {
     Json waiting = Json::array();
     for (int id : waitingIds)
-        waiting.push_back({{"appointment_id", id}, {"status", "waiting"},
+        waiting.push_back({{"appointment_id", id},
+                           {"status", "waiting"},
                            {"patient", {{"full_name", "Ahmed Ali Saleh"}, {"phone", "+967711000111"}}}});
     Json data = {{"current", Json::array()}, {"waiting", waiting}};
     if (std::string(total) != "null")
@@ -176,8 +177,10 @@ private slots:
     // so; the change to connected reloads it from the service, once.
     void startedOfflineShowsTheCopyAndReloadsOnReconnect()
     {
-        env.cache->put(QStringLiteral("live_queue_cache"),
-                       Json::parse(R"({"current":[],"waiting":[{"appointment_id":4,"status":"waiting","patient":{"full_name":"Huda"}}]})"));
+        env.cache->put(
+            QStringLiteral("live_queue_cache"),
+            Json::parse(
+                R"({"current":[],"waiting":[{"appointment_id":4,"status":"waiting","patient":{"full_name":"Huda"}}]})"));
         env.setOnline(false);
         QVERIFY(settle(desk->initFrontDeskTask()));
         QCOMPARE(waitingIds(desk->state()), QList<int>{4});
@@ -296,9 +299,11 @@ private slots:
         QVERIFY(settle(std::move(allDoctors)));
         QCOMPARE(waitingIds(desk->state()), QList<int>{5});
         QCOMPARE(desk->state().selectedDoctorId, std::optional<int>(5));
-        QCOMPARE(env.backend->requestsTo(liveQueue).last().queryValue(QStringLiteral("doctor_id")), QStringLiteral("5"));
-        QCOMPARE(env.backend->requestsTo(QStringLiteral("/api/reception/dashboard/")).last().queryValue(
-                     QStringLiteral("doctor_id")),
+        QCOMPARE(env.backend->requestsTo(liveQueue).last().queryValue(QStringLiteral("doctor_id")),
+                 QStringLiteral("5"));
+        QCOMPARE(env.backend->requestsTo(QStringLiteral("/api/reception/dashboard/"))
+                     .last()
+                     .queryValue(QStringLiteral("doctor_id")),
                  QStringLiteral("5"));
     }
 
@@ -377,8 +382,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("cleared");
-        QTest::newRow("refusing envelope") << 200 << QByteArray(R"({"status":"error","message":"no open shift"})")
-                                           << false;
+        QTest::newRow("refusing envelope")
+            << 200 << QByteArray(R"({"status":"error","message":"no open shift"})") << false;
         QTest::newRow("request fails") << 500 << QByteArray("{}") << false;
         QTest::newRow("data a list") << 200 << QByteArray(R"({"status":"success","data":[]})") << false;
         QTest::newRow("data null") << 200 << QByteArray(R"({"status":"success","data":null})") << true;

@@ -121,8 +121,8 @@ private slots:
             << false << false << 200 << QByteArray(backendQueue) << 0 << none << QByteArray(cachedQueueWithoutTotal)
             << LiveQueueSource::cache << empty << QList<int>{41, 42} << 0 << QByteArray(cachedQueueWithoutTotal);
         QTest::newRow("offline, no hub, nothing cached: empty")
-            << false << false << 200 << QByteArray(backendQueue) << 0 << none << none << LiveQueueSource::cache
-            << empty << empty << 0 << none;
+            << false << false << 200 << QByteArray(backendQueue) << 0 << none << none << LiveQueueSource::cache << empty
+            << empty << 0 << none;
     }
 
     void liveQueueSource()
@@ -165,7 +165,8 @@ private slots:
         const auto backendReads = env.backend->requestsTo(QString::fromLatin1(liveQueuePath));
         QCOMPARE(backendReads.size(), online ? 1 : 0);
         if (online)
-            QCOMPARE(backendReads.first().queryValue(QStringLiteral("doctor_id")), filtered ? QStringLiteral("5") : QString());
+            QCOMPARE(backendReads.first().queryValue(QStringLiteral("doctor_id")),
+                     filtered ? QStringLiteral("5") : QString());
         QCOMPARE(env.discoveries, online ? 0 : 1);
         // The hub read carries none of the shared client's headers.
         for (const auto &read : env.hub->requests())
@@ -242,23 +243,27 @@ private slots:
     {
         env.backend->on("GET", QStringLiteral("/api/reception/dashboard/"),
                         ScriptedReply::json(200, R"({"status":"success","data":{"waiting":3}})"));
-        COMPARE_JSON(settle(env.repository().fetchReceptionDashboard(12)).value.value().value_or(Json()), json(R"({"waiting":3})"));
+        COMPARE_JSON(settle(env.repository().fetchReceptionDashboard(12)).value.value().value_or(Json()),
+                     json(R"({"waiting":3})"));
         QCOMPARE(env.backend->requests().last().queryValue(QStringLiteral("doctor_id")), QStringLiteral("12"));
         QVERIFY(!env.backend->requests().last().rawQuery.isEmpty());
         settle(env.repository().fetchReceptionDashboard(std::nullopt));
         QVERIFY(env.backend->requests().last().rawQuery.isEmpty());
 
         env.backend->on("GET", QStringLiteral("/api/reception/dashboard/"), ScriptedReply::json(200, R"({})"));
-        COMPARE_JSON(settle(env.repository().fetchReceptionDashboard(std::nullopt)).value.value().value_or(Json()), Json::object());
-        env.backend->on("GET", QStringLiteral("/api/reception/dashboard/"), ScriptedReply::json(200, R"({"data":[1]})"));
+        COMPARE_JSON(settle(env.repository().fetchReceptionDashboard(std::nullopt)).value.value().value_or(Json()),
+                     Json::object());
+        env.backend->on("GET", QStringLiteral("/api/reception/dashboard/"),
+                        ScriptedReply::json(200, R"({"data":[1]})"));
         QVERIFY(!settle(env.repository().fetchReceptionDashboard(std::nullopt)).value.value());
     }
 
     // The doctors saved by an earlier run come back when the request fails.
     void doctorsFallBackOnTheCopyOfAnEarlierRun()
     {
-        env.backend->on("GET", QStringLiteral("/api/catalog/doctors/"),
-                        ScriptedReply::json(200, R"({"status":"success","data":{"results":[{"id":3,"name":"د. هدى"}]}})"));
+        env.backend->on(
+            "GET", QStringLiteral("/api/catalog/doctors/"),
+            ScriptedReply::json(200, R"({"status":"success","data":{"results":[{"id":3,"name":"د. هدى"}]}})"));
         QCOMPARE(settle(env.repository().fetchDoctorsCatalog()).value->size(), 1);
         COMPARE_JSON(env.cache->get(QStringLiteral("doctors_cache")).value(), json(R"([{"id":3,"name":"د. هدى"}])"));
 
@@ -280,7 +285,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("count");  // -1: failed
         QTest::newRow("data a list") << 200 << QByteArray(R"({"data":[{"id":1},{"id":2}]})") << 2;
-        QTest::newRow("data with results") << 201 << QByteArray(R"({"status":"success","data":{"results":[{"id":1}]}})") << 1;
+        QTest::newRow("data with results")
+            << 201 << QByteArray(R"({"status":"success","data":{"results":[{"id":1}]}})") << 1;
         QTest::newRow("data without results") << 200 << QByteArray(R"({"status":"success","data":{"count":0}})") << 0;
         QTest::newRow("201 without success") << 201 << QByteArray(R"({"data":[{"id":1}]})") << -1;
         QTest::newRow("an element not an object") << 200 << QByteArray(R"({"data":[{"id":1},"x"]})") << -1;
@@ -314,10 +320,11 @@ private slots:
         QTest::addColumn<QByteArray>("shift");  // empty: none
         QTest::addColumn<bool>("known");        // the reply says whether a shift is open
         QTest::newRow("open shift")
-            << 200 << QByteArray(R"({"status":"success","data":{"id":7,"cashier_name":"Sara","starting_cash":"5000.00"}})")
+            << 200
+            << QByteArray(R"({"status":"success","data":{"id":7,"cashier_name":"Sara","starting_cash":"5000.00"}})")
             << QByteArray(R"({"id":7,"cashier_name":"Sara","starting_cash":"5000.00"})") << true;
-        QTest::newRow("data null: none open") << 200 << QByteArray(R"({"status":"success","data":null})") << QByteArray()
-                                              << true;
+        QTest::newRow("data null: none open")
+            << 200 << QByteArray(R"({"status":"success","data":null})") << QByteArray() << true;
         QTest::newRow("data a list") << 200 << QByteArray(R"({"status":"success","data":[{"id":7}]})") << QByteArray()
                                      << false;
         QTest::newRow("other status") << 200 << QByteArray(R"({"status":"no_shift","data":{"id":7}})") << QByteArray()
@@ -406,16 +413,17 @@ private slots:
             else
                 COMPARE_JSON(task.payload, json(R"({"status":"with_doctor"})"));
         }
-        QCOMPARE(urls, (QSet<QString>{QStringLiteral("api/check-in-patient-ajax/7/"),
-                                      QStringLiteral("api/appointments/8/status/")}));
+        QCOMPARE(urls,
+                 (QSet<QString>{QStringLiteral("api/check-in-patient-ajax/7/"),
+                                QStringLiteral("api/appointments/8/status/")}));
         QVERIFY(env.backend->requests().isEmpty());
     }
 
     // The write may have arrived: it is not sent a second time.
     void receiveTimeoutIsNotQueued()
     {
-        ApiClient impatient(ApiClientConfig{env.backend->baseUrl().toString(), {}, {std::chrono::seconds(5),
-                                                                                    std::chrono::milliseconds(200)}});
+        ApiClient impatient(ApiClientConfig{
+            env.backend->baseUrl().toString(), {}, {std::chrono::seconds(5), std::chrono::milliseconds(200)}});
         auto repository = env.makeRepository(impatient);
         env.backend->on("POST", QStringLiteral("/api/appointments/8/status/"), ScriptedReply::json(200, "{}", 1500));
         const auto outcome = settle(completed(repository->postAppointmentStatus(8, QStringLiteral("completed"))));

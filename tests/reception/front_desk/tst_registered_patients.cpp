@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "front_desk_environment.h"
 #include "data/registered_patients_provider.h"
+#include "front_desk_environment.h"
 #include "task_outcome.h"
 
 class RegisteredPatientsTest : public QObject
@@ -40,8 +40,8 @@ private slots:
         QTest::newRow("201 without success") << 201 << QByteArray(R"({"data":[{"id":3}]})") << QList<int>{};
         QTest::newRow("data a text") << 200 << QByteArray(R"({"data":"none"})") << QList<int>{};
         QTest::newRow("500") << 500 << QByteArray(R"({"results":[{"id":1}]})") << QList<int>{};
-        QTest::newRow("200 saying error") << 200 << QByteArray(R"({"status":"error","data":[{"id":1}]})")
-                                          << QList<int>{};
+        QTest::newRow("200 saying error")
+            << 200 << QByteArray(R"({"status":"error","data":[{"id":1}]})") << QList<int>{};
         QTest::newRow("200 saying failed, top-level results")
             << 200 << QByteArray(R"({"status":"failed","results":[{"id":1}]})") << QList<int>{};
     }

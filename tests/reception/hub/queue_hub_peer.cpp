@@ -126,7 +126,7 @@ int runDesk(bool takeOwn)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -138,7 +138,8 @@ int main(int argc, char **argv)
         return runServe(args);
     if (args.size() >= 2 && args.size() <= 3 && args[1] == "desk")
         return runDesk(args.size() == 3 && args[2] == "--take-own");
-    std::fprintf(stderr, "usage: queue_hub_peer hub <cache.json> | desk [--take-own]"
-                         " | serve <cache.json> <file limit> <files left> <request time-out ms>\n");
+    std::fprintf(stderr,
+                 "usage: queue_hub_peer hub <cache.json> | desk [--take-own]"
+                 " | serve <cache.json> <file limit> <files left> <request time-out ms>\n");
     return 2;
 }

@@ -56,8 +56,7 @@ Json oddCache()
         "total": 99, "kpi": {"served": 3}})");
 }
 
-struct HttpAnswer
-{
+struct HttpAnswer {
     int status = 0;
     QByteArray head;  // status line and headers
     QByteArray body;
@@ -102,8 +101,7 @@ HttpAnswer exchange(quint16 port, const QByteArray &method, const QByteArray &ta
 // What a peer gets back for `bytes` sent on one connection: everything the
 // hub sent, and whether it closed the connection. The exchange ends when
 // the hub closes or has been silent for `quietMs`.
-struct Conversation
-{
+struct Conversation {
     QByteArray received;
     bool closedByHub = false;
 };
@@ -190,7 +188,7 @@ qint64 residentKilobytes()
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 class TestLanQueueHub : public QObject
 {
@@ -269,14 +267,14 @@ private slots:
                  "phone": "MASKED", "full_name": "Sara A.", "queue_number": 3, "doctor_name": "D",
                  "dentist_name": "E", "time_slot": "9", "time": "10", "id": 8, "patient_id": 42, "is_vip": true,
                  "is_vip_queue": false, "gender": "F", "allergies": "a", "chronic_conditions": "c"})");
-        QTest::newRow("patient id as text") << QByteArray(R"({"patient": " 42 "})")
-                                            << QByteArray(R"({"patient": " 42 "})");
+        QTest::newRow("patient id as text")
+            << QByteArray(R"({"patient": " 42 "})") << QByteArray(R"({"patient": " 42 "})");
         QTest::newRow("patient text that is no integer: a name")
             << QByteArray(R"({"patient": "Ahmed Ali Saleh"})") << QByteArray(R"({"patient": "Ahmed S."})");
-        QTest::newRow("patient text of one word") << QByteArray(R"({"patient": "P-42"})")
-                                                  << QByteArray(R"({"patient": "P-42"})");
-        QTest::newRow("patient real number") << QByteArray(R"({"patient": 42.5})")
-                                             << QByteArray(R"({"patient": 42.5})");
+        QTest::newRow("patient text of one word")
+            << QByteArray(R"({"patient": "P-42"})") << QByteArray(R"({"patient": "P-42"})");
+        QTest::newRow("patient real number")
+            << QByteArray(R"({"patient": 42.5})") << QByteArray(R"({"patient": 42.5})");
         QTest::newRow("patient boolean") << QByteArray(R"({"patient": true})") << QByteArray("{}");
         QTest::newRow("names as a list and an object")
             << QByteArray(R"({"patient_name": ["Ahmed", "Ali Saleh"], "full_name": {"first": "Ahmed"},
@@ -286,7 +284,8 @@ private slots:
             << QByteArray(R"({"allergies": {"name": "Ahmed Ali", "phone": "777", "id": 5}, "id": [1, 2],
                  "status": {"text": "waiting"}, "doctor_name": "D",
                  "patient": {"id": {"national": "NID-1"}, "chronic_conditions": ["Ahmed: asthma"], "gender": "M"}})")
-            << QByteArray(R"({"doctor_name": "D", "patient": {"gender": "M", "full_name": "مريض", "phone": "MASKED"}})");
+            << QByteArray(
+                   R"({"doctor_name": "D", "patient": {"gender": "M", "full_name": "مريض", "phone": "MASKED"}})");
         QTest::newRow("phones of any kind masked")
             << QByteArray(R"({"phone": ["777", "733"], "mobile": {"n": "711"}, "patient_phone": 967711})")
             << QByteArray(R"({"phone": "MASKED", "mobile": "MASKED", "patient_phone": "MASKED"})");
@@ -295,8 +294,8 @@ private slots:
         QTest::newRow("patient neither object nor id")
             << QByteArray(R"({"patient": ["Ahmed", "777"], "status": "waiting"})")
             << QByteArray(R"({"status": "waiting"})");
-        QTest::newRow("name that is a number") << QByteArray(R"({"patient_name": 12})")
-                                               << QByteArray(R"({"patient_name": "12"})");
+        QTest::newRow("name that is a number")
+            << QByteArray(R"({"patient_name": 12})") << QByteArray(R"({"patient_name": "12"})");
     }
 
     void anonymizesARow()
@@ -310,10 +309,7 @@ private slots:
         QVERIFY(cached == before);
     }
 
-    void refusesARowThatIsNoObject()
-    {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, anonymizeQueueEntry(Json(7)));
-    }
+    void refusesARowThatIsNoObject() { QVERIFY_THROWS_EXCEPTION(std::invalid_argument, anonymizeQueueEntry(Json(7))); }
 
     void shortensNames_data()
     {
@@ -360,9 +356,9 @@ private slots:
         QVERIFY(data["waiting"][2]["patient"]["phone_number"] == Json("MASKED"));
 
         // None of the cached identifying values leaves the machine.
-        for (const char *secret : {"Ali Saleh", "Saleh", "+967711000111", "NID-01-998877", "Hadda", "Hassan Omar",
-                                   "+967733000222", "0777000333", "Noor", "+967744000444", "Taiz", "+967755000555",
-                                   "pain", "\"age\"", "kpi"})
+        for (const char *secret :
+             {"Ali Saleh", "Saleh", "+967711000111", "NID-01-998877", "Hadda", "Hassan Omar", "+967733000222",
+              "0777000333", "Noor", "+967744000444", "Taiz", "+967755000555", "pain", "\"age\"", "kpi"})
             QVERIFY2(!answer.body.contains(secret), secret);
     }
 
@@ -377,7 +373,9 @@ private slots:
     void buildsTheBodyOncePerRevision()
     {
         quint64 revision = 1;
-        m_hub->setLiveQueueCacheReader([&] { return LiveQueueCacheView{revision, std::make_shared<const Json>(*m_cache)}; });
+        m_hub->setLiveQueueCacheReader([&] {
+            return LiveQueueCacheView{revision, std::make_shared<const Json>(*m_cache)};
+        });
         const QByteArray first = exchange(m_hub->httpPort(), "GET", "/api/queue/live").body;
         QVERIFY(first.contains("Ahmed S."));
         // The same revision is served as it was built, whatever the value says.
@@ -487,12 +485,11 @@ private slots:
                                        << QByteArray("queue");
         QTest::newRow("query ignored") << QByteArray("GET") << QByteArray("/api/queue/live?x=1") << 200
                                        << QByteArray("queue");
-        QTest::newRow("DELETE") << QByteArray("DELETE") << QByteArray("/api/queue/live") << 200
-                                << QByteArray("queue");
-        QTest::newRow("OPTIONS, live path") << QByteArray("OPTIONS") << QByteArray("/api/queue/live") << 200
-                                            << QByteArray();
-        QTest::newRow("OPTIONS, any path") << QByteArray("OPTIONS") << QByteArray("/some/deep/path") << 200
-                                           << QByteArray();
+        QTest::newRow("DELETE") << QByteArray("DELETE") << QByteArray("/api/queue/live") << 200 << QByteArray("queue");
+        QTest::newRow("OPTIONS, live path")
+            << QByteArray("OPTIONS") << QByteArray("/api/queue/live") << 200 << QByteArray();
+        QTest::newRow("OPTIONS, any path")
+            << QByteArray("OPTIONS") << QByteArray("/some/deep/path") << 200 << QByteArray();
         const QByteArray notFound = R"({"status":"error","message":"Not found"})";
         QTest::newRow("tasks") << QByteArray("GET") << QByteArray("/api/queue/tasks") << 404 << notFound;
         QTest::newRow("root") << QByteArray("GET") << QByteArray("/") << 404 << notFound;
@@ -552,7 +549,7 @@ private slots:
         QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1);
         QTest::newRow("request line only") << QByteArray("GET /api/queue/live HTTP/1.1\r\n");
         QTest::newRow("huge header") << QByteArray("GET /api/queue/live HTTP/1.1\r\nX-Big: ")
-                                            + QByteArray(200 * 1024, 'a') + "\r\n\r\n";
+                + QByteArray(200 * 1024, 'a') + "\r\n\r\n";
         QTest::newRow("slow client") << QByteArray();
     }
 
@@ -567,43 +564,40 @@ private slots:
         QTest::newRow("404, then 200 on one connection")
             << "GET /x HTTP/1.1\r\nHost: hub\r\n\r\n" + get << QList<int>{404, 200} << false;
         QTest::newRow("Connection: close")
-            << QByteArray("GET /api/queue/live HTTP/1.1\r\nConnection: close\r\n\r\n") + get << QList<int>{200}
-            << true;
+            << QByteArray("GET /api/queue/live HTTP/1.1\r\nConnection: close\r\n\r\n") + get << QList<int>{200} << true;
         QTest::newRow("HTTP/1.0") << QByteArray("GET /api/queue/live HTTP/1.0\r\n\r\n") << QList<int>{200} << true;
         QTest::newRow("HTTP/1.0, keep-alive")
-            << QByteArray("GET /api/queue/live HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n") << QList<int>{200}
-            << false;
+            << QByteArray("GET /api/queue/live HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n") << QList<int>{200} << false;
         QTest::newRow("small body: answered, unread, closed")
             << "POST /api/queue/live/ HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello" + get << QList<int>{200} << true;
         QTest::newRow("chunked body: answered, unread, closed")
             << QByteArray("POST /api/queue/live HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
             << QList<int>{200} << true;
         QTest::newRow("body past the limit")
-            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: 16385\r\n\r\n") << QList<int>{413}
-            << true;
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: 16385\r\n\r\n") << QList<int>{413} << true;
         QTest::newRow("length and chunked")
             << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n")
             << QList<int>{400} << true;
-        QTest::newRow("two lengths")
-            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n")
-            << QList<int>{400} << true;
+        QTest::newRow("two lengths") << QByteArray(
+            "POST /api/queue/live HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n")
+                                     << QList<int>{400} << true;
         QTest::newRow("length not a number")
             << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: -5\r\n\r\n") << QList<int>{400} << true;
         QTest::newRow("HTTP/2.0") << QByteArray("GET /api/queue/live HTTP/2.0\r\n\r\n") << QList<int>{400} << true;
         QTest::newRow("no version") << QByteArray("GET /api/queue/live\r\n\r\n") << QList<int>{400} << true;
-        QTest::newRow("folded header")
-            << QByteArray("GET /api/queue/live HTTP/1.1\r\nX-A: 1\r\n  2\r\n\r\n") << QList<int>{400} << true;
+        QTest::newRow("folded header") << QByteArray("GET /api/queue/live HTTP/1.1\r\nX-A: 1\r\n  2\r\n\r\n")
+                                       << QList<int>{400} << true;
         QTest::newRow("blank before the colon")
             << QByteArray("GET /api/queue/live HTTP/1.1\r\nContent-Length : 5\r\n\r\n") << QList<int>{400} << true;
         QByteArray manyLines = "GET /api/queue/live HTTP/1.1\r\n";
         for (int i = 0; i < 65; ++i)
             manyLines += "X-" + QByteArray::number(i) + ": 1\r\n";
         QTest::newRow("65 header lines") << manyLines + "\r\n" << QList<int>{431} << true;
-        QTest::newRow("head past 8 KB")
-            << "GET /api/queue/live HTTP/1.1\r\nX-Big: " + QByteArray(8 * 1024, 'a') + "\r\n\r\n" << QList<int>{431}
-            << true;
-        QTest::newRow("absolute target")
-            << QByteArray("GET http://hub:4040/api/queue/live?x=1 HTTP/1.1\r\n\r\n") << QList<int>{200} << false;
+        QTest::newRow("head past 8 KB") << "GET /api/queue/live HTTP/1.1\r\nX-Big: " + QByteArray(8 * 1024, 'a')
+                + "\r\n\r\n" << QList<int>{431}
+                                        << true;
+        QTest::newRow("absolute target") << QByteArray("GET http://hub:4040/api/queue/live?x=1 HTTP/1.1\r\n\r\n")
+                                         << QList<int>{200} << false;
         QTest::newRow("percent-encoded path")
             << QByteArray("GET /api/queue/%6Cive HTTP/1.1\r\n\r\n") << QList<int>{200} << false;
         QTest::newRow("a blank line before, bare line feeds")
@@ -937,8 +931,8 @@ private slots:
         QTest::newRow("dripping a byte every 200 ms")
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{") << QByteArray(" ") << 200
             << int(hubReadWholeLimit.count() * 95 / 100);
-        QTest::newRow("announcing 256 MB") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 268435456\r\n\r\n")
-                                           << megabyte << 0 << 0;
+        QTest::newRow("announcing 256 MB")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 268435456\r\n\r\n") << megabyte << 0 << 0;
         QTest::newRow("sending without a length")
             << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{") << megabyte << 0 << 0;
     }

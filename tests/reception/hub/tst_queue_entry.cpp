@@ -26,7 +26,7 @@ QVariant fieldOf(const LiveQueueEntry &entry, const QString &path)
     return LiveQueueEntry::staticMetaObject.property(index).readOnGadget(&entry);
 }
 
-} // namespace
+}  // namespace
 
 class TestQueueEntry : public QObject
 {
@@ -42,54 +42,52 @@ private slots:
                                          << "patientCard.patientId" << QVariant("42");
         QTest::newRow("bare patient id, name") << QByteArray(R"({"patient": 42, "patient_name": "Sara Ali"})")
                                                << "patientCard.fullName" << QVariant("Sara Ali");
-        QTest::newRow("flat: patient_id before patient") << QByteArray(R"({"patient_id": "P-9", "patient": 42})")
-                                                         << "patientCard.patientId" << QVariant("P-9");
+        QTest::newRow("flat: patient_id before patient")
+            << QByteArray(R"({"patient_id": "P-9", "patient": 42})") << "patientCard.patientId" << QVariant("P-9");
         QTest::newRow("flat: patient_name before full_name")
             << QByteArray(R"({"full_name": "B", "patient_name": "A"})") << "patientCard.fullName" << QVariant("A");
-        QTest::newRow("flat: null name falls back") << QByteArray(R"({"patient_name": null, "full_name": "B"})")
-                                                    << "patientCard.fullName" << QVariant("B");
+        QTest::newRow("flat: null name falls back")
+            << QByteArray(R"({"patient_name": null, "full_name": "B"})") << "patientCard.fullName" << QVariant("B");
         QTest::newRow("flat: patient_phone before phone")
             << QByteArray(R"({"phone": "2", "patient_phone": "1"})") << "patientCard.phone" << QVariant("1");
-        QTest::newRow("flat: no special notes") << QByteArray(R"({"special_notes": "x"})")
-                                                << "patientCard.specialNotes" << QVariant("");
-        QTest::newRow("flat: no national id") << QByteArray(R"({"national_id": "123"})")
-                                              << "patientCard.nationalId" << QVariant();
-        QTest::newRow("patient null reads the row") << QByteArray(R"({"patient": null, "patient_name": "A"})")
-                                                    << "patientCard.fullName" << QVariant("A");
+        QTest::newRow("flat: no special notes")
+            << QByteArray(R"({"special_notes": "x"})") << "patientCard.specialNotes" << QVariant("");
+        QTest::newRow("flat: no national id")
+            << QByteArray(R"({"national_id": "123"})") << "patientCard.nationalId" << QVariant();
+        QTest::newRow("patient null reads the row")
+            << QByteArray(R"({"patient": null, "patient_name": "A"})") << "patientCard.fullName" << QVariant("A");
         QTest::newRow("name default") << QByteArray("{}") << "patientCard.fullName" << QVariant("مريض");
         QTest::newRow("gender default") << QByteArray("{}") << "patientCard.gender" << QVariant("M");
-        QTest::newRow("number as text") << QByteArray(R"({"patient": {"full_name": 12}})")
-                                        << "patientCard.fullName" << QVariant("12");
+        QTest::newRow("number as text") << QByteArray(R"({"patient": {"full_name": 12}})") << "patientCard.fullName"
+                                        << QVariant("12");
         QTest::newRow("boolean as text") << QByteArray(R"({"gender": true})") << "patientCard.gender"
                                          << QVariant("true");
 
         QTest::newRow("no queue number") << QByteArray("{}") << "queueNumber" << QVariant(0);
         QTest::newRow("queue number 7.0") << QByteArray(R"({"queue_number": 7.0})") << "queueNumber" << QVariant(0);
-        QTest::newRow("queue number \"7\"") << QByteArray(R"({"queue_number": "7"})") << "queueNumber"
-                                            << QVariant(7);
-        QTest::newRow("queue number with blanks, hex") << QByteArray(R"({"queue_number": " 0x1F "})")
-                                                       << "queueNumber" << QVariant(31);
-        QTest::newRow("queue number signed") << QByteArray(R"({"queue_number": "-3"})") << "queueNumber"
-                                             << QVariant(-3);
-        QTest::newRow("queue number empty") << QByteArray(R"({"queue_number": ""})") << "queueNumber"
-                                            << QVariant(0);
-        QTest::newRow("queue number 12abc") << QByteArray(R"({"queue_number": "12abc"})") << "queueNumber"
-                                            << QVariant(0);
-        QTest::newRow("queue number Arabic digits") << QByteArray(R"({"queue_number": "٧"})") << "queueNumber"
-                                                    << QVariant(0);
+        QTest::newRow("queue number \"7\"") << QByteArray(R"({"queue_number": "7"})") << "queueNumber" << QVariant(7);
+        QTest::newRow("queue number with blanks, hex")
+            << QByteArray(R"({"queue_number": " 0x1F "})") << "queueNumber" << QVariant(31);
+        QTest::newRow("queue number signed")
+            << QByteArray(R"({"queue_number": "-3"})") << "queueNumber" << QVariant(-3);
+        QTest::newRow("queue number empty") << QByteArray(R"({"queue_number": ""})") << "queueNumber" << QVariant(0);
+        QTest::newRow("queue number 12abc")
+            << QByteArray(R"({"queue_number": "12abc"})") << "queueNumber" << QVariant(0);
+        QTest::newRow("queue number Arabic digits")
+            << QByteArray(R"({"queue_number": "٧"})") << "queueNumber" << QVariant(0);
         QTest::newRow("no appointment id") << QByteArray("{}") << "appointmentId" << QVariant(0);
-        QTest::newRow("appointment id from id") << QByteArray(R"({"appointment_id": null, "id": 9})")
-                                                << "appointmentId" << QVariant(9);
+        QTest::newRow("appointment id from id")
+            << QByteArray(R"({"appointment_id": null, "id": 9})") << "appointmentId" << QVariant(9);
         QTest::newRow("unreadable appointment id, no fallback")
             << QByteArray(R"({"appointment_id": "abc", "id": 9})") << "appointmentId" << QVariant(0);
-        QTest::newRow("appointment id beyond int") << QByteArray(R"({"appointment_id": 9999999999})")
-                                                   << "appointmentId" << QVariant(0);
+        QTest::newRow("appointment id beyond int")
+            << QByteArray(R"({"appointment_id": 9999999999})") << "appointmentId" << QVariant(0);
 
         QTest::newRow("doctor default") << QByteArray("{}") << "doctorName" << QVariant("طبيب الأسنان");
-        QTest::newRow("doctor from dentist_name") << QByteArray(R"({"doctor_name": null, "dentist_name": "D"})")
-                                                  << "doctorName" << QVariant("D");
-        QTest::newRow("empty doctor name kept") << QByteArray(R"({"doctor_name": "", "dentist_name": "D"})")
-                                                << "doctorName" << QVariant("");
+        QTest::newRow("doctor from dentist_name")
+            << QByteArray(R"({"doctor_name": null, "dentist_name": "D"})") << "doctorName" << QVariant("D");
+        QTest::newRow("empty doctor name kept")
+            << QByteArray(R"({"doctor_name": "", "dentist_name": "D"})") << "doctorName" << QVariant("");
         QTest::newRow("time default") << QByteArray("{}") << "timeSlot" << QVariant("--:--");
         QTest::newRow("time from time") << QByteArray(R"({"time": "10:30"})") << "timeSlot" << QVariant("10:30");
         QTest::newRow("status default") << QByteArray("{}") << "queueStatus" << QVariant("scheduled");
@@ -97,10 +95,10 @@ private slots:
         QTest::newRow("vip true") << QByteArray(R"({"is_vip": true})") << "isVip" << QVariant(true);
         QTest::newRow("vip text alone") << QByteArray(R"({"is_vip": "true"})") << "isVip" << QVariant(false);
         QTest::newRow("vip one") << QByteArray(R"({"is_vip": 1})") << "isVip" << QVariant(false);
-        QTest::newRow("vip text, queue flag true") << QByteArray(R"({"is_vip": "true", "is_vip_queue": true})")
-                                                   << "isVip" << QVariant(true);
-        QTest::newRow("vip false, queue flag true") << QByteArray(R"({"is_vip": false, "is_vip_queue": true})")
-                                                    << "isVip" << QVariant(true);
+        QTest::newRow("vip text, queue flag true")
+            << QByteArray(R"({"is_vip": "true", "is_vip_queue": true})") << "isVip" << QVariant(true);
+        QTest::newRow("vip false, queue flag true")
+            << QByteArray(R"({"is_vip": false, "is_vip_queue": true})") << "isVip" << QVariant(true);
     }
 
     void readsOneField()
@@ -169,9 +167,8 @@ private slots:
         QTest::newRow("backend, no total: both lists") << noTotal << int(LiveQueueSource::backend) << QByteArray("3");
         QTest::newRow("hub, no total: 0") << noTotal << int(LiveQueueSource::hub) << QByteArray("0");
         QTest::newRow("cache, no total: 0") << noTotal << int(LiveQueueSource::cache) << QByteArray("0");
-        QTest::newRow("backend, null total: both lists")
-            << QByteArray(R"({"current": [{"id": 1}], "total": null})") << int(LiveQueueSource::backend)
-            << QByteArray("1");
+        QTest::newRow("backend, null total: both lists") << QByteArray(R"({"current": [{"id": 1}], "total": null})")
+                                                         << int(LiveQueueSource::backend) << QByteArray("1");
         QTest::newRow("total as sent") << QByteArray(R"({"total": "12"})") << int(LiveQueueSource::backend)
                                        << QByteArray(R"("12")");
     }
@@ -222,8 +219,8 @@ private slots:
         QTest::newRow("status last, lists swapped")
             << QByteArray(R"({"message": "ok", "data": {"total": null, "waiting": )" + rows
                           + R"(, "current": [{"id": 2}]}, "status": "success"})");
-        QTest::newRow("total a text")
-            << QByteArray(R"({"data": {"current": [], "total": " 12 "}, "status": "success"})");
+        QTest::newRow("total a text") << QByteArray(
+            R"({"data": {"current": [], "total": " 12 "}, "status": "success"})");
         QTest::newRow("total a real, lists absent") << QByteArray(R"({"status": "success", "data": {"total": 3.0}})");
         QTest::newRow("total a list, lists not lists")
             << QByteArray(R"({"status": "success", "data": {"current": {"id": 1}, "waiting": "x", "total": [1]}})");
@@ -255,8 +252,8 @@ private slots:
         QTest::addColumn<int>("outcome");  // 0: no rows, 1: rows, 2: refused
         QTest::newRow("status error") << QByteArray(R"({"status": "error", "data": {"current": [{"id": 1}]}})") << 0;
         QTest::newRow("no status") << QByteArray(R"({"data": {"current": [{"id": 1}]}})") << 0;
-        QTest::newRow("status null after success") << QByteArray(R"({"status": "success", "data": {}, "status": null})")
-                                                   << 0;
+        QTest::newRow("status null after success")
+            << QByteArray(R"({"status": "success", "data": {}, "status": null})") << 0;
         QTest::newRow("body a list") << QByteArray(R"([{"status": "success"}])") << 0;
         QTest::newRow("body a text") << QByteArray(R"("success")") << 0;
         QTest::newRow("empty data") << QByteArray(R"({"status": "success", "data": {}})") << 1;
@@ -295,20 +292,23 @@ private slots:
         QTest::addColumn<QByteArray>("total");
         const QByteArray rows = R"("current": [{"queue_number": %1, "doctor_name": %2}, {"queue_number": 3}])";
         auto reply = [&](const QByteArray &number, const QByteArray &doctor, const QByteArray &rest = {}) {
-            return QByteArray(R"({"status": "success", "data": {)") + QByteArray(rows).replace("%1", number).replace("%2", doctor)
-                   + rest + "}}";
+            return QByteArray(R"({"status": "success", "data": {)")
+                + QByteArray(rows).replace("%1", number).replace("%2", doctor) + rest + "}}";
         };
-        QTest::newRow("a number beyond a double") << reply("1e400", R"("د. سالم")") << 0 << "د. سالم" << QByteArray("2");
-        QTest::newRow("an integer of 400 digits") << reply(QByteArray(400, '7'), R"("د. سالم")") << 0 << "د. سالم"
-                                                  << QByteArray("2");
-        QTest::newRow("a total of 5,000 digits")
-            << reply("4", R"("د. سالم")", R"(, "total": )" + QByteArray(5000, '9')) << 4 << "د. سالم" << QByteArray("2");
-        QTest::newRow("a real total is kept") << reply("4", R"("د. سالم")", R"(, "total": 2.5)") << 4 << "د. سالم"
-                                              << QByteArray("2.5");
+        QTest::newRow("a number beyond a double")
+            << reply("1e400", R"("د. سالم")") << 0 << "د. سالم" << QByteArray("2");
+        QTest::newRow("an integer of 400 digits")
+            << reply(QByteArray(400, '7'), R"("د. سالم")") << 0 << "د. سالم" << QByteArray("2");
+        QTest::newRow("a total of 5,000 digits") << reply("4", R"("د. سالم")", R"(, "total": )" + QByteArray(5000, '9'))
+                                                 << 4 << "د. سالم" << QByteArray("2");
+        QTest::newRow("a real total is kept")
+            << reply("4", R"("د. سالم")", R"(, "total": 2.5)") << 4 << "د. سالم" << QByteArray("2.5");
         QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + reply("4", R"("د. سالم")") << 4 << "د. سالم"
                                          << QByteArray("2");
-        QTest::newRow("invalid UTF-8 in a name")
-            << reply("4", "\"\xC3\x28" "d\xFF\"") << 4 << QStringLiteral("\uFFFD(d\uFFFD") << QByteArray("2");
+        QTest::newRow("invalid UTF-8 in a name") << reply("4",
+                                                          "\"\xC3\x28"
+                                                          "d\xFF\"")
+                                                 << 4 << QStringLiteral("\uFFFD(d\uFFFD") << QByteArray("2");
     }
 
     void textReaderReadsEachFieldOnItsOwn()
@@ -344,7 +344,7 @@ private slots:
         // The reply, `data`, `current` and the row are four levels.
         const int inRow = depth - 4;
         const QByteArray reply = R"({"status": "success", "data": {"current": [{"queue_number": 1, "doctor_name": )"
-                                 + QByteArray(inRow, '[') + QByteArray(inRow, ']') + "}]}}";
+            + QByteArray(inRow, '[') + QByteArray(inRow, ']') + "}]}}";
         if (!read) {
             QVERIFY_THROWS_EXCEPTION(std::invalid_argument, readLiveQueueReply(reply));
             return;

@@ -33,8 +33,10 @@ QByteArray busyDayCache()
     Json current = Json::array();
     Json waiting = Json::array();
     for (int i = 0; i < 40; ++i) {
-        Json row = {{"appointment_id", 1000 + i}, {"queue_number", i + 1},
-                    {"status", i < 8 ? "with_doctor" : "waiting"}, {"doctor_name", "د. هدى الشامي"},
+        Json row = {{"appointment_id", 1000 + i},
+                    {"queue_number", i + 1},
+                    {"status", i < 8 ? "with_doctor" : "waiting"},
+                    {"doctor_name", "د. هدى الشامي"},
                     {"time_slot", "10:30"},
                     {"patient", {{"id", 5000 + i}, {"full_name", "أحمد علي صالح"}, {"phone", "+967711000111"}}}};
         (i < 8 ? current : waiting).push_back(std::move(row));
@@ -106,8 +108,7 @@ private:
     QProcess m_process;
 };
 
-struct Timed
-{
+struct Timed {
     int status = 0;
     qint64 ms = 0;
 };
@@ -146,20 +147,19 @@ std::vector<std::unique_ptr<QTcpSocket>> openConnections(quint16 port, int count
 
 int countConnected(const std::vector<std::unique_ptr<QTcpSocket>> &sockets)
 {
-    return int(std::count_if(sockets.begin(), sockets.end(), [](const auto &socket) {
-        return socket->state() == QAbstractSocket::ConnectedState;
-    }));
+    return int(std::count_if(sockets.begin(), sockets.end(),
+                             [](const auto &socket) { return socket->state() == QAbstractSocket::ConnectedState; }));
 }
 
 bool noneConnecting(const std::vector<std::unique_ptr<QTcpSocket>> &sockets)
 {
     return std::none_of(sockets.begin(), sockets.end(), [](const auto &socket) {
         return socket->state() == QAbstractSocket::ConnectingState
-               || socket->state() == QAbstractSocket::HostLookupState;
+            || socket->state() == QAbstractSocket::HostLookupState;
     });
 }
 
-} // namespace
+}  // namespace
 
 class TestQueueHubHostile : public QObject
 {
@@ -196,8 +196,9 @@ class TestQueueHubHostile : public QObject
 #endif
         const qint64 peakKb = m_hub->peakResidentKb();
         const qint64 endKb = m_hub->residentKb();
-        QVERIFY2(peakKb - m_startKb < memoryMarginKb && endKb - m_startKb < memoryMarginKb,
-                 qPrintable(QStringLiteral("start %1 kB, peak %2 kB, end %3 kB").arg(m_startKb).arg(peakKb).arg(endKb)));
+        QVERIFY2(
+            peakKb - m_startKb < memoryMarginKb && endKb - m_startKb < memoryMarginKb,
+            qPrintable(QStringLiteral("start %1 kB, peak %2 kB, end %3 kB").arg(m_startKb).arg(peakKb).arg(endKb)));
     }
 
 private slots:
@@ -217,7 +218,10 @@ private slots:
         QVERIFY(setrlimit(RLIMIT_NOFILE, &files) == 0);
     }
 
-    void cleanup() { m_hub.reset(); }
+    void cleanup()
+    {
+        m_hub.reset();
+    }
 
     void refusesLargeBodiesUnread_data()
     {
@@ -229,7 +233,8 @@ private slots:
             << QByteArray(64 * 1024, 'x') << QByteArray("HTTP/1.1 413");
         QTest::newRow("chunked without end")
             << QByteArray("POST /api/queue/live/ HTTP/1.1\r\nHost: hub\r\nTransfer-Encoding: chunked\r\n\r\n")
-            << "10000\r\n" + QByteArray(64 * 1024, 'x') + "\r\n" << QByteArray("HTTP/1.1 200");
+            << "10000\r\n" + QByteArray(64 * 1024, 'x') + "\r\n"
+            << QByteArray("HTTP/1.1 200");
     }
 
     void refusesLargeBodiesUnread()
@@ -271,7 +276,10 @@ private slots:
     // busy machine): the hub stops reading at its budget but does not end the
     // connection with a reset, which makes the peer's next send fail and its
     // socket give up the reply unread.
-    void keepsTheReplyForAPeerThatReadsLate_data() { refusesLargeBodiesUnread_data(); }
+    void keepsTheReplyForAPeerThatReadsLate_data()
+    {
+        refusesLargeBodiesUnread_data();
+    }
 
     void keepsTheReplyForAPeerThatReadsLate()
     {

@@ -21,7 +21,7 @@ Json deskLine(const QByteArray &output, const QByteArray &label)
     return Json();
 }
 
-} // namespace
+}  // namespace
 
 class TestQueueHubNetns : public QObject
 {
@@ -50,8 +50,8 @@ private slots:
         cache.close();
 
         QProcess lan;
-        lan.start(unshare, {"-n", "--", "sh", QUEUE_HUB_NETNS_SCRIPT, "desk", QUEUE_HUB_PEER, cache.fileName(),
-                            work.path()});
+        lan.start(unshare,
+                  {"-n", "--", "sh", QUEUE_HUB_NETNS_SCRIPT, "desk", QUEUE_HUB_PEER, cache.fileName(), work.path()});
         QVERIFY(lan.waitForFinished(90000));
         const QByteArray output = lan.readAllStandardOutput();
         const QByteArray errors = lan.readAllStandardError();

@@ -19,12 +19,12 @@ QStringList labels(const std::vector<QuickAction> &actions, bool offeredOnly = f
     return out;
 }
 
-const QStringList cockpitList{"Quick Add Patient",   "Add New Dentist",           "Intake Stock Batch",
-                              "AI X-Ray Vision Scan", "Advance Deposit",           "Scan Implant UDI",
+const QStringList cockpitList{"Quick Add Patient",          "Add New Dentist",     "Intake Stock Batch",
+                              "AI X-Ray Vision Scan",       "Advance Deposit",     "Scan Implant UDI",
                               "Send Post-Op WhatsApp Card", "Root Canal Workflow", "Composite Restoration",
                               "Voice Assistant Scribe"};
-const QStringList receptionList{"Quick Add Patient", "Hire Receptionist", "Pre-Encounter Booking POS",
-                                "Advance Deposit",   "Quick Ad-Hoc Charge", "Issue Sick Leave",
+const QStringList receptionList{"Quick Add Patient",     "Hire Receptionist",   "Pre-Encounter Booking POS",
+                                "Advance Deposit",       "Quick Ad-Hoc Charge", "Issue Sick Leave",
                                 "Smart Health Passport", "Code Blue Emergency"};
 const QStringList wmsList{"Intake Stock Batch", "Material Scrap Write-Off", "Quick Add Patient", "Add New Dentist",
                           "Seed Turnkey Supplies Pack"};
@@ -34,10 +34,10 @@ const QStringList plansList{"Quick Add Patient", "Advance Deposit", "Create Phas
 const QStringList labList{"Quick Add Patient", "Quick Add Dental Lab", "AI X-Ray Vision Scan", "Add New Dentist"};
 const QStringList suiteList{"AI X-Ray Vision Scan", "Implant ISQ & 10y Warranty", "Tooth Prognosis Scoring",
                             "Voice Assistant Scribe"};
-const QStringList defaultList{"Quick Add Patient",     "Add New Dentist",        "Intake Stock Batch",
-                              "Hire Receptionist",     "AI X-Ray Vision Scan",   "Advance Deposit",
+const QStringList defaultList{"Quick Add Patient",     "Add New Dentist",           "Intake Stock Batch",
+                              "Hire Receptionist",     "AI X-Ray Vision Scan",      "Advance Deposit",
                               "Issue Sick Leave",      "Pre-Encounter Booking POS", "Voice Assistant Scribe",
-                              "Smart Health Passport", "Code Blue Emergency",    "Emergency Hotline (195)"};
+                              "Smart Health Passport", "Code Blue Emergency",       "Emergency Hotline (195)"};
 
 }  // namespace
 
@@ -81,8 +81,9 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("cockpit without its record")
-            << "/cockpit" << QStringList{"Quick Add Patient", "Add New Dentist", "Intake Stock Batch",
-                                         "Advance Deposit", "Voice Assistant Scribe"};
+            << "/cockpit"
+            << QStringList{"Quick Add Patient", "Add New Dentist", "Intake Stock Batch", "Advance Deposit",
+                           "Voice Assistant Scribe"};
         QTest::newRow("cockpit with its record and patient")
             << "/cockpit?record_pk=5&patient_pk=4&name=%D8%B3%D8%A7%D8%B1%D8%A9" << cockpitList;
         QStringList withoutCard = cockpitList;
@@ -90,27 +91,27 @@ private slots:
         QTest::newRow("cockpit with its record only") << "/cockpit?record_pk=5" << withoutCard;
         QTest::newRow("cockpit without the patient's name") << "/cockpit?record_pk=5&patient_pk=4" << withoutCard;
         QTest::newRow("cockpit with a record that is no id")
-            << "/cockpit?record_pk=abc" << QStringList{"Quick Add Patient", "Add New Dentist", "Intake Stock Batch",
-                                                       "Advance Deposit", "Voice Assistant Scribe"};
-        QTest::newRow("reception")
-            << "/reception/queue" << QStringList{"Quick Add Patient", "Hire Receptionist", "Advance Deposit",
-                                                 "Quick Ad-Hoc Charge", "Smart Health Passport",
-                                                 "Code Blue Emergency"};
-        QTest::newRow("stores") << "/wms" << QStringList{"Intake Stock Batch", "Quick Add Patient", "Add New Dentist",
-                                                         "Seed Turnkey Supplies Pack"};
+            << "/cockpit?record_pk=abc"
+            << QStringList{"Quick Add Patient", "Add New Dentist", "Intake Stock Batch", "Advance Deposit",
+                           "Voice Assistant Scribe"};
+        QTest::newRow("reception") << "/reception/queue" << QStringList{"Quick Add Patient",     "Hire Receptionist",
+                                                                        "Advance Deposit",       "Quick Ad-Hoc Charge",
+                                                                        "Smart Health Passport", "Code Blue Emergency"};
+        QTest::newRow("stores") << "/wms"
+                                << QStringList{"Intake Stock Batch", "Quick Add Patient", "Add New Dentist",
+                                               "Seed Turnkey Supplies Pack"};
         QTest::newRow("advanced suite with its record")
-            << "/advanced-suite?record_pk=3" << QStringList{"AI X-Ray Vision Scan", "Tooth Prognosis Scoring",
-                                                            "Voice Assistant Scribe"};
+            << "/advanced-suite?record_pk=3"
+            << QStringList{"AI X-Ray Vision Scan", "Tooth Prognosis Scoring", "Voice Assistant Scribe"};
         QTest::newRow("advanced suite without it") << "/advanced-suite" << QStringList{"Voice Assistant Scribe"};
-        QTest::newRow("home")
-            << "/home" << QStringList{"Quick Add Patient", "Add New Dentist", "Intake Stock Batch", "Hire Receptionist",
-                                      "Advance Deposit", "Voice Assistant Scribe", "Smart Health Passport",
-                                      "Code Blue Emergency", "Emergency Hotline (195)"};
+        QTest::newRow("home") << "/home"
+                              << QStringList{"Quick Add Patient",     "Add New Dentist",     "Intake Stock Batch",
+                                             "Hire Receptionist",     "Advance Deposit",     "Voice Assistant Scribe",
+                                             "Smart Health Passport", "Code Blue Emergency", "Emergency Hotline (195)"};
         QTest::newRow("a path ending in a number gives no record")
-            << "/payment/12" << QStringList{"Quick Add Patient", "Add New Dentist", "Intake Stock Batch",
-                                            "Hire Receptionist", "Advance Deposit", "Voice Assistant Scribe",
-                                            "Smart Health Passport", "Code Blue Emergency",
-                                            "Emergency Hotline (195)"};
+            << "/payment/12" << QStringList{"Quick Add Patient",     "Add New Dentist",     "Intake Stock Batch",
+                                            "Hire Receptionist",     "Advance Deposit",     "Voice Assistant Scribe",
+                                            "Smart Health Passport", "Code Blue Emergency", "Emergency Hotline (195)"};
     }
     void offeredWithoutARecord()
     {

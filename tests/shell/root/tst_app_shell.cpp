@@ -9,15 +9,15 @@
 
 #include "account/auth/auth_notifier.h"
 #include "net/api_client.h"
+#include "net/client_links.h"
 #include "net/session_store.h"
 #include "session_environment.h"
-#include "shell/router/app_router.h"
 #include "shell/navigation/nav_destinations.h"
 #include "shell/navigation/shell_actions.h"
-#include "ui/emergency_call.h"
-#include "net/client_links.h"
+#include "shell/router/app_router.h"
 #include "shell/startup/splash_sequence.h"
 #include "task_outcome.h"
+#include "ui/emergency_call.h"
 
 namespace {
 std::optional<QString> roleFrom(const QVariant &role)
@@ -33,8 +33,8 @@ QStringList idsOf(const QList<NavDestination> &entries)
     return ids;
 }
 
-const QStringList dentistIds{"home", "reception_queue", "cockpit", "advanced_suite", "plans", "lab_orders",
-                             "wms", "commissions", "directory", "profile"};
+const QStringList dentistIds{"home", "reception_queue", "cockpit",   "advanced_suite", "plans", "lab_orders",
+                             "wms",  "commissions",     "directory", "profile"};
 
 AuthState signedIn(std::optional<QString> role)
 {
@@ -87,16 +87,17 @@ private slots:
     {
         QTest::addColumn<QVariant>("role");
         QTest::addColumn<QStringList>("ids");
-        const QStringList adminIds{"home", "reception_queue", "reception_pos", "cockpit", "advanced_suite", "plans",
-                                   "lab_orders", "wms", "commissions", "directory", "catalogs", "profile"};
+        const QStringList adminIds{"home",           "reception_queue", "reception_pos", "cockpit",
+                                   "advanced_suite", "plans",           "lab_orders",    "wms",
+                                   "commissions",    "directory",       "catalogs",      "profile"};
         const QStringList receptionIds{"home", "reception_queue", "reception_pos", "directory", "catalogs", "profile"};
         const QStringList labIds{"lab_orders", "profile"};
         QTest::newRow("no user reads as DENTIST") << QVariant() << dentistIds;
         QTest::newRow("DENTIST") << QVariant("DENTIST") << dentistIds;
         QTest::newRow("SURGEON") << QVariant("SURGEON") << dentistIds;
         QTest::newRow("DOCTOR") << QVariant("DOCTOR")
-                                << QStringList{"home", "cockpit", "advanced_suite", "plans", "lab_orders", "wms",
-                                               "commissions", "directory", "profile"};
+                                << QStringList{"home", "cockpit",     "advanced_suite", "plans",  "lab_orders",
+                                               "wms",  "commissions", "directory",      "profile"};
         QTest::newRow("HOSPITAL_ADMIN") << QVariant("HOSPITAL_ADMIN") << adminIds;
         QTest::newRow("RECEPTIONIST") << QVariant("RECEPTIONIST") << receptionIds;
         QTest::newRow("lower case") << QVariant("receptionist") << receptionIds;
@@ -134,17 +135,28 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("location");
         QTest::addColumn<int>("index");
-        QTest::newRow("cockpit with its query") << "DENTIST" << "/cockpit?record_pk=3&patient_pk=9&name=x" << 2;
-        QTest::newRow("home with a query") << "DENTIST" << "/home?tab=2" << 0;
-        QTest::newRow("no entry: /book") << "DENTIST" << "/book" << 0;
-        QTest::newRow("no entry: /doctor/5") << "DENTIST" << "/doctor/5" << 0;
-        QTest::newRow("no entry: /dependent-dossier/3") << "PATIENT" << "/dependent-dossier/3" << 0;
-        QTest::newRow("prefix of a deeper path") << "RECEPTIONIST" << "/reception/pos/today" << 2;
-        QTest::newRow("/home is no prefix") << "DENTIST" << "/homework" << 0;
-        QTest::newRow("entry of another role") << "PATIENT" << "/wms" << 0;
-        QTest::newRow("patient's dossier") << "PATIENT" << "/dossier" << 2;
-        QTest::newRow("admin on catalogs, the eleventh") << "HOSPITAL_ADMIN" << "/catalogs" << 10;
-        QTest::newRow("profile, last for a doctor") << "DOCTOR" << "/profile" << 8;
+        QTest::newRow("cockpit with its query") << "DENTIST"
+                                                << "/cockpit?record_pk=3&patient_pk=9&name=x" << 2;
+        QTest::newRow("home with a query") << "DENTIST"
+                                           << "/home?tab=2" << 0;
+        QTest::newRow("no entry: /book") << "DENTIST"
+                                         << "/book" << 0;
+        QTest::newRow("no entry: /doctor/5") << "DENTIST"
+                                             << "/doctor/5" << 0;
+        QTest::newRow("no entry: /dependent-dossier/3") << "PATIENT"
+                                                        << "/dependent-dossier/3" << 0;
+        QTest::newRow("prefix of a deeper path") << "RECEPTIONIST"
+                                                 << "/reception/pos/today" << 2;
+        QTest::newRow("/home is no prefix") << "DENTIST"
+                                            << "/homework" << 0;
+        QTest::newRow("entry of another role") << "PATIENT"
+                                               << "/wms" << 0;
+        QTest::newRow("patient's dossier") << "PATIENT"
+                                           << "/dossier" << 2;
+        QTest::newRow("admin on catalogs, the eleventh") << "HOSPITAL_ADMIN"
+                                                         << "/catalogs" << 10;
+        QTest::newRow("profile, last for a doctor") << "DOCTOR"
+                                                    << "/profile" << 8;
     }
 
     void selectedEntryByLocation()
@@ -170,10 +182,10 @@ private slots:
                                                              << QVariant("http://127.0.0.1:8000/media/p/a.png");
         QTest::newRow("leading slash") << QVariant("/media/a.png") << "http://127.0.0.1:8000/"
                                        << QVariant("http://127.0.0.1:8000/media/a.png");
-        QTest::newRow("two leading slashes stay on the backend") << QVariant("//other.host/a.png") << "http://b/"
-                                                                  << QVariant("http://b/other.host/a.png");
-        QTest::newRow("path percent-encoded") << QVariant("media/a b.png?x#y") << "http://b/"
-                                              << QVariant("http://b/media/a%20b.png%3Fx%23y");
+        QTest::newRow("two leading slashes stay on the backend")
+            << QVariant("//other.host/a.png") << "http://b/" << QVariant("http://b/other.host/a.png");
+        QTest::newRow("path percent-encoded")
+            << QVariant("media/a b.png?x#y") << "http://b/" << QVariant("http://b/media/a%20b.png%3Fx%23y");
         QTest::newRow("dot segment loads nothing") << QVariant("media/../admin.png") << "http://b/" << QVariant();
     }
 
@@ -222,8 +234,8 @@ private slots:
         QTest::addColumn<bool>("dentist");
         QTest::newRow("signed out") << false << QVariant() << "/login" << true << true;
         QTest::newRow("signed out with a user left") << false << QVariant("PATIENT") << "/login" << false << false;
-        QTest::newRow("padded lower-case receptionist") << true << QVariant(" receptionist ") << "/reception/queue"
-                                                        << true << false;
+        QTest::newRow("padded lower-case receptionist")
+            << true << QVariant(" receptionist ") << "/reception/queue" << true << false;
         QTest::newRow("CASHIER") << true << QVariant("CASHIER") << "/reception/queue" << true << false;
         QTest::newRow("LABORATORY") << true << QVariant("LABORATORY") << "/lab-orders" << false << false;
         QTest::newRow("DENTAL_LAB") << true << QVariant("dental_lab") << "/lab-orders" << false << false;
@@ -256,8 +268,9 @@ private slots:
         QCOMPARE(sequence.progress(), 0.0);
         QCOMPARE(sequence.statusText(), QStringLiteral("جاري تهيئة بيئة العمل السريرية..."));
         QList<QPair<double, QString>> steps;
-        connect(&sequence, &SplashSequence::stepped, this,
-                [&] { steps.append({sequence.progress(), sequence.statusText()}); });
+        connect(&sequence, &SplashSequence::stepped, this, [&] {
+            steps.append({sequence.progress(), sequence.statusText()});
+        });
 
         sequence.start();
         QTRY_COMPARE(run.events.size(), 6);
@@ -272,9 +285,9 @@ private slots:
 
     void splashStopsWhenNoLongerShown_data()
     {
-        QTest::addColumn<int>("closeAtWait");   // the wait during which the splash goes
-        QTest::addColumn<bool>("destroyed");    // destroyed, or only hidden
-        QTest::addColumn<int>("steps");         // progress updates seen before
+        QTest::addColumn<int>("closeAtWait");  // the wait during which the splash goes
+        QTest::addColumn<bool>("destroyed");   // destroyed, or only hidden
+        QTest::addColumn<int>("steps");        // progress updates seen before
         QTest::addColumn<QStringList>("events");
         QTest::newRow("destroyed during the first wait") << 1 << true << 0 << QStringList{"wait"};
         QTest::newRow("hidden during the second wait") << 2 << false << 1 << QStringList{"wait", "wait"};
@@ -328,8 +341,9 @@ private slots:
         AppScope::instance().install(
             std::make_shared<ApiClient>(ApiClientConfig{env.backend->baseUrl().toString(), std::nullopt, {}}));
         env.backend->on("GET", "/api/profile/",
-                        ScriptedReply::json(200, R"({"status":"success","data":{"id":4,"full_name":"Nada",)"
-                                                 R"("role":"receptionist"}})"));
+                        ScriptedReply::json(200,
+                                            R"({"status":"success","data":{"id":4,"full_name":"Nada",)"
+                                            R"("role":"receptionist"}})"));
         if (stored)
             QVERIFY(settle(saveSession("access-1", "Nada", "refresh-1", "RECEPTIONIST", "4")));
         appRouter().go(QStringLiteral("/splash"));

@@ -2,9 +2,9 @@
 // and how go, push and pop change the stack of pages.
 #include <QtTest>
 
+#include "core/app_scope.h"
 #include "reception/booking/booking_ticket.h"
 #include "shell/router/app_router.h"
-#include "core/app_scope.h"
 
 namespace {
 
@@ -87,18 +87,18 @@ void TestAppRouter::resolves_data()
     row("home with a query keeps the path", "/home?tab=2", "home", "DentistHomeScreen", true, "/home");
     row("queue on tab 0", "/reception/queue", "reception_queue", "FrontDeskScreen", true, "/reception/queue",
         {{"initialTab", 0}});
-    row("pos on tab 2 inside the shell", "/reception/pos", "reception_pos", "FrontDeskScreen", true,
-        "/reception/pos", {{"initialTab", 2}});
+    row("pos on tab 2 inside the shell", "/reception/pos", "reception_pos", "FrontDeskScreen", true, "/reception/pos",
+        {{"initialTab", 2}});
     row("cockpit defaults", "/cockpit", "cockpit", "ClinicalCockpitScreen", true, "/cockpit",
         cockpit(1, 1, clinicalPatient));
-    row("cockpit record not a number", "/cockpit?record_pk=abc&patient_pk=5", "cockpit", "ClinicalCockpitScreen",
-        true, "/cockpit", cockpit(1, 5, clinicalPatient));
+    row("cockpit record not a number", "/cockpit?record_pk=abc&patient_pk=5", "cockpit", "ClinicalCockpitScreen", true,
+        "/cockpit", cockpit(1, 5, clinicalPatient));
     row("cockpit hexadecimal", "/cockpit?record_pk=0x1F&patient_pk=-0X10", "cockpit", "ClinicalCockpitScreen", true,
         "/cockpit", cockpit(31, -16, clinicalPatient));
     row("cockpit sign, spaces, leading zero", "/cockpit?record_pk=%2B7&patient_pk=%2042%20&name=010", "cockpit",
         "ClinicalCockpitScreen", true, "/cockpit", cockpit(7, 42, "010"));
-    row("cockpit leading zero is decimal", "/cockpit?record_pk=010&patient_pk=08", "cockpit",
-        "ClinicalCockpitScreen", true, "/cockpit", cockpit(10, 8, clinicalPatient));
+    row("cockpit leading zero is decimal", "/cockpit?record_pk=010&patient_pk=08", "cockpit", "ClinicalCockpitScreen",
+        true, "/cockpit", cockpit(10, 8, clinicalPatient));
     row("cockpit empty name stays empty", "/cockpit?name=&record_pk=", "cockpit", "ClinicalCockpitScreen", true,
         "/cockpit", cockpit(1, 1, ""));
     row("cockpit name decoded", "/cockpit?name=%D8%B3%D8%A7%D8%B1%D8%A9+%D8%B9%D9%84%D9%8A", "cockpit",
@@ -114,8 +114,7 @@ void TestAppRouter::resolves_data()
     row("directory", "/directory", "directory", "DentistDirectoryScreen", true, "/directory");
     row("doctor sign in the path", "/doctor/+7", "doctor_profile", "DoctorProfileScreen", true, "/doctor/+7",
         {{"doctorId", 7}});
-    row("doctor bare 0x", "/doctor/0x", "doctor_profile", "DoctorProfileScreen", true, "/doctor/0x",
-        {{"doctorId", 1}});
+    row("doctor bare 0x", "/doctor/0x", "doctor_profile", "DoctorProfileScreen", true, "/doctor/0x", {{"doctorId", 1}});
     row("doctor fraction", "/doctor/1.5", "doctor_profile", "DoctorProfileScreen", true, "/doctor/1.5",
         {{"doctorId", 1}});
     row("doctor too large", "/doctor/9223372036854775808", "doctor_profile", "DoctorProfileScreen", true,
@@ -128,8 +127,8 @@ void TestAppRouter::resolves_data()
         true, "/book", {{"doctorId", none}, {"doctorName", ""}});
     row("book doctor", "/book?doctorId=%2012&doctorName=Dr+Ali", "book_appointment", "BookAppointmentScreen", true,
         "/book", {{"doctorId", 12}, {"doctorName", "Dr Ali"}});
-    row("payment fee", "/payment/77?fee=12.5", "appointment_payment", "AppointmentPaymentScreen", true,
-        "/payment/77", {{"appointmentId", 77}, {"doctorName", QStringLiteral("الطبيب المعالج")}, {"fee", 12.5}});
+    row("payment fee", "/payment/77?fee=12.5", "appointment_payment", "AppointmentPaymentScreen", true, "/payment/77",
+        {{"appointmentId", 77}, {"doctorName", QStringLiteral("الطبيب المعالج")}, {"fee", 12.5}});
     row("payment fee not a number", "/payment/77?fee=abc&doctor=Dr%20Mona", "appointment_payment",
         "AppointmentPaymentScreen", true, "/payment/77",
         {{"appointmentId", 77}, {"doctorName", "Dr Mona"}, {"fee", 5000.0}});
@@ -138,8 +137,8 @@ void TestAppRouter::resolves_data()
         {{"appointmentId", 1}, {"doctorName", QStringLiteral("الطبيب المعالج")}, {"fee", -1500.0}});
     row("payment fee not finite", "/payment/3?fee=1e999", "appointment_payment", "AppointmentPaymentScreen", true,
         "/payment/3", {{"appointmentId", 3}, {"doctorName", QStringLiteral("الطبيب المعالج")}, {"fee", 5000.0}});
-    row("payment fee NaN", "/payment/3?fee=NaN", "appointment_payment", "AppointmentPaymentScreen", true,
-        "/payment/3", {{"appointmentId", 3}, {"doctorName", QStringLiteral("الطبيب المعالج")}, {"fee", 5000.0}});
+    row("payment fee NaN", "/payment/3?fee=NaN", "appointment_payment", "AppointmentPaymentScreen", true, "/payment/3",
+        {{"appointmentId", 3}, {"doctorName", QStringLiteral("الطبيب المعالج")}, {"fee", 5000.0}});
     row("dossier", "/dossier", "dossier", "HealthDossierScreen", true, "/dossier");
     row("emergency id", "/emergency-id", "emergency_id", "EmergencyIdScreen", true, "/emergency-id");
     row("vitals tracker", "/vitals-tracker", "vitals_tracker", "VitalsTrackerScreen", true, "/vitals-tracker");
@@ -147,7 +146,8 @@ void TestAppRouter::resolves_data()
     row("dependant without a name", "/dependent-dossier/9", "dependent_dossier", "DependentDossierScreen", true,
         "/dependent-dossier/9", {{"dependentId", "9"}, {"dependentName", QStringLiteral("فرد العائلة")}});
     row("dependant text id and name", "/dependent-dossier/k%2F2?name=Lina", "dependent_dossier",
-        "DependentDossierScreen", true, "/dependent-dossier/k%2F2", {{"dependentId", "k/2"}, {"dependentName", "Lina"}});
+        "DependentDossierScreen", true, "/dependent-dossier/k%2F2",
+        {{"dependentId", "k/2"}, {"dependentName", "Lina"}});
     row("vaccinations", "/vaccinations", "vaccinations", "VaccinationScheduleScreen", true, "/vaccinations");
     row("pill reminder", "/pill-reminder", "pill_reminder", "MedicationAdherenceScreen", true, "/pill-reminder");
     row("profile", "/profile", "profile", "ProfileSettingsScreen", true, "/profile");
@@ -200,8 +200,8 @@ void TestAppRouter::appointmentConfirmationTicket_data()
                                      << ticket.clinicName << ticket.date << ticket.time << ticket.fee;
     const auto defaultRow = [](const char *tag, const QVariant &attached) {
         QTest::newRow(tag) << attached << 101 << QStringLiteral("د. استشاري طب وجراحة الأسنان")
-                           << QStringLiteral("Orvane 360") << QStringLiteral("2026-09-10")
-                           << QStringLiteral("10:00 AM") << 5000.0;
+                           << QStringLiteral("Orvane 360") << QStringLiteral("2026-09-10") << QStringLiteral("10:00 AM")
+                           << 5000.0;
     };
     defaultRow("nothing attached", QVariant());
     defaultRow("something else attached", QVariant(QVariantMap{{"id", 5}}));

@@ -2,9 +2,9 @@
 // loopback port where nothing listens, so no request leaves the machine.
 #include <QtQuickTest>
 
+#include "core/app_scope.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "core/app_scope.h"
 
 class Setup : public QObject
 {

@@ -10,14 +10,14 @@
 #include <QTest>
 
 #include "account/auth/auth_notifier.h"
+#include "core/app_scope.h"
 #include "net/api_client.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
 #include "net/startup_storage.h"
-#include "core/app_scope.h"
-#include "ui/snack_bar.h"
 #include "session_environment.h"
 #include "task_outcome.h"
+#include "ui/snack_bar.h"
 
 class TestAuthNotifier : public QObject
 {
@@ -80,10 +80,7 @@ private slots:
         scope().install(std::make_shared<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), std::nullopt, {}}));
     }
 
-    void cleanup()
-    {
-        env.stop();
-    }
+    void cleanup() { env.stop(); }
 
     void readsAProfileLeniently_data()
     {
@@ -92,8 +89,8 @@ private slots:
         QTest::newRow("nested user, numeric id, role in lower case")
             << QByteArray(R"({"role":"receptionist","user":{"id":5,"full_name":"سارة"}})")
             << QStringList{"5", "سارة", "", "RECEPTIONIST", ""};
-        QTest::newRow("first name alone") << QByteArray(R"({"first_name":"Omar","id":"3"})")
-                                          << QStringList{"3", "Omar", "", "DENTIST", ""};
+        QTest::newRow("first name alone")
+            << QByteArray(R"({"first_name":"Omar","id":"3"})") << QStringList{"3", "Omar", "", "DENTIST", ""};
         QTest::newRow("phone_number before phone")
             << QByteArray(R"({"phone":"1","phone_number":"2","user":{"phone_number":"3"}})")
             << QStringList{"0", "", "2", "DENTIST", ""};
@@ -182,21 +179,21 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("text");  // the user's name on success, the error otherwise
-        QTest::newRow("access without status, no profile") << 200 << QByteArray(R"({"access":"A","refresh":"R"})")
-                                                           << true << "dr.ali";
+        QTest::newRow("access without status, no profile")
+            << 200 << QByteArray(R"({"access":"A","refresh":"R"})") << true << "dr.ali";
         QTest::newRow("envelope with data and profile")
             << 200
             << QByteArray(R"({"status":"success","data":{"access":"A","refresh":null,)"
                           R"("user_profile":{"id":44,"full_name":"د. علي","role":"surgeon"}}})")
             << true << "د. علي";
-        QTest::newRow("other status, no access") << 200 << QByteArray(R"({"status":"error","message":"محظور"})")
-                                                 << false << "محظور";
-        QTest::newRow("success without access") << 200 << QByteArray(R"({"status":"success"})") << false
-                                                << "بيانات الدخول غير صحيحة";
-        QTest::newRow("401 with a message") << 401 << QByteArray(R"({"message":"كلمة المرور خاطئة"})") << false
-                                            << "كلمة المرور خاطئة";
-        QTest::newRow("400 without a text") << 400 << QByteArray(R"({"detail":"x"})") << false
-                                            << "حدث خطأ أثناء معالجة الطلب.";
+        QTest::newRow("other status, no access")
+            << 200 << QByteArray(R"({"status":"error","message":"محظور"})") << false << "محظور";
+        QTest::newRow("success without access")
+            << 200 << QByteArray(R"({"status":"success"})") << false << "بيانات الدخول غير صحيحة";
+        QTest::newRow("401 with a message")
+            << 401 << QByteArray(R"({"message":"كلمة المرور خاطئة"})") << false << "كلمة المرور خاطئة";
+        QTest::newRow("400 without a text")
+            << 400 << QByteArray(R"({"detail":"x"})") << false << "حدث خطأ أثناء معالجة الطلب.";
     }
 
     void signIn()
@@ -259,10 +256,10 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("message");
-        QTest::newRow("201 without tokens") << 201 << QByteArray(R"({"id":3})") << false
-                                            << "تم التسجيل بنجاح، يمكنك تسجيل الدخول الآن.";
-        QTest::newRow("tokens under data") << 200 << QByteArray(R"({"status":"success","data":{"access":"A"}})")
-                                           << true << "تم إنشاء الحساب بنجاح";
+        QTest::newRow("201 without tokens")
+            << 201 << QByteArray(R"({"id":3})") << false << "تم التسجيل بنجاح، يمكنك تسجيل الدخول الآن.";
+        QTest::newRow("tokens under data")
+            << 200 << QByteArray(R"({"status":"success","data":{"access":"A"}})") << true << "تم إنشاء الحساب بنجاح";
     }
 
     void registration()
@@ -275,9 +272,9 @@ private slots:
         AuthNotifier &notifier = auth();
         QSignalSpy resets(&scope(), &AppScope::userDataReset);
 
-        QVERIFY(*settle(notifier.registerTask({std::nullopt, "Huda", std::nullopt, "pw", " 777 ", "PATIENT",
-                                               std::nullopt}))
-                     .value);
+        QVERIFY(
+            *settle(notifier.registerTask({std::nullopt, "Huda", std::nullopt, "pw", " 777 ", "PATIENT", std::nullopt}))
+                 .value);
         QCOMPARE(backend->requestsTo("/api/auth/register/").constFirst().body,
                  QStringLiteral(R"({"first_name":"Huda","phone":"777","password":"pw","role":"PATIENT",)"
                                 R"("organization_name":"عيادة Huda","specialization":"dentistry_orthodontics",)"
@@ -345,10 +342,10 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("error");  // empty: success
         QTest::newRow("200") << 200 << QByteArray(R"({"detail":"ok"})") << QString();
-        QTest::newRow("200 with a failure envelope") << 200 << QByteArray(R"({"status":"fail"})")
-                                                     << "فشل تغيير كلمة المرور";
-        QTest::newRow("400 with a message") << 400 << QByteArray(R"({"message":"كلمة المرور الحالية خاطئة"})")
-                                            << "كلمة المرور الحالية خاطئة";
+        QTest::newRow("200 with a failure envelope")
+            << 200 << QByteArray(R"({"status":"fail"})") << "فشل تغيير كلمة المرور";
+        QTest::newRow("400 with a message")
+            << 400 << QByteArray(R"({"message":"كلمة المرور الحالية خاطئة"})") << "كلمة المرور الحالية خاطئة";
     }
 
     void passwordChange()
@@ -361,7 +358,8 @@ private slots:
         QCOMPARE(*settle(notifier.changePasswordTask("new", "old")).value, error.isEmpty());
         QCOMPARE(backend->requests().constLast().body, QByteArray(R"({"old_password":"old","new_password":"new"})"));
         QCOMPARE(notifier.state().errorText(), error);
-        QCOMPARE(notifier.state().successText(), error.isEmpty() ? QStringLiteral("تم تغيير كلمة المرور بنجاح") : QString());
+        QCOMPARE(notifier.state().successText(),
+                 error.isEmpty() ? QStringLiteral("تم تغيير كلمة المرور بنجاح") : QString());
     }
 
     void signOut_data()

@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "net/api_client.h"
-#include "core/app_scope.h"
 
 class QmlBackend : public QObject
 {
@@ -57,8 +57,8 @@ public slots:
         m_backend->fakes = installFakePlugins();
         if (!m_backend->server.start())
             qFatal("the fake backend did not start");
-        AppScope::instance().install(std::make_shared<ApiClient>(
-            ApiClientConfig{m_backend->server.baseUrl().toString(), std::nullopt, {}}));
+        AppScope::instance().install(
+            std::make_shared<ApiClient>(ApiClientConfig{m_backend->server.baseUrl().toString(), std::nullopt, {}}));
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

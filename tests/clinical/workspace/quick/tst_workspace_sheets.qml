@@ -78,6 +78,7 @@ Item {
             WorkspaceLaunchers.showMacroTemplatesSheet(false)
             let sheet = opened()
             tryVerify(() => findChild(sheet, "noSavedMacros").visible)
+            tryVerify(() => findChild(sheet, "targetFieldBox").activeFocus, 2000, "the sheet opens on its target field")
             compare(findChild(sheet, "targetFieldBox").currentText, "Treatment Plan & Interventions")
             backend.reply("POST", "/api/doctor/macros/", 201, JSON.stringify({ status: "success" }), 150)
             backend.reply("GET", "/api/doctor/workspace/1/", 200, JSON.stringify({ status: "success", data: {
@@ -101,6 +102,7 @@ Item {
             WorkspaceLaunchers.showSickLeaveDialog(5, "المريض السريري")
             const dialog = opened()
             const days = findChild(dialog, "daysBox")
+            tryVerify(() => days.activeFocus, 2000, "the dialog opens on its duration")
             compare(days.currentText, "3 أيام (Standard Dental)")
             compare(findChild(dialog, "reasonField").text, "راحة سريرية تامة إثر عملية خلع جراحي وعلاج أسنان")
             days.currentIndex = 4

@@ -8,11 +8,11 @@
 #include <QQuickStyle>
 #include <QTest>
 
+#include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
-#include "root_app_shot.h"
 #include "reception/front_desk/reception_launchers.h"
-#include "core/app_scope.h"
+#include "root_app_shot.h"
 
 int main(int argc, char **argv)
 {

@@ -8,19 +8,19 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "data/patient_links.h"
 #include "front_desk_environment.h"
 #include "net/client_links.h"
 #include "reception/front_desk/follow_up_controller.h"
 #include "reception/front_desk/front_desk_notifier.h"
 #include "reception/front_desk/insurance_check_controller.h"
-#include "data/patient_links.h"
 #include "reception/front_desk/patient_quick_edit.h"
 #include "reception/front_desk/quick_add_patient_controller.h"
 #include "reception/front_desk/reception_launchers.h"
 #include "reception/front_desk/triage_vitals_controller.h"
+#include "task_outcome.h"
 #include "ui/overlays.h"
 #include "ui/snack_bar.h"
-#include "task_outcome.h"
 
 namespace {
 // Stands in for the application's router: records where it was sent.
@@ -84,12 +84,18 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("country code") << "967771234567" << "771234567";
-        QTest::newRow("leading zero") << "0771234567" << "771234567";
-        QTest::newRow("two zeros keep the code") << "00967771234567" << "0967771234567";
-        QTest::newRow("nine digits starting 967") << "967123456" << "123456";
-        QTest::newRow("signs and blanks") << " +967 77-123-4567 " << "771234567";
-        QTest::newRow("plain") << "731234567" << "731234567";
+        QTest::newRow("country code") << "967771234567"
+                                      << "771234567";
+        QTest::newRow("leading zero") << "0771234567"
+                                      << "771234567";
+        QTest::newRow("two zeros keep the code") << "00967771234567"
+                                                 << "0967771234567";
+        QTest::newRow("nine digits starting 967") << "967123456"
+                                                  << "123456";
+        QTest::newRow("signs and blanks") << " +967 77-123-4567 "
+                                          << "771234567";
+        QTest::newRow("plain") << "731234567"
+                               << "731234567";
     }
     void walkInPhoneIsNormalised()
     {
@@ -109,25 +115,28 @@ private slots:
         controller.setClock([] { return fixedNow; });
         QSignalSpy closing(&controller, &DialogController::closeRequested);
 
-        const auto done = settle(controller.registerTask(
-            {QStringLiteral(" سارة "), QStringLiteral("0771234567"), QStringLiteral("F"), QStringLiteral("  "),
-             QStringLiteral("  بنسلين "), QString(), true}));
+        const auto done =
+            settle(controller.registerTask({QStringLiteral(" سارة "), QStringLiteral("0771234567"), QStringLiteral("F"),
+                                            QStringLiteral("  "), QStringLiteral("  بنسلين "), QString(), true}));
         QCOMPARE(done.value, true);
 
         const auto sent = env.backend->requests();
         QCOMPARE(int(sent.size()), 2);
         QCOMPARE(sent[0].path, patientsPath);
         QCOMPARE(sent[1].path, appointmentsPath);
-        QCOMPARE(sent[0].body, QByteArray(R"({"full_name":"سارة","phone_number":"771234567","phone":"771234567",)"
-                                          R"("phone_code":"+967","gender":"F","age":null,"address":"",)"
-                                          R"("allergies":"بنسلين"})"));
+        QCOMPARE(sent[0].body,
+                 QByteArray(R"({"full_name":"سارة","phone_number":"771234567","phone":"771234567",)"
+                            R"("phone_code":"+967","gender":"F","age":null,"address":"",)"
+                            R"("allergies":"بنسلين"})"));
         // The server's name is the one used from here on.
-        QCOMPARE(sent[1].body, QByteArray(R"({"patient_id":"12","patient_name":"سارة & علي",)"
-                                          R"("patient_phone":"771234567","date":"2026-12-16","time":"09:05",)"
-                                          "\"chief_complaint\":\"كشفية أسنان فورية (تنبيه: بنسلين)\",\"status\":\"waiting\"}"));
+        QCOMPARE(sent[1].body,
+                 QByteArray(R"({"patient_id":"12","patient_name":"سارة & علي",)"
+                            R"("patient_phone":"771234567","date":"2026-12-16","time":"09:05",)"
+                            "\"chief_complaint\":\"كشفية أسنان فورية (تنبيه: بنسلين)\",\"status\":\"waiting\"}"));
 
         QCOMPARE(closing.size(), 1);
-        QCOMPARE(snackBar().text(), QStringLiteral("تم فتح الملف الطبي للمريض \"سارة & علي\" وإدراجه بطابور اليوم بنجاح!"));
+        QCOMPARE(snackBar().text(),
+                 QStringLiteral("تم فتح الملف الطبي للمريض \"سارة & علي\" وإدراجه بطابور اليوم بنجاح!"));
         QCOMPARE(snackBar().colour(), SnackBar::successColour());
         QCOMPARE(snackBar().actionLabel(), QStringLiteral("مخطط الأسنان \u2066360°\u2069"));
         QCOMPARE(snackBar().durationMs(), 0);
@@ -152,32 +161,31 @@ private slots:
         const QString queued = QStringLiteral("تم فتح الملف الطبي للمريض \"Huda\" وإدراجه بطابور اليوم بنجاح!");
         const QString notQueued = QStringLiteral("تم فتح الملف الطبي للمريض \"Huda\" بنجاح!");
         const QString action = QuickAddPatientController::cockpitActionLabel();
-        QTest::newRow("201 without status") << 201 << QByteArray(R"({"data":{"id":7}})") << true << 201
-                                            << QByteArray(R"({"status":"success","data":{"id":70}})") << QString() << 1
-                                            << QStringList{queued, action}
-                                            << "/cockpit?record_pk=70&patient_pk=7&name=Huda";
-        QTest::newRow("400 with a message") << 400 << QByteArray(R"({"message":"الرقم مسجل مسبقاً"})") << true << 0
-                                            << QByteArray() << QStringLiteral("الرقم مسجل مسبقاً") << 0
-                                            << QStringList{} << QString();
+        QTest::newRow("201 without status")
+            << 201 << QByteArray(R"({"data":{"id":7}})") << true << 201
+            << QByteArray(R"({"status":"success","data":{"id":70}})") << QString() << 1 << QStringList{queued, action}
+            << "/cockpit?record_pk=70&patient_pk=7&name=Huda";
+        QTest::newRow("400 with a message")
+            << 400 << QByteArray(R"({"message":"الرقم مسجل مسبقاً"})") << true << 0 << QByteArray()
+            << QStringLiteral("الرقم مسجل مسبقاً") << 0 << QStringList{} << QString();
         QTest::newRow("400 without one") << 400 << QByteArray("{}") << true << 0 << QByteArray()
                                          << QStringLiteral("فشل تسجيل المريض") << 0 << QStringList{} << QString();
-        QTest::newRow("400 with only an error") << 400 << QByteArray(R"({"error":"phone taken"})") << true << 0
-                                                << QByteArray() << QStringLiteral("phone taken") << 0 << QStringList{}
-                                                << QString();
-        QTest::newRow("200 refusal with only an error") << 200 << QByteArray(R"({"status":"error","error":"phone taken"})")
-                                                        << true << 0 << QByteArray() << QStringLiteral("phone taken")
-                                                        << 0 << QStringList{} << QString();
-        QTest::newRow("200 that says it failed") << 200 << QByteArray(R"({"status":"error","message":"مرفوض"})") << true
-                                                 << 0 << QByteArray() << QStringLiteral("مرفوض") << 0 << QStringList{}
-                                                 << QString();
+        QTest::newRow("400 with only an error")
+            << 400 << QByteArray(R"({"error":"phone taken"})") << true << 0 << QByteArray()
+            << QStringLiteral("phone taken") << 0 << QStringList{} << QString();
+        QTest::newRow("200 refusal with only an error")
+            << 200 << QByteArray(R"({"status":"error","error":"phone taken"})") << true << 0 << QByteArray()
+            << QStringLiteral("phone taken") << 0 << QStringList{} << QString();
+        QTest::newRow("200 that says it failed")
+            << 200 << QByteArray(R"({"status":"error","message":"مرفوض"})") << true << 0 << QByteArray()
+            << QStringLiteral("مرفوض") << 0 << QStringList{} << QString();
         QTest::newRow("failed appointment keeps the patient")
             << 201 << QByteArray(R"({"id":7})") << true << 500 << QByteArray("{}") << QString() << 1
             << QStringList{QuickAddPatientController::enqueueFailedText(), QString(), notQueued, action}
             << "/cockpit?record_pk=7&patient_pk=7&name=Huda";
-        QTest::newRow("appointment without a usable id") << 201 << QByteArray(R"({"id":7})") << true << 201
-                                                         << QByteArray(R"({"id":70,"status":"waiting"})") << QString()
-                                                         << 1 << QStringList{queued, action}
-                                                         << "/cockpit?record_pk=7&patient_pk=7&name=Huda";
+        QTest::newRow("appointment without a usable id")
+            << 201 << QByteArray(R"({"id":7})") << true << 201 << QByteArray(R"({"id":70,"status":"waiting"})")
+            << QString() << 1 << QStringList{queued, action} << "/cockpit?record_pk=7&patient_pk=7&name=Huda";
         QTest::newRow("no integer id") << 201 << QByteArray(R"({"id":"P-9","patient_id":"P-9"})") << true << 201
                                        << QByteArray(R"({"status":"success","data":{"id":70}})") << QString() << 1
                                        << QStringList{queued, QString()} << QString();
@@ -304,8 +312,9 @@ private slots:
         const auto sent = env.backend->requestsTo(QStringLiteral("/api/appointments/31/vitals/"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.constFirst().method, QByteArray("POST"));
-        QCOMPARE(sent.constFirst().body, QByteArray(R"({"systolic_bp":118,"diastolic_bp":76,"pulse_rate":72,)"
-                                                    R"("temperature":37.5,"blood_glucose":95.0})"));
+        QCOMPARE(sent.constFirst().body,
+                 QByteArray(R"({"systolic_bp":118,"diastolic_bp":76,"pulse_rate":72,)"
+                            R"("temperature":37.5,"blood_glucose":95.0})"));
         QCOMPARE(closing.size(), 1);
         // The open front desk reloads its queue.
         QVERIFY(runUntil([&] { return !env.backend->requestsTo(QStringLiteral("/api/queue/live/")).isEmpty(); }));
@@ -384,8 +393,9 @@ private slots:
         insurance.setPatientId(id);
         QVERIFY(settle(insurance.verifyTask()));
         QCOMPARE(insurance.errorText(), QString());
-        QCOMPARE(server.lines, (QByteArrayList{"POST /api/patients/7%2Fx%3Fy%23z/quick-update/ HTTP/1.1",
-                                               "GET /api/reception/insurance/verify/7%2Fx%3Fy%23z/ HTTP/1.1"}));
+        QCOMPARE(server.lines,
+                 (QByteArrayList{"POST /api/patients/7%2Fx%3Fy%23z/quick-update/ HTTP/1.1",
+                                 "GET /api/reception/insurance/verify/7%2Fx%3Fy%23z/ HTTP/1.1"}));
     }
 
     void hubRowsOfferNoQuickEdit()
@@ -401,8 +411,8 @@ private slots:
         QVERIFY(desk->state().queueFromHub);
         QVERIFY(!offersQuickEdit());
         Overlays &overlays = AppScope::instance().get<Overlays>();
-        QVERIFY(settle(showPatientQuickEditSheet({{QStringLiteral("phone"), QStringLiteral("MASKED")}},
-                                                 QStringLiteral("4"))));
+        QVERIFY(settle(
+            showPatientQuickEditSheet({{QStringLiteral("phone"), QStringLiteral("MASKED")}}, QStringLiteral("4"))));
         QCOMPARE(overlays.openCount(), 0);
     }
 
@@ -414,8 +424,9 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("share");
         QTest::newRow("cover") << 200
-                               << QByteArray(R"({"status":"success","data":{"company_name":"اليمنية","policy_number":"P-1",)"
-                                             R"("coverage_percentage":80,"expiry_date":"2027-01-31"}})")
+                               << QByteArray(
+                                      R"({"status":"success","data":{"company_name":"اليمنية","policy_number":"P-1",)"
+                                      R"("coverage_percentage":80,"expiry_date":"2027-01-31"}})")
                                << 0 << QString() << "80";
         QTest::newRow("data that is not an object") << 200 << QByteArray(R"({"status":"success","data":"none"})") << 0
                                                     << InsuranceCheckController::noCoverText() << QString();
@@ -473,12 +484,14 @@ private slots:
                                   << QByteArray(R"({"action":"whatsapp_outreach","template_type":"reminder"})");
         QTest::newRow("missed") << "wa:missed_noshow"
                                 << QByteArray(R"({"action":"whatsapp_outreach","template_type":"missed_noshow"})");
-        QTest::newRow("reschedule untouched") << "reschedule"
-                                              << QByteArray(R"({"action":"reschedule","new_date":"2027-01-01",)"
-                                                            R"("new_time":"16:00","reschedule_reason":"تم التنسيق والتأجيل هاتفياً"})");
-        QTest::newRow("reschedule early, blank reason") << "reschedule:9:05:   "
-                                                        << QByteArray(R"({"action":"reschedule","new_date":"2027-01-01",)"
-                                                                      R"("new_time":"09:05","reschedule_reason":""})");
+        QTest::newRow("reschedule untouched")
+            << "reschedule"
+            << QByteArray(R"({"action":"reschedule","new_date":"2027-01-01",)"
+                          R"("new_time":"16:00","reschedule_reason":"تم التنسيق والتأجيل هاتفياً"})");
+        QTest::newRow("reschedule early, blank reason")
+            << "reschedule:9:05:   "
+            << QByteArray(R"({"action":"reschedule","new_date":"2027-01-01",)"
+                          R"("new_time":"09:05","reschedule_reason":""})");
     }
     void followUpRecords()
     {
@@ -531,17 +544,21 @@ private slots:
         QTest::addColumn<QStringList>("snacks");
         const QString done = QStringLiteral("تم إكمال العملية بنجاح");
         const QString refused = QStringLiteral("تعذر فتح الرابط");
-        QTest::newRow("https") << QByteArray("{\"status\":\"success\",\"data\":{\"wa_url\":\"https://wa.me/967771234567?text=%D9%85\"}}")
+        QTest::newRow("https") << QByteArray(
+            "{\"status\":\"success\",\"data\":{\"wa_url\":\"https://wa.me/967771234567?text=%D9%85\"}}")
                                << QStringList{"https://wa.me/967771234567?text=%D9%85"} << QStringList{done};
         QTest::newRow("file") << QByteArray("{\"status\":\"success\",\"data\":{\"wa_url\":\"file:///etc/passwd\"}}")
                               << QStringList{} << QStringList{refused, done};
-        QTest::newRow("javascript") << QByteArray("{\"status\":\"success\",\"data\":{\"wa_url\":\"javascript:alert(1)\"}}")
+        QTest::newRow("javascript") << QByteArray(
+            "{\"status\":\"success\",\"data\":{\"wa_url\":\"javascript:alert(1)\"}}")
                                     << QStringList{} << QStringList{refused, done};
-        QTest::newRow("custom scheme") << QByteArray("{\"status\":\"success\",\"data\":{\"wa_url\":\"whatsapp://send?phone=1\"}}")
+        QTest::newRow("custom scheme") << QByteArray(
+            "{\"status\":\"success\",\"data\":{\"wa_url\":\"whatsapp://send?phone=1\"}}")
                                        << QStringList{} << QStringList{refused, done};
         QTest::newRow("no data") << QByteArray(R"({"status":"success"})") << QStringList{} << QStringList{done};
         QTest::newRow("refused reply opens nothing")
-            << QByteArray("{\"status\":\"fail\",\"data\":{\"wa_url\":\"https://wa.me/1\"}}") << QStringList{} << QStringList{};
+            << QByteArray("{\"status\":\"fail\",\"data\":{\"wa_url\":\"https://wa.me/1\"}}") << QStringList{}
+            << QStringList{};
     }
     void followUpOpensOnlyWebLinks()
     {
@@ -565,8 +582,9 @@ private slots:
 
     void followUpClosedMeanwhileStillOpensTheLink()
     {
-        env.backend->on("POST", QStringLiteral("/api/appointments/31/follow-up/"),
-                        ScriptedReply::json(200, "{\"status\":\"success\",\"data\":{\"wa_url\":\"https://wa.me/1\"}}", 100));
+        env.backend->on(
+            "POST", QStringLiteral("/api/appointments/31/follow-up/"),
+            ScriptedReply::json(200, "{\"status\":\"success\",\"data\":{\"wa_url\":\"https://wa.me/1\"}}", 100));
         auto *controller = new FollowUpController;
         controller->setAppointmentId(31);
         auto task = controller->submitFollowUp(callLogRecord(QStringLiteral("confirmed")));
@@ -581,19 +599,25 @@ private slots:
     {
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("link");
-        QTest::newRow("international") << " +967 777-123 456 " << "tel:+967777123456";
-        QTest::newRow("local") << "0777123456" << "tel:0777123456";
-        QTest::newRow("plus inside is dropped") << "777+123" << "tel:777123";
-        QTest::newRow("no digit") << "MASKED" << "";
-        QTest::newRow("a second link smuggled") << "1;ext=2?x" << "tel:12";
+        QTest::newRow("international") << " +967 777-123 456 "
+                                       << "tel:+967777123456";
+        QTest::newRow("local") << "0777123456"
+                               << "tel:0777123456";
+        QTest::newRow("plus inside is dropped") << "777+123"
+                                                << "tel:777123";
+        QTest::newRow("no digit") << "MASKED"
+                                  << "";
+        QTest::newRow("a second link smuggled") << "1;ext=2?x"
+                                                << "tel:12";
     }
     void phoneLinks()
     {
         QFETCH(QString, phone);
         QFETCH(QString, link);
         callPatientPhone(phone);
-        QCOMPARE(env.fakes.urlLauncher->launched.isEmpty() ? QString()
-                                                            : QString::fromLatin1(env.fakes.urlLauncher->launched.first().toEncoded()),
+        QCOMPARE(env.fakes.urlLauncher->launched.isEmpty()
+                     ? QString()
+                     : QString::fromLatin1(env.fakes.urlLauncher->launched.first().toEncoded()),
                  link);
     }
 

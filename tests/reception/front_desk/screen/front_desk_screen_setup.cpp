@@ -9,10 +9,10 @@
 #include <QtQuickTest>
 
 #include "core/app_scope.h"
+#include "data/reply_lists.h"
 #include "fake_plugins.h"
 #include "made_by_qml.h"
 #include "net/build_environment.h"
-#include "data/reply_lists.h"
 #include "operations/launchers/operations_launchers.h"
 #include "reception/front_desk/front_desk_actions.h"
 #include "reception/front_desk/front_desk_notifier.h"
@@ -99,10 +99,22 @@ private:
 };
 
 // The scope's launchers, actions and router, made by QML.
-class ReceptionLaunchersBase : public MadeByQml<ReceptionLaunchers> { Q_OBJECT using MadeByQml::MadeByQml; };
-class FrontDeskActionsBase : public MadeByQml<FrontDeskActions> { Q_OBJECT using MadeByQml::MadeByQml; };
-class OperationsLaunchersBase : public MadeByQml<OperationsLaunchers> { Q_OBJECT using MadeByQml::MadeByQml; };
-class AppRouterBase : public MadeByQml<AppRouter> { Q_OBJECT using MadeByQml::MadeByQml; };
+class ReceptionLaunchersBase : public MadeByQml<ReceptionLaunchers>
+{
+    Q_OBJECT using MadeByQml::MadeByQml;
+};
+class FrontDeskActionsBase : public MadeByQml<FrontDeskActions>
+{
+    Q_OBJECT using MadeByQml::MadeByQml;
+};
+class OperationsLaunchersBase : public MadeByQml<OperationsLaunchers>
+{
+    Q_OBJECT using MadeByQml::MadeByQml;
+};
+class AppRouterBase : public MadeByQml<AppRouter>
+{
+    Q_OBJECT using MadeByQml::MadeByQml;
+};
 
 class FrontDeskScreenSetup : public QObject
 {

@@ -16,8 +16,12 @@
 #include "root_app_shot.h"
 
 namespace {
-const char *const names[] = {"محمد عبدالله الحكيمي", "فاطمة علي صالح الشرعبي", "Ahmed Saleh Al-Maqtari",
-                             "عبدالرحمن محمد عبدالله الحسيني الشمري القحطاني", "هدى الشامي", "Sara"};
+const char *const names[] = {"محمد عبدالله الحكيمي",
+                             "فاطمة علي صالح الشرعبي",
+                             "Ahmed Saleh Al-Maqtari",
+                             "عبدالرحمن محمد عبدالله الحسيني الشمري القحطاني",
+                             "هدى الشامي",
+                             "Sara"};
 
 QByteArray liveQueue(int rows)
 {
@@ -26,18 +30,23 @@ QByteArray liveQueue(int rows)
     for (int i = 0; i < rows; ++i) {
         const bool inChair = i < 2 && rows > 2 ? true : i == 0;
         const char *status = inChair ? "with_doctor" : i % 3 == 0 ? "waiting" : "scheduled";
-        Json row = {{"id", 301 + i},
-                    {"queue_number", i == 4 ? 0 : i + 1},
-                    {"status", status},
-                    {"doctor_name", i % 2 ? "سارة الأحمد" : "خالد المخلافي"},
-                    {"time_slot", QStringLiteral("%1:%2").arg(9 + i / 4).arg((i % 4) * 15, 2, 10, QChar('0')).toStdString()},
-                    {"is_vip", i % 5 == 1},
-                    {"patient", {{"id", 700 + i}, {"full_name", names[i % 6]}, {"phone", "+967777123456"},
-                                 {"allergies", i % 4 == 2 ? "Penicillin, لاتكس" : ""}}}};
+        Json row = {
+            {"id", 301 + i},
+            {"queue_number", i == 4 ? 0 : i + 1},
+            {"status", status},
+            {"doctor_name", i % 2 ? "سارة الأحمد" : "خالد المخلافي"},
+            {"time_slot", QStringLiteral("%1:%2").arg(9 + i / 4).arg((i % 4) * 15, 2, 10, QChar('0')).toStdString()},
+            {"is_vip", i % 5 == 1},
+            {"patient",
+             {{"id", 700 + i},
+              {"full_name", names[i % 6]},
+              {"phone", "+967777123456"},
+              {"allergies", i % 4 == 2 ? "Penicillin, لاتكس" : ""}}}};
         (inChair ? current : waiting).push_back(std::move(row));
     }
     return QByteArray::fromStdString(
-        Json({{"status", "success"}, {"data", {{"current", current}, {"waiting", waiting}, {"total", rows + 5}}}}).dump());
+        Json({{"status", "success"}, {"data", {{"current", current}, {"waiting", waiting}, {"total", rows + 5}}}})
+            .dump());
 }
 }
 

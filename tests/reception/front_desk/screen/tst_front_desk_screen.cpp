@@ -12,9 +12,9 @@
 
 #include "front_desk_environment.h"
 #include "reception/front_desk/front_desk_notifier.h"
+#include "reception/front_desk/queue_board_model.h"
 #include "reception/hub/lan_queue_hub.h"
 #include "reception/hub/live_queue_reply.h"
-#include "reception/front_desk/queue_board_model.h"
 
 namespace {
 LiveQueueEntry entry(int appointmentId, const QString &status = QStringLiteral("scheduled"))
@@ -275,7 +275,8 @@ private slots:
     void theTvAloneStartsNoHub()
     {
         ScreenHost host;
-        QVERIFY(host.start(R"({"status":"success","data":{"current":[],"waiting":[{"id":5,"queue_number":2}],"total":1}})"));
+        QVERIFY(host.start(
+            R"({"status":"success","data":{"current":[],"waiting":[{"id":5,"queue_number":2}],"total":1}})"));
         auto tv = host.create("QueueTvDisplayScreen");
         QVERIFY(tv);
         QVERIFY(runUntil([] {

@@ -1,0 +1,31 @@
+# Fails when a C++ file of the tree is not laid out as .clang-format says.
+# Run as: cmake -DSOURCE_DIR=<repo> -DCLANG_FORMAT=<program> -P CheckFormat.cmake
+# The folders are the ones the project writes; build folders are skipped.
+set(_dirs app host plugins tests bench fuzz tools)
+set(_files)
+foreach(_dir IN LISTS _dirs)
+    file(GLOB_RECURSE _found "${SOURCE_DIR}/${_dir}/*.cpp" "${SOURCE_DIR}/${_dir}/*.h")
+    list(APPEND _files ${_found})
+endforeach()
+list(FILTER _files EXCLUDE REGEX "/build[^/]*/")
+list(LENGTH _files _count)
+if(_count EQUAL 0)
+    message(FATAL_ERROR "no C++ files found under ${SOURCE_DIR}")
+endif()
+# One call per hundred files keeps the command line short.
+set(_failed FALSE)
+set(_start 0)
+while(_start LESS _count)
+    list(SUBLIST _files ${_start} 100 _batch)
+    math(EXPR _start "${_start} + 100")
+    execute_process(COMMAND "${CLANG_FORMAT}" --style=file --dry-run --Werror ${_batch}
+        RESULT_VARIABLE _result ERROR_VARIABLE _errors)
+    if(NOT _result EQUAL 0)
+        set(_failed TRUE)
+        message("${_errors}")
+    endif()
+endwhile()
+if(_failed)
+    message(FATAL_ERROR "files above are not laid out as .clang-format says; run: clang-format -i <file>")
+endif()
+message(STATUS "${_count} C++ files laid out as .clang-format says")

@@ -1,0 +1,5 @@
+import QtQuick
+import app
+
+// A shared control importing the features' module.
+Text {}
