@@ -9,6 +9,8 @@ import app
 Item {
     id: tab
     required property FrontDeskNotifier desk
+    // The FrontDeskView that holds it; untyped because that view names this
+    // type, and Qt 6.4 refuses QML types that name each other.
     required property var frontDesk
     readonly property bool arabic: AppLocale.isArabic
 

@@ -13,6 +13,8 @@ Item {
     id: tab
     required property QueueBoardModel board
     required property FrontDeskNotifier desk
+    // The FrontDeskView that holds it; untyped because that view names this
+    // type, and Qt 6.4 refuses QML types that name each other.
     required property var frontDesk
     readonly property alias list: list
     // How far the list must be pulled past its top to reload.

@@ -9,6 +9,8 @@ import app
 // patient id offers no point-of-sale booking: it would have no one to bill.
 Menu {
     id: menu
+    // The FrontDeskView that holds it; untyped because that view names this
+    // type, and Qt 6.4 refuses QML types that name each other.
     required property var frontDesk
     property var entry: null
     // Where the keyboard was when the menu opened: it goes back there when
