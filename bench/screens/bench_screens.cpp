@@ -266,7 +266,7 @@ int openOnce(const Screen &screen, bool routed)
             return 1;
         }
         if (screen.english)
-            if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app", 1, 0, "AppLocale")))
+            if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app.ui", 1, 0, "AppLocale")))
                 locale->toggleLocale();
         QElapsedTimer settle;
         settle.start();

@@ -75,7 +75,7 @@ struct RootAppShot {
 
     void setArabic(bool arabic)
     {
-        if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app", 1, 0, "AppLocale")))
+        if (auto *locale = engine.singletonInstance<LocaleNotifier *>(qmlTypeId("app.ui", 1, 0, "AppLocale")))
             if (locale->isArabic() != arabic)
                 locale->toggleLocale();
     }
