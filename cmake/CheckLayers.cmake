@@ -36,8 +36,7 @@ set(_level_shell 5)
 #   operations/till, operations/catalog, operations/pos: the till and the
 #     price edits follow the front desk's state; a POS booking is a front-desk
 #     row.
-#   reception/front_desk: the desk runs or joins the LAN hub; the walk-in
-#     registration uses the staff's phone rules.
+#   reception/front_desk: the desk runs or joins the LAN hub.
 #   <area>/launchers: opens the sheets of its own area's features.
 set(_may_use_clinical/cockpit operations/catalog clinical/chart)
 set(_may_use_clinical/scribe clinical/chart)
@@ -46,7 +45,7 @@ set(_may_use_home/dashboard reception/front_desk)
 set(_may_use_operations/till reception/front_desk)
 set(_may_use_operations/catalog reception/front_desk)
 set(_may_use_operations/pos reception/front_desk)
-set(_may_use_reception/front_desk reception/hub account/staff)
+set(_may_use_reception/front_desk reception/hub)
 
 # Uses in QML only, beside the list above, and why.
 #   clinical/chart: the tooth sheet opens the cockpit's procedure pathways and

@@ -18,15 +18,6 @@
 #include "ui/snack_bar.h"
 
 namespace {
-QString digitsOnly(const QString &typed)
-{
-    QString digits;
-    for (const QChar c : typed.trimmed())
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
-    return digits;
-}
-
 // A 2xx reply whose body says the call failed is a failure all the same;
 // `fallback` is the text when the body carries no message of its own.
 void requireAccepted(const ApiResponse &reply, const std::optional<QString> &fallback = std::nullopt)
@@ -75,26 +66,6 @@ bool isArabic()
 }
 
 const QString dialogFolder = QStringLiteral("qrc:/app/account/");
-}
-
-QString dentistPhone(const QString &typed)
-{
-    QString phone = digitsOnly(typed);
-    if (phone.startsWith(u"967"))
-        phone.remove(0, 3);
-    if (phone.startsWith(u'0'))
-        phone.remove(0, 1);
-    return phone;
-}
-
-QString receptionistPhone(const QString &typed)
-{
-    QString phone = digitsOnly(typed);
-    if (phone.startsWith(u"967"))
-        phone.remove(0, 3);
-    else if (phone.startsWith(u'0'))
-        phone.remove(0, 1);
-    return phone;
 }
 
 QString staffWelcomeText(const QString &username)

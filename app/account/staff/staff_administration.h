@@ -25,15 +25,9 @@
 
 #include "data/choice_option.h"
 #include "data/dialog_controller.h"
+#include "data/national_phone.h"
 
 class AppScope;
-
-// The phone of a new dentist: digits only, a leading 967 dropped, then a
-// leading 0 dropped (both may apply).
-QString dentistPhone(const QString &typed);
-// The phone of a new receptionist: digits only, then either a leading 967 or
-// (only without it) a leading 0 dropped.
-QString receptionistPhone(const QString &typed);
 
 // The welcome text sent to a new receptionist: greeting, user name, sign-in
 // link. It never holds the password.

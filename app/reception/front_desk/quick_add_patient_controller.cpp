@@ -4,9 +4,9 @@
 #include <QVariant>
 #include <stdexcept>
 
-#include "account/staff/staff_administration.h"
 #include "core/app_scope.h"
 #include "data/home_links.h"
+#include "data/national_phone.h"
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
