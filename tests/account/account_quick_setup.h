@@ -1,6 +1,13 @@
-// Qt Quick Tests of the account screens and dialogs, against the fake
-// backend, with fake plugins and HOME in a temporary folder. The backend's
-// address is handed to QML as `AccountTestBackend`.
+// Set-up of the account's Qt Quick Tests (auth, staff, formularies): fake
+// plugins, HOME in a temporary folder, the shared client pointed at the fake
+// backend, and the backend handed to QML as `AccountTestBackend`.
+//
+//   #include "account_quick_setup.h"
+//   QUICK_TEST_MAIN_WITH_SETUP(tst_name, AccountQuickSetup)
+//
+// The header goes into the test's SOURCES so that its moc is generated.
+#pragma once
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -32,7 +39,7 @@ public:
     Q_INVOKABLE void clear() { backend.clearRequests(); }
 };
 
-class Setup : public QObject
+class AccountQuickSetup : public QObject
 {
     Q_OBJECT
 public slots:
@@ -53,6 +60,3 @@ private:
     QTemporaryDir m_home;
     TestBackend m_backend;
 };
-
-QUICK_TEST_MAIN_WITH_SETUP(tst_account_qml, Setup)
-#include "tst_account_qml.moc"

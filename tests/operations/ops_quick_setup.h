@@ -1,6 +1,13 @@
-// Qt Quick Tests of the back-office screens (the till tab, its close dialog,
-// the point-of-sale sheet, the pricing catalog sheet, the receipt dialogs)
-// against the fake backend, handed to QML as `OpsBackend`.
+// Set-up of the back office's Qt Quick Tests (till, point of sale, catalog,
+// charges): fake plugins, HOME in a temporary folder, the shared client
+// pointed at the fake backend, and the backend handed to QML as `OpsBackend`.
+//
+//   #include "ops_quick_setup.h"
+//   QUICK_TEST_MAIN_WITH_SETUP(tst_name, OpsQuickSetup)
+//
+// The header goes into the test's SOURCES so that its moc is generated.
+#pragma once
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -12,7 +19,7 @@
 #include "fake_plugins.h"
 #include "net/api_client.h"
 
-class Setup : public QObject
+class OpsQuickSetup : public QObject
 {
     Q_OBJECT
 public slots:
@@ -34,6 +41,3 @@ private:
     FakeBackend m_backend;
     BackendForQml m_forQml{m_backend};
 };
-
-QUICK_TEST_MAIN_WITH_SETUP(tst_operations_qml, Setup)
-#include "tst_operations_qml.moc"

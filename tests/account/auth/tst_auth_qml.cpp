@@ -1,0 +1,5 @@
+// Qt Quick Tests of the registration and profile screens against the fake
+// backend, handed to QML as `AccountTestBackend`.
+#include "account_quick_setup.h"
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_auth_qml, AccountQuickSetup)
