@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import app.ui
 
 // The line icons of the account screens and dialogs, drawn on a 24 x 24
@@ -47,30 +46,20 @@ Item {
     })
     readonly property var current: paths[name] || ["", ""]
 
-    Shape {
+    // Drawn at 24 x 24 and scaled to the item without smoothing, as the
+    // multisampled layer it replaces was.
+    PathPainter {
         width: 24
         height: 24
         scale: Math.min(icon.width, icon.height) / 24
         anchors.centerIn: parent
-        layer.enabled: true
-        layer.samples: 4
+        smooth: false
+        color: icon.color
         transform: Scale {
             origin.x: 12
             xScale: icon.name === "forward" && icon.LayoutMirroring.enabled ? -1 : 1
         }
-
-        ShapePath {
-            strokeColor: icon.current[0] ? icon.color : "transparent"
-            strokeWidth: 2
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: icon.current[0] || "M0 0" }
-        }
-        ShapePath {
-            strokeColor: "transparent"
-            fillColor: icon.current[1] ? icon.color : "transparent"
-            PathSvg { path: icon.current[1] || "M0 0" }
-        }
+        strokePath: Path { PathSvg { path: icon.current[0] } }
+        fillPath: Path { PathSvg { path: icon.current[1] } }
     }
 }

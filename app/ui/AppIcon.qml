@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import app.ui
 
 // The few icons the shell draws itself, on a 24 x 24 grid scaled to the
@@ -13,56 +12,31 @@ Item {
     implicitWidth: 24
     implicitHeight: 24
 
-    Shape {
+    // Drawn at 24 x 24 and scaled to the item without smoothing, as the
+    // multisampled layer it replaces was.
+    PathPainter {
         width: 24
         height: 24
         scale: Math.min(icon.width, icon.height) / 24
         anchors.centerIn: parent
-        layer.enabled: true
-        layer.samples: 4
+        smooth: false
         transform: Scale {
             origin.x: 12
             xScale: icon.name === "back" && icon.LayoutMirroring.enabled ? -1 : 1
         }
-
-        ShapePath {
-            strokeColor: icon.name === "back" ? icon.color : "transparent"
-            strokeWidth: 2
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            startX: 19; startY: 12
-            PathLine { x: 5; y: 12 }
-            PathMove { x: 11; y: 6 }
-            PathLine { x: 5; y: 12 }
-            PathLine { x: 11; y: 18 }
+        color: icon.color
+        strokePath: Path { PathSvg { path: icon.name === "back" ? "M19 12 L5 12 M11 6 L5 12 L11 18" : "" } }
+        fillPath: Path {
+            PathSvg { path: icon.name === "healthAndSafety" ? "M12 2 L20 5 Q20.5 17.5 12 22 Q3.5 17.5 4 5 L12 2" : "" }
         }
-
-        ShapePath {
-            strokeColor: "transparent"
-            fillColor: icon.name === "healthAndSafety" ? icon.color : "transparent"
-            startX: 12; startY: 2
-            PathLine { x: 20; y: 5 }
-            PathQuad { x: 12; y: 22; controlX: 20.5; controlY: 17.5 }
-            PathQuad { x: 4; y: 5; controlX: 3.5; controlY: 17.5 }
-            PathLine { x: 12; y: 2 }
-        }
-        ShapePath {
-            strokeColor: "transparent"
-            fillColor: icon.name === "healthAndSafety" ? AppTheme.onColor : "transparent"
-            startX: 10.75; startY: 7.5
-            PathLine { x: 13.25; y: 7.5 }
-            PathLine { x: 13.25; y: 10.75 }
-            PathLine { x: 16.5; y: 10.75 }
-            PathLine { x: 16.5; y: 13.25 }
-            PathLine { x: 13.25; y: 13.25 }
-            PathLine { x: 13.25; y: 16.5 }
-            PathLine { x: 10.75; y: 16.5 }
-            PathLine { x: 10.75; y: 13.25 }
-            PathLine { x: 7.5; y: 13.25 }
-            PathLine { x: 7.5; y: 10.75 }
-            PathLine { x: 10.75; y: 10.75 }
-            PathLine { x: 10.75; y: 7.5 }
+        // The shield's cross.
+        overlayColor: AppTheme.onColor
+        overlayPath: Path {
+            PathSvg {
+                path: icon.name === "healthAndSafety"
+                      ? "M10.75 7.5 L13.25 7.5 L13.25 10.75 L16.5 10.75 L16.5 13.25 L13.25 13.25 L13.25 16.5"
+                        + " L10.75 16.5 L10.75 13.25 L7.5 13.25 L7.5 10.75 L10.75 10.75 L10.75 7.5" : ""
+            }
         }
     }
 }

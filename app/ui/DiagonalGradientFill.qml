@@ -1,25 +1,20 @@
 import QtQuick
-import QtQuick.Shapes
 import app.ui
 
 // A rounded box filled on the diagonal, top left corner to bottom right
 // corner, from the edition's dark colour through sky blue to its accent:
-// the band behind the home banner and the cockpit header.
-Shape {
+// the band behind the home banner and the cockpit header. Painted into a
+// texture (PathPainter), not a multisampled layer.
+PathPainter {
     id: fill
     property real radius: 20
 
-    layer.enabled: true
-    layer.samples: 4
-    ShapePath {
-        strokeColor: "transparent"
-        fillGradient: LinearGradient {
-            x1: 0; y1: 0
-            x2: fill.width; y2: fill.height
-            GradientStop { position: 0; color: Brand.darkColor }
-            GradientStop { position: 0.55; color: AppTheme.primary }
-            GradientStop { position: 1; color: Brand.accentColor }
-        }
+    fillGradient: Gradient {
+        GradientStop { position: 0; color: Brand.darkColor }
+        GradientStop { position: 0.55; color: AppTheme.primary }
+        GradientStop { position: 1; color: Brand.accentColor }
+    }
+    fillPath: Path {
         PathSvg {
             readonly property real r: Math.min(fill.radius, fill.width / 2, fill.height / 2)
             readonly property real w: fill.width

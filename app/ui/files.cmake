@@ -13,6 +13,7 @@ list(APPEND APP_SOURCES
     ui/navigation.h ui/navigation.cpp
     ui/overlays.h ui/overlays.cpp
     ui/password_accessibility.h ui/password_accessibility.cpp
+    ui/path_painter.h ui/path_painter.cpp
     ui/qr_code.h ui/qr_code.cpp
     ui/snack_bar.h ui/snack_bar.cpp
     ui/text_line_height.h ui/text_line_height.cpp

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import app
 
 // The small line icons of the dental chart and its sheet, drawn on a 24 x 24
@@ -28,26 +27,16 @@ Item {
     })
     readonly property var current: paths[name] || ["", ""]
 
-    Shape {
+    // Drawn at 24 x 24 and scaled to the item without smoothing, as the
+    // multisampled layer it replaces was.
+    PathPainter {
         width: 24
         height: 24
         scale: Math.min(icon.width, icon.height) / 24
         anchors.centerIn: parent
-        layer.enabled: true
-        layer.samples: 4
-
-        ShapePath {
-            strokeColor: icon.current[0] ? icon.color : "transparent"
-            strokeWidth: 2
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: icon.current[0] || "M0 0" }
-        }
-        ShapePath {
-            strokeColor: "transparent"
-            fillColor: icon.current[1] ? icon.color : "transparent"
-            PathSvg { path: icon.current[1] || "M0 0" }
-        }
+        smooth: false
+        color: icon.color
+        strokePath: Path { PathSvg { path: icon.current[0] } }
+        fillPath: Path { PathSvg { path: icon.current[1] } }
     }
 }

@@ -142,6 +142,23 @@ Item {
             compare(square(16).width, 46 * 0.85)
         }
 
+        // The line icons are painted: the zoom lens shows in the theme's
+        // blue, and its empty top right corner stays the card's colour.
+        function test_iconIsDrawn() {
+            const icon = findChild(chart, "zoomIn").contentItem
+            waitForRendering(icon)
+            const image = grabImage(root)
+            const at = icon.mapToItem(root, 0, 0)
+            const near = (c, target) => Math.abs(c.r - target.r) + Math.abs(c.g - target.g) + Math.abs(c.b - target.b) < 0.1
+            let blue = 0
+            for (let x = 0; x < icon.width; ++x)
+                for (let y = 0; y < icon.height; ++y)
+                    if (near(image.pixel(at.x + x, at.y + y), AppTheme.primary))
+                        ++blue
+            verify(blue >= 20, blue + " blue pixels")
+            verify(near(image.pixel(at.x + icon.width - 1, at.y), AppTheme.cardColor))
+        }
+
         function test_filtersHideSections() {
             chart.archFilter = Odontogram.ArchFilterQuadrant.Pediatric
             chart.showDeciduous = false
