@@ -1,0 +1,166 @@
+// The shared level below the features: the saved language, editions and
+// brand marks, the required-field check and the snack-bar queue.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/app_scope.h"
+#include "home_test.h"
+#include "net/box_store.h"
+#include "ui/brand_config.h"
+#include "ui/locale_notifier.h"
+#include "ui/snack_bar.h"
+#include "ui/ui_helpers.h"
+
+class TestUi : public HomeTest
+{
+    Q_OBJECT
+private slots:
+    // What the saved value does to the state, what is shown, and where the
+    // next toggle goes.
+    void savedLanguage_data()
+    {
+        QTest::addColumn<QString>("savedJson");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("afterToggle");
+        QTest::newRow("nothing saved") << ""
+                                       << "ar"
+                                       << "ar"
+                                       << "en";
+        QTest::newRow("en") << R"("en")"
+                            << "en"
+                            << "en"
+                            << "ar";
+        QTest::newRow("ar") << R"("ar")"
+                            << "ar"
+                            << "ar"
+                            << "en";
+        QTest::newRow("empty text ignored") << R"("")"
+                                            << "ar"
+                                            << "ar"
+                                            << "en";
+        QTest::newRow("unknown code kept, Arabic shown") << R"("fr")"
+                                                         << "fr"
+                                                         << "ar"
+                                                         << "ar";
+        QTest::newRow("region code is not en") << R"("en_US")"
+                                               << "en_US"
+                                               << "ar"
+                                               << "ar";
+        QTest::newRow("not a text") << "5"
+                                    << "ar"
+                                    << "ar"
+                                    << "en";
+    }
+    void savedLanguage()
+    {
+        QFETCH(QString, savedJson);
+        QFETCH(QString, state);
+        QFETCH(QString, shown);
+        QFETCH(QString, afterToggle);
+        BoxStore store(m_home->filePath("boxes"));
+        Box &box = store.openBox("orvane_cache_box");
+        if (!savedJson.isEmpty())
+            box.put("orvane_app_locale", Json::parse(savedJson.toStdString()));
+
+        LocaleNotifier notifier(&box);
+        QCOMPARE(notifier.stateCode(), state);
+        QCOMPARE(notifier.code(), shown);
+        QCOMPARE(notifier.isArabic(), shown == u"ar");
+        QCOMPARE(notifier.drawerEdge(), shown == u"ar" ? Qt::RightEdge : Qt::LeftEdge);
+
+        QSignalSpy changed(&notifier, &LocaleNotifier::localeChanged);
+        notifier.toggleLocale();
+        QCOMPARE(notifier.stateCode(), afterToggle);
+        QVERIFY(box.get("orvane_app_locale").value_or(Json()) == Json(afterToggle.toStdString()));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void flavor_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<FlavorType>("expected");
+        QTest::newRow("standard") << "standard" << FlavorType::orvane;
+        QTest::newRow("mixed-case Standard inside") << "My-STANDARD-build" << FlavorType::orvane;
+        QTest::newRow("ORVANE") << "ORVANE" << FlavorType::orvane;
+        QTest::newRow("orvane-360") << "orvane-360" << FlavorType::orvane360;
+        QTest::newRow("orvane360") << "orvane360" << FlavorType::orvane360;
+        QTest::newRow("empty") << "" << FlavorType::orvane360;
+        QTest::newRow("other word") << "clinic" << FlavorType::orvane360;
+        QTest::newRow("orvane with blank") << "orvane " << FlavorType::orvane360;
+    }
+    void flavor()
+    {
+        QFETCH(QString, edition);
+        QFETCH(FlavorType, expected);
+        QCOMPARE(resolveFlavor(edition), expected);
+    }
+
+    void brandConfigs()
+    {
+        // This build sets the edition to orvane360.
+        QCOMPARE(brandConfigProvider().flavor, FlavorType::orvane360);
+        QCOMPARE(&brandConfigProvider(), &BrandConfig::enterprise());
+        QCOMPARE(BrandConfig::enterprise().nameEn, QStringLiteral("Orvane 360"));
+        QCOMPARE(BrandConfig::enterprise().accentColor, QColor("#10B981"));
+        QCOMPARE(BrandConfig::standard().nameEn, QStringLiteral("Orvane"));
+        QCOMPARE(BrandConfig::standard().logoAsset, QStringLiteral("assets/logos/logo2.png"));
+        QCOMPARE(BrandConfig::standard().darkColor, QColor("#0C4A6E"));
+        QCOMPARE(flavorTypeText(FlavorType::orvane360), QStringLiteral("FlavorType.orvane360"));
+    }
+
+    void requiredField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("blanks, Arabic") << "   " << true << std::optional<QString>(u"مطلوب"_qs);
+        QTest::newRow("blanks, English") << "   " << false << std::optional<QString>(u"Required"_qs);
+        QTest::newRow("empty") << "" << false << std::optional<QString>(u"Required"_qs);
+        QTest::newRow("letter with blanks") << " a " << true << std::optional<QString>();
+    }
+    void requiredField()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, arabic);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(requiredFieldValidator(text, arabic), expected);
+    }
+
+    // Messages are shown one after another, each for its own time; one with
+    // an action waits for the action or a swipe.
+    void snackBarQueue()
+    {
+        SnackBar bar(AppScope::instance());
+        bar.showSuccess("saved");
+        QVERIFY(bar.showing());
+        QCOMPARE(bar.colour(), QColor("#10B981"));
+        QCOMPARE(bar.durationMs(), 4000);
+        bar.showError("failed");
+        QCOMPARE(bar.text(), QStringLiteral("saved"));
+        bar.dismiss();
+        QCOMPARE(bar.text(), QStringLiteral("failed"));
+        QCOMPARE(bar.colour(), QColor("#EF4444"));
+        bar.dismiss();
+        QVERIFY(!bar.showing());
+
+        bar.show("short", QColor("#EF4444"), 30);
+        int actions = 0;
+        bar.showWithAction("registered", QColor("#10B981"), "Open", [&actions] { ++actions; });
+        QTRY_COMPARE(bar.text(), QStringLiteral("registered"));
+        QCOMPARE(bar.durationMs(), 0);
+        QTest::qWait(100);
+        QVERIFY(bar.showing());
+        bar.triggerAction();
+        QCOMPARE(actions, 1);
+        QVERIFY(!bar.showing());
+
+        bar.showWithAction("again", QColor("#10B981"), "Open", [&actions] { ++actions; });
+        bar.dismiss();
+        QCOMPARE(actions, 1);
+        QVERIFY(!bar.showing());
+    }
+};
+
+QTEST_MAIN(TestUi)
+#include "tst_ui.moc"
