@@ -26,6 +26,18 @@ Item {
         return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
     }
 
+    // The topmost dialog or sheet once its entrance has ended: a sheet slides
+    // up for 200 ms, and a click during the slide lands where the control
+    // no longer is.
+    function settled(testCase) {
+        testCase.tryVerify(() => shown() !== null)
+        const ids = Object.keys(host.openPopups)
+        const popup = host.openPopups[ids[ids.length - 1]]
+        testCase.tryVerify(() => popup.opened)
+        testCase.waitForRendering(popup.content)
+        return popup.content
+    }
+
     function closeAll() {
         while (Overlays.openCount > 0)
             Overlays.closeCurrentRoute()
@@ -43,10 +55,7 @@ Item {
 
         function open() {
             ReceptionLaunchers.showQuickAddPatientDialog()
-            tryVerify(() => shown() !== null)
-            const dialog = shown()
-            waitForRendering(dialog)
-            return dialog
+            return settled(this)
         }
 
         function test_textsAndFieldMessages_data() {
@@ -316,10 +325,7 @@ Item {
 
         function open() {
             ReceptionLaunchers.showAppointmentFollowUpSheet("2026-12-16", 31, "09:30", "Sara", "Huda")
-            tryVerify(() => shown() !== null)
-            const sheet = shown()
-            waitForRendering(sheet)
-            return sheet
+            return settled(this)
         }
 
         function test_tabsAndLabels_data() {
