@@ -4,10 +4,9 @@ import app.ui
 // The line icons of the account screens and dialogs, drawn on a 24 x 24
 // grid scaled to the item. "forward" points to the end side, so it turns
 // round in right-to-left layouts.
-Item {
+GridIcon {
     id: icon
     property string name
-    property color color: AppTheme.textColor
     implicitWidth: 20
     implicitHeight: 20
 
@@ -46,20 +45,7 @@ Item {
     })
     readonly property var current: paths[name] || ["", ""]
 
-    // Drawn at 24 x 24 and scaled to the item without smoothing, as the
-    // multisampled layer it replaces was.
-    PathPainter {
-        width: 24
-        height: 24
-        scale: Math.min(icon.width, icon.height) / 24
-        anchors.centerIn: parent
-        smooth: false
-        color: icon.color
-        transform: Scale {
-            origin.x: 12
-            xScale: icon.name === "forward" && icon.LayoutMirroring.enabled ? -1 : 1
-        }
-        strokePath: Path { PathSvg { path: icon.current[0] } }
-        fillPath: Path { PathSvg { path: icon.current[1] } }
-    }
+    stroke: current[0]
+    fill: current[1]
+    mirrored: name === "forward" && LayoutMirroring.enabled
 }

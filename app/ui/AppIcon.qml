@@ -5,38 +5,16 @@ import app.ui
 // item: "back" (the rounded back arrow, pointing to the start side, so it
 // turns round in right-to-left layouts) and "healthAndSafety" (a rounded
 // shield with a cross).
-Item {
+GridIcon {
     id: icon
     property string name
-    property color color: AppTheme.onColor
-    implicitWidth: 24
-    implicitHeight: 24
-
-    // Drawn at 24 x 24 and scaled to the item without smoothing, as the
-    // multisampled layer it replaces was.
-    PathPainter {
-        width: 24
-        height: 24
-        scale: Math.min(icon.width, icon.height) / 24
-        anchors.centerIn: parent
-        smooth: false
-        transform: Scale {
-            origin.x: 12
-            xScale: icon.name === "back" && icon.LayoutMirroring.enabled ? -1 : 1
-        }
-        color: icon.color
-        strokePath: Path { PathSvg { path: icon.name === "back" ? "M19 12 L5 12 M11 6 L5 12 L11 18" : "" } }
-        fillPath: Path {
-            PathSvg { path: icon.name === "healthAndSafety" ? "M12 2 L20 5 Q20.5 17.5 12 22 Q3.5 17.5 4 5 L12 2" : "" }
-        }
-        // The shield's cross.
-        overlayColor: AppTheme.onColor
-        overlayPath: Path {
-            PathSvg {
-                path: icon.name === "healthAndSafety"
-                      ? "M10.75 7.5 L13.25 7.5 L13.25 10.75 L16.5 10.75 L16.5 13.25 L13.25 13.25 L13.25 16.5"
-                        + " L10.75 16.5 L10.75 13.25 L7.5 13.25 L7.5 10.75 L10.75 10.75 L10.75 7.5" : ""
-            }
-        }
-    }
+    color: AppTheme.onColor
+    mirrored: name === "back" && LayoutMirroring.enabled
+    stroke: name === "back" ? "M19 12 L5 12 M11 6 L5 12 L11 18" : ""
+    fill: name === "healthAndSafety" ? "M12 2 L20 5 Q20.5 17.5 12 22 Q3.5 17.5 4 5 L12 2" : ""
+    // The shield's cross.
+    overlayColor: AppTheme.onColor
+    overlay: name === "healthAndSafety"
+             ? "M10.75 7.5 L13.25 7.5 L13.25 10.75 L16.5 10.75 L16.5 13.25 L13.25 13.25 L13.25 16.5"
+               + " L10.75 16.5 L10.75 13.25 L7.5 13.25 L7.5 10.75 L10.75 10.75 L10.75 7.5" : ""
 }

@@ -43,6 +43,7 @@ list(APPEND APP_QML
     ui/FloatingActionButton.qml
     ui/FocusRing.qml
     ui/FollowUpDatePicker.qml
+    ui/GridIcon.qml
     ui/KeepFocusInView.qml
     ui/LinearProgressBar.qml
     ui/ListGapSeparator.qml

@@ -4,10 +4,9 @@ import app
 // The small line icons of the dental chart and its sheet, drawn on a 24 x 24
 // grid scaled to the item: eye, eyeOff, child, history, bolt, implant,
 // arrowLeft, arrowRight, zoomIn, zoomOut, close.
-Item {
+GridIcon {
     id: icon
     property string name
-    property color color: AppTheme.textColor
     implicitWidth: 18
     implicitHeight: 18
 
@@ -27,16 +26,6 @@ Item {
     })
     readonly property var current: paths[name] || ["", ""]
 
-    // Drawn at 24 x 24 and scaled to the item without smoothing, as the
-    // multisampled layer it replaces was.
-    PathPainter {
-        width: 24
-        height: 24
-        scale: Math.min(icon.width, icon.height) / 24
-        anchors.centerIn: parent
-        smooth: false
-        color: icon.color
-        strokePath: Path { PathSvg { path: icon.current[0] } }
-        fillPath: Path { PathSvg { path: icon.current[1] } }
-    }
+    stroke: current[0]
+    fill: current[1]
 }
