@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../../../support/settle.js" as Settle
 
 // The row dialogs as the receptionist meets them, opened through their
 // launchers above the overlay host: their texts in both languages, the field
@@ -26,18 +27,6 @@ Item {
         return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
     }
 
-    // The topmost dialog or sheet once its entrance has ended: a sheet slides
-    // up for 200 ms, and a click during the slide lands where the control
-    // no longer is.
-    function settled(testCase) {
-        testCase.tryVerify(() => shown() !== null)
-        const ids = Object.keys(host.openPopups)
-        const popup = host.openPopups[ids[ids.length - 1]]
-        testCase.tryVerify(() => popup.opened)
-        testCase.waitForRendering(popup.content)
-        return popup.content
-    }
-
     function closeAll() {
         while (Overlays.openCount > 0)
             Overlays.closeCurrentRoute()
@@ -55,7 +44,10 @@ Item {
 
         function open() {
             ReceptionLaunchers.showQuickAddPatientDialog()
-            return settled(this)
+            tryVerify(() => shown() !== null)
+            // Still until its entrance ends: a click while a sheet slides up
+            // lands where the control no longer is.
+            return Settle.settled(this, shown())
         }
 
         function test_textsAndFieldMessages_data() {
@@ -325,7 +317,8 @@ Item {
 
         function open() {
             ReceptionLaunchers.showAppointmentFollowUpSheet("2026-12-16", 31, "09:30", "Sara", "Huda")
-            return settled(this)
+            tryVerify(() => shown() !== null)
+            return Settle.settled(this, shown())
         }
 
         function test_tabsAndLabels_data() {
