@@ -13,12 +13,13 @@ Item {
         id: image
         anchors.fill: parent
         source: Brand.assetUrl(Brand.iconAsset)
-        sourceSize.width: logo.width
-        sourceSize.height: logo.height
+        // Decoded at the size it is drawn: no mipmaps needed (see
+        // BrandLogoCircle).
+        sourceSize.width: logo.width * Screen.devicePixelRatio
+        sourceSize.height: logo.height * Screen.devicePixelRatio
         fillMode: logo.fillMode
         asynchronous: true
         smooth: true
-        mipmap: true
     }
 
     AppIcon {

@@ -23,12 +23,14 @@ Rectangle {
         width: circle.diameter * 0.68
         height: width
         source: Brand.assetUrl(Brand.logoAsset.length > 0 ? Brand.logoAsset : "assets/logos/logo.png")
-        sourceSize.width: width * 2
-        sourceSize.height: height * 2
+        // Decoded at the size it is drawn, so smooth scaling needs no
+        // mipmaps: their first generation costs a software renderer about
+        // 180 ms, which the splash's first frame would wait for.
+        sourceSize.width: width * Screen.devicePixelRatio
+        sourceSize.height: height * Screen.devicePixelRatio
         fillMode: Image.PreserveAspectFit
         asynchronous: circle.asynchronous
         smooth: true
-        mipmap: true
     }
 
     MaterialIcon {
