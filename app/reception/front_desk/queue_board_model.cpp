@@ -2,6 +2,20 @@
 
 #include <QHash>
 
+namespace {
+// How far ahead the board's comparison asks for rows (see syncRows).
+constexpr qsizetype prefetchRows = 8;
+
+void prefetch(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+}
+
 QueueBoardModel::QueueBoardModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int QueueBoardModel::rowCount(const QModelIndex &parent) const
@@ -135,7 +149,15 @@ void QueueBoardModel::syncRows(const WantedRows &wanted)
         const LiveQueueEntry *rows = std::as_const(m_rows).constData();
         const auto scan = [&](const QList<LiveQueueEntry> &part, qsizetype offset) {
             const LiveQueueEntry *next = part.constData();
-            for (qsizetype i = 0; sameOrder && i < part.size(); ++i) {
+            const qsizetype size = part.size();
+            for (qsizetype i = 0; sameOrder && i < size; ++i) {
+                // A row is hundreds of bytes, so each comparison reads a new
+                // cache line of either list: ask for the lines a few rows
+                // ahead, so that their reads overlap instead of queueing.
+                if (i + prefetchRows < size) {
+                    prefetch(&rows[offset + i + prefetchRows]);
+                    prefetch(&next[i + prefetchRows]);
+                }
                 const LiveQueueEntry &row = rows[offset + i];
                 if (row.appointmentId != next[i].appointmentId)
                     sameOrder = false;
