@@ -1,30 +1,31 @@
 // A front desk notifier that only holds a state: the board under measure
-// redraws from it, and the calls the screen makes on opening do nothing.
+// redraws from it, and the calls the screen makes on opening do nothing. It
+// is the real notifier's type, so the screen's typed `desk` takes it; its own
+// `state` and `initFrontDesk` hide the real ones from QML.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QVariant>
 
+#include "core/app_scope.h"
+#include "reception/front_desk/front_desk_notifier.h"
 #include "reception/front_desk/front_desk_state.h"
 
-class BenchDesk : public QObject
+class BenchDesk : public FrontDeskNotifier
 {
     Q_OBJECT
-    Q_PROPERTY(FrontDeskState state READ state NOTIFY stateChanged)
-    Q_PROPERTY(QList<int> busyAppointments READ busyAppointments CONSTANT)
+    Q_PROPERTY(FrontDeskState state READ shownState NOTIFY stateChanged)
 public:
-    const FrontDeskState &state() const { return m_state; }
-    QList<int> busyAppointments() const { return {}; }
-    void setState(FrontDeskState next)
+    BenchDesk() : FrontDeskNotifier(AppScope::instance()) {}
+    const FrontDeskState &shownState() const { return m_state; }
+    void setShownState(FrontDeskState next)
     {
         m_state = std::move(next);
         emit stateChanged();
     }
     Q_INVOKABLE void initFrontDesk() {}
-
-signals:
-    void stateChanged();
+    Q_INVOKABLE void refreshFrontDesk() {}
 
 private:
     FrontDeskState m_state;

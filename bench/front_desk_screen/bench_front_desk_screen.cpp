@@ -80,7 +80,7 @@ void measure(BenchDesk &desk, QQuickWindow &window, FrontDeskState state, Sample
 {
     QElapsedTimer clock;
     clock.start();
-    desk.setState(std::move(state));
+    desk.setShownState(std::move(state));
     samples.update.push_back(clock.nsecsElapsed() / 1e6);
     double prepared = 0;
     if (!nextFrame(window, &clock, &prepared))
@@ -106,10 +106,12 @@ int main(int argc, char **argv)
     constexpr int changedRow = 3;
     const QByteArray dayReply = liveQueueDayReply(rows);
     BenchDesk desk;
-    desk.setState(stateOf(dayReply));
+    desk.setShownState(stateOf(dayReply));
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(ORVANE_DATA_DIR));
+    // Relative asset paths ("assets/logos/icon.png") resolve inside data/.
+    engine.setBaseUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_DATA_DIR "/")));
     engine.rootContext()->setContextProperty(QStringLiteral("benchDesk"), &desk);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport app\n"
