@@ -130,6 +130,12 @@ int main(int argc, char **argv)
     window.show();
     for (int i = 0; i < 5; ++i)
         nextFrame(window);
+    // A board bound to nothing would be timed as an empty screen.
+    const auto *board = root->findChild<QObject *>(QStringLiteral("queueList"));
+    if (!board || board->property("count").toInt() == 0) {
+        std::fprintf(stderr, "the board shows no rows: it is not bound to the desk\n");
+        return 1;
+    }
 
     Samples floor, one, all, untimed;
     for (int round = 0; round < rounds; ++round) {
