@@ -1,8 +1,23 @@
 #include "queue_board_model.h"
 
 #include <QHash>
+#include <QThreadPool>
+#include <utility>
 
 namespace {
+// A replaced day of more rows than this is freed on a pool thread.
+constexpr qsizetype releasedAsideRows = 1000;
+
+// The board holds the last reference to the day it replaces: freeing tens of
+// thousands of rows, each with its texts, takes the UI thread for a while, so
+// a long day is let go on a pool thread (the texts' counts are atomic).
+void releaseElsewhere(FrontDeskState previous)
+{
+    if (previous.waiting.size() + previous.inChair.size() <= releasedAsideRows)
+        return;
+    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous = {}; });
+}
+
 // How far ahead the board's comparison asks for rows (see syncRows).
 constexpr qsizetype prefetchRows = 8;
 
@@ -80,8 +95,9 @@ void QueueBoardModel::setState(const FrontDeskState &state)
         state.waiting.size() != m_state.waiting.size() || state.inChair.size() != m_state.inChair.size();
     const bool firstMoved = state.inChair.isEmpty() != m_state.inChair.isEmpty()
         || (!state.inChair.isEmpty() && !sameQueueRow(state.inChair.first(), m_state.inChair.first()));
-    m_state = state;
+    FrontDeskState previous = std::exchange(m_state, state);
     syncRows(wantedRows());
+    releaseElsewhere(std::move(previous));
     emit stateChanged();
     if (countsMoved)
         emit countsChanged();
@@ -138,6 +154,7 @@ void QueueBoardModel::syncRows(const WantedRows &wanted)
             return;
         beginResetModel();
         m_rows = wanted.toList();
+        rebuildKeys();
         endResetModel();
         return;
     }
@@ -146,22 +163,27 @@ void QueueBoardModel::syncRows(const WantedRows &wanted)
     QList<int> changed;
     bool sameOrder = wanted.size() == m_rows.size();
     {
+        const RowKey *keys = std::as_const(m_keys).constData();
         const LiveQueueEntry *rows = std::as_const(m_rows).constData();
         const auto scan = [&](const QList<LiveQueueEntry> &part, qsizetype offset) {
             const LiveQueueEntry *next = part.constData();
             const qsizetype size = part.size();
             for (qsizetype i = 0; sameOrder && i < size; ++i) {
-                // A row is hundreds of bytes, so each comparison reads a new
-                // cache line of either list: ask for the lines a few rows
-                // ahead, so that their reads overlap instead of queueing.
-                if (i + prefetchRows < size) {
-                    prefetch(&rows[offset + i + prefetchRows]);
+                // A new row is hundreds of bytes, so each comparison reads a
+                // new cache line: ask for the line a few rows ahead, so that
+                // the reads overlap instead of queueing.
+                if (i + prefetchRows < size)
                     prefetch(&next[i + prefetchRows]);
-                }
-                const LiveQueueEntry &row = rows[offset + i];
-                if (row.appointmentId != next[i].appointmentId)
+                const RowKey &key = keys[offset + i];
+                const LiveQueueEntry &row = next[i];
+                if (key.appointmentId != row.appointmentId) {
                     sameOrder = false;
-                else if (!sameQueueRow(row, next[i]))
+                    continue;
+                }
+                // As sameQueueRow, reading the row itself only without digests.
+                const bool same =
+                    key.digest != 0 && row.digest != 0 ? key.digest == row.digest : sameQueueRow(rows[offset + i], row);
+                if (!same)
                     changed.append(int(offset + i));
             }
         };
@@ -172,6 +194,7 @@ void QueueBoardModel::syncRows(const WantedRows &wanted)
     }
     if (!sameOrder) {
         placeRows(wanted);
+        rebuildKeys();
         changed.clear();
         for (int i = 0; i < wanted.size(); ++i)
             if (!sameQueueRow(m_rows.at(i), wanted.at(i)))
@@ -183,8 +206,11 @@ void QueueBoardModel::syncRows(const WantedRows &wanted)
         qsizetype last = k;
         while (last + 1 < changed.size() && changed.at(last + 1) == changed.at(last) + 1)
             ++last;
-        for (qsizetype j = k; j <= last; ++j)
-            m_rows[changed.at(j)] = wanted.at(changed.at(j));
+        for (qsizetype j = k; j <= last; ++j) {
+            const LiveQueueEntry &next = wanted.at(changed.at(j));
+            m_rows[changed.at(j)] = next;
+            m_keys[changed.at(j)] = {next.appointmentId, next.digest};
+        }
         emit dataChanged(index(changed.at(k)), index(changed.at(last)));
         k = last + 1;
     }
@@ -242,4 +268,11 @@ void QueueBoardModel::placeRows(const WantedRows &wanted)
         m_rows.move(found, i);
         endMoveRows();
     }
+}
+
+void QueueBoardModel::rebuildKeys()
+{
+    m_keys.resize(m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_keys[i] = {m_rows.at(i).appointmentId, m_rows.at(i).digest};
 }

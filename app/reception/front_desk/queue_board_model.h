@@ -86,12 +86,20 @@ private:
         }
         QList<LiveQueueEntry> toList() const { return head->isEmpty() ? *tail : *head + *tail; }
     };
+    // A row's id and digest, kept apart from the rows: a refresh compares
+    // these, 16 bytes a row, instead of reading each row's first cache line.
+    struct RowKey {
+        int appointmentId = 0;
+        quint64 digest = 0;
+    };
     WantedRows wantedRows() const;
     void syncRows(const WantedRows &wanted);
     void placeRows(const WantedRows &wanted);
+    void rebuildKeys();
 
     FrontDeskState m_state;
     QList<LiveQueueEntry> m_rows;
+    QList<RowKey> m_keys;  // one per row of m_rows, in its order
     QSet<int> m_busy;
     bool m_includeInChair = true;
 };
