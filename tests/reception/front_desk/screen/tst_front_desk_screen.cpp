@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "front_desk_environment.h"
@@ -196,6 +197,40 @@ private slots:
         model.setState(waitingState(byHand));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 2);
+    }
+
+    // After rows moved or changed, the board compares the next refresh with
+    // the rows as they now stand: the same day again reports nothing, a moved
+    // row's change is reported at its new place, and so is its change back.
+    void digestsFollowMovedRows()
+    {
+        const auto reversed = [](const QByteArray &text) {
+            QList<LiveQueueEntry> rows = readLiveQueueReply(text)->result.waiting;
+            std::reverse(rows.begin(), rows.end());
+            return rows;
+        };
+        QueueBoardModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setState(waitingState(readLiveQueueReply(digestDay)->result.waiting));
+        model.setState(waitingState(reversed(digestDay)));
+        QCOMPARE(shownIds(model), (QList<int>{3, 2, 1}));
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setState(waitingState(reversed(digestDay)));
+        QCOMPARE(changed.size(), 0);
+        QByteArray called = digestDay;
+        called.replace(R"("appointment_id":3,"status":"waiting")", R"("appointment_id":3,"status":"with_doctor")");
+        model.setState(waitingState(reversed(called)));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(model.data(model.index(0), QueueBoardModel::QueueStatusRole).toString(),
+                 QStringLiteral("with_doctor"));
+        model.setState(waitingState(reversed(called)));
+        QCOMPARE(changed.size(), 1);
+        // And back: the row's new digest was kept with it.
+        model.setState(waitingState(reversed(digestDay)));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(model.data(model.index(0), QueueBoardModel::QueueStatusRole).toString(), QStringLiteral("waiting"));
     }
 
     void rowsAreMatchedByAppointment_data()
