@@ -175,12 +175,13 @@ Page {
         QueueBoardTab {
             board: boardModel
             desk: view.desk
-            frontDesk: view
+            onRowMenuRequested: (row, anchor) => view.openRowMenu(row, anchor)
+            onWalkInRequested: view.openWalkIn()
         }
 
         PatientLookupTab {
             desk: view.desk
-            frontDesk: view
+            pos: view.pos
         }
 
         // The till is built when its tab is first shown.
@@ -197,7 +198,8 @@ Page {
 
     QueueRowMenu {
         id: rowMenu
-        frontDesk: view
+        board: boardModel
+        onActionChosen: (key, entry) => view.runRowAction(key, entry)
     }
 
     // Opens the row menu of the board's row `row` under `anchor`.

@@ -9,9 +9,8 @@ import app
 Item {
     id: tab
     required property FrontDeskNotifier desk
-    // The FrontDeskView that holds it; untyped because that view names this
-    // type, and Qt 6.4 refuses QML types that name each other.
-    required property var frontDesk
+    // Opens the point-of-sale booking sheet.
+    required property OperationsLaunchers pos
     readonly property bool arabic: AppLocale.isArabic
 
     objectName: "lookupTab"
@@ -100,7 +99,7 @@ Item {
                     Accessible.name: text + " " + card.title
                     leftPadding: mirrored ? 16 : 42
                     rightPadding: mirrored ? 42 : 16
-                    onClicked: tab.frontDesk.pos.showPosBookingSheet(card.modelData.record)
+                    onClicked: tab.pos.showPosBookingSheet(card.modelData.record)
                     MaterialIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         x: parent.mirrored ? parent.width - width - 14 : 14

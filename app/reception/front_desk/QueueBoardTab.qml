@@ -13,15 +13,16 @@ Item {
     id: tab
     required property QueueBoardModel board
     required property FrontDeskNotifier desk
-    // The FrontDeskView that holds it; untyped because that view names this
-    // type, and Qt 6.4 refuses QML types that name each other.
-    required property var frontDesk
     readonly property alias list: list
     // How far the list must be pulled past its top to reload.
     property real pullDistance: 72
     property bool refreshing: false
     readonly property bool arabic: AppLocale.isArabic
     readonly property real pulled: Math.max(0, -list.verticalOvershoot)
+
+    // The row `row`'s menu, to open under `anchor`; the walk-in form.
+    signal rowMenuRequested(int row, Item anchor)
+    signal walkInRequested()
 
     objectName: "queueBoardTab"
 
@@ -41,7 +42,7 @@ Item {
         if (key === "checkIn" && item.showsCheckIn && !item.busy)
             desk.checkInAppointment(item.appointmentId)
         else if (key === "menu")
-            frontDesk.openRowMenu(row, item.menuButton)
+            tab.rowMenuRequested(row, item.menuButton)
     }
 
     // The pull indicator, above the list's top while pulled or reloading.
@@ -178,7 +179,7 @@ Item {
                 id: emptyCard
                 width: parent.width
                 visible: list.count === 0
-                onQuickAdd: tab.frontDesk.openWalkIn()
+                onQuickAdd: tab.walkInRequested()
             }
         }
 
@@ -186,7 +187,7 @@ Item {
             width: list.width - list.leftMargin - list.rightMargin
             current: ListView.isCurrentItem && list.activeFocus
             onCheckIn: appointmentId => tab.desk.checkInAppointment(appointmentId)
-            onMenuRequested: (row, anchor) => tab.frontDesk.openRowMenu(row, anchor)
+            onMenuRequested: (row, anchor) => tab.rowMenuRequested(row, anchor)
         }
     }
 }

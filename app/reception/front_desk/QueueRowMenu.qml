@@ -2,25 +2,27 @@ import QtQuick
 import QtQuick.Controls
 import app
 
-// The row menu of the queue board: ten keys, each running its action on the
-// row `entry` (a LiveQueueEntry). The four writes are disabled while a write
+// The row menu of the queue board: ten keys, each asking for its action on
+// the row `entry` (a LiveQueueEntry) through `actionChosen`. The four writes are disabled while a write
 // on the row runs; the quick edit while the rows came from another desk's
 // hub (their names are shortened and their phones masked). A row without a
 // patient id offers no point-of-sale booking: it would have no one to bill.
 Menu {
     id: menu
-    // The FrontDeskView that holds it; untyped because that view names this
-    // type, and Qt 6.4 refuses QML types that name each other.
-    required property var frontDesk
+    // The board whose row it is: its busy rows and where they came from.
+    required property QueueBoardModel board
     property var entry: null
     // Where the keyboard was when the menu opened: it goes back there when
     // the menu closes, unless the chosen entry opened a dialog or sheet.
     property Item returnFocus: null
     readonly property bool rowBusy: entry !== null
-                                    && frontDesk.board.busyAppointments.indexOf(entry.appointmentId) >= 0
-    readonly property bool fromHub: frontDesk.board.state.queueFromHub
+                                    && board.busyAppointments.indexOf(entry.appointmentId) >= 0
+    readonly property bool fromHub: board.state.queueFromHub
     readonly property bool hasPatient: entry !== null && entry.patientCard.patientId.trim() !== ""
     readonly property var writes: ["fast_checkin_collect", "toggle_vip", "call_in", "complete"]
+
+    // A key chosen for the row `entry`.
+    signal actionChosen(string key, var entry)
 
     objectName: "rowMenu"
     width: 340
@@ -57,7 +59,7 @@ Menu {
             // A popup sits in the window's overlay, outside the mirrored tree.
             LayoutMirroring.enabled: AppLocale.isArabic
             LayoutMirroring.childrenInherit: true
-            onTriggered: if (menu.entry) menu.frontDesk.runRowAction(key, menu.entry)
+            onTriggered: if (menu.entry) menu.actionChosen(key, menu.entry)
         }
     }
 }
