@@ -16,7 +16,7 @@ AppDialog {
         id: controller
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     AccountField {
         id: currentField

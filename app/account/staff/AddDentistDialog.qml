@@ -42,7 +42,7 @@ Pane {
         id: controller
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         anchors.fill: parent

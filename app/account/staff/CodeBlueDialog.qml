@@ -20,7 +20,7 @@ Pane {
         location: dialog.location
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         anchors.fill: parent

@@ -35,7 +35,7 @@ Pane {
         id: controller
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         anchors.fill: parent

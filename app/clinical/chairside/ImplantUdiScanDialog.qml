@@ -36,7 +36,7 @@ AppDialog {
         receiver: dialog.receiver
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     Item {
         id: viewport

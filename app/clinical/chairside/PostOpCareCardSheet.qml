@@ -27,7 +27,7 @@ Pane {
         patientName: sheet.patientName
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         id: column

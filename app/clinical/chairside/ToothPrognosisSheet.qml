@@ -40,7 +40,7 @@ AppDialog {
         id: presence
         property bool shown: true
     }
-    OverlayPresence { controller: presence }
+    OverlayPresence { onDismissed: presence.shown = false }
 
     ScrollView {
         Layout.fillWidth: true

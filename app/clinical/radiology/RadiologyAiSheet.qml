@@ -27,7 +27,7 @@ Pane {
         orderId: sheet.orderId
         isArabic: AppLocale.isArabic
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     SheetDragHandle {
         id: handle

@@ -22,7 +22,7 @@ BottomSheetFrame {
         recordId: scribe.recordId
         isArabic: AppLocale.isArabic
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     readonly property var statusStyle: controller.isCommitted
         ? { back: AppTheme.successBackground, fore: AppTheme.successStrong, border: AppTheme.successStrong, text: AppTheme.successStrong, icon: "check_circle" }

@@ -37,7 +37,7 @@ AppDialog {
         implantId: dialog.implantId
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     RowLayout {
         Layout.fillWidth: true

@@ -31,7 +31,7 @@ BottomSheetFrame {
             englishField.text = ""
         }
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         anchors.fill: parent

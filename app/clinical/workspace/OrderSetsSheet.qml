@@ -26,7 +26,7 @@ BottomSheetFrame {
         isArabic: sheet.isArabic
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     Flickable {
         anchors.fill: parent

@@ -25,7 +25,7 @@ BottomSheetFrame {
         appointmentId: dialog.appointmentId
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         id: column

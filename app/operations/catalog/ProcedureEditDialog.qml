@@ -42,7 +42,7 @@ AppDialog {
         item: dialog.item
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: editor }
+    OverlayPresence { onDismissed: editor.shown = false }
 
     AppTextField {
         id: nameField

@@ -42,7 +42,7 @@ CashierReceiptLayout {
         id: charge
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: charge }
+    OverlayPresence { onDismissed: charge.shown = false }
 
     AppTextField {
         id: appointmentField

@@ -42,7 +42,7 @@ CashierReceiptLayout {
         id: deposit
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: deposit }
+    OverlayPresence { onDismissed: deposit.shown = false }
 
     AppTextField {
         id: patientField

@@ -31,7 +31,7 @@ Item {
         onCloseRequested: Overlays.closeCurrentRoute()
         Component.onCompleted: loadPosCatalogs()
     }
-    OverlayPresence { controller: pos }
+    OverlayPresence { onDismissed: pos.shown = false }
 
     LoadingIndicator {
         objectName: "posLoading"

@@ -24,7 +24,7 @@ AppDialog {
         id: controller
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     AppTextField {
         id: nameField

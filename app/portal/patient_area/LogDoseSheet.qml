@@ -23,7 +23,7 @@ BottomSheetFrame {
         id: controller
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         id: column

@@ -26,7 +26,7 @@ BottomSheetFrame {
         appointmentId: sheet.appointmentId
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     FollowUpDatePicker {
         id: datePicker

@@ -26,7 +26,7 @@ Pane {
         id: controller
         patientId: dialog.patientId
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         anchors.fill: parent

@@ -32,7 +32,7 @@ BottomSheetFrame {
         patientId: sheet.patientId
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         id: column

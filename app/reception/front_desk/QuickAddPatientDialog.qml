@@ -53,7 +53,7 @@ Pane {
         router: Navigation
         onCloseRequested: Overlays.closeCurrentRoute(true)
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
     KeepFocusInView { flickable: scroller.contentItem }
 
     ColumnLayout {

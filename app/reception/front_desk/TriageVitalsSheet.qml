@@ -33,7 +33,7 @@ BottomSheetFrame {
         appointmentId: sheet.appointmentId
         onCloseRequested: Overlays.closeCurrentRoute()
     }
-    OverlayPresence { controller: controller }
+    OverlayPresence { onDismissed: controller.shown = false }
 
     ColumnLayout {
         id: column
