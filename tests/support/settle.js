@@ -30,3 +30,10 @@ function settled(test, item, timeout) {
     test.fail("the layout around " + item + " never settled (last at " + last + ")")
     return item
 }
+
+// The content of the topmost dialog or sheet open above `host` (an
+// OverlayHost), or null when none is open.
+function topOverlay(host) {
+    const ids = Object.keys(host.openPopups)
+    return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
+}

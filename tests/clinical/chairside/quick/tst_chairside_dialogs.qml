@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../../support/settle.js" as Settle
 
 // The chair-side dialogs opened through their launchers: the prognosis of
 // the selected tooth and a refused save, the label scanner without a camera,
@@ -13,10 +14,7 @@ Item {
 
     OverlayHost { id: host }
 
-    function shown() {
-        const ids = Object.keys(host.openPopups)
-        return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
-    }
+    function shown() { return Settle.topOverlay(host) }
 
     TestCase {
         name: "ChairsideDialogs"

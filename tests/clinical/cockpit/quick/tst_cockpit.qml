@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import app
+import "../../../support/settle.js" as Settle
 
 // The cockpit at both sides of its width threshold, the guide toggle, the
 // seed button held while its reply is pending, the favourites row, and the
@@ -21,10 +22,7 @@ Item {
 
     OverlayHost { id: host }
 
-    function shownOverlay() {
-        const ids = Object.keys(host.openPopups)
-        return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
-    }
+    function shownOverlay() { return Settle.topOverlay(host) }
 
     TestCase {
         name: "ClinicalCockpit"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../../support/settle.js" as Settle
 
 // The workspace screen as the dentist meets it, against the fake backend:
 // the form filled once and kept over reloads, the commit and its check, the
@@ -33,10 +34,7 @@ Item {
         }, extra || {})
         return JSON.stringify({ status: "success", data: data })
     }
-    function shown() {
-        const ids = Object.keys(host.openPopups)
-        return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
-    }
+    function shown() { return Settle.topOverlay(host) }
 
     TestCase {
         name: "ClinicalWorkspaceScreen"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../../support/settle.js" as Settle
 
 // The workspace's sheets opened through their launchers: the order sets'
 // chips and busy button, the macros builder's list and save, the sick
@@ -17,10 +18,7 @@ Item {
         if (AppLocale.isArabic !== arabic)
             AppLocale.toggleLocale()
     }
-    function shown() {
-        const ids = Object.keys(host.openPopups)
-        return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
-    }
+    function shown() { return Settle.topOverlay(host) }
 
     TestCase {
         name: "WorkspaceSheets"

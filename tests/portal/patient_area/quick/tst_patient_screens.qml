@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../../support/settle.js" as Settle
 
 // The patient's pages as a patient meets them, against the fake backend:
 // what each page shows for each kind of reply (the error state with a retry
@@ -15,10 +16,7 @@ Item {
     OverlayHost { id: host }
 
     // The content of the topmost dialog or sheet.
-    function shown() {
-        const ids = Object.keys(host.openPopups)
-        return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
-    }
+    function shown() { return Settle.topOverlay(host) }
 
     Component { id: dossierScreen; HealthDossierScreen { anchors.fill: parent } }
     Component { id: emergencyScreen; EmergencyIdScreen { anchors.fill: parent } }

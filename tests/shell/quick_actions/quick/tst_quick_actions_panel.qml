@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import app
+import "../../../support/settle.js" as Settle
 
 // The quick-actions panel in a window: its toggle, what a shortcut opens and
 // with which arguments, and the keyboard.
@@ -26,10 +27,7 @@ Item {
         function onOpenRequested() { root.openWhenOverlayAsked.push(panel.open) }
     }
 
-    function shown() {
-        const ids = Object.keys(host.openPopups)
-        return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
-    }
+    function shown() { return Settle.topOverlay(host) }
     // The QML type, and so the file, of an overlay's content.
     function typeName(item) {
         const found = String(item).match(/^([A-Za-z0-9]+?)(_QMLTYPE_[0-9]+)?\(/)

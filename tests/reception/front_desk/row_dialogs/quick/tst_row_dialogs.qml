@@ -22,10 +22,7 @@ Item {
     }
 
     // The content of the topmost dialog or sheet.
-    function shown() {
-        const ids = Object.keys(host.openPopups)
-        return ids.length ? host.openPopups[ids[ids.length - 1]].content : null
-    }
+    function shown() { return Settle.topOverlay(host) }
 
     function closeAll() {
         while (Overlays.openCount > 0)
