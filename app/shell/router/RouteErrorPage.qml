@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtQuick.Shapes
 import app
 
 // Shown for a location that matches no route; Arabic in both languages.
@@ -56,24 +55,18 @@ Page {
     }
 
     // A picture frame broken in two along a jagged line, drawn on a 24-unit
-    // grid with rounded strokes and scaled to 64 px.
-    component Stroke: ShapePath {
+    // grid with rounded strokes and scaled to 64 px (painted into a texture:
+    // no multisampled layer for the software renderer to compile).
+    component BrokenImageIcon: PathPainter {
         readonly property real unit: 64 / 24
-        scale: Qt.size(unit, unit)
-        strokeColor: AppTheme.errorAccent
-        strokeWidth: 2 * unit
-        fillColor: "transparent"
-        capStyle: ShapePath.RoundCap
-        joinStyle: ShapePath.RoundJoin
-    }
-
-    component BrokenImageIcon: Shape {
         implicitWidth: 64
         implicitHeight: 64
-        layer.enabled: true
-        layer.samples: 4
-
-        Stroke { PathSvg { path: "M3 12 V5 Q3 3 5 3 H19 Q21 3 21 5 V10 L18 13 L14 9 L10 13 L6 9 L3 12" } }
-        Stroke { PathSvg { path: "M3 16 L6 13 L10 17 L14 13 L18 17 L21 14 V19 Q21 21 19 21 H5 Q3 21 3 19 Z" } }
+        color: AppTheme.errorAccent
+        strokeWidth: 2 * unit
+        strokePath: Path {
+            scale: Qt.size(unit, unit)
+            PathSvg { path: "M3 12 V5 Q3 3 5 3 H19 Q21 3 21 5 V10 L18 13 L14 9 L10 13 L6 9 L3 12" }
+            PathSvg { path: "M3 16 L6 13 L10 17 L14 13 L18 17 L21 14 V19 Q21 21 19 21 H5 Q3 21 3 19 Z" }
+        }
     }
 }
