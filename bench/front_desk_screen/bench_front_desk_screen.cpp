@@ -80,7 +80,7 @@ void measure(BenchDesk &desk, QQuickWindow &window, FrontDeskState state, Sample
 {
     QElapsedTimer clock;
     clock.start();
-    desk.setShownState(std::move(state));
+    desk.setShownState(state);
     samples.update.push_back(clock.nsecsElapsed() / 1e6);
     double prepared = 0;
     if (!nextFrame(window, &clock, &prepared))

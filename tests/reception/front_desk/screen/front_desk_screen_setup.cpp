@@ -11,6 +11,7 @@
 #include "core/app_scope.h"
 #include "data/reply_lists.h"
 #include "fake_plugins.h"
+#include "front_desk_notifier_base.h"
 #include "made_by_qml.h"
 #include "net/build_environment.h"
 #include "operations/launchers/operations_launchers.h"
@@ -67,35 +68,6 @@ public:
     Q_INVOKABLE QString baseUrl() const { return resolveBaseUrl(); }
 
     FakePlugins m_plugins;
-};
-
-// A front desk notifier whose state and busy rows the test sets.
-class FrontDeskNotifierBase : public FrontDeskNotifier
-{
-    Q_OBJECT
-    Q_PROPERTY(FrontDeskState state READ shownState WRITE setShownState NOTIFY stateChanged)
-    Q_PROPERTY(QList<int> busyAppointments READ shownBusy WRITE setShownBusy NOTIFY busyChanged)
-public:
-    explicit FrontDeskNotifierBase(QObject *parent = nullptr) : FrontDeskNotifier(AppScope::instance())
-    {
-        setParent(parent);
-    }
-    FrontDeskState shownState() const { return m_shownState; }
-    void setShownState(const FrontDeskState &state)
-    {
-        m_shownState = state;
-        emit stateChanged();
-    }
-    QList<int> shownBusy() const { return m_shownBusy; }
-    void setShownBusy(const QList<int> &busy)
-    {
-        m_shownBusy = busy;
-        emit busyChanged();
-    }
-
-private:
-    FrontDeskState m_shownState;
-    QList<int> m_shownBusy;
 };
 
 // The scope's launchers, actions and router, made by QML.
