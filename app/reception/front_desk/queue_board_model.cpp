@@ -180,9 +180,9 @@ void QueueBoardModel::syncRows(const WantedRows &wanted)
                     sameOrder = false;
                     continue;
                 }
-                // As sameQueueRow, reading the row itself only without digests.
-                const bool same =
-                    key.digest != 0 && row.digest != 0 ? key.digest == row.digest : sameQueueRow(rows[offset + i], row);
+                // As sameQueueRow, reading the kept row only without digests.
+                const bool same = digestsDecide(key.digest, row.digest) ? key.digest == row.digest
+                                                                        : sameQueueRow(rows[offset + i], row);
                 if (!same)
                     changed.append(int(offset + i));
             }

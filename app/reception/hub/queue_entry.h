@@ -95,10 +95,15 @@ public:
 
 // The digest of a row's values (never 0).
 quint64 liveQueueDigestOf(const LiveQueueEntry &entry);
+// Two rows' digests decide whether their values are equal when both were taken.
+inline bool digestsDecide(quint64 a, quint64 b)
+{
+    return a != 0 && b != 0;
+}
 // Equal values: by their digests when both rows carry one, else value by value.
 inline bool sameQueueRow(const LiveQueueEntry &a, const LiveQueueEntry &b)
 {
-    if (a.digest != 0 && b.digest != 0)
+    if (digestsDecide(a.digest, b.digest))
         return a.digest == b.digest;
     return a == b;
 }
