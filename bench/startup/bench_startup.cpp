@@ -14,12 +14,13 @@
 // (signed out, start-up leads there after the splash's delays): the screen
 // is shown at the first frame that matches the settled sign-in screen (one
 // grabbed in the first, unmeasured run, 8 s after its start) but for a few
-// pixels (the blinking caret); then keys are typed with real input events
-// (xdotool, into the field that has the focus), and the sign-in screen is
-// interactive at the first frame that shows the typed text. At that moment
-// the processor time and memory are read again, and the process is ended.
-// The program is probed from
-// outside only: it runs exactly as a user starts it. The last lines put the
+// pixels (the blinking caret); then a burst of keys is typed with real input
+// events (xdotool, into the field that has the focus), and the sign-in screen
+// is interactive at the first frame in which they changed at least half as
+// many pixels of the field as they did in the settled screen of the first run.
+// At that moment the processor time and memory are read again, and the
+// process is ended. The program is probed from outside only: it runs exactly
+// as a user starts it. The last lines put the
 // program's first frame with content beside the empty window's, and its
 // interactive sign-in (less the splash's 1,600 ms of delays) beside it too,
 // pair by pair.
@@ -63,10 +64,11 @@ constexpr double splashDelaysMs = 1600;
 constexpr qint64 settledSignInMs = 8000;
 // At most this many pixels may differ from the settled sign-in screen for a
 // frame to show it (its caret blinks, its field's focus frame and its texts'
-// entrance may not have ended; the splash differs in hundreds of thousands);
-// the typed text changes `typedPixels` more than that.
+// entrance may not have ended; the splash differs in hundreds of thousands).
 constexpr int signInTolerance = 1000;
-constexpr int typedPixels = 1000;
+// The typed keys must change at least this many pixels of the settled screen
+// (a blinking caret changes a few tens).
+constexpr int minimumTypedChange = 150;
 
 struct Sample {
     double shownMs = 0;    // first change of the screen (the window mapped)
@@ -89,6 +91,10 @@ struct Kind {
     // Followed to its interactive sign-in screen (the program, not the floor).
     bool signIn = false;
     QImage settledSignIn;  // grabbed by its first run
+    // Where the typed keys changed the settled sign-in screen, and how many
+    // pixels they changed there.
+    QRect typedRegion;
+    int typedChange = 0;
     QImage lastTyped;
 };
 
@@ -173,50 +179,84 @@ void stop(QProcess &process)
     }
 }
 
-// The pixels in which two grabs differ.
-int differingPixels(const QImage &a, const QImage &b)
+// The pixels inside `region` in which two grabs differ.
+int differingPixels(const QImage &a, const QImage &b, const QRect &region)
 {
     int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
+    for (int y = region.top(); y <= region.bottom(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *other = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
+        for (int x = region.left(); x <= region.right(); ++x)
             count += row[x] != other[x];
     }
     return count;
 }
 
-// Follows a run past its first content to its interactive sign-in screen;
-// the first run only grabs the settled sign-in screen.
+// The smallest rectangle that holds every pixel in which two grabs differ.
+QRect differingRegion(const QImage &a, const QImage &b)
+{
+    QRect region;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *other = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (row[x] != other[x])
+                region |= QRect(x, y, 1, 1);
+    }
+    return region;
+}
+
+// The keys typed into the sign-in screen's focused field: one burst, sent
+// without pauses between the keys, so that the time to their echo is the
+// program's and not the typing's pace.
+const QStringList typedKeys = {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"),
+                               QStringLiteral("WWWW")};
+
+// Follows a run past its first content to its interactive sign-in screen.
+// The first run instead grabs the settled sign-in screen, types the keys into
+// it and keeps where and how much they changed it.
 bool followToSignIn(Kind &kind, QProcess &process, const QElapsedTimer &clock, Sample &sample)
 {
     if (kind.settledSignIn.isNull()) {
         while (clock.elapsed() < settledSignInMs)
             QThread::msleep(20);
         kind.settledSignIn = grabScreen();
+        QProcess::execute(QStringLiteral("xdotool"), typedKeys);
+        QThread::msleep(500);
+        const QImage typed = grabScreen();
+        kind.typedRegion = differingRegion(kind.settledSignIn, typed);
+        kind.typedChange = differingPixels(kind.settledSignIn, typed, kind.typedRegion);
+        if (kind.typedChange < minimumTypedChange) {
+            std::fprintf(stderr, "%s: typing into the settled sign-in screen changed %d pixels\n", kind.name,
+                         kind.typedChange);
+            typed.save(QDir::temp().filePath(QStringLiteral("bench_startup_typed.png")));
+            return false;
+        }
         return true;
     }
     QProcess typing;
     bool typed = false;
     double typedAt = 0;
     int closest = std::numeric_limits<int>::max();
+    QImage shownFrame;
     QImage last;
     while (clock.elapsed() < runTimeoutMs && process.state() == QProcess::Running) {
         const QImage frame = grabScreen();
         const double at = double(clock.nsecsElapsed()) / 1e6;
-        const int differing = differingPixels(frame, kind.settledSignIn);
-        closest = std::min(closest, differing);
         last = frame;
-        if (!typed && differing <= signInTolerance) {
-            sample.signInShownMs = at;
-            typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("WWWWWWWWWWWWWWWW")});
-            typed = true;
-            typedAt = at;
-        } else if (typed && at - typedAt > 2000 && typing.state() == QProcess::NotRunning) {
-            // Keys typed while the field was not yet focused are lost: type again.
-            typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("WWWWWWWWWWWWWWWW")});
-            typedAt = at;
-        } else if (typed && differing > signInTolerance + typedPixels) {
+        if (!typed) {
+            const int differing = differingPixels(frame, kind.settledSignIn, frame.rect());
+            closest = std::min(closest, differing);
+            if (differing <= signInTolerance) {
+                sample.signInShownMs = at;
+                shownFrame = frame;
+                typing.start(QStringLiteral("xdotool"), typedKeys);
+                typed = true;
+                typedAt = at;
+            }
+        } else if (differingPixels(frame, shownFrame, kind.typedRegion) * 2 >= kind.typedChange) {
+            // Half of what the keys changed in the settled screen: more than
+            // the caret's blink, less than the keys' glyphs.
             sample.interactiveMs = at;
             sample.interactiveCpuMs = processorMsOf(process.processId()).value_or(-1);
             if (const auto memory = memoryOf(process.processId()))
@@ -224,6 +264,10 @@ bool followToSignIn(Kind &kind, QProcess &process, const QElapsedTimer &clock, S
             kind.lastTyped = frame;
             typing.waitForFinished(5000);
             return true;
+        } else if (at - typedAt > 2000 && typing.state() == QProcess::NotRunning) {
+            // Keys typed while the field was not yet focused are lost: type again.
+            typing.start(QStringLiteral("xdotool"), typedKeys);
+            typedAt = at;
         }
         QThread::msleep(1);
     }
