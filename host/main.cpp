@@ -40,6 +40,16 @@ int main(int argc, char **argv)
     const LibraryPrefetch prefetch({nativePlugins, moduleLibraryPath(dataDir)});
     const FontConfigPrefetch fonts;
 
+    // The scene graph's texture atlas is as large as the window rounded up to
+    // powers of two (2048 x 1024, 8 MB, for the window at 1366 x 768) and is
+    // made whole with the first image drawn; the images the program draws
+    // there are logos, an avatar and QR codes, which a 1024 x 512 atlas holds
+    // with room to spare. What the environment sets is kept.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
+
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Its load finds the prefetched library, or waits for the prefetch's
