@@ -20,10 +20,9 @@
 // many pixels of the field as they did in the settled screen of the first run.
 // At that moment the processor time and memory are read again, and the
 // process is ended. The program is probed from outside only: it runs exactly
-// as a user starts it. The last lines put the
-// program's first frame with content beside the empty window's, and its
-// interactive sign-in (less the splash's 1,600 ms of delays) beside it too,
-// pair by pair.
+// as a user starts it. The last lines put the program's first frame with
+// content beside the empty window's, and its interactive sign-in (less the
+// splash's 1,600 ms of delays) beside it too, pair by pair.
 //
 //   bench_startup [pairs=10] [--program PATH] [--frames DIR]
 //
