@@ -209,7 +209,7 @@ void QueueBoardModel::syncRows(const WantedRows &wanted)
         for (qsizetype j = k; j <= last; ++j) {
             const LiveQueueEntry &next = wanted.at(changed.at(j));
             m_rows[changed.at(j)] = next;
-            m_keys[changed.at(j)] = {next.appointmentId, next.digest};
+            m_keys[changed.at(j)] = RowKey::of(next);
         }
         emit dataChanged(index(changed.at(k)), index(changed.at(last)));
         k = last + 1;
@@ -274,5 +274,5 @@ void QueueBoardModel::rebuildKeys()
 {
     m_keys.resize(m_rows.size());
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_keys[i] = {m_rows.at(i).appointmentId, m_rows.at(i).digest};
+        m_keys[i] = RowKey::of(m_rows.at(i));
 }

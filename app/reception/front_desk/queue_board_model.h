@@ -91,6 +91,7 @@ private:
     struct RowKey {
         int appointmentId = 0;
         quint64 digest = 0;
+        static RowKey of(const LiveQueueEntry &row) { return {row.appointmentId, row.digest}; }
     };
     WantedRows wantedRows() const;
     void syncRows(const WantedRows &wanted);
