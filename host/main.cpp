@@ -43,11 +43,13 @@ int main(int argc, char **argv)
     // The scene graph's texture atlas is as large as the window rounded up to
     // powers of two (2048 x 1024, 8 MB, for the window at 1366 x 768) and is
     // made whole with the first image drawn; the images the program draws
-    // there are logos, an avatar and QR codes, which a 1024 x 512 atlas holds
-    // with room to spare. What the environment sets is kept.
+    // there are the logos (drawn at 90 to 132 px), the avatar and a QR code,
+    // which a 512 x 256 atlas (512 kB) holds; an image that does not fit in
+    // it is drawn from a texture of its own. What the environment sets is
+    // kept.
     if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
-        qputenv("QSG_ATLAS_WIDTH", "1024");
-        qputenv("QSG_ATLAS_HEIGHT", "512");
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "256");
     }
 
     QGuiApplication application(argc, argv);

@@ -1,5 +1,6 @@
 // The host program: window geometry, arguments, opening the module and the
 // exit codes.
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,6 +23,13 @@
 #include "secure_storage.h"
 #include "webrtc.h"
 #include "window_geometry.h"
+
+// Whether this process has the media plugins' library mapped.
+bool mapsMediaLibrary()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(ORVANE_MEDIA_LIBRARY);
+}
 
 class TestHost : public QObject
 {
@@ -266,6 +274,13 @@ private slots:
         QCOMPARE(registry.registrarNames().size(), registered);
         QCOMPARE(registry.get<SecureStorage>() != nullptr, registered > 0);
         QCOMPARE(registry.get<WebRtc>() != nullptr, registered > 0);
+        if (registered) {
+            // The media plugins' library is loaded on their first use, not
+            // with the rest.
+            QVERIFY(!mapsMediaLibrary());
+            registry.get<WebRtc>()->isAvailable();
+            QVERIFY(mapsMediaLibrary());
+        }
         registry.clear();
     }
 
