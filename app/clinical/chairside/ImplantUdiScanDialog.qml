@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtMultimedia
 import Qt5Compat.GraphicalEffects
 import app
+import app.scan
 
 // The implant label scanner for a tooth: the live camera view, 320 x 320
 // with rounded corners; the first label read is booked out of the

@@ -1,8 +1,8 @@
 # Chair-side tools: the tooth prognosis, the implant label scan with its barcode sources, and the
-# post-operative care cards.
+# post-operative care cards. The camera's barcode source is the module app.scan of its own
+# (app/CMakeLists.txt).
 list(APPEND APP_SOURCES
     clinical/chairside/barcode_source.h
-    clinical/chairside/camera_barcode_source.h clinical/chairside/camera_barcode_source.cpp
     clinical/chairside/implant_stock.cpp
     clinical/chairside/implant_udi.h clinical/chairside/implant_udi.cpp
     clinical/chairside/implant_udi_scan.h clinical/chairside/implant_udi_scan.cpp
