@@ -127,14 +127,21 @@ std::unique_ptr<WebRtcPeerConnection> LazyWebRtc::createPeerConnection(const QJs
     return webRtc->createPeerConnection(iceServers);
 }
 
-void registerPluginsWithLazyMedia(PluginRegistry &registry, const QString &mediaLibraryPath)
+void registerInHostOrder(PluginRegistry &registry, MediaPlugins media)
 {
-    auto media = std::make_shared<MediaLibrary>(mediaLibraryPath);
-    registry.add(QString::fromLatin1(AudioPlayback::registrarName), std::make_unique<LazyAudioPlayback>(media));
+    registry.add(QString::fromLatin1(AudioPlayback::registrarName), std::move(media.playback));
     registry.add(QString::fromLatin1(NetworkConnectivity::registrarName), std::make_unique<SystemConnectivity>());
     registry.add(QString::fromLatin1(SecureStorage::registrarName), std::make_unique<KeychainSecureStorage>());
-    registry.add(QString::fromLatin1(WebRtc::registrarName), std::make_unique<LazyWebRtc>(media));
-    registry.add(QString::fromLatin1(Permissions::registrarName), std::make_unique<LazyPermissions>(media));
-    registry.add(QString::fromLatin1(AudioRecorder::registrarName), std::make_unique<LazyAudioRecorder>(media));
+    registry.add(QString::fromLatin1(WebRtc::registrarName), std::move(media.webRtc));
+    registry.add(QString::fromLatin1(Permissions::registrarName), std::move(media.permissions));
+    registry.add(QString::fromLatin1(AudioRecorder::registrarName), std::move(media.recorder));
     registry.add(QString::fromLatin1(UrlLauncher::registrarName), std::make_unique<DesktopUrlLauncher>());
+}
+
+void registerPluginsWithLazyMedia(PluginRegistry &registry, const QString &mediaLibraryPath)
+{
+    auto library = std::make_shared<MediaLibrary>(mediaLibraryPath);
+    registerInHostOrder(registry,
+                        {std::make_unique<LazyAudioPlayback>(library), std::make_unique<LazyWebRtc>(library),
+                         std::make_unique<LazyPermissions>(library), std::make_unique<LazyAudioRecorder>(library)});
 }

@@ -30,8 +30,6 @@ public:
     // A new real plugin of the library for `registrarName`; null when the
     // library cannot be loaded or does not make that plugin.
     std::unique_ptr<QObject> make(const char *registrarName);
-    // Whether the library has been loaded by a proxy.
-    bool isLoaded() const { return m_state == State::loaded; }
 
 private:
     enum class State { notTried, loaded, failed };
@@ -122,7 +120,19 @@ private:
     mutable LazyMediaPlugin<WebRtc> m_real;
 };
 
+// The four media plugins, real ones or proxies.
+struct MediaPlugins {
+    std::unique_ptr<AudioPlayback> playback;
+    std::unique_ptr<WebRtc> webRtc;
+    std::unique_ptr<Permissions> permissions;
+    std::unique_ptr<AudioRecorder> recorder;
+};
+
 // Registers the seven native plugins in the host's order: the secure
-// storage, the connectivity and the URL launcher at once, the media plugins
-// as proxies of the library at `mediaLibraryPath`.
+// storage, the connectivity and the URL launcher made here, the media
+// plugins as given.
+void registerInHostOrder(PluginRegistry &registry, MediaPlugins media);
+
+// The program's registration: the media plugins as proxies of the library at
+// `mediaLibraryPath`.
 void registerPluginsWithLazyMedia(PluginRegistry &registry, const QString &mediaLibraryPath);
