@@ -11,6 +11,7 @@
 #include "library_prefetch.h"
 #include "native_plugins.h"
 #include "plugin_registry.h"
+#include "software_rendering.h"
 
 #ifdef _WIN32
 #include "win32/win32_host.h"
@@ -62,6 +63,9 @@ int main(int argc, char **argv)
     HostEngine engine(dataDir, arguments);
     if (!engine.begin())
         return 1;
+    // Here, after the module has loaded: the check loads the graphics
+    // driver, which would wait for the prefetch's loads to end.
+    unthrottleSoftwareRendering();
     HostWindow window(engine);
     if (!window.open())
         return 1;

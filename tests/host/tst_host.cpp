@@ -21,6 +21,7 @@
 #include "native_plugins.h"
 #include "plugin_registry.h"
 #include "secure_storage.h"
+#include "software_rendering.h"
 #include "webrtc.h"
 #include "window_geometry.h"
 
@@ -44,6 +45,34 @@ private slots:
         // Only the data folder handed to the window may supply the module.
         qunsetenv("QML_IMPORT_PATH");
         qunsetenv("QML2_IMPORT_PATH");
+    }
+
+    // The renderers whose windows are paced by the timer: the software
+    // rasterizers, and none of the hardware drivers that name the compiler
+    // they share with llvmpipe.
+    void softwareRasterizer_data()
+    {
+        QTest::addColumn<QByteArray>("renderer");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("llvmpipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+        QTest::newRow("zink on lavapipe")
+            << QByteArray("zink Vulkan 1.3(llvmpipe (LLVM 15.0.6, 256 bits) (MESA_LLVMPIPE))") << true;
+        QTest::newRow("softpipe") << QByteArray("softpipe") << true;
+        QTest::newRow("classic swrast") << QByteArray("Software Rasterizer") << true;
+        QTest::newRow("WARP under WSL") << QByteArray("D3D12 (Microsoft Basic Render Driver)") << true;
+        QTest::newRow("radeonsi") << QByteArray("AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-9-amd64)")
+                                  << false;
+        QTest::newRow("intel") << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false;
+        QTest::newRow("nvidia") << QByteArray("NVIDIA GeForce GTX 1650/PCIe/SSE2") << false;
+        QTest::newRow("virgl") << QByteArray("virgl (Intel(R) UHD Graphics 620)") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void softwareRasterizer()
+    {
+        QFETCH(QByteArray, renderer);
+        QFETCH(bool, software);
+        QCOMPARE(isSoftwareRasterizer(renderer), software);
     }
 
     void geometry_data()

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include "account/auth/auth_notifier.h"
 #include "core/app_scope.h"
@@ -14,7 +15,15 @@ const QString initialStatus = QStringLiteral("جاري تهيئة بيئة ال�
 SplashServices SplashServices::standard()
 {
     return {
-        [](int ms) -> QCoro::Task<void> { co_await QCoro::sleepFor(std::chrono::milliseconds(ms)); },
+        // A precise timer: a coarse one may end each wait up to 5 % early or
+        // late, and the four waits are the sequence's 1.6 s.
+        [](int ms) -> QCoro::Task<void> {
+            QTimer timer;
+            timer.setTimerType(Qt::PreciseTimer);
+            timer.setSingleShot(true);
+            timer.start(ms);
+            co_await timer;
+        },
         []() { return AppScope::instance().get<AuthNotifier>().loadProfileTask(); },
         []() { return AppScope::instance().get<AuthNotifier>().state(); },
         [](const QString &location) { appRouter().go(location); },
