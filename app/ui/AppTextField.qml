@@ -45,7 +45,15 @@ TextField {
     // from outside, or left behind on focus out, would otherwise stay
     // scrolled to its end, hiding the words that name it.
     function showStart() { cursorPosition = 0; ensureVisible(0) }
-    Component.onCompleted: showStart()
+    // The label slides when the user moves the focus or types, not when the
+    // screen that creates the field gives it the focus: a screen opens with
+    // its label already in place.
+    property bool labelSlides: false
+    function letLabelSlide() { labelSlides = true }
+    Component.onCompleted: {
+        showStart()
+        Qt.callLater(letLabelSlide)
+    }
     onTextChanged: if (!activeFocus) showStart()
     onActiveFocusChanged: if (!activeFocus) showStart()
 
@@ -98,7 +106,10 @@ TextField {
                            : control.topInset + (control.height - control.topInset - control.bottomInset - height) / 2
         width: labelText.implicitWidth + 8
         height: labelText.implicitHeight
-        Behavior on y { NumberAnimation { duration: 120 } }
+        Behavior on y {
+            enabled: control.labelSlides
+            NumberAnimation { duration: 120 }
+        }
         Text {
             textFormat: Text.PlainText
             id: labelText

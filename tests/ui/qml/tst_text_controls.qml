@@ -66,5 +66,29 @@ Item {
             verify(startIsShown(field))
             compare(field.cursorPosition, 0)
         }
+
+        // A field focused by the screen that creates it opens with its label
+        // on the border; a focus the user moves there later slides it up.
+        Component {
+            id: focusedOnOpen
+            AppTextField {
+                width: 160
+                label: "login"
+                Component.onCompleted: forceActiveFocus()
+            }
+        }
+        function test_labelStandsStillWhenFocusedOnOpen() {
+            const field = createTemporaryObject(focusedOnOpen, page, { y: 150 })
+            const label = findChild(field, "fieldLabel")
+            verify(field.activeFocus)
+            const floatedY = field.topInset - label.height / 2
+            compare(label.y, floatedY)
+            wait(0)
+            field.focus = false
+            tryCompare(label, "y", field.topInset + (field.height - field.topInset - field.bottomInset - label.height) / 2)
+            field.forceActiveFocus()
+            verify(label.y > floatedY, "the label slides to the border")
+            tryCompare(label, "y", floatedY)
+        }
     }
 }
