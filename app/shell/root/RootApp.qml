@@ -64,6 +64,11 @@ Item {
                     window: root.Window.window
                     frames: 2
                 }
+                // The sign-in screen, where start-up leads whoever is signed
+                // out, compiles on the loader thread while the splash plays,
+                // so the route table finds it compiled, as it finds the splash.
+                readonly property Component signInScreen: snackBarDelay.reached
+                    ? Qt.createComponent("../account/SignInScreen.qml", Component.Asynchronous) : null
             }
         }
     }
