@@ -34,11 +34,18 @@ Item {
         return components[url]
     }
 
+    // A page is created at its parent's size and then anchored to it: made
+    // at no size, each of its texts would be laid out once at that size and
+    // again when the anchors resize it.
+    function sized(parent, properties) {
+        return Object.assign({ width: parent.width, height: parent.height }, properties)
+    }
+
     function createScreen(entry, parent) {
         const component = screenComponent(entry.screenUrl)
         const item = component === placeholderComponent
-            ? component.createObject(parent, { routeName: entry.name })
-            : component.createObject(parent, entry.arguments)
+            ? component.createObject(parent, sized(parent, { routeName: entry.name }))
+            : component.createObject(parent, sized(parent, entry.arguments))
         item.anchors.fill = parent
         return { key: entry.key, item: item }
     }
@@ -72,7 +79,7 @@ Item {
         const next = shown.slice(0, kept)
         for (let i = kept; i < pages.length; ++i) {
             if (pages[i].shell) {
-                const shell = screenComponent(shellUrl).createObject(view)
+                const shell = screenComponent(shellUrl).createObject(view, sized(view, {}))
                 shell.anchors.fill = view
                 const navigator = navigatorComponent.createObject(shell)
                 shell.child = navigator
