@@ -21,22 +21,21 @@ bool isSoftwareRasterizer(QByteArrayView renderer)
     return false;
 }
 
-bool unthrottleSoftwareRendering()
+void unthrottleSoftwareRendering()
 {
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
-        return false;
+        return;
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;
     if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface))
-        return false;
+        return;
     const auto *renderer = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
     const bool software = renderer && isSoftwareRasterizer(renderer);
     context.doneCurrent();
     if (!software)
-        return false;
+        return;
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setSwapInterval(0);
     QSurfaceFormat::setDefaultFormat(format);
-    return true;
 }

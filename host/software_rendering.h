@@ -20,5 +20,4 @@ bool isSoftwareRasterizer(QByteArrayView renderer);
 // Called after the application object and before the first window: the
 // check makes one context on an offscreen surface, whose driver load the
 // toolkit's own probe of the driver, at the first window, then finds done.
-// Returns whether it did.
-bool unthrottleSoftwareRendering();
+void unthrottleSoftwareRendering();

@@ -56,19 +56,19 @@ Item {
                 // when it comes, so none is lost.
                 Loader {
                     objectName: "snackBarHost"
-                    active: snackBarDelay.reached || !root.Window.window || !root.Window.window.visible
+                    active: firstFrames.reached || !root.Window.window || !root.Window.window.visible
                     source: "SnackBarHost.qml"
                 }
                 PresentedFrames {
-                    id: snackBarDelay
+                    id: firstFrames
                     window: root.Window.window
                     frames: 2
                 }
                 // The sign-in screen, where start-up leads whoever is signed
                 // out, compiles on the loader thread while the splash plays,
                 // so the route table finds it compiled, as it finds the splash.
-                readonly property Component signInScreen: snackBarDelay.reached
-                    ? Qt.createComponent("../account/SignInScreen.qml", Component.Asynchronous) : null
+                readonly property Component signInScreen: firstFrames.reached
+                    ? Qt.createComponent(AppRouter.screenUrlOf("/login"), Component.Asynchronous) : null
             }
         }
     }

@@ -128,6 +128,12 @@ public:
     bool pop() override;
 
     RouteMatch match(const QString &location, const QVariant &attached = {}) const;
+    // The QML file of the screen that `location` shows; empty when no file
+    // of the module has its name.
+    Q_INVOKABLE QString screenUrlOf(const QString &location) const
+    {
+        return RouteEntry{0, match(location)}.screenUrl();
+    }
 
     QString location() const;
     QString path() const;
