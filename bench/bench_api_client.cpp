@@ -20,6 +20,7 @@
 #include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
+#include "heap_policy.h"
 #include "net/api_client.h"
 #include "net/delete_later.h"
 #include "net/json_read.h"
@@ -203,6 +204,7 @@ BENCHMARK(inFlight200_floor_bareNetwork)->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char **argv)
 {
+    applyHeapPolicy();
     QCoreApplication app(argc, argv);
     installFakePlugins();
     FakeBackend fake;

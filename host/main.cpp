@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "command_line.h"
+#include "heap_policy.h"
 #include "host_engine.h"
 #include "host_window.h"
 #include "library_prefetch.h"
@@ -69,6 +70,10 @@ int main(int argc, char **argv)
     HostWindow window(engine);
     if (!window.open())
         return 1;
+    // The steady state's allocator policy, once start-up has drawn its first
+    // frame under the default one.
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &application, &applyHeapPolicy,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 #ifdef _WIN32
     win32::styleWindow(reinterpret_cast<void *>(window.winId()));
 #endif

@@ -10,7 +10,8 @@
 // its floor, the bare GET of the same reply through the same client, and how
 // long the UI thread stays taken once the rows are in (a zero timer's wait).
 // Queued work (the cache writes) is drained before every round of either;
-// rounds interleaved.
+// rounds interleaved; the process runs under the program's allocator policy
+// (heap_policy.h).
 //   bench_front_desk [rows=2000] [rounds=30]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 #include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
+#include "heap_policy.h"
 #include "live_queue_day.h"
 #include "net/api_client.h"
 #include "net/cache_box_access.h"
@@ -65,6 +67,7 @@ void printSpread(const char *what, const std::vector<double> &samples, int rows)
 
 int main(int argc, char **argv)
 {
+    applyHeapPolicy();
     QCoreApplication app(argc, argv);
     const int rows = app.arguments().size() > 1 ? std::max(1, app.arguments()[1].toInt()) : 2000;
     const int rounds = app.arguments().size() > 2 ? std::max(1, app.arguments()[2].toInt()) : 30;

@@ -27,6 +27,7 @@
 #include "bench_desk.h"
 #include "bench_figures.h"
 #include "fake_plugins.h"
+#include "heap_policy.h"
 #include "live_queue_day.h"
 #include "reception/hub/live_queue_reply.h"
 #include "ui/app_fonts.h"
@@ -92,6 +93,7 @@ void measure(BenchDesk &desk, QQuickWindow &window, FrontDeskState state, Sample
 
 int main(int argc, char **argv)
 {
+    applyHeapPolicy();
     // Frames are drawn on this thread, so frameSwapped marks the frame shown.
     qputenv("QSG_RENDER_LOOP", "basic");
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");

@@ -31,6 +31,7 @@
 #include "core/app_scope.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
+#include "heap_policy.h"
 #include "net/api_client.h"
 #include "net/cache_box_access.h"
 #include "net/sync_queue_manager.h"
@@ -295,6 +296,7 @@ void printRound(const char *name, const Round &round)
 
 int main(int argc, char **argv)
 {
+    applyHeapPolicy();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -48,6 +48,7 @@
 #include "demo_service.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
+#include "heap_policy.h"
 #include "net/api_client.h"
 #include "net/request_pipeline.h"
 #include "shell/router/app_router.h"
@@ -366,6 +367,7 @@ int openOnce(const Screen &screen, bool routed)
 
 int main(int argc, char **argv)
 {
+    applyHeapPolicy();
     qputenv("QSG_RENDER_LOOP", "basic");
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     if (argc > 2 && qstrcmp(argv[1], "--one") == 0) {

@@ -18,6 +18,7 @@
 #include "bench_figures.h"
 #include "fake_backend.h"
 #include "fake_plugins.h"
+#include "heap_policy.h"
 #include "net/api_client.h"
 #include "net/sync_queue_manager.h"
 
@@ -43,6 +44,7 @@ double percentile(std::vector<double> values, double fraction)
 
 int main(int argc, char **argv)
 {
+    applyHeapPolicy();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int enqueues = args.size() > 1 ? args[1].toInt() : 2000;

@@ -22,6 +22,7 @@
 #include "core/app_scope.h"
 #include "demo_signaling.h"
 #include "fake_backend.h"
+#include "heap_policy.h"
 #include "net/session_token_holder.h"
 #include "plugin_registry.h"
 #include "portal/telemedicine/call_signaling_client.h"
@@ -138,6 +139,7 @@ struct Meeting {
 
 int main(int argc, char **argv)
 {
+    applyHeapPolicy();
     QCoreApplication app(argc, argv);
     auto owned = std::make_unique<GstWebRtc>();
     if (!owned->isAvailable()) {

@@ -113,8 +113,12 @@ QList<LiveQueueEntry> readRows(ondemand::value value)
     QList<LiveQueueEntry> entries;
     if (value.type() != ondemand::json_type::array)
         return entries;
+    // Counted first, so the list is allocated once at its size instead of
+    // growing through fresh blocks of up to twice its size.
+    ondemand::array rows = value.get_array();
+    entries.reserve(qsizetype(rows.count_elements()));
     QueueRowFields fields;
-    for (ondemand::value row : value.get_array()) {
+    for (ondemand::value row : rows) {
         if (row.type() != ondemand::json_type::object)
             throw std::invalid_argument("a queue row is not an object");
         takeRow(row.get_object(), fields);
@@ -151,7 +155,11 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
         throw std::invalid_argument("the live-queue reply nests too deep");
     try {
         const simdjson::padded_string padded(text.constData(), std::size_t(text.size()));
-        ondemand::parser parser;
+        // The parser is this thread's, kept for its next reply: a fresh one
+        // takes four times the text's size for its index alone (70 MB for a
+        // day of 50,000 rows), which the system maps and faults in anew at
+        // every refresh. It grows to the largest reply read on the thread.
+        thread_local ondemand::parser parser;
         ondemand::document document = parser.iterate(padded);
         if (document.type() != ondemand::json_type::object)
             return std::nullopt;

@@ -55,6 +55,10 @@ private:
     QVariant addressValue() const { return address ? QVariant(*address) : QVariant(); }
     QVariant governorateValue() const { return governorate ? QVariant(*governorate) : QVariant(); }
 };
+// Neither a card nor a row (below) holds a pointer into itself, so a list of
+// them moves its bytes when it grows or when rows are inserted or removed,
+// instead of moving each row's dozen texts one by one.
+Q_DECLARE_TYPEINFO(PatientSummary, Q_RELOCATABLE_TYPE);
 
 struct LiveQueueEntry {
     Q_GADGET
@@ -92,6 +96,7 @@ public:
             && patientCard == other.patientCard;
     }
 };
+Q_DECLARE_TYPEINFO(LiveQueueEntry, Q_RELOCATABLE_TYPE);
 
 // The digest of a row's values (never 0).
 quint64 liveQueueDigestOf(const LiveQueueEntry &entry);
