@@ -21,9 +21,24 @@ bool isSoftwareRasterizer(QByteArrayView renderer)
     return false;
 }
 
+bool quickDrawsWithOpenGL()
+{
+    // The software backend draws with QPainter, yet graphicsApi() reports
+    // the hardware interface's default, OpenGL, under it. Until the first
+    // window exists sceneGraphBackend() names only a backend set in code:
+    // the one a user picks is read from the environment the way Qt Quick
+    // reads it when it makes that window.
+    QString backend = QQuickWindow::sceneGraphBackend();
+    if (backend.isEmpty())
+        backend = qEnvironmentVariable("QT_QUICK_BACKEND");
+    if (backend.isEmpty())
+        backend = qEnvironmentVariable("QMLSCENE_DEVICE");
+    return backend != QLatin1String("software") && QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL;
+}
+
 void unthrottleSoftwareRendering()
 {
-    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+    if (!quickDrawsWithOpenGL())
         return;
     QOffscreenSurface surface;
     surface.create();

@@ -15,6 +15,10 @@
 // softpipe and swrast, OpenSWR, and the Windows basic render driver.
 bool isSoftwareRasterizer(QByteArrayView renderer);
 
+// Whether Qt Quick's scene graph will draw with OpenGL: not under the
+// software backend, whether set in code or by QT_QUICK_BACKEND.
+bool quickDrawsWithOpenGL();
+
 // When Qt Quick draws with OpenGL and the context it gets is a software
 // rasterizer, makes the default surface format ask for no swap interval.
 // Called after the application object and before the first window: the
