@@ -48,14 +48,15 @@ void HostWindow::placeOnPrimaryScreen()
     const QRect available = screen->availableGeometry();
     const WorkArea area{available.left(), available.top(), available.left() + available.width(),
                         available.top() + available.height()};
-    const QSize minimum = minimumLogicalSize(screen->devicePixelRatio());
-    const WindowGeometry geometry = initialWindowGeometry(area, minimum.width(), minimum.height());
+    const WindowGeometry geometry = initialWindowGeometry(area);
     setGeometry(geometry.x, geometry.y, geometry.width, geometry.height);
 }
 
+// A window placed smaller than its minimum grows to it from the same origin.
 void HostWindow::applyMinimumSize()
 {
     setMinimumSize(minimumLogicalSize(screen() ? screen()->devicePixelRatio() : 1.0));
+    resize(size().expandedTo(minimumSize()));
 }
 
 // The minimum is fixed in physical pixels; the toolkit works in device

@@ -1,18 +1,17 @@
 #include "window_geometry.h"
 
-#include <algorithm>
 #include <cmath>
 
-WindowGeometry initialWindowGeometry(const WorkArea &area, int minimumWidth, int minimumHeight)
+WindowGeometry initialWindowGeometry(const WorkArea &area)
 {
     const int availableWidth = area.right - area.left;
     const int availableHeight = area.bottom - area.top;
     WindowGeometry geometry;
-    geometry.width = std::max(availableWidth >= 1366 ? 1366 : availableWidth - 40, minimumWidth);
-    geometry.height = std::max(availableHeight >= 768 ? 768 : availableHeight - 60, minimumHeight);
+    geometry.width = availableWidth >= 1366 ? 1366 : availableWidth - 40;
+    geometry.height = availableHeight >= 768 ? 768 : availableHeight - 60;
     // Integer division truncates toward zero, as the placement rule asks.
-    geometry.x = area.left + std::max(0, (availableWidth - geometry.width) / 2);
-    geometry.y = area.top + std::max(0, (availableHeight - geometry.height) / 2);
+    geometry.x = area.left + (availableWidth - geometry.width) / 2;
+    geometry.y = area.top + (availableHeight - geometry.height) / 2;
     return geometry;
 }
 

@@ -16,13 +16,12 @@ struct WindowGeometry {
     int height = 0;
 };
 
-// 1366 x 768, or the work area less 40 x 60 where it is smaller, but never
-// below the window's minimum (`minimumWidth` x `minimumHeight`), centred in the
-// work area (halves rounded toward zero) and never starting before its top
-// left corner, so the title bar stays on the screen. All values are in the
-// units of the work area; the toolkit's units are already device independent,
-// so no further DPI scaling is applied.
-WindowGeometry initialWindowGeometry(const WorkArea &area, int minimumWidth, int minimumHeight);
+// 1366 x 768, or the work area less 40 x 60 where it is smaller, centred in
+// the work area (halves rounded toward zero). The window's own minimum size
+// (set on the window) may make it larger once it is placed. All values are in
+// the units of the work area; the toolkit's units are already device
+// independent, so no further DPI scaling is applied.
+WindowGeometry initialWindowGeometry(const WorkArea &area);
 
 // The smallest size the user may drag the window to, in physical pixels.
 inline constexpr int minimumWidthPixels = 1024;

@@ -72,6 +72,22 @@ std::optional<double> parseTypedNumber(const QString &text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+std::optional<qint64> parseTypedWholeNumber(const QString &text)
+{
+    const QString typed = text.trimmed();
+    qsizetype at = 0;
+    const bool negative = at < typed.size() && typed.at(at) == u'-';
+    if (at < typed.size() && (typed.at(at) == u'-' || typed.at(at) == u'+'))
+        ++at;
+    const qsizetype digits = typed.size() - at;
+    if (digits < 1 || digits > 15 || digitRunLength(typed, at) != digits)
+        return std::nullopt;
+    qint64 value = 0;
+    for (; at < typed.size(); ++at)
+        value = value * 10 + digitValue(typed.at(at));
+    return negative ? -value : value;
+}
+
 TypedNumber *TypedNumber::create(QQmlEngine *engine, QJSEngine *js)
 {
     return scopeSingleton<TypedNumber>(engine, js);

@@ -25,6 +25,10 @@ std::optional<double> parseTypedNumber(const QString &text);
 // "2.0"), for forms that send typed numbers as texts; none when
 // parseTypedNumber refuses the text.
 std::optional<QString> typedNumberText(const QString &text);
+// A whole number typed in a field of counts (a pulse, a blood pressure):
+// digits only, in either digit set, after one optional sign ("120", "١٢٠");
+// "120.0", "1,200", the empty text and more than 15 digits are none.
+std::optional<qint64> parseTypedWholeNumber(const QString &text);
 
 class TypedNumber : public QObject
 {

@@ -1,5 +1,8 @@
 #include "ui_helpers.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 std::optional<QString> requiredFieldValidator(const QString &text, bool isArabic)
 {
     if (!text.trimmed().isEmpty())
@@ -59,4 +62,61 @@ QString isolated(const QString &value)
 QString isolatedLtr(const QString &value)
 {
     return QChar(0x2066) + value + QChar(0x2069);
+}
+
+QString isolatedFigures(const QString &text)
+{
+    // Digits joined by the marks of sizes, dates and ranges, with an
+    // optional percent sign after them.
+    static const QRegularExpression figure(QStringLiteral("[0-9]+(?:[-/.:,][0-9]+)*%?"));
+    QString isolatedText;
+    qsizetype from = 0;
+    for (auto it = figure.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        isolatedText += QStringView(text).sliced(from, match.capturedStart() - from);
+        isolatedText += isolatedLtr(match.captured());
+        from = match.capturedEnd();
+    }
+    isolatedText += QStringView(text).sliced(from);
+    return isolatedText;
+}
+
+bool readsRightToLeft(const QString &text, bool fallback)
+{
+    int isolates = 0;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++isolates;
+            break;
+        case QChar::DirPDI:
+            isolates = std::max(0, isolates - 1);
+            break;
+        case QChar::DirL:
+            if (isolates == 0)
+                return false;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            if (isolates == 0)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return fallback;
+}
+
+QString arabicCount(qint64 count, const QStringList &forms)
+{
+    if (count == 1)
+        return forms.value(0);
+    if (count == 2)
+        return forms.value(1);
+    const qint64 lastTwo = (count < 0 ? -count : count) % 100;
+    const int form = lastTwo >= 3 && lastTwo <= 10 ? 2 : lastTwo >= 11 ? 3 : 4;
+    return QString::number(count) + u' ' + forms.value(form);
 }

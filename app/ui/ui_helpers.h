@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqml.h>
 #include <optional>
 
@@ -21,6 +22,21 @@ QString isolated(const QString &value);
 // A figure, amount, date or code: isolated left to right, so its digits and
 // marks ("#31", "360°", "2026-12-14", "500 YER") keep their logical order.
 QString isolatedLtr(const QString &value);
+// A name or note with each figure in it ("3-0", "2.5", "96%", "11/21")
+// isolated left to right, so beside Arabic letters its digits and marks keep
+// their order; the rest is left as it is.
+QString isolatedFigures(const QString &text);
+// Whether a text reads right to left: the direction of its first strong
+// letter outside isolated values; `fallback` when it has none (figures alone).
+bool readsRightToLeft(const QString &text, bool fallback);
+
+// A count of something in Arabic, the noun in the form the number asks for.
+// `forms` holds five texts: the phrase for one ("مريض واحد") and for two
+// ("مريضان"), shown without a figure, then the nouns written after the
+// figure for 3 to 10 ("مرضى"), for 11 to 99 ("مريضاً") and for the rest (0,
+// 100, 101, 102: "مريض"). Above 100 the last two digits choose, as in
+// speech: 103 مرضى, 120 مريضاً, 200 مريض.
+QString arabicCount(qint64 count, const QStringList &forms);
 
 class UiHelpers : public QObject
 {
@@ -41,4 +57,10 @@ public:
     }
     Q_INVOKABLE QString isolated(const QString &value) const { return ::isolated(value); }
     Q_INVOKABLE QString isolatedLtr(const QString &value) const { return ::isolatedLtr(value); }
+    Q_INVOKABLE QString isolatedFigures(const QString &text) const { return ::isolatedFigures(text); }
+    Q_INVOKABLE bool readsRightToLeft(const QString &text, bool fallback) const
+    {
+        return ::readsRightToLeft(text, fallback);
+    }
+    Q_INVOKABLE QString arabicCount(int count, const QStringList &forms) const { return ::arabicCount(count, forms); }
 };

@@ -55,6 +55,40 @@ private slots:
         if (isNumber)
             QCOMPARE(*read, value);
     }
+
+    void readsWholeNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("isWhole");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("digits") << "120" << true << qint64(120);
+        QTest::newRow("blanks around") << " 72 " << true << qint64(72);
+        QTest::newRow("Arabic-Indic digits") << "١٢٠" << true << qint64(120);
+        QTest::newRow("extended Arabic-Indic digits") << "۹۸" << true << qint64(98);
+        QTest::newRow("signs") << "-5" << true << qint64(-5);
+        QTest::newRow("plus sign") << "+5" << true << qint64(5);
+        QTest::newRow("fifteen digits") << "999999999999999" << true << qint64(999999999999999);
+        QTest::newRow("a decimal that is whole") << "120.0" << false << qint64(0);
+        QTest::newRow("Arabic decimal mark") << "١٢٠٫٠" << false << qint64(0);
+        QTest::newRow("grouped thousands") << "1,200" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("sign alone") << "-" << false << qint64(0);
+        QTest::newRow("two signs") << "--5" << false << qint64(0);
+        QTest::newRow("letter O") << "12O" << false << qint64(0);
+        QTest::newRow("other digits") << "१२" << false << qint64(0);
+        QTest::newRow("sixteen digits") << "1000000000000000" << false << qint64(0);
+    }
+
+    void readsWholeNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, isWhole);
+        QFETCH(qint64, value);
+        const std::optional<qint64> read = parseTypedWholeNumber(typed);
+        QCOMPARE(read.has_value(), isWhole);
+        if (isWhole)
+            QCOMPARE(*read, value);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTypedNumber)

@@ -312,6 +312,8 @@ private slots:
         json("reception", "POST", "/api/patients/102/quick-update/",
              R"({"full_name":"سلوى الحكيمي","phone":"777200102","allergies":"البنسلين، اللاتكس"})", "success");
         get("reception", "/api/reception/insurance/verify/101/", "insurance");
+        // A queue row names its patient by the patient code.
+        get("reception", "/api/reception/insurance/verify/P-101/", "insurance");
         json("reception", "POST", "/api/appointments/504/follow-up/", R"({"action":"call_log","outcome":"confirmed"})",
              "success");
         json("reception", "POST", "/api/appointments/504/follow-up/",

@@ -81,24 +81,19 @@ private slots:
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::addColumn<QSize>("minimum");
         QTest::addColumn<QRect>("expected");
-        const QSize min(1024, 640);
-        QTest::newRow("full HD work area") << 0 << 0 << 1920 << 1040 << min << QRect(277, 136, 1366, 768);
-        QTest::newRow("small work area") << 0 << 0 << 1280 << 720 << min << QRect(20, 30, 1240, 660);
-        // 680 less 60 is below the minimum height of 640.
-        QTest::newRow("680 high keeps the minimum") << 0 << 0 << 1280 << 680 << min << QRect(20, 20, 1240, 640);
-        QTest::newRow("exactly 1366 wide") << 0 << 0 << 1366 << 900 << min << QRect(0, 66, 1366, 768);
-        QTest::newRow("offset work area") << 100 << 40 << 1920 << 1040 << min << QRect(377, 176, 1366, 768);
-        QTest::newRow("odd remainder truncates") << 0 << 0 << 1367 << 769 << min << QRect(0, 0, 1366, 768);
-        QTest::newRow("negative origin") << -1920 << 0 << 1920 << 1040 << min << QRect(-1643, 136, 1366, 768);
-        // Less 40 x 60 would undercut the minimum: the minimum wins, and a
-        // window larger than the work area starts at its top left corner.
-        QTest::newRow("1024 x 640 keeps the minimum") << 0 << 0 << 1024 << 640 << min << QRect(0, 0, 1024, 640);
-        QTest::newRow("1050 x 700 keeps the minimum") << 10 << 20 << 1050 << 700 << min << QRect(23, 50, 1024, 640);
-        QTest::newRow("smaller than the minimum") << 50 << 30 << 800 << 600 << min << QRect(50, 30, 1024, 640);
-        QTest::newRow("150 %: scaled minimum height")
-            << 0 << 0 << 853 << 453 << QSize(683, 427) << QRect(20, 13, 813, 427);
+        QTest::newRow("full HD work area") << 0 << 0 << 1920 << 1040 << QRect(277, 136, 1366, 768);
+        QTest::newRow("small work area") << 0 << 0 << 1280 << 720 << QRect(20, 30, 1240, 660);
+        // Less than the window's minimum height: the window's own minimum
+        // makes it 640 high once it is placed.
+        QTest::newRow("1280 x 680") << 0 << 0 << 1280 << 680 << QRect(20, 30, 1240, 620);
+        QTest::newRow("exactly 1366 wide") << 0 << 0 << 1366 << 900 << QRect(0, 66, 1366, 768);
+        QTest::newRow("offset work area") << 100 << 40 << 1920 << 1040 << QRect(377, 176, 1366, 768);
+        QTest::newRow("odd remainder truncates") << 0 << 0 << 1367 << 769 << QRect(0, 0, 1366, 768);
+        QTest::newRow("negative origin") << -1920 << 0 << 1920 << 1040 << QRect(-1643, 136, 1366, 768);
+        QTest::newRow("1024 x 640") << 0 << 0 << 1024 << 640 << QRect(20, 30, 984, 580);
+        QTest::newRow("offset small work area") << 10 << 20 << 1050 << 700 << QRect(30, 50, 1010, 640);
+        QTest::newRow("150 % work area") << 0 << 0 << 853 << 453 << QRect(20, 30, 813, 393);
     }
     void geometry()
     {
@@ -106,10 +101,8 @@ private slots:
         QFETCH(int, top);
         QFETCH(int, width);
         QFETCH(int, height);
-        QFETCH(QSize, minimum);
         QFETCH(QRect, expected);
-        const auto g =
-            initialWindowGeometry({left, top, left + width, top + height}, minimum.width(), minimum.height());
+        const auto g = initialWindowGeometry({left, top, left + width, top + height});
         QCOMPARE(QRect(g.x, g.y, g.width, g.height), expected);
     }
 

@@ -127,6 +127,69 @@ private slots:
         QCOMPARE(requiredFieldValidator(text, arabic), expected);
     }
 
+    // Figures in a name are isolated left to right, each on its own; the
+    // words around them are left as they are.
+    void isolatedFigures_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("suture size") << u"خيوط حرير 3-0 مع إبرة"_qs << u"خيوط حرير \u20663-0\u2069 مع إبرة"_qs;
+        QTest::newRow("percent") << u"بنج 2%"_qs << u"بنج \u20662%\u2069"_qs;
+        QTest::newRow("two figures") << u"1.5 و 11/21"_qs << u"\u20661.5\u2069 و \u206611/21\u2069"_qs;
+        QTest::newRow("a mark after a figure stays outside") << u"رقم 7-"_qs << u"رقم \u20667\u2069-"_qs;
+        QTest::newRow("no figure") << u"Lidocaine"_qs << u"Lidocaine"_qs;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void isolatedFigures()
+    {
+        QFETCH(QString, text);
+        QTEST(::isolatedFigures(text), "expected");
+    }
+
+    void readsRightToLeft_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("Arabic") << u"تم الحفظ."_qs << false << true;
+        QTest::newRow("English") << u"Saved."_qs << true << false;
+        QTest::newRow("Arabic after figures and marks") << u"✅ 500 تم استلام"_qs << false << true;
+        QTest::newRow("English words after an isolated Arabic name") << u"\u2068منى\u2069 saved"_qs << true << false;
+        QTest::newRow("figures alone take the fallback") << u"12:30"_qs << true << true;
+        QTest::newRow("empty takes the fallback") << QString() << false << false;
+    }
+    void readsRightToLeft()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fallback);
+        QTEST(::readsRightToLeft(text, fallback), "expected");
+    }
+
+    // The noun takes the form its count asks for; 1 and 2 are said in words.
+    void arabicCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0") << 0 << u"0 مريض"_qs;
+        QTest::newRow("1") << 1 << u"مريض واحد"_qs;
+        QTest::newRow("2") << 2 << u"مريضان"_qs;
+        QTest::newRow("3") << 3 << u"3 مرضى"_qs;
+        QTest::newRow("10") << 10 << u"10 مرضى"_qs;
+        QTest::newRow("11") << 11 << u"11 مريضاً"_qs;
+        QTest::newRow("20") << 20 << u"20 مريضاً"_qs;
+        QTest::newRow("99") << 99 << u"99 مريضاً"_qs;
+        QTest::newRow("100") << 100 << u"100 مريض"_qs;
+        QTest::newRow("102") << 102 << u"102 مريض"_qs;
+        QTest::newRow("103") << 103 << u"103 مرضى"_qs;
+        QTest::newRow("111") << 111 << u"111 مريضاً"_qs;
+        QTest::newRow("1000") << 1000 << u"1000 مريض"_qs;
+    }
+    void arabicCount()
+    {
+        QFETCH(int, count);
+        QTEST(::arabicCount(count, {u"مريض واحد"_qs, u"مريضان"_qs, u"مرضى"_qs, u"مريضاً"_qs, u"مريض"_qs}), "expected");
+    }
+
     // Messages are shown one after another, each for its own time; one with
     // an action waits for the action or a swipe.
     void snackBarQueue()

@@ -10,6 +10,7 @@
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QUrl>
 #include <algorithm>
 #include <stdexcept>
 
@@ -326,6 +327,11 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
     static const QRegularExpression slotsPath(QStringLiteral("^api/appointments/slots/(\\d+)/([0-9-]+)/$"));
     if (const auto dayAsked = slotsPath.match(path); dayAsked.hasMatch() && request.method == "GET")
         return availableSlots(dayAsked.captured(1).toInt(), dayAsked.captured(2));
+    // The insurance check names the patient as its queue row does: the
+    // patient code ("P-108") or the number.
+    static const QRegularExpression insurancePath(QStringLiteral("^api/reception/insurance/verify/([^/]+)/$"));
+    if (const auto insured = insurancePath.match(path); insured.hasMatch() && request.method == "GET")
+        return verifyInsurance(QUrl::fromPercentEncoding(insured.captured(1).toUtf8()));
     static const QRegularExpression withId(QStringLiteral("^(.*/)(\\d+)(/.*)$"));
     const auto match = withId.match(path);
     const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
@@ -373,8 +379,6 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          [](DemoService &s, const Call &c) { return s.followUp(c.id, c.body); }},
         {"POST", u"api/appointments/#/submit-payment/",
          [](DemoService &s, const Call &c) { return s.submitPayment(c.id, c.request); }},
-        {"GET", u"api/reception/insurance/verify/#/",
-         [](DemoService &s, const Call &c) { return s.verifyInsurance(c.id); }},
         {"GET", u"api/public/doctors/#/schedules/",
          [](DemoService &s, const Call &c) { return s.doctorProfile(c.id); }},
         {"GET", u"api/doctor/workspace/#/", [](DemoService &s, const Call &c) { return s.workspace(c.id); }},

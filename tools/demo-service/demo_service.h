@@ -119,7 +119,7 @@ private:
     ScriptedReply recordVitals(int appointmentId, const QJsonObject &body);
     ScriptedReply followUp(int appointmentId, const QJsonObject &body);
     ScriptedReply submitPayment(int appointmentId, const RecordedRequest &request);
-    ScriptedReply verifyInsurance(int patientId) const;
+    ScriptedReply verifyInsurance(const QString &patient) const;
     // The free times of a doctor on one day: the doctor's working hours less
     // the booked ones; none on a past day.
     ScriptedReply availableSlots(int doctorId, const QString &dateText) const;

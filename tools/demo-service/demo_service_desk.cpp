@@ -181,11 +181,12 @@ ScriptedReply DemoService::submitPayment(int appointmentId, const RecordedReques
                    QStringLiteral("تم استلام إشعار السداد وسيتم التحقق منه"));
 }
 
-ScriptedReply DemoService::verifyInsurance(int patientId) const
+ScriptedReply DemoService::verifyInsurance(const QString &patient) const
 {
-    for (const QJsonValue &patient : m_patients)
-        if (intOf(patient.toObject().value("id")) == patientId) {
-            const QJsonValue cover = patient.toObject().value("insurance");
+    for (const QJsonValue &known : m_patients)
+        if (const QJsonObject record = known.toObject();
+            record.value("patient_id").toString() == patient || QString::number(intOf(record.value("id"))) == patient) {
+            const QJsonValue cover = record.value("insurance");
             if (!cover.isObject())
                 return failure(404, QStringLiteral("لا توجد تغطية تأمينية نشطة للمريض."));
             return success(cover);

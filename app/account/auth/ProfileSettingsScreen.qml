@@ -13,6 +13,10 @@ Rectangle {
     readonly property authState auth: AuthNotifier.state
     readonly property userProfile user: auth.user
 
+    // The specialisation is shown by its name; left as shown, the stored code
+    // is what a save sends.
+    property string shownSpecialty
+
     // The fields are filled once, from the user held when the screen opens.
     Component.onCompleted: {
         if (!auth.hasUser)
@@ -21,7 +25,8 @@ Rectangle {
         phoneField.text = user.phone
         emailField.text = user.email
         clinicField.text = user.clinicName
-        specializationField.text = user.specialization
+        shownSpecialty = UiHelpers.specialtyName(user.specialization, isArabic)
+        specializationField.text = shownSpecialty
         bioField.text = user.bio
     }
 
@@ -38,7 +43,9 @@ Rectangle {
     function save() {
         controller.save({
             full_name: nameField.text, email: emailField.text, phone: phoneField.text,
-            clinic_name: clinicField.text, specialization: specializationField.text, bio: bioField.text
+            clinic_name: clinicField.text, bio: bioField.text,
+            specialization: specializationField.text === shownSpecialty && auth.hasUser ? user.specialization
+                                                                                           : specializationField.text
         })
     }
 

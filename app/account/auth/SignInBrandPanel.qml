@@ -53,7 +53,7 @@ Rectangle {
                     { icon: "auto_awesome",
                       titleAr: "تحليل الأشعة الرقمية والـ CBCT بالذكاء الاصطناعي",
                       titleEn: "AI-Powered CBCT & Radiography Diagnostics",
-                      lineAr: "كشف الآفات والامتصاص العظمي بدقة تفوق 96%",
+                      lineAr: "كشف الآفات والامتصاص العظمي بدقة تفوق " + UiHelpers.isolatedLtr("96%"),
                       lineEn: "Sub-millimeter lesion detection & bone loss scoring" },
                     { icon: "calculate",
                       titleAr: "حساب آلي للعمولات وربط مباشر بمعامل الأسنان",

@@ -53,7 +53,7 @@ Pane {
             wrapMode: Text.Wrap
             color: controller.recipientPhone.length > 0 ? AppTheme.mutedText : AppTheme.error
             text: controller.recipientPhone.length > 0
-                  ? sheet.patientName + " — " + "\u2066" + controller.recipientPhone + "\u2069"
+                  ? sheet.patientName + " — " + UiHelpers.isolatedLtr(controller.recipientPhone)
                   : controller.noPhoneText
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.border }

@@ -13,6 +13,8 @@ Pane {
     id: sheet
     property int fdi
 
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
     padding: 16
     background: Rectangle { color: AppTheme.surface }
 

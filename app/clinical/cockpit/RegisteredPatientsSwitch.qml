@@ -25,7 +25,9 @@ AppCard {
             }
             AppText {
                 objectName: "patientCount"
-                text: (card.controller ? card.controller.patientCount : 0) + " " + (card.isArabic ? "مرضى" : "Patients")
+                readonly property int count: card.controller ? card.controller.patientCount : 0
+                text: card.isArabic ? UiHelpers.arabicCount(count, ["مريض واحد", "مريضان", "مرضى", "مريضاً", "مريض"])
+                                    : count + " Patients"
                 color: AppTheme.mutedText
                 textStyle: AppTheme.labelLarge
             }

@@ -4,6 +4,7 @@
 
 #include "core/app_scope.h"
 #include "data/typed_number.h"
+#include "ui/ui_helpers.h"
 
 namespace {
 using Kind = PathwayControl::Kind;
@@ -33,15 +34,16 @@ PathwayControl list(const char *key, const char *label,
     return control;
 }
 
-// A list of whole numbers, each labelled with the number and `unit`.
+// A list of whole numbers, each labelled with its count of the noun whose
+// Arabic forms are `forms` (arabicCount).
 PathwayControl counts(const char *key, const char *label, std::initializer_list<int> entries, int chosen,
-                      const char *unit, bool paired = false)
+                      const QStringList &forms, bool paired = false)
 {
     PathwayControl control{QString::fromLatin1(key), QString::fromUtf8(label), Kind::list, {}, 0, {}, paired};
     for (const int value : entries) {
         if (value == chosen)
             control.defaultIndex = int(control.options.size());
-        control.options.push_back({Json(value), QString::number(value) + QString::fromUtf8(unit)});
+        control.options.push_back({Json(value), arabicCount(value, forms)});
     }
     return control;
 }
@@ -86,7 +88,8 @@ std::vector<PathwaySheetDefinition> buildSheets()
                              {"pulpal_necrosis", "Pulpal Necrosis"},
                              {"previously_treated", "Retreatment"}},
                             "symptomatic_irreversible", true),
-                       counts("canals_count", "عدد القنوات", {1, 2, 3, 4, 5}, 3, " قنوات", true),
+                       counts("canals_count", "عدد القنوات", {1, 2, 3, 4, 5}, 3,
+                              {u"قناة واحدة"_qs, u"قناتان"_qs, u"قنوات"_qs, u"قناة"_qs, u"قناة"_qs}, true),
                        list("obturation_technique", "تقنية الحشو القمعي (Obturation)",
                             {{"warm_vertical", "Warm Vertical Continuous Wave"},
                              {"single_cone_bioceramic", "Single Cone Bioceramic Hydraulic"}},
@@ -191,7 +194,8 @@ std::vector<PathwaySheetDefinition> buildSheets()
           text("lower_arch_wire", "سلك الفك السفلي Active", "0.014 NiTi", true),
           text("next_session_planned_action", "خطة الشد للجلسة القادمة *", "Archwire activation & alignment"),
           number("fee_yer", "رسوم الجلسة (YER)", "15000", true),
-          counts("next_activation_weeks", "موعد الجلسة بعد", {2, 3, 4, 6}, 4, " أسابيع", true)},
+          counts("next_activation_weeks", "موعد الجلسة بعد", {2, 3, 4, 6}, 4,
+                 {u"أسبوع واحد"_qs, u"أسبوعين"_qs, u"أسابيع"_qs, u"أسبوعاً"_qs, u"أسبوع"_qs}, true)},
          {fromControl("malocclusion_class"), fromControl("overjet_mm"), fromControl("overbite_percent"),
           fromControl("upper_arch_wire"), fromControl("lower_arch_wire"), fromControl("next_session_planned_action"),
           fixed("treatment_done_today", "Archwire activation"), fromControl("fee_yer"),

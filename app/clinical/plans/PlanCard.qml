@@ -89,7 +89,7 @@ Pane {
             }
             AppText {
                 objectName: "progressText"
-                text: "\u2066" + planCard.card.progressText + "\u2069"
+                text: UiHelpers.isolatedLtr(planCard.card.progressText)
                 textStyle: AppTheme.labelLarge
             }
         }
@@ -165,7 +165,7 @@ Pane {
                     objectName: "discountLine"
                     visible: planCard.card.showDiscount
                     AppText { Layout.fillWidth: true; text: planCard.isArabic ? "الخصم" : "Discount"; color: AppTheme.error }
-                    AppText { objectName: "discountText"; text: "\u2066" + planCard.card.discountText + "\u2069"; color: AppTheme.error; textStyle: AppTheme.labelLarge }
+                    AppText { objectName: "discountText"; text: UiHelpers.isolatedLtr(planCard.card.discountText); color: AppTheme.error; textStyle: AppTheme.labelLarge }
                 }
                 RowLayout {
                     AppText { Layout.fillWidth: true; text: planCard.isArabic ? "صافي مساهمة المريض" : "Patient Co-Pay" }

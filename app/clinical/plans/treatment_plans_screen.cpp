@@ -10,6 +10,7 @@
 #include "net/client_links.h"
 #include "net/url_paths.h"
 #include "treatment_plan_actions.h"
+#include "ui/ui_helpers.h"
 
 PlanTierFilter *PlanTierFilter::create(QQmlEngine *engine, QJSEngine *js)
 {
@@ -61,8 +62,8 @@ std::optional<QString> planShareMessage(const TreatmentPlan &plan, const QString
         + QStringLiteral(" 🌹\nنرفق لك تفاصيل خطتك العلاجية المعتمدة في مركز الأسنان:\n\n📋 *") + plan.title
         + QStringLiteral("*\n🏷️ *المستوى:* ") + plan.tierLabel + QStringLiteral("\n💰 *التكلفة المقدرة:* ")
         + moneyGrouped(plan.netPatientCost) + QStringLiteral("\n🏁 *عدد المراحل:* ")
-        + QString::number(plan.phases.size())
-        + QStringLiteral(" مراحل\n\nيمكنك مراجعة وتوقيع الخطة مباشرة عبر منصة المريض: ") + productionWebAddress()
+        + arabicCount(plan.phases.size(), {u"مرحلة واحدة"_qs, u"مرحلتان"_qs, u"مراحل"_qs, u"مرحلة"_qs, u"مرحلة"_qs})
+        + QStringLiteral("\n\nيمكنك مراجعة وتوقيع الخطة مباشرة عبر منصة المريض: ") + productionWebAddress()
         + QStringLiteral("patient/plans/") + *reference;
 }
 

@@ -1,5 +1,7 @@
 #include "voice_scribe_sections.h"
 
+#include "ui/ui_helpers.h"
+
 namespace {
 const QString missing = QStringLiteral("—");
 
@@ -32,6 +34,15 @@ QString procedureLine(const Json &e)
         + member(e, "fee_yer") + QStringLiteral(" YER");
 }
 
+// A whole count of weeks in the form its number takes; anything else as
+// the proposal holds it.
+QString recallWeeks(const Json &recall)
+{
+    if (const std::optional<qint64> weeks = strictIntegerOf(recall, {"weeks"}))
+        return arabicCount(*weeks, {u"أسبوع واحد"_qs, u"أسبوعين"_qs, u"أسابيع"_qs, u"أسبوعاً"_qs, u"أسبوع"_qs});
+    return member(recall, "weeks") + QStringLiteral(" أسابيع");
+}
+
 QString prescriptionLine(const Json &e)
 {
     return member(e, "drug_name") + QLatin1Char(' ') + member(e, "strength") + QStringLiteral(" • ") + member(e, "dose")
@@ -56,8 +67,7 @@ QList<ProposalSection> buildProposalSections(const Json &proposals, bool isArabi
     const Json *recall = firstPresent(proposals, {"next_recall"});
     if (recall && recall->is_object())
         add("recall", "الموعد القادم (Recall):", "Scheduled Recall:",
-            {member(*recall, "action") + QStringLiteral(" • بعد ") + member(*recall, "weeks")
-             + QStringLiteral(" أسابيع")});
+            {member(*recall, "action") + QStringLiteral(" • بعد ") + recallWeeks(*recall)});
     return sections;
 }
 

@@ -67,7 +67,7 @@ Page {
                 model: [
                     { action: "radiology", icon: "auto_awesome", tint: AppTheme.accentViolet,
                       title: "مفسر الأشعة الرقمية والـ CBCT بالذكاء الاصطناعي",
-                      subtitle: "كشف النخر المجهري، قياس الامتصاص العظمي السنخي (mm)، والآفات الذروية بدقة 96%+" },
+                      subtitle: "كشف النخر المجهري، قياس الامتصاص العظمي السنخي (mm)، والآفات الذروية بدقة " + UiHelpers.isolatedLtr("96%+") },
                     { action: "stability", icon: "straighten", tint: AppTheme.accentTeal,
                       title: "قياس ثبات واستقرار الزرعات (RFA / Osstell ISQ)",
                       subtitle: "مراقبة منحنى الاندماج العظمي وإصدار شهادة ضمان رقمية 10 سنوات للمريض" },

@@ -92,7 +92,9 @@ AppCard {
                 objectName: "daysText"
                 Layout.fillWidth: true
                 visible: controller.hasCard
-                text: "مدة ارتداء القالب: " + controller.daysPerStage + " يوم لكل مرحلة"
+                text: "مدة ارتداء القالب: "
+                      + UiHelpers.arabicCount(controller.daysPerStage, ["يوم واحد", "يومان", "أيام", "يوماً", "يوم"])
+                      + " لكل مرحلة"
                 color: AppTheme.mutedText
             }
             Item { Layout.fillWidth: true; visible: !controller.hasCard }

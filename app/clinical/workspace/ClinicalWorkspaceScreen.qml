@@ -124,7 +124,7 @@ Page {
                 id: cockpitButton
                 objectName: "cockpitButton"
                 visible: !screen.loading
-                text: screen.isArabic ? "مخطط الأسنان \u2066360°\u2069" : "Odontogram"
+                text: screen.isArabic ? "مخطط الأسنان " + UiHelpers.isolatedLtr("360°") : "Odontogram"
                 Accessible.name: text
                 implicitHeight: 44
                 contentItem: Row {

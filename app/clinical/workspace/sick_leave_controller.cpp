@@ -4,6 +4,7 @@
 #include "net/client_links.h"
 #include "net/reply_envelope.h"
 #include "ui/snack_bar.h"
+#include "ui/ui_helpers.h"
 
 void openSickLeaveCertificate(const QUrl &printUrl)
 {
@@ -43,8 +44,9 @@ QCoro::Task<bool> SickLeaveController::issueSickLeaveTask(int days, QString reas
         co_return false;
     }
     emit closeRequested();
-    const QString text =
-        QStringLiteral("تم إصدار إجازة مرضية لمدة ") + QString::number(days) + QStringLiteral(" أيام بنجاح!");
+    const QString text = QStringLiteral("تم إصدار إجازة مرضية لمدة ")
+        + arabicCount(days, {u"يوم واحد"_qs, u"يومين"_qs, u"أيام"_qs, u"يوماً"_qs, u"يوم"_qs})
+        + QStringLiteral(" بنجاح!");
     const Json *data = firstPresent(*outcome->reply, {"data"});
     const auto printUrl = data ? textOf(*data, {"print_url"}) : std::nullopt;
     if (printUrl && !printUrl->trimmed().isEmpty()) {

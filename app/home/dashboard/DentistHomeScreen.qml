@@ -126,7 +126,7 @@ Page {
                     }
                     AppText {
                         Layout.fillWidth: true
-                        text: AppLocale.isArabic ? "اختر المريض للبدء الفوري بغرفة التحكم ومخطط الأسنان \u2066360°\u2069"
+                        text: AppLocale.isArabic ? "اختر المريض للبدء الفوري بغرفة التحكم ومخطط الأسنان " + UiHelpers.isolatedLtr("360°")
                                                  : "Select a patient to launch their real-time odontogram cockpit"
                         textStyle: AppTheme.bodySmall
                     }
@@ -263,7 +263,10 @@ Page {
                     }
                     HomeStatusChip {
                         objectName: "patientCount"
-                        text: HomePatientCards.total + " " + (AppLocale.isArabic ? "مرضى مسجلين" : "Patients")
+                        text: AppLocale.isArabic
+                              ? UiHelpers.arabicCount(HomePatientCards.total, ["مريض واحد مسجل", "مريضان مسجلان",
+                                                                               "مرضى مسجلين", "مريضاً مسجلاً", "مريض مسجل"])
+                              : HomePatientCards.total + " Patients"
                         tone: AppTheme.primary
                     }
                 }
@@ -320,7 +323,7 @@ Page {
                 rowSpacing: 12
                 Repeater {
                     model: [
-                        { title: AppLocale.isArabic ? "مخطط الأسنان السريري \u2066360°\u2069" : "Odontogram Studio 360°",
+                        { title: AppLocale.isArabic ? "مخطط الأسنان السريري " + UiHelpers.isolatedLtr("360°") : "Odontogram Studio 360°",
                           subtitle: AppLocale.isArabic ? "غرفة التحكم بمخطط FDI التفاعلي" : "FDI interactive tooth charting & engine",
                           icon: "health_and_safety", tone: AppTheme.primary, route: "/cockpit" },
                         { title: AppLocale.isArabic ? "الخطط العلاجية المتعددة" : "Phased Treatment Plans",

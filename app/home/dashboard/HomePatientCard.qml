@@ -18,7 +18,7 @@ AppCard {
                                                           : AppLocale.isArabic ? "مريض مسجل" : "Patient"
     // The phone keeps its own left-to-right order inside an Arabic line.
     readonly property string detailLine: patient.phone !== ""
-                                         ? (AppLocale.isArabic ? "هاتف:" : "Phone:") + " \u2066" + patient.phone + "\u2069"
+                                         ? (AppLocale.isArabic ? "هاتف:" : "Phone:") + " " + UiHelpers.isolatedLtr(patient.phone)
                                          : patient.hasId ? "MRN: #" + patient.id : ""
     padding: 14
 
@@ -100,7 +100,7 @@ AppCard {
             PrimaryButton {
                 objectName: "cockpitButton"
                 visible: card.patient.hasId
-                text: AppLocale.isArabic ? "مخطط \u2066360°\u2069" : "Odontogram"
+                text: AppLocale.isArabic ? "مخطط " + UiHelpers.isolatedLtr("360°") : "Odontogram"
                 leftPadding: 12
                 rightPadding: 12
                 onClicked: card.openCockpit()

@@ -185,7 +185,7 @@ Pane {
             PrimaryButton {
                 id: cockpitButton
                 objectName: "cockpitButton"
-                text: AppLocale.isArabic ? "مخطط \u2066360°\u2069" : "Odontogram"
+                text: AppLocale.isArabic ? "مخطط " + UiHelpers.isolatedLtr("360°") : "Odontogram"
                 leftPadding: 14
                 rightPadding: 14
                 background: Rectangle {

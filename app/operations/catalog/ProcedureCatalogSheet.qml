@@ -171,8 +171,8 @@ Item {
                             }
                             AppText {
                                 Layout.fillWidth: true
-                                text: "كود: " + row.modelData.cdtCode + " • نسبة الطبيب: "
-                                      + Money.wholeNumber(row.modelData.doctorSharePct) + "%"
+                                text: "كود: " + UiHelpers.isolatedLtr(row.modelData.cdtCode) + " • نسبة الطبيب: "
+                                      + UiHelpers.isolatedLtr(Money.wholeNumber(row.modelData.doctorSharePct) + "%")
                                 textStyle: AppTheme.bodySmall
                             }
                         }

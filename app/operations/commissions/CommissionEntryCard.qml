@@ -146,12 +146,12 @@ Rectangle {
                     tone: AppTheme.error
                 }
                 AmountColumn {
-                    label: card.isArabic ? "حصة الطبيب (" + card.doctorPercentage.toFixed(0) + "%)" : "Doctor Share"
+                    label: card.isArabic ? "حصة الطبيب (" + UiHelpers.isolatedLtr(card.doctorPercentage.toFixed(0) + "%") + ")" : "Doctor Share"
                     value: Money.grouped(card.doctorShareAmount)
                     tone: card.purple
                 }
                 AmountColumn {
-                    label: card.isArabic ? "حصة المركز (" + card.clinicPercentage.toFixed(0) + "%)" : "Clinic Share"
+                    label: card.isArabic ? "حصة المركز (" + UiHelpers.isolatedLtr(card.clinicPercentage.toFixed(0) + "%") + ")" : "Clinic Share"
                     value: Money.grouped(card.clinicShareAmount)
                     tone: AppTheme.secondary
                     endAligned: true
@@ -167,7 +167,7 @@ Rectangle {
                 objectName: "footerText"
                 Layout.fillWidth: true
                 text: (card.showsReference ? (card.isArabic ? "سند الصرف:" : "Disbursement Ref:")
-                                           : (card.isArabic ? "سياسة الخصم:" : "Policy:")) + " \u2068" + card.footerValue + "\u2069"
+                                           : (card.isArabic ? "سياسة الخصم:" : "Policy:")) + " " + UiHelpers.isolated(card.footerValue)
                 textStyle: AppTheme.bodySmall
                 elide: Text.ElideRight
             }

@@ -94,7 +94,7 @@ AppDialog {
         Layout.fillWidth: true
         label: dialog.isArabic ? "طريقة امتصاص الخصم" : "Discount Absorption Policy"
         model: [
-            { value: "SHARED", label: dialog.isArabic ? "تحميل متناسب (Shared 50/50 %)" : "Shared Proportional" },
+            { value: "SHARED", label: dialog.isArabic ? "تحميل متناسب (" + UiHelpers.isolatedLtr("Shared 50/50 %") + ")" : "Shared Proportional" },
             { value: "CLINIC_ONLY", label: dialog.isArabic ? "المركز يتحمل الخصم كاملاً" : "Clinic Absorbs 100%" },
             { value: "DOCTOR_ONLY", label: dialog.isArabic ? "الطبيب يتحمل الخصم كاملاً" : "Doctor Absorbs 100%" }
         ]
@@ -176,13 +176,15 @@ AppDialog {
             SimulatorResultLine {
                 objectName: "doctorLine"
                 label: dialog.isArabic ? "حصة الطبيب المستحقة:" : "Doctor Share:"
-                value: Money.grouped(simulator.doctorShare) + " (" + simulator.doctorPercent.toFixed(0) + "%)"
+                value: UiHelpers.isolatedLtr(Money.grouped(simulator.doctorShare)) + " ("
+                       + UiHelpers.isolatedLtr(simulator.doctorPercent.toFixed(0) + "%") + ")"
                 tone: dialog.purple
             }
             SimulatorResultLine {
                 objectName: "clinicLine"
                 label: dialog.isArabic ? "حصة المركز المتبقية:" : "Clinic Share:"
-                value: Money.grouped(simulator.clinicShare) + " (" + simulator.clinicPercent.toFixed(0) + "%)"
+                value: UiHelpers.isolatedLtr(Money.grouped(simulator.clinicShare)) + " ("
+                       + UiHelpers.isolatedLtr(simulator.clinicPercent.toFixed(0) + "%") + ")"
                 tone: AppTheme.secondary
             }
         }

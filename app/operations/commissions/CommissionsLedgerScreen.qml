@@ -35,7 +35,9 @@ Rectangle {
         id: ledger
         searchText: searchField.text
         onBatchPaidOut: count => SnackBar.showSuccess(screen.isArabic
-            ? "تم بنجاح تصفية وصرف مستحقات " + count + " جلسات وتوليد سند الصرف المجمع"
+            ? "تم بنجاح تصفية وصرف مستحقات "
+              + UiHelpers.arabicCount(count, ["جلسة واحدة", "جلستين", "جلسات", "جلسة", "جلسة"])
+              + " وتوليد سند الصرف المجمع"
             : "Batch payout completed for " + count + " items!")
         onEntryVoided: SnackBar.showSuccess(screen.isArabic ? "تم إلغاء القيد المالي بنجاح" : "Ledger entry voided.")
     }
@@ -198,7 +200,10 @@ Rectangle {
                     AppText {
                         objectName: "batchCount"
                         Layout.fillWidth: true
-                        text: screen.isArabic ? "تم تحديد " + ledger.selectedCount + " بنود للصرف الجماعي"
+                        text: screen.isArabic ? "تم تحديد "
+                                                + UiHelpers.arabicCount(ledger.selectedCount,
+                                                                        ["بند واحد", "بندين", "بنود", "بنداً", "بند"])
+                                                + " للصرف الجماعي"
                                               : ledger.selectedCount + " items selected for payout"
                         font.weight: Font.Bold
                         color: AppTheme.accentVioletDarkest

@@ -121,7 +121,7 @@ Pane {
             AppText {
                 objectName: "deliveryDate"
                 // The date is isolated left to right, so "2026-12-20" reads as sent.
-                text: "موعد التسليم المتوقع: \u2066" + card.order.targetDeliveryDate + "\u2069"
+                text: "موعد التسليم المتوقع: " + UiHelpers.isolatedLtr(card.order.targetDeliveryDate)
                 textStyle: AppTheme.bodyMedium
             }
             Rectangle {

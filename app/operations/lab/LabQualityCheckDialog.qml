@@ -5,9 +5,12 @@ import app
 
 // The receipt quality gate of a lab order that came back: the fit on the
 // die and the shade, and either approval for delivery or a warranty remake
-// with its defect class. The confirmation says what was sent.
+// with its defect class. The confirmation says what was sent. Its texts are
+// Arabic in both languages, so it is laid out right to left.
 OpsActionDialog {
     id: dialog
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
     property var order: ({})
     property var patientId: 0
 
@@ -56,12 +59,12 @@ OpsActionDialog {
             spacing: 0
             AppText {
                 Layout.maximumWidth: reference.width - shadeText.implicitWidth
-                text: "الأسنان: \u2066" + (dialog.order.teethFdi || "") + "\u2069 | اللون المرجعي: "
+                text: "الأسنان: " + UiHelpers.isolatedLtr(dialog.order.teethFdi || "") + " | اللون المرجعي: "
             }
             AppText {
                 id: shadeText
                 Layout.fillWidth: true
-                text: "\u2066" + (dialog.order.shadeBodyPrimary || "") + "\u2069"
+                text: UiHelpers.isolatedLtr(dialog.order.shadeBodyPrimary || "")
                 font.weight: Font.Bold
             }
         }

@@ -7,8 +7,11 @@ import app
 // the lab and optionally a product of its catalog (which sets the cost), the
 // teeth, the shades, the implant and rush flags, the delivery date, the lab
 // cost and the technician's notes. A failed dispatch keeps the form as it is.
+// Its texts are Arabic in both languages, so it is laid out right to left.
 OpsActionDialog {
     id: dialog
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
     property var patientId: 0
     property string patientName
 

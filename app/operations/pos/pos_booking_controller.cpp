@@ -42,9 +42,10 @@ QString doctorLabel(const Json &doctor)
         + textOf(doctor, {"specialization_display"}, QStringLiteral("طب أسنان")) + QStringLiteral(")");
 }
 
+// The `id` as a decimal integer: 7 and "7" read 7; 7.0, "7.5" and "x" read none.
 std::optional<int> readableId(const Json &object)
 {
-    const auto id = intOf(object, {"id"});
+    const auto id = strictIntegerOf(object, {"id"});
     if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(*id);
@@ -98,8 +99,8 @@ QList<PosProcedureRow> PosBookingController::procedureRows() const
     QList<PosProcedureRow> rows;
     for (qsizetype row = 0; row < m_procedures.size(); ++row) {
         const Procedure &procedure = m_procedures.at(row);
-        rows.append(
-            {procedure.title, moneyWhole(procedure.fee), procedure.id.has_value(), m_tickedRows.contains(int(row))});
+        rows.append({procedure.title, moneyWhole(procedure.fee), procedure.id.has_value(),
+                     procedure.id && m_selectedProcedureIds.contains(*procedure.id)});
     }
     return rows;
 }
@@ -112,8 +113,12 @@ QList<ChoiceOption> PosBookingController::paymentOptions()
 double PosBookingController::total() const
 {
     double sum = m_consultationFee;
-    for (const int row : m_tickedRows)
-        sum += m_procedures.at(row).fee;
+    for (const int id : m_selectedProcedureIds) {
+        const auto procedure = std::find_if(m_procedures.cbegin(), m_procedures.cend(),
+                                            [id](const Procedure &listed) { return listed.id == id; });
+        if (procedure != m_procedures.cend())
+            sum += procedure->fee;
+    }
     return sum;
 }
 
@@ -209,12 +214,15 @@ void PosBookingController::setFeeText(const QString &text)
 
 void PosBookingController::setProcedureTicked(int row, bool ticked)
 {
-    if (row < 0 || row >= m_procedures.size() || !m_procedures.at(row).id || m_tickedRows.contains(row) == ticked)
+    if (row < 0 || row >= m_procedures.size() || !m_procedures.at(row).id)
+        return;
+    const int id = *m_procedures.at(row).id;
+    if (m_selectedProcedureIds.contains(id) == ticked)
         return;
     if (ticked)
-        m_tickedRows.append(row);
+        m_selectedProcedureIds.append(id);
     else
-        m_tickedRows.removeOne(row);
+        m_selectedProcedureIds.removeOne(id);
     emit changed();
 }
 
@@ -233,8 +241,8 @@ QCoro::Task<bool> PosBookingController::submitPosBookingTask(QString complaint)
     const QPointer<PosBookingController> alive(this);
     const double bookedTotal = total();
     Json procedureIds = Json::array();
-    for (const int row : m_tickedRows)
-        procedureIds.push_back(*m_procedures.at(row).id);
+    for (const int id : m_selectedProcedureIds)
+        procedureIds.push_back(id);
     Json body = Json::object();
     body["patient_id"] = jsonText(*firstPresent(m_patient, {"patient_id", "id"})).toStdString();
     body["doctor_id"] = *m_chosenDoctorId;

@@ -1,10 +1,11 @@
 // The point-of-sale booking of a paid visit at the front desk: one
 // controller per open PosBookingSheet. It loads the doctors and the
 // procedure catalog, holds the chosen doctor, the consultation fee, the
-// ticked procedures (by row, so two rows never share a tick) and the payment
-// method, and posts the booking with its payment. The total shown is the fee
-// plus the ticked rows' fees; its figures and words come from the same whole
-// amount. After a booking the front desk, when one is open, reloads.
+// ticked procedures (a set of procedure ids, so a catalog listing one id twice
+// ticks, bills and sends it once) and the payment method, and posts the
+// booking with its payment. The total shown is the fee plus each ticked
+// procedure's fee; its figures and words come from the same whole amount.
+// After a booking the front desk, when one is open, reloads.
 //
 //   PosBookingController { id: pos; patient: sheet.patient; Component.onCompleted: load() }
 #pragma once
@@ -125,7 +126,7 @@ private:
     double m_consultationFee = 5000;
     QString m_feeText = QStringLiteral("5000");
     QString m_feeError;
-    // Ticked rows in the order they were ticked.
-    QList<int> m_tickedRows;
+    // The ticked procedure ids, each once, in the order they were ticked.
+    QList<int> m_selectedProcedureIds;
     QString m_paymentMethod = QStringLiteral("cash");
 };

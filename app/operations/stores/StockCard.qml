@@ -61,7 +61,7 @@ Rectangle {
                 AppText {
                     objectName: "itemName"
                     Layout.fillWidth: true
-                    text: card.name
+                    text: UiHelpers.isolatedFigures(card.name)
                     font.weight: Font.Bold
                     elide: Text.ElideRight
                     maximumLineCount: 1

@@ -1,6 +1,7 @@
 #include "stock_list_model.h"
 
 #include "stock_providers.h"
+#include "ui/ui_helpers.h"
 
 #include <cmath>
 
@@ -188,8 +189,12 @@ QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items)
     for (const StockItem &item : items)
         if (item.id) {
             const QString onHand = QString::number(std::floor(item.quantity + 0.5), 'f', 0);
-            options.append(
-                {*item.id, item.name + QStringLiteral(" (المتوفر: ") + onHand + u' ' + item.unitOfMeasure + u')'});
+            // The name, the Arabic suffix and the quantity with its unit each
+            // keep their own direction in either language.
+            options.append({*item.id,
+                            isolated(isolatedFigures(item.name)) + QStringLiteral(" (")
+                                + isolated(QStringLiteral("المتوفر: ") + isolated(onHand + u' ' + item.unitOfMeasure))
+                                + u')'});
         }
     return options;
 }

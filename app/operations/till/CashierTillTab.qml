@@ -17,7 +17,7 @@ ScrollView {
 
     readonly property var shift: state ? CashierTill.shiftCard(state) : ({})
     readonly property bool shiftOpen: shift.idText !== undefined
-    readonly property list<tillBillRow> bills: state ? CashierTill.billRows(state) : []
+    readonly property list<tillBillRow> bills: state ? CashierTill.billRows(state, isArabic) : []
 
     function openShift() {
         const typed = floatField.text

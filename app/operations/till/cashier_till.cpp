@@ -32,13 +32,23 @@ QVariantMap tillShiftCard(const FrontDeskState &state)
     return card;
 }
 
-QList<TillBillRow> tillBillRows(const FrontDeskState &state)
+namespace {
+QString taskTypeName(const Json &bill, bool isArabic)
+{
+    const QString code = textOf(bill, {"task_type"}, QStringLiteral("كشفية"));
+    if (code == u"consultation_bill")
+        return isArabic ? QStringLiteral("فاتورة كشفية") : QStringLiteral("Consultation bill");
+    return code;
+}
+}
+
+QList<TillBillRow> tillBillRows(const FrontDeskState &state, bool isArabic)
 {
     QList<TillBillRow> rows;
     for (const Json &bill : state.pendingTasks) {
         const std::optional<int> id = integerField(bill, "id");
         rows.append({id.has_value(), id.value_or(0), textOf(bill, {"patient_name"}, QStringLiteral("مريض")),
-                     textOf(bill, {"task_type"}, QStringLiteral("كشفية")) + QStringLiteral(" • Due: ")
+                     taskTypeName(bill, isArabic) + QStringLiteral(" • Due: ")
                          + moneyAsReceived(received(bill, "expected_amount"))});
     }
     return rows;

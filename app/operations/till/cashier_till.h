@@ -40,8 +40,9 @@ public:
     bool operator==(const TillBillRow &) const = default;
 };
 
-// One row per bill, in list order.
-QList<TillBillRow> tillBillRows(const FrontDeskState &state);
+// One row per bill, in list order; a task type this client knows is named in
+// the UI language, any other is shown as it came.
+QList<TillBillRow> tillBillRows(const FrontDeskState &state, bool isArabic);
 
 class CashierTill : public QObject
 {
@@ -54,5 +55,8 @@ public:
 
     // An empty map without a shift.
     Q_INVOKABLE QVariantMap shiftCard(const FrontDeskState &state) const { return tillShiftCard(state); }
-    Q_INVOKABLE QList<TillBillRow> billRows(const FrontDeskState &state) const { return tillBillRows(state); }
+    Q_INVOKABLE QList<TillBillRow> billRows(const FrontDeskState &state, bool isArabic) const
+    {
+        return tillBillRows(state, isArabic);
+    }
 };

@@ -80,7 +80,7 @@ Rectangle {
                         AppText { text: "فصيلة الدم المعتمدة"; color: AppTheme.dangerBorderLight }
                         AppText {
                             objectName: "bloodGroup"
-                            text: "\u2066" + (screen.card.bloodGroup || "") + "\u2069"
+                            text: UiHelpers.isolatedLtr(screen.card.bloodGroup || "")
                             color: AppTheme.onColor
                             font.family: "DejaVu Sans Mono"
                             font.weight: Font.Bold

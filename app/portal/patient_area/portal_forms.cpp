@@ -1,8 +1,5 @@
 #include "portal_forms.h"
 
-#include <algorithm>
-
-#include <QLocale>
 #include <QPointer>
 #include <cmath>
 #include <exception>
@@ -59,14 +56,15 @@ PortalForm newDependent(const QString &name, const QString &relation, const QStr
     const QString trimmedName = name.trimmed();
     if (trimmedName.isEmpty())
         return {};
+    // The age travels as typed, in Western digits with "." as the decimal mark.
     QString ageText = age.trimmed();
     if (!ageText.isEmpty()) {
-        const std::optional<double> years = parseTypedNumber(ageText);
-        if (!years || *years < 0 || *years > 200)
+        const std::optional<QString> years = typedNumberText(ageText);
+        if (!years)
             return {std::nullopt,
                     {{QStringLiteral("age"),
                       arabic ? QStringLiteral("أدخل عمراً صحيحاً") : QStringLiteral("Enter a valid age")}}};
-        ageText = QLocale::c().toString(*years, 'g', 15);
+        ageText = *years;
     }
     Json body = Json::object();
     body["full_name"] = trimmedName.toStdString();
@@ -74,18 +72,6 @@ PortalForm newDependent(const QString &name, const QString &relation, const QStr
     body["gender"] = gender.toStdString();
     body["age"] = ageText.toStdString();
     return {std::move(body), {}};
-}
-
-namespace {
-// Digits only (in either digit set), after an optional sign: "120.0" and
-// "1,200" are not whole numbers as a field of counts takes them.
-bool isWholeNumberText(const QString &text)
-{
-    QStringView digits = QStringView(text).trimmed();
-    if (!digits.isEmpty() && (digits.front() == u'-' || digits.front() == u'+'))
-        digits = digits.sliced(1);
-    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
-}
 }
 
 PortalForm newVitalReading(const QString &vitalType, const QString &first, const QString &second, bool arabic)
@@ -98,21 +84,21 @@ PortalForm newVitalReading(const QString &vitalType, const QString &first, const
     QVariantMap errors;
     for (const VitalField &field : type->fields) {
         const QString typed = field.second ? second : first;
-        const std::optional<double> value = parseTypedNumber(typed);
-        const bool whole = field.kind == Kind::whole;
-        if (!value || std::abs(*value) > largestReading || (whole && !isWholeNumberText(typed))) {
-            QString text;
-            if (whole)
-                text = arabic ? QStringLiteral("أدخل رقماً صحيحاً") : QStringLiteral("Enter a whole number");
+        if (field.kind == Kind::whole) {
+            const std::optional<qint64> value = parseTypedWholeNumber(typed);
+            if (value && std::abs(double(*value)) <= largestReading)
+                body[field.key] = *value;
             else
-                text = arabic ? QStringLiteral("أدخل رقماً") : QStringLiteral("Enter a number");
-            errors.insert(QString::fromLatin1(field.key), text);
+                errors.insert(QString::fromLatin1(field.key),
+                              arabic ? QStringLiteral("أدخل رقماً صحيحاً") : QStringLiteral("Enter a whole number"));
             continue;
         }
-        if (whole)
-            body[field.key] = static_cast<qint64>(*value);
-        else
+        const std::optional<double> value = parseTypedNumber(typed);
+        if (value && std::abs(*value) <= largestReading)
             body[field.key] = *value;
+        else
+            errors.insert(QString::fromLatin1(field.key),
+                          arabic ? QStringLiteral("أدخل رقماً") : QStringLiteral("Enter a number"));
     }
     if (!errors.isEmpty())
         return {std::nullopt, errors};

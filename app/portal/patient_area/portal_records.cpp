@@ -9,6 +9,7 @@
 #include "net/url_paths.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
+#include "ui/ui_helpers.h"
 
 namespace {
 bool isListOfObjects(const Json &value)
@@ -27,11 +28,6 @@ const Json &entriesOf(const Json &record, std::string_view key)
     static const Json none = Json::array();
     const Json *list = firstPresent(record, {key});
     return list ? *list : none;
-}
-
-QString ltr(const QString &text)
-{
-    return u'\u2066' + text + u'\u2069';
 }
 
 QString doseLine(const Json &prescription)
@@ -99,7 +95,7 @@ QVariantMap ownDossierSections(const Json &record)
     for (const Json &scan : entriesOf(record, "radiology_reports")) {
         const Json *link = firstPresent(scan, {"dicom_link"});
         scans.append(card(shownText(scan, {"service_name"}, QStringLiteral("أشعة سينية")),
-                          ltr(dayOf(scan, {"date_completed"})),
+                          isolatedLtr(dayOf(scan, {"date_completed"})),
                           link && link->is_string() ? jsonText(*link) : QString()));
     }
     return {{QStringLiteral("prescriptions"), prescriptions},
@@ -114,14 +110,14 @@ QVariantMap dependentDossierSections(const Json &record)
         prescriptions.append(card(shownText(p, {"medication_name"}, QStringLiteral("Medication")), doseLine(p)));
     for (const Json &visit : entriesOf(record, "appointments"))
         visits.append(card(shownText(visit, {"doctor_name"}, QStringLiteral("Doctor")),
-                           ltr(shownText(visit, {"date"}, QStringLiteral("--")) + QStringLiteral(" • ")
-                               + shownText(visit, {"time"}, QStringLiteral("--")))));
+                           isolatedLtr(shownText(visit, {"date"}, QStringLiteral("--")) + QStringLiteral(" • ")
+                                       + shownText(visit, {"time"}, QStringLiteral("--")))));
     for (const Json &lab : entriesOf(record, "lab_results"))
         labs.append(card(shownText(lab, {"service_name"}, QStringLiteral("Laboratory Test")),
                          QStringLiteral("Result: ") + shownText(lab, {"result_value"}, QStringLiteral("--"))));
     for (const Json &scan : entriesOf(record, "radiology_reports"))
         scans.append(card(shownText(scan, {"service_name"}, QStringLiteral("Radiology Exam")),
-                          QStringLiteral("Date: ") + shownText(scan, {"date_completed"}, QStringLiteral("--"))));
+                          QStringLiteral("Date: ") + isolatedLtr(dayOf(scan, {"date_completed"}))));
     return {{QStringLiteral("prescriptions"), prescriptions},
             {QStringLiteral("appointments"), visits},
             {QStringLiteral("labResults"), labs},
@@ -136,7 +132,7 @@ QVariantMap emergencyCard(const Json &record)
     const std::optional<QString> name = textOf(record, {"emergency_contact_name"});
     QString contactLine;
     if (dialable)
-        contactLine = name.value_or(QStringLiteral("جهة اتصال الطوارئ")) + QStringLiteral(" (") + ltr(*phone)
+        contactLine = name.value_or(QStringLiteral("جهة اتصال الطوارئ")) + QStringLiteral(" (") + isolatedLtr(*phone)
             + QStringLiteral(")");
     else
         contactLine = name.value_or(missing);
@@ -147,14 +143,37 @@ QVariantMap emergencyCard(const Json &record)
             {QStringLiteral("contactPhone"), dialable ? *phone : QString()}};
 }
 
+namespace {
+// The relation codes of the dependant form, named in the UI language; any
+// other code as it came, none as "تابع" / "Dependent".
+QString relationName(const QString &code, bool arabic)
+{
+    struct Relation {
+        const char *code;
+        const char *arabic;
+        const char *english;
+    };
+    static const Relation relations[] = {{"child", "ابن / ابنة", "Child"},
+                                         {"spouse", "زوج / زوجة", "Spouse"},
+                                         {"parent", "أب / أم", "Parent"},
+                                         {"sibling", "أخ / أخت", "Sibling"}};
+    if (code.trimmed().isEmpty())
+        return arabic ? QStringLiteral("تابع") : QStringLiteral("Dependent");
+    for (const Relation &relation : relations)
+        if (code.trimmed().compare(QLatin1String(relation.code), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(arabic ? relation.arabic : relation.english);
+    return code;
+}
+}
+
 QVariantMap dependentLink(const Json &entry, bool arabic)
 {
     const Json *nested = firstPresent(entry, {"dependent_patient"});
     const Json &person = nested && nested->is_object() ? *nested : entry;
     const QString name =
         shownText(person, {"full_name"}, arabic ? QStringLiteral("فرد العائلة") : QStringLiteral("Dependent"));
-    const QString relation = shownText(entry, {"relation_type_display", "relation_type"},
-                                       arabic ? QStringLiteral("تابع") : QStringLiteral("Dependent"));
+    const QString relation = shownText(entry, {"relation_type_display"},
+                                       relationName(shownText(entry, {"relation_type"}, QString()), arabic));
     const QString id = textOf(person, {"patient_id", "id"}).value_or(QString()).trimmed();
     QString location;
     if (const std::optional<QString> segment = encodePathSegment(id))
@@ -191,7 +210,7 @@ QVariantMap vitalReadingCard(const Json &reading, bool arabic)
             {QStringLiteral("valueLine"), line},
             {QStringLiteral("dateLine"),
              (arabic ? QStringLiteral("التاريخ:") : QStringLiteral("Date:")) + u' '
-                 + ltr(dayOf(reading, {"recorded_at"}))}};
+                 + isolatedLtr(dayOf(reading, {"recorded_at"}))}};
 }
 
 QVariantMap doseCard(const Json &entry, bool arabic)
@@ -208,7 +227,7 @@ QVariantMap doseCard(const Json &entry, bool arabic)
     }
     const QString notes = shownText(entry, {"notes"}, QString());
     QString timeLine = (arabic ? QStringLiteral("التوقيت") : QStringLiteral("Time")) + QStringLiteral(": ")
-        + ltr(dayOf(entry, {"scheduled_time"})) + u' ';
+        + isolatedLtr(dayOf(entry, {"scheduled_time"})) + u' ';
     if (!notes.isEmpty())
         timeLine += QStringLiteral("• ") + notes;
     return {{QStringLiteral("title"),
@@ -225,7 +244,7 @@ QVariantMap vaccinationCard(const Json &entry, bool arabic)
     const QString line = (arabic ? QStringLiteral("العمر المستهدف:") : QStringLiteral("Target Age:")) + u' '
         + shownText(entry, {"recommended_age"}, arabic ? QStringLiteral("الفئة العمرية") : QStringLiteral("Age"))
         + QStringLiteral(" • ") + (arabic ? QStringLiteral("الموعد:") : QStringLiteral("Due:")) + u' '
-        + ltr(shownText(entry, {"due_date"}, QStringLiteral("--")));
+        + isolatedLtr(shownText(entry, {"due_date"}, QStringLiteral("--")));
     QString badge;
     if (completed)
         badge = arabic ? QStringLiteral("مكتمل") : QStringLiteral("Received");

@@ -37,7 +37,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         // "#" and the number are isolated left to right, so "#" stays before it.
-        title: "سداد رسوم الموعد " + "\u2066#" + screen.appointmentId + "\u2069"
+        title: "سداد رسوم الموعد " + UiHelpers.isolatedLtr("#" + screen.appointmentId)
         showBack: Navigation.canPop
         onBack: Navigation.pop()
     }

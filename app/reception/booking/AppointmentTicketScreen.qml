@@ -67,14 +67,23 @@ Rectangle {
                     text: "تم تأكيد حجز الموعد بنجاح!"
                     textStyle: AppTheme.headlineMedium
                 }
-                AppText {
-                    objectName: "bookingNumber"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    // The number is isolated left to right, so "#" stays before it.
-                    text: "رقم الحجز: " + "\u2066" + AppointmentTicket.bookingNumber(screen.ticket) + "\u2069"
-                    color: AppTheme.mutedText
-                    font.family: "DejaVu Sans Mono"
+                // The words in the text face, the number in the fixed-width one.
+                Row {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: parent.width
+                    spacing: 4
+                    AppText {
+                        id: bookingLabel
+                        text: "رقم الحجز:"
+                        color: AppTheme.mutedText
+                    }
+                    AppText {
+                        objectName: "bookingNumber"
+                        anchors.baseline: bookingLabel.baseline
+                        text: AppointmentTicket.bookingNumber(screen.ticket)
+                        color: AppTheme.mutedText
+                        font.family: "DejaVu Sans Mono"
+                    }
                 }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
 

@@ -198,7 +198,7 @@ Rectangle {
                                 objectName: "feeLine"
                                 // The amount is isolated left to right: beside Arabic its
                                 // number and currency would swap places.
-                                text: "رسوم الكشف: " + "\u2066" + doctorCard.modelData.feeText + "\u2069"
+                                text: "رسوم الكشف: " + UiHelpers.isolatedLtr(doctorCard.modelData.feeText)
                                 color: AppTheme.successStrong
                                 font.weight: Font.Bold
                             }

@@ -109,7 +109,7 @@ Rectangle {
                         Layout.topMargin: 8
                         ProfileStat { value: "★ 4.9"; label: screen.isArabic ? "التقييم" : "Rating" }
                         // "12+" isolated left to right, so "+" stays after the number.
-                        ProfileStat { value: "\u206612+\u2069 سنة"; label: screen.isArabic ? "سنوات الخبرة" : "Experience" }
+                        ProfileStat { value: UiHelpers.isolatedLtr("12+") + " سنة"; label: screen.isArabic ? "سنوات الخبرة" : "Experience" }
                         ProfileStat {
                             objectName: "feeStat"
                             value: screen.card.feeText

@@ -3,6 +3,7 @@
 #include "core/app_scope.h"
 #include "net/reply_envelope.h"
 #include "net/url_paths.h"
+#include "ui/ui_helpers.h"
 
 std::optional<Json> readMyAppointments(const Json &body)
 {
@@ -24,15 +25,6 @@ std::optional<Json> readMyAppointments(const Json &body)
     return *list;
 }
 
-namespace {
-// Left to right inside the Arabic line: a date's or time's parts would
-// otherwise be laid out in reverse.
-QString isolated(const QString &text)
-{
-    return u'\u2066' + text + u'\u2069';
-}
-}
-
 MyAppointmentCard appointmentCard(const Json &appointment)
 {
     const std::optional<QString> id = textOf(appointment, {"id"});
@@ -43,8 +35,8 @@ MyAppointmentCard appointmentCard(const Json &appointment)
     card.numberText = QStringLiteral("موعد #") + id.value_or(QStringLiteral("—"));
     card.doctorLine =
         QStringLiteral("الطبيب: ") + textOf(appointment, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"));
-    card.dateLine = QStringLiteral("التاريخ: ") + isolated(textOf(appointment, {"date"}, QStringLiteral("--")))
-        + QStringLiteral(" • الوقت: ") + isolated(textOf(appointment, {"time"}, QStringLiteral("--:--")));
+    card.dateLine = QStringLiteral("التاريخ: ") + isolatedLtr(textOf(appointment, {"date"}, QStringLiteral("--")))
+        + QStringLiteral(" • الوقت: ") + isolatedLtr(textOf(appointment, {"time"}, QStringLiteral("--:--")));
     card.status = textOf(appointment, {"status_display", "status"}, QStringLiteral("مجدول"));
     if (room)
         card.roomLocation = QStringLiteral("/telemedicine/") + *room;

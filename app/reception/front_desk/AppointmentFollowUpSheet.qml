@@ -71,7 +71,7 @@ BottomSheetFrame {
                     Layout.fillWidth: true
                     // The date and time are isolated left to right: beside
                     // Arabic text their parts would be laid out in reverse.
-                    text: "د. " + sheet.doctorName + " • " + "\u2066" + sheet.date + " " + sheet.time + "\u2069"
+                    text: "د. " + sheet.doctorName + " • " + UiHelpers.isolatedLtr(sheet.date + " " + sheet.time)
                     textStyle: AppTheme.bodySmall
                     elide: Text.ElideRight
                 }

@@ -87,13 +87,13 @@ Pane {
             AppText {
                 objectName: "policyLine"
                 Layout.fillWidth: true
-                text: "رقم البوليصة: " + "\u2066" + (controller.coverage.policy_number || "") + "\u2069"
+                text: "رقم البوليصة: " + UiHelpers.isolatedLtr(controller.coverage.policy_number || "")
                 wrapMode: Text.Wrap
             }
             AppText {
                 objectName: "shareLine"
                 Layout.fillWidth: true
-                text: "نسبة التحمل: " + (controller.coverage.coverage_percentage || "") + "%"
+                text: "نسبة التحمل: " + UiHelpers.isolatedLtr((controller.coverage.coverage_percentage || "") + "%")
                 color: AppTheme.positive
                 font.weight: Font.Bold
             }
@@ -102,7 +102,7 @@ Pane {
                 Layout.fillWidth: true
                 // The date is isolated left to right: beside Arabic text its
                 // parts would otherwise be laid out in reverse order.
-                text: "تاريخ الانتهاء: " + "\u2066" + (controller.coverage.expiry_date || "") + "\u2069"
+                text: "تاريخ الانتهاء: " + UiHelpers.isolatedLtr(controller.coverage.expiry_date || "")
             }
         }
 

@@ -99,7 +99,7 @@ BottomSheetFrame {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
-                label: "الحرارة (°C)"
+                label: "الحرارة " + UiHelpers.isolatedLtr("(°C)")
                 Accessible.name: label
                 text: "37.0"
                 inputMethodHints: Qt.ImhFormattedNumbersOnly

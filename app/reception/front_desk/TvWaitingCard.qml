@@ -14,7 +14,8 @@ Rectangle {
     required property string timeSlot
     readonly property bool next: index === 0
     readonly property string waitText: next ? "تجهّز! دورك هو القادم فور خروج المريض الحالي."
-                                            : "الوقت التقديري المتوقع: ~" + index * 15 + " دقيقة"
+                                            : "الوقت التقديري المتوقع: ~" + UiHelpers.arabicCount(
+                                                  index * 15, ["دقيقة واحدة", "دقيقتان", "دقائق", "دقيقة", "دقيقة"])
 
     objectName: "tvWaiting" + index
     implicitHeight: Math.max(104, content.implicitHeight + 28)

@@ -77,10 +77,16 @@ void FollowUpController::setRescheduleTime(const QTime &time)
     emit rescheduleChanged();
 }
 
+// The language's usual form ("4:00 م", "4:00 PM"), its figures in Western
+// digits as every other time and date on the screens.
 QString FollowUpController::rescheduleTimeText() const
 {
     const QLocale locale(localeProvider().isArabic() ? QLocale::Arabic : QLocale::English);
-    return locale.toString(m_rescheduleTime, QLocale::ShortFormat);
+    QString text = locale.toString(m_rescheduleTime, QLocale::ShortFormat);
+    for (QChar &c : text)
+        if (c >= u'\u0660' && c <= u'\u0669')
+            c = QChar(u'0' + (c.unicode() - u'\u0660'));
+    return text;
 }
 
 QCoro::Task<bool> FollowUpController::submitFollowUp(Json record)

@@ -6,19 +6,19 @@
 
 namespace {
 // Whole readings beyond this are typing slips, not vital signs.
-constexpr double largestWholeReading = 1e9;
+constexpr qint64 largestWholeReading = 1'000'000'000;
 
 const QString notAWholeNumber = QStringLiteral("أدخل رقماً صحيحاً");
 const QString notANumber = QStringLiteral("أدخل رقماً");
 
 void readWhole(const char *key, const QString &text, Json &body, QVariantMap &errors)
 {
-    const std::optional<double> value = parseTypedNumber(text);
-    if (!value || *value != std::trunc(*value) || std::abs(*value) > largestWholeReading) {
+    const std::optional<qint64> value = parseTypedWholeNumber(text);
+    if (!value || std::abs(*value) > largestWholeReading) {
         errors.insert(QString::fromLatin1(key), notAWholeNumber);
         return;
     }
-    body[key] = static_cast<qint64>(*value);
+    body[key] = *value;
 }
 
 void readReal(const char *key, const QString &text, Json &body, QVariantMap &errors)

@@ -7,7 +7,9 @@ import app
 // Draws the SnackBar service's current message across the bottom of its
 // parent, above dialogs and sheets: the message as plain white text on the
 // message's colour (after its icon, bold when asked), the action (when it has
-// one) at the end. Swiping it sideways dismisses it.
+// one) at the end, laid out in the direction of the message's own text
+// (an Arabic message right to left in the English UI too). Swiping it
+// sideways dismisses it.
 Popup {
     id: host
     readonly property bool showing: SnackBar.showing
@@ -37,7 +39,7 @@ Popup {
     contentItem: Item {
         id: content
         implicitHeight: Math.max(48, row.implicitHeight + 28)
-        LayoutMirroring.enabled: AppLocale.isArabic
+        LayoutMirroring.enabled: UiHelpers.readsRightToLeft(SnackBar.text, AppLocale.isArabic)
         LayoutMirroring.childrenInherit: true
 
         RowLayout {

@@ -37,7 +37,7 @@ Page {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             // The path is isolated as left-to-right text so its slashes stay in place.
-            text: "الصفحة المطلوبة غير موجودة: " + "\u2066" + page.path + "\u2069"
+            text: "الصفحة المطلوبة غير موجودة: " + UiHelpers.isolatedLtr(page.path)
             font.bold: true
             font.pixelSize: 16
             wrapMode: Text.Wrap

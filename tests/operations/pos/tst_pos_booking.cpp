@@ -160,6 +160,55 @@ private slots:
         QCOMPARE(sheet->procedureRows()[3].feeText, QStringLiteral("1500 YER"));
     }
 
+    // One id listed twice is one procedure: both rows tick together, and it
+    // is billed and sent once.
+    void ticksAreASetOfIds()
+    {
+        auto sheet = loadedSheet(doctorsReply(), R"([{"id":4,"name":"حشوة","standard_fee":3000},
+                                                    {"id":4,"name":"حشوة مكررة","standard_fee":3000},
+                                                    {"id":9,"standard_fee":1500}])");
+        sheet->setProcedureTicked(1, true);
+        sheet->setProcedureTicked(0, true);
+        QCOMPARE(sheet->procedureRows()[0].ticked, true);
+        QCOMPARE(sheet->procedureRows()[1].ticked, true);
+        QCOMPARE(sheet->totalText(), QStringLiteral("10000 YER"));
+        sheet->setProcedureTicked(2, true);
+        QCOMPARE(sheet->totalText(), QStringLiteral("11500 YER"));
+        sheet->setProcedureTicked(0, false);
+        QCOMPARE(sheet->procedureRows()[1].ticked, false);
+        sheet->setProcedureTicked(1, true);
+        env.backend->on("POST", appointments, ScriptedReply::json(201, R"({"id":77})"));
+        QVERIFY(settle(sheet->submitPosBookingTask(QString())).value);
+        const QByteArray sent = env.backend->requestsTo(appointments).value(0).body;
+        QVERIFY2(sent.contains(R"("procedure_service_ids":[9,4])"), sent.constData());
+    }
+
+    // Ids are read as integers: a real or a text that is no integer is no id.
+    void idsAreReadStrictly_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("integer") << QByteArray("7") << true;
+        QTest::newRow("integer text") << QByteArray(R"(" 7 ")") << true;
+        QTest::newRow("whole real") << QByteArray("7.0") << false;
+        QTest::newRow("whole real text") << QByteArray(R"("7.0")") << false;
+        QTest::newRow("fraction") << QByteArray("7.5") << false;
+        QTest::newRow("letters") << QByteArray(R"("x7")") << false;
+        QTest::newRow("beyond an int") << QByteArray("4294967296") << false;
+    }
+    void idsAreReadStrictly()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(bool, readable);
+        auto sheet = loadedSheet("{\"data\":[{\"id\":" + id + ",\"consultation_fee\":6000}]}",
+                                 "[{\"id\":" + id + ",\"standard_fee\":100}]");
+        QCOMPARE(sheet->chosenDoctorId().has_value(), readable);
+        QCOMPARE(sheet->doctorOptions().size(), readable ? 1 : 0);
+        QCOMPARE(sheet->procedureRows()[0].chargeable, readable);
+        if (readable)
+            QCOMPARE(*sheet->chosenDoctorId(), 7);
+    }
+
     void onlyTheFirstEightProceduresAreOffered()
     {
         Json list = Json::array();

@@ -140,7 +140,8 @@ private slots:
     }
 
     // The requisition's choices: items with an id only, the quantity on hand
-    // rounded half up as a whole number.
+    // rounded half up as a whole number. The name and the Arabic suffix each
+    // keep their own direction, the figures in them read left to right.
     void requisitionChoices()
     {
         QList<StockItem> items;
@@ -148,12 +149,17 @@ private slots:
              {R"({"id":1,"custom_item_name":"Lidocaine","quantity_on_hand":180,"unit_of_measure":"Carpule"})",
               R"({"custom_item_name":"Sealer","quantity_on_hand":8})",
               R"({"id":"2","custom_item_name":"Gauze","quantity_on_hand":"4.5","unit_of_measure":"Pack"})",
-              R"({"id":3,"custom_item_name":"Bur","quantity_on_hand":-2.5})"})
+              R"({"id":3,"custom_item_name":"Bur","quantity_on_hand":-2.5})",
+              R"({"id":4,"custom_item_name":"خيوط حرير 3-0","quantity_on_hand":12,"unit_of_measure":"علبة"})"})
             items.append(StockItem::fromJson(Json::parse(item), noon));
+        const auto option = [](const QString &name, const QString &onHand) {
+            return u"\u2068"_qs + name + u"\u2069 (\u2068المتوفر: \u2068"_qs + onHand + u"\u2069\u2069)"_qs;
+        };
         QCOMPARE(requisitionOptions(items),
-                 (QList<ChoiceOption>{{1, QStringLiteral("Lidocaine (المتوفر: 180 Carpule)")},
-                                      {2, QStringLiteral("Gauze (المتوفر: 5 Pack)")},
-                                      {3, QStringLiteral("Bur (المتوفر: -2 Piece)")}}));
+                 (QList<ChoiceOption>{{1, option(u"Lidocaine"_qs, u"180 Carpule"_qs)},
+                                      {2, option(u"Gauze"_qs, u"5 Pack"_qs)},
+                                      {3, option(u"Bur"_qs, u"-2 Piece"_qs)},
+                                      {4, option(u"خيوط حرير \u20663-0\u2069"_qs, u"12 علبة"_qs)}}));
     }
 
     void storeReader_data()

@@ -237,15 +237,17 @@ private slots:
         FrontDeskState state;
         QVERIFY(tillShiftCard(state).isEmpty());
         state.currentShift = json(R"({"id":7,"starting_cash":12.0})");
-        state.pendingTasks = {json(R"({"id":"5","patient_name":"منى","expected_amount":"3000"})"), json(R"({"id":6})")};
+        state.pendingTasks = {json(R"({"id":"5","patient_name":"منى","expected_amount":"3000"})"), json(R"({"id":6})"),
+                              json(R"({"id":8,"task_type":"consultation_bill","expected_amount":5000})"),
+                              json(R"({"id":9,"task_type":"lab_fee","expected_amount":5000})")};
         const QVariantMap card = tillShiftCard(state);
         QCOMPARE(card.value("idText").toString(), QStringLiteral("7"));
         QCOMPARE(card.value("shiftId").toInt(), 7);
         QCOMPARE(card.value("cashierName").toString(), QStringLiteral("--"));
         QCOMPARE(card.value("floatText").toString(), QStringLiteral("12.0 YER"));
 
-        const QList<TillBillRow> rows = tillBillRows(state);
-        QCOMPARE(rows.size(), 2);
+        const QList<TillBillRow> rows = tillBillRows(state, true);
+        QCOMPARE(rows.size(), 4);
         const TillBillRow &textId = rows[0];
         QVERIFY(!textId.hasBillId);
         QCOMPARE(textId.title, QStringLiteral("منى"));
@@ -255,6 +257,10 @@ private slots:
         QCOMPARE(bare.billId, 6);
         QCOMPARE(bare.title, QStringLiteral("مريض"));
         QCOMPARE(bare.subtitle, QStringLiteral("كشفية • Due: —"));
+        // A known task type is named in the UI language; another is shown as it came.
+        QCOMPARE(rows[2].subtitle, QStringLiteral("فاتورة كشفية • Due: 5000 YER"));
+        QCOMPARE(tillBillRows(state, false)[2].subtitle, QStringLiteral("Consultation bill • Due: 5000 YER"));
+        QCOMPARE(rows[3].subtitle, QStringLiteral("lab_fee • Due: 5000 YER"));
 
         // An empty shift map (an open reply without data) prints null for its
         // number and a dash for its float, never "null YER".

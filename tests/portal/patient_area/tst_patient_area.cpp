@@ -140,7 +140,8 @@ private slots:
         QCOMPARE(field(sections.value("appointments").toList(), "title"), QStringList{"د. علي"});
         QCOMPARE(field(sections.value("labResults").toList(), "line"), QStringList{"Result: 7"});
         QCOMPARE(field(sections.value("labResults").toList(), "title"), QStringList{"Laboratory Test"});
-        QCOMPARE(field(sections.value("radiologyReports").toList(), "line"), QStringList{"Date: 2026-01-10T09:30:00Z"});
+        QCOMPARE(field(sections.value("radiologyReports").toList(), "line"),
+                 QStringList{u"Date: \u20662026-01-10\u2069"_qs});
     }
 
     void emergencyCardShowsOnlyWhatWasSent_data()
@@ -214,8 +215,11 @@ private slots:
                                 << "ابن"
                                 << "41";
         QTest::newRow("flat") << QByteArray(R"({"full_name":"Mona","id":"12","relation_type":"spouse"})") << "Mona"
-                              << "spouse"
+                              << "زوج / زوجة"
                               << "12";
+        QTest::newRow("unknown code") << QByteArray(R"({"full_name":"Z","id":"13","relation_type":"cousin"})") << "Z"
+                                      << "cousin"
+                                      << "13";
         QTest::newRow("nested id falls back to its id")
             << QByteArray(R"({"dependent_patient":{"id":5}})") << "فرد العائلة"
             << "تابع"
@@ -279,8 +283,19 @@ private slots:
                                        << QByteArray(
                                               R"({"full_name":"Sam","relation_type":"child","gender":"M","age":"12"})")
                                        << false;
+        // The age travels as typed: a decimal stays as written.
+        QTest::newRow("a decimal kept")
+            << "Sam"
+            << "12.0" << QByteArray(R"({"full_name":"Sam","relation_type":"child","gender":"M","age":"12.0"})")
+            << false;
+        QTest::newRow("Arabic decimal mark")
+            << "Sam"
+            << "١٢٫٥٠" << QByteArray(R"({"full_name":"Sam","relation_type":"child","gender":"M","age":"12.50"})")
+            << false;
         QTest::newRow("letters") << "Sam"
                                  << "ten" << QByteArray("none") << true;
+        QTest::newRow("two decimal marks") << "Sam"
+                                           << "1.2.3" << QByteArray("none") << true;
         QTest::newRow("blank name") << "   "
                                     << "7" << QByteArray("none") << false;
     }

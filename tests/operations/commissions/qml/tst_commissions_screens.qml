@@ -98,7 +98,8 @@ Item {
             mouseClick(Settle.settled(this, findChild(cards.itemAt(0), "selectBox")))
             mouseClick(Settle.settled(this, findChild(cards.itemAt(1), "selectBox")))
             tryVerify(() => findChild(screen, "batchBar").visible)
-            verify(findChild(screen, "batchCount").text.indexOf("2") >= 0)
+            compare(findChild(screen, "batchCount").text,
+                    AppLocale.isArabic ? "تم تحديد بندين للصرف الجماعي" : "2 items selected for payout")
             const payout = findChild(screen, "batchPayoutButton")
             verify(payout.enabled)
             backend.reply("POST", actions + "settle-payout/7/", 200, '{"status":"error"}', 400)

@@ -128,13 +128,13 @@ Item {
             const code = findChild(numbered, "qrCode")
             tryCompare(code, "status", Image.Ready)
             verify(code.visible)
-            verify(findChild(numbered, "bookingNumber").text.indexOf("#101") > 0)
+            compare(findChild(numbered, "bookingNumber").text, "#101")
             numbered.destroy()
             ticket.id = 0
             const unnumbered = createTemporaryObject(ticketScreen, root, { ticket: ticket })
             waitForRendering(unnumbered)
             verify(!findChild(unnumbered, "qrCode").visible)
-            verify(findChild(unnumbered, "bookingNumber").text.indexOf("#—") > 0)
+            compare(findChild(unnumbered, "bookingNumber").text, "#—")
         }
 
         function test_directoryLinks() {

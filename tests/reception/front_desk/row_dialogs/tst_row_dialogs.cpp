@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "core/app_scope.h"
 #include "data/patient_links.h"
 #include "front_desk_environment.h"
 #include "net/client_links.h"
@@ -19,6 +20,7 @@
 #include "reception/front_desk/reception_launchers.h"
 #include "reception/front_desk/triage_vitals_controller.h"
 #include "task_outcome.h"
+#include "ui/locale_notifier.h"
 #include "ui/overlays.h"
 #include "ui/snack_bar.h"
 
@@ -283,6 +285,11 @@ private slots:
                                                                       R"("pulse_rate":75,"temperature":37.0,)"
                                                                       R"("blood_glucose":95.0})")
                                                         << QStringList{};
+        // A whole reading written with a decimal is refused, as the
+        // portal's vitals form refuses it.
+        QTest::newRow("whole readings written with a decimal")
+            << QStringList{"120.0", "80", "٧٥٫٠", "37", "95"} << QByteArray()
+            << QStringList{"pulse_rate", "systolic_bp"};
         QTest::newRow("letter O, blank, fraction in a whole field")
             << QStringList{"12O", "80.5", "", "37.0.1", "abc"} << QByteArray()
             << QStringList{"blood_glucose", "diastolic_bp", "pulse_rate", "systolic_bp", "temperature"};
@@ -518,6 +525,30 @@ private slots:
         QVERIFY(runUntil([&] { return closing.size() == 1; }));
         QCOMPARE(bodyTo(*env.backend, path), body);
         QCOMPARE(snackBar().text(), QStringLiteral("تم"));
+    }
+
+    // The new time in the language's form, in Western digits in Arabic too.
+    void followUpTimeIsShownInWesternDigits_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Arabic afternoon") << true << 16 << QStringLiteral("4:00 م");
+        QTest::newRow("Arabic morning") << true << 9 << QStringLiteral("9:00 ص");
+        QTest::newRow("English afternoon") << false << 16 << QStringLiteral("4:00 PM");
+    }
+    void followUpTimeIsShownInWesternDigits()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(int, hour);
+        LocaleNotifier &locale = AppScope::instance().get<LocaleNotifier>();
+        if (locale.isArabic() != arabic)
+            locale.toggleLocale();
+        FollowUpController controller;
+        controller.pickTime(hour, 0);
+        QTEST(controller.rescheduleTimeText(), "shown");
+        if (!locale.isArabic())
+            locale.toggleLocale();
     }
 
     void followUpPickerOffersSixtyDaysFromToday()

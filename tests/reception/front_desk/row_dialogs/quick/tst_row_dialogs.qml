@@ -156,7 +156,7 @@ Item {
             const sheet = shown()
             compare(findChild(sheet, "sheetTitle").text, "المؤشرات الحيوية: Huda")
             compare(findChild(sheet, "saveButton").text, "حفظ في الملف الطبي")
-            compare(findChild(sheet, "temperatureField").label, "الحرارة (°C)")
+            compare(findChild(sheet, "temperatureField").label, "الحرارة \u2066(°C)\u2069")
             tryVerify(() => findChild(sheet, "systolicField").activeFocus)
             findChild(sheet, "systolicField").text = "12O"
             findChild(sheet, "pulseField").text = ""
@@ -280,7 +280,7 @@ Item {
             return [
                 { tag: "cover", status: 200, reply: { status: "success", data: { company_name: "اليمنية", policy_number: "P-1",
                                                      coverage_percentage: 80, expiry_date: "2027-01-31" } },
-                  share: "نسبة التحمل: 80%", error: "", arabic: true },
+                  share: "نسبة التحمل: \u206680%\u2069", error: "", arabic: true },
                 { tag: "no cover, English", status: 200, reply: { status: "success", data: [] }, share: "", arabic: false,
                   error: "لا توجد تغطية تأمينية نشطة للمريض." }
             ]
@@ -416,8 +416,8 @@ Item {
             mouseClick(findChild(picker.contentItem, "confirmTime"))
             tryVerify(() => !picker.visible)
             compare(sheet.controller.rescheduleHour, 9)
-            compare(findChild(findChild(sheet, "timeRow"), "value").text,
-                    new Date(2000, 0, 1, 9, 5).toLocaleTimeString(Qt.locale("ar"), Locale.ShortFormat))
+            // The language's form, in Western digits.
+            compare(findChild(findChild(sheet, "timeRow"), "value").text, "9:05 ص")
             backend.reply("POST", "/api/appointments/31/follow-up/", 200, JSON.stringify({ status: "success" }))
             mouseClick(findChild(sheet, "rescheduleButton"))
             tryCompare(Overlays, "openCount", 0)

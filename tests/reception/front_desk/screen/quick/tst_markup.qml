@@ -34,12 +34,14 @@ Item {
         name: "Markup"
         when: windowShown
 
-        // The text items under `item` that hold `needle`; each must draw it
-        // as plain text, and at least `least` of them must exist.
-        function verifyLiteral(item, least) {
+        // The text items under `item` that hold `needle` (the markup unless
+        // told); each must draw it as plain text, and at least `least` of
+        // them must exist.
+        function verifyLiteral(item, least, needle) {
+            const shown = needle === undefined ? root.markup : needle
             const found = []
             const walk = node => {
-                if (node.textFormat !== undefined && String(node.text).indexOf(root.markup) >= 0)
+                if (node.textFormat !== undefined && String(node.text).indexOf(shown) >= 0)
                     found.push(node)
                 for (let i = 0; i < node.children.length; ++i)
                     walk(node.children[i])
@@ -126,7 +128,9 @@ Item {
                 quantity: 3, unitOfMeasure: "Box", unitCost: 10, minimumStock: 1, expiryDate: "2027-01-01",
                 isExpired: false, isLowStock: false })
             waitForRendering(stock)
-            verifyLiteral(stock, 2)
+            // The figures in a stock item's name are isolated left to right.
+            verifyLiteral(stock, 1)
+            verifyLiteral(findChild(stock, "itemName"), 1, UiHelpers.isolatedFigures(root.markup))
             const lab = createTemporaryObject(labComponent, root, { width: 600, order: {
                 orderNumber: "L-1", labName: root.markup, statusDisplay: root.markup, tone: "sent", action: "",
                 costText: "0", isRushOrder: false, shadeBodyPrimary: "A2", stumpShade: "", targetDeliveryDate: "",
