@@ -169,10 +169,9 @@ private slots:
         endless.head = R"({"status":"success","data":{"current":[],"waiting":[)";
         endless.chunk = QByteArray(R"({"appointment_id":1,"note":")") + QByteArray(64 * 1024, 'x') + "\"},";
         endless.chunked = chunked;
-        // 64 MB a second, far beyond any clinic's line, and paced so that
-        // the service cannot run ahead of the client's UI thread, which it
-        // shares here.
-        endless.intervalMs = 1;
+        // A chunk a millisecond: 64 MB a second, far beyond any clinic's
+        // line, and paced so that the service cannot run ahead of the
+        // client's UI thread, which it shares here.
         streamOn(road, endless);
         ReceivedBytes received;
         failedAsExpected(road, ApiError::Kind::badResponse, 20000);

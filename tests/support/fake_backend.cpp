@@ -219,23 +219,13 @@ void FakeBackend::startStream(QTcpSocket *socket, const StreamedReply &reply)
         ++*sent;
         return true;
     };
-    if (reply.intervalMs > 0) {
-        auto *drip = new QTimer(socket);
-        drip->setInterval(reply.intervalMs);
-        connect(drip, &QTimer::timeout, socket, [drip, next] {
-            if (!next())
-                drip->stop();
-        });
-        drip->start();
-        return;
-    }
-    // As fast as the client reads: a few chunks kept ready to leave.
-    const auto fill = [socket, next, ready = 4 * reply.chunk.size()] {
-        while (socket->bytesToWrite() < ready && next()) {
-        }
-    };
-    connect(socket, &QTcpSocket::bytesWritten, socket, fill);
-    fill();
+    auto *drip = new QTimer(socket);
+    drip->setInterval(reply.intervalMs);
+    connect(drip, &QTimer::timeout, socket, [drip, next] {
+        if (!next())
+            drip->stop();
+    });
+    drip->start();
 }
 
 QList<RecordedRequest> FakeBackend::requestsTo(const QString &path) const

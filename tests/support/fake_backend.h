@@ -52,7 +52,7 @@ struct StreamedReply {
     QByteArray chunk;
     QByteArray tail;
     int repeats = 0;      // how many chunks before the tail; 0: without end
-    int intervalMs = 0;   // between chunks; 0: as fast as the client takes them
+    int intervalMs = 1;   // between chunks
     bool chunked = true;  // else under a Content-Length
 };
 
