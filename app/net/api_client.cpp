@@ -1,6 +1,7 @@
 #include "api_client.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 #include "build_environment.h"
 #include "build_settings.h"
@@ -89,7 +90,8 @@ QCoro::Task<ApiResponse> ApiClient::transmit(ApiRequest request)
                           {{"Accept", "application/json"}, {"User-Agent", userAgent}},
                           std::nullopt,
                           std::nullopt,
-                          request.replyForm};
+                          request.replyForm,
+                          request.maxReplyBytes};
     for (const auto &[name, value] : request.headers)
         setHeader(outgoing.headers, name, value);
     if (auto *form = std::get_if<MultipartForm>(&request.body))
@@ -97,7 +99,10 @@ QCoro::Task<ApiResponse> ApiClient::transmit(ApiRequest request)
     else if (request.hasBody())
         outgoing.body = bodyText;
 
-    ApiResponse reply = co_await exchange(m_network, std::move(outgoing), m_config.timeouts);
+    ApiTimeouts limits = m_config.timeouts;
+    if (request.deadline)
+        limits.deadline = std::min(limits.deadline, *request.deadline);
+    ApiResponse reply = co_await exchange(m_network, std::move(outgoing), limits);
     captureCsrfToken(reply, m_csrfToken);
     co_return reply;
 }
@@ -142,7 +147,7 @@ QCoro::Task<ApiResponse> ApiClient::postRefresh(QString refreshToken)
                          compactJson(body),
                          std::nullopt,
                          ReplyForm::decoded};
-    co_return co_await exchange(m_bareNetwork, std::move(refresh), std::nullopt);
+    co_return co_await exchange(m_bareNetwork, std::move(refresh), m_config.timeouts);
 }
 
 std::shared_ptr<ApiClient> createApiClient()

@@ -20,10 +20,14 @@
 
 // The connect limit runs from the moment the socket starts connecting until
 // the connection is up (a queued request is not connecting); an upload has no
-// limit; the receive limit is the longest silence once the upload is done.
+// limit; the receive limit is the longest silence once the upload is done,
+// and the deadline the longest the whole reply may take from then on, so
+// that a reply dripping a byte at a time cannot keep its caller waiting for
+// good. 90 s carries a reply of several megabytes over a slow clinic line.
 struct ApiTimeouts {
     std::chrono::milliseconds connect{15000};
     std::chrono::milliseconds receive{25000};
+    std::chrono::milliseconds deadline{90000};
 };
 
 struct ApiClientConfig {
@@ -58,7 +62,8 @@ private:
     // gives none: the caller then passes the first failure on.
     QCoro::Task<std::optional<ApiResponse>> refreshOnUnauthorized(ApiRequest request, ApiError failure);
     // POST api/token/refresh/ through the bare client: no default headers,
-    // no time-outs, no interceptors.
+    // no interceptors, but the shared client's time-outs and reply limit, so
+    // that a refresh that never answers cannot hold its caller for good.
     QCoro::Task<ApiResponse> postRefresh(QString refreshToken);
 
     ApiClientConfig m_config;

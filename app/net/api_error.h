@@ -36,8 +36,10 @@ public:
     enum class Kind {
         connectionError,  // the connection could not be opened or broke off
         connectTimeout,   // no connection within the connect limit
-        receiveTimeout,   // nothing received within the receive limit
-        badResponse,      // a status outside 200-299; the reply is attached
+        receiveTimeout,   // nothing received within the receive limit, or the
+                          // reply not whole by its deadline
+        badResponse,      // a status outside 200-299 (the reply is attached),
+                          // or a reply past its size limit (none attached)
         cancelled,        // the request was aborted
         unknown,
     };

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -33,6 +35,12 @@ struct MultipartForm {
 // No body (std::monostate), a JSON value, or a multipart form. A null JSON
 // value counts as no body.
 using RequestBody = std::variant<std::monostate, Json, MultipartForm>;
+// The largest reply body a request takes unless it names its own limit: far
+// beyond any record or list the service sends, small enough that a reply
+// that never ends cannot take the program's memory. Checked as the bytes
+// arrive; past it the request is aborted.
+constexpr qint64 defaultReplyLimit = 16 * 1024 * 1024;
+
 // Query parameters in order; each key and value is percent-encoded on its own.
 using QueryParameters = std::vector<std::pair<QString, QString>>;
 
@@ -43,6 +51,10 @@ struct ApiRequest {
     RequestBody body;
     HeaderList headers;
     ReplyForm replyForm = ReplyForm::decoded;
+    qint64 maxReplyBytes = defaultReplyLimit;
+    // A deadline shorter than the client's for the whole reply (none: the
+    // client's); a longer one is cut to the client's.
+    std::optional<std::chrono::milliseconds> deadline;
 
     bool isMultipart() const { return std::holds_alternative<MultipartForm>(body); }
     bool hasBody() const

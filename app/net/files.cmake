@@ -14,6 +14,7 @@ list(APPEND APP_SOURCES
     net/http_exchange.h net/http_exchange.cpp
     net/json_read.h net/json_read.cpp
     net/reply_envelope.h
+    net/reply_reader.h net/reply_reader.cpp
     net/request_pipeline.h net/request_pipeline.cpp
     net/session_store.h net/session_store.cpp
     net/session_token_holder.h

@@ -2,6 +2,7 @@
 
 #include "delete_later.h"
 #include "json_read.h"
+#include "reply_reader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,25 +12,42 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include <QCoro/QCoroNetworkReply>
 
 namespace {
-// Watches one reply and aborts it when a limit runs out.
-class ReplyLimits : public QObject
+// Watches one reply, takes its body as it arrives (into one buffer, so the
+// whole body is never held twice), and aborts it when a time limit runs out
+// or the body (as decompressed) passes its size limit, so a reply that never
+// ends costs no more than the limit and what one read brings.
+class ReplyWatch : public QObject
 {
 public:
-    ReplyLimits(QNetworkReply *reply, const ApiTimeouts &limits, bool hasBody) : m_reply(reply), m_hasBody(hasBody)
+    ReplyWatch(QNetworkReply *reply, const std::optional<ApiTimeouts> &limits, qint64 maxBytes, bool hasBody)
+        : m_reply(reply), m_maxBytes(maxBytes), m_hasBody(hasBody)
     {
-        m_connect.setSingleShot(true);
-        m_connect.setInterval(limits.connect);
-        m_receive.setSingleShot(true);
-        m_receive.setInterval(limits.receive);
-        connect(&m_connect, &QTimer::timeout, this, [this] { expire(ApiError::Kind::connectTimeout); });
-        connect(&m_receive, &QTimer::timeout, this, [this] { expire(ApiError::Kind::receiveTimeout); });
+        if (limits) {
+            m_timed = true;
+            const auto expireAfter = [this](QTimer &timer, std::chrono::milliseconds interval, ApiError::Kind kind,
+                                            const QString &message) {
+                timer.setSingleShot(true);
+                timer.setInterval(interval);
+                connect(&timer, &QTimer::timeout, this, [this, kind, message] { fail(ApiError(kind, message)); });
+            };
+            expireAfter(m_connect, limits->connect, ApiError::Kind::connectTimeout,
+                        QStringLiteral("The connection was not made within %1 ms and the request was aborted.")
+                            .arg(limits->connect.count()));
+            expireAfter(m_receive, limits->receive, ApiError::Kind::receiveTimeout,
+                        QStringLiteral("No reply data arrived within %1 ms and the request was aborted.")
+                            .arg(limits->receive.count()));
+            expireAfter(m_deadline, limits->deadline, ApiError::Kind::receiveTimeout,
+                        QStringLiteral("The reply did not arrive whole within %1 ms and the request was aborted.")
+                            .arg(limits->deadline.count()));
+        }
 
         connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
-            if (!m_connected)
+            if (m_timed && !m_connected)
                 m_connect.start();
         });
         connect(reply, &QNetworkReply::encrypted, this, [this] { connectionUp(); });
@@ -46,18 +64,26 @@ public:
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             connectionUp();
             uploadDone();
+            checkSize(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
         });
-        connect(reply, &QNetworkReply::readyRead, this, [this] { received(); });
+        connect(reply, &QNetworkReply::readyRead, this, [this] {
+            received();
+            take();
+        });
         connect(reply, &QNetworkReply::downloadProgress, this, [this] { received(); });
         // A reply deleted with its manager (a client dropped while the request
         // waits) never finishes: its limits stop with it.
-        connect(reply, &QObject::destroyed, this, [this] {
-            m_connect.stop();
-            m_receive.stop();
-        });
+        connect(reply, &QObject::destroyed, this, [this] { stopTimers(); });
     }
 
-    std::optional<ApiError::Kind> expired() const { return m_expired; }
+    // Once the reply has finished: takes what is left of its body and gives
+    // the failure that ended it (none when it ended on its own).
+    const std::optional<ApiError> &finish()
+    {
+        take();
+        return m_failure;
+    }
+    QByteArray takeBody() { return std::exchange(m_body, {}); }
 
 private:
     void connectionUp()
@@ -67,32 +93,57 @@ private:
     }
     void uploadDone()
     {
-        if (m_uploaded)
+        if (m_uploaded || !m_timed)
             return;
         m_uploaded = true;
         m_receive.start();
+        m_deadline.start();
     }
     void received()
     {
         if (m_uploaded)
             m_receive.start();
     }
-    void expire(ApiError::Kind kind)
+    void stopTimers()
     {
-        if (m_expired)
+        m_connect.stop();
+        m_receive.stop();
+        m_deadline.stop();
+    }
+    void take()
+    {
+        if (m_failure || !m_reply)
             return;
-        m_expired = kind;
+        m_body += m_reply->readAll();
+        checkSize(m_body.size());
+    }
+    void checkSize(qint64 bytes)
+    {
+        if (bytes > m_maxBytes)
+            fail(ApiError(ApiError::Kind::badResponse,
+                          QStringLiteral("The reply passed its limit of %1 bytes and was aborted.").arg(m_maxBytes)));
+    }
+    void fail(ApiError failure)
+    {
+        if (m_failure)
+            return;
+        m_failure = std::move(failure);
+        stopTimers();
         if (m_reply)
             m_reply->abort();
     }
 
     QPointer<QNetworkReply> m_reply;
+    qint64 m_maxBytes;
     bool m_hasBody;
+    bool m_timed = false;
     QTimer m_connect;
     QTimer m_receive;
+    QTimer m_deadline;
     bool m_connected = false;
     bool m_uploaded = false;
-    std::optional<ApiError::Kind> m_expired;
+    std::optional<ApiError> m_failure;
+    QByteArray m_body;
 };
 
 QByteArray dispositionValue(const QString &text)
@@ -147,15 +198,6 @@ ApiError::Kind kindOfNetworkError(QNetworkReply::NetworkError error)
         return ApiError::Kind::connectionError;  // connection and proxy failures
     return ApiError::Kind::unknown;
 }
-
-QString limitMessage(ApiError::Kind kind, const ApiTimeouts &limits)
-{
-    if (kind == ApiError::Kind::connectTimeout)
-        return QStringLiteral("The connection was not made within %1 ms and the request was aborted.")
-            .arg(limits.connect.count());
-    return QStringLiteral("No reply data arrived within %1 ms and the request was aborted.")
-        .arg(limits.receive.count());
-}
 }
 
 QCoro::Task<ApiResponse> exchange(QNetworkAccessManager &network, HttpExchange request,
@@ -183,15 +225,13 @@ QCoro::Task<ApiResponse> exchange(QNetworkAccessManager &network, HttpExchange r
         reply.reset(network.sendCustomRequest(outgoing, request.method, static_cast<QIODevice *>(nullptr)));
     }
 
-    std::unique_ptr<ReplyLimits> watch;
-    if (limits)
-        watch = std::make_unique<ReplyLimits>(reply.get(), *limits, hasBody);
+    ReplyWatch watch(reply.get(), limits, request.maxReplyBytes, hasBody);
 
     if (!reply->isFinished())
         co_await qCoro(reply.get()).waitForFinished();
 
-    if (watch && watch->expired())
-        throw ApiError(*watch->expired(), limitMessage(*watch->expired(), *limits));
+    if (const auto &failure = watch.finish())
+        throw *failure;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
@@ -200,9 +240,9 @@ QCoro::Task<ApiResponse> exchange(QNetworkAccessManager &network, HttpExchange r
     ApiResponse response{status.toInt(), reply->rawHeaderPairs(), {}, {}};
     const bool succeeded = response.status >= 200 && response.status <= 299;
     if (succeeded && request.replyForm == ReplyForm::text)
-        response.text = reply->readAll();
+        response.text = watch.takeBody();
     else
-        response.body = decodeBody(reply->readAll());
+        response.body = co_await readReply(watch.takeBody(), decodeBody);
     if (!succeeded)
         throw ApiError(ApiError::Kind::badResponse,
                        QStringLiteral("The request failed with status code %1.").arg(response.status),

@@ -1,7 +1,9 @@
 // One HTTP exchange over a QNetworkAccessManager: sends a request exactly as
 // given (method as text, headers, JSON bytes or a multipart form), enforces
-// the optional connect and receive limits, and gives the reply or throws
-// ApiError. Both the shared client and the bare refresh client use it.
+// the optional connect, receive and deadline limits and always the size
+// limit, and gives the reply or throws ApiError. A large body is decoded on
+// the reply reader's thread. Both the shared client and the bare refresh
+// client use it.
 #pragma once
 
 #include <QNetworkAccessManager>
@@ -20,6 +22,7 @@ struct HttpExchange {
     std::optional<QByteArray> body;
     std::optional<MultipartForm> form;
     ReplyForm replyForm = ReplyForm::decoded;
+    qint64 maxReplyBytes = defaultReplyLimit;
 };
 
 // Manual cookies and redirects, HTTP/2 off: the request goes out with

@@ -29,19 +29,23 @@ struct TaskOutcome {
     }
 };
 
+// The task's value or the exception it raised, as a task that never throws.
+template <typename T>
+QCoro::Task<TaskOutcome<T>> outcomeOf(QCoro::Task<T> task)
+{
+    TaskOutcome<T> outcome;
+    try {
+        outcome.value = co_await std::move(task);
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    co_return outcome;
+}
+
 template <typename T>
 TaskOutcome<T> settle(QCoro::Task<T> task)
 {
-    auto run = [](QCoro::Task<T> inner) -> QCoro::Task<TaskOutcome<T>> {
-        TaskOutcome<T> outcome;
-        try {
-            outcome.value = co_await std::move(inner);
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        co_return outcome;
-    };
-    return QCoro::waitFor(run(std::move(task)));
+    return QCoro::waitFor(outcomeOf(std::move(task)));
 }
 
 inline bool settle(QCoro::Task<void> task)

@@ -180,6 +180,54 @@ void FakeBackend::handleOthers(std::function<ScriptedReply(const RecordedRequest
     m_others = std::move(handler);
 }
 
+void FakeBackend::stream(const QByteArray &method, const QString &path, StreamedReply reply)
+{
+    m_streams[{method, path}] = std::move(reply);
+}
+
+void FakeBackend::startStream(QTcpSocket *socket, const StreamedReply &reply)
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    if (reply.chunked) {
+        head += "Transfer-Encoding: chunked\r\n";
+    } else {
+        const qint64 length = reply.repeats == 0
+            ? Q_INT64_C(1) << 40
+            : reply.head.size() + qint64(reply.repeats) * reply.chunk.size() + reply.tail.size();
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    }
+    head += "\r\n";
+    const bool chunked = reply.chunked;
+    const auto framed = [chunked](const QByteArray &piece) {
+        if (!chunked || piece.isEmpty())
+            return piece;
+        return QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    };
+    socket->write(head + framed(reply.head));
+
+    auto sent = std::make_shared<int>(0);
+    // Writes the next chunk, or the tail once all are out; false when done.
+    auto next = [socket, reply, framed, sent]() {
+        if (reply.repeats > 0 && *sent >= reply.repeats) {
+            if (*sent == reply.repeats) {
+                socket->write(framed(reply.tail) + (reply.chunked ? "0\r\n\r\n" : ""));
+                ++*sent;
+            }
+            return false;
+        }
+        socket->write(framed(reply.chunk));
+        ++*sent;
+        return true;
+    };
+    auto *drip = new QTimer(socket);
+    drip->setInterval(reply.intervalMs);
+    connect(drip, &QTimer::timeout, socket, [drip, next] {
+        if (!next())
+            drip->stop();
+    });
+    drip->start();
+}
+
 QList<RecordedRequest> FakeBackend::requestsTo(const QString &path) const
 {
     QList<RecordedRequest> matching;
@@ -224,6 +272,10 @@ bool FakeBackend::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         m_requests.append(recorded);
     emit requestReceived(recorded);
 
+    if (const auto streamed = m_streams.find({recorded.method, recorded.path}); streamed != m_streams.end()) {
+        startStream(socket, streamed->second);
+        return true;
+    }
     const ScriptedReply reply = replyFor(recorded);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> guard(socket);

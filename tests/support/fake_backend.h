@@ -44,6 +44,18 @@ struct ScriptedReply {
     }
 };
 
+// A reply of status 200 that keeps coming: `head`, then `chunk` again and
+// again, then `tail`; sent chunked, or under a Content-Length that for an
+// endless stream is far beyond what is ever sent.
+struct StreamedReply {
+    QByteArray head;
+    QByteArray chunk;
+    QByteArray tail;
+    int repeats = 0;      // how many chunks before the tail; 0: without end
+    int intervalMs = 1;   // between chunks
+    bool chunked = true;  // else under a Content-Length
+};
+
 class FakeBackend : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -69,6 +81,9 @@ public:
     // Computes the reply from the request (for replies that depend on it).
     void handle(const QByteArray &method, const QString &path,
                 std::function<ScriptedReply(const RecordedRequest &)> handler);
+    // Streams this reply to every request of `method` to `path`, ahead of
+    // every scripted reply, until the client goes or the reply ends.
+    void stream(const QByteArray &method, const QString &path, StreamedReply reply);
     // Answers every request that nothing above scripts (instead of a 404).
     void handleOthers(std::function<ScriptedReply(const RecordedRequest &)> handler);
     // Whether requests are kept for requests(); on by default. A server that
@@ -91,12 +106,14 @@ protected:
 
 private:
     ScriptedReply replyFor(const RecordedRequest &request);
+    static void startStream(QTcpSocket *socket, const StreamedReply &reply);
 
     using Key = QPair<QByteArray, QString>;
     std::map<Key, ScriptedReply> m_replies;
     std::map<Key, std::deque<ScriptedReply>> m_onceReplies;
     std::map<Key, std::function<ScriptedReply(const RecordedRequest &)>> m_handlers;
     std::function<ScriptedReply(const RecordedRequest &)> m_others;
+    std::map<Key, StreamedReply> m_streams;
     QList<RecordedRequest> m_requests;
     bool m_recording = true;
     quint16 m_port = 0;

@@ -110,9 +110,11 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
             // Read straight from the reply's text: 2,000 rows fit in one frame.
             ApiRequest request{.path = QStringLiteral("api/queue/live/"),
                                .query = doctorQuery(doctorId),
-                               .replyForm = ReplyForm::text};
-            const ApiResponse reply = co_await m_client.send(std::move(request));
-            if (auto read = readLiveQueueReply(reply.text)) {
+                               .replyForm = ReplyForm::text,
+                               .maxReplyBytes = liveQueueReplyLimit,
+                               .deadline = liveQueueDeadline};
+            ApiResponse reply = co_await m_client.send(std::move(request));
+            if (auto read = co_await readLiveQueueReplyAway(std::move(reply.text))) {
                 fresh = std::move(read->result);
                 // A filtered reply is one doctor's queue, not the desk's.
                 if (!doctorId)

@@ -1,6 +1,7 @@
 #include "live_queue_reply.h"
 
 #include "net/json_read.h"
+#include "net/reply_reader.h"
 #include "queue_row_fields.h"
 
 #include <limits>
@@ -200,4 +201,9 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
     } catch (const simdjson::simdjson_error &failure) {
         throw std::invalid_argument(failure.what());
     }
+}
+
+QCoro::Task<std::optional<LiveQueueReply>> readLiveQueueReplyAway(QByteArray text)
+{
+    co_return co_await readReply(std::move(text), readLiveQueueReply);
 }

@@ -5,9 +5,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <chrono>
 #include <optional>
 
+#include <QCoro/QCoroTask>
+
 #include "queue_entry.h"
+
+// The largest live-queue reply the desk reads: a day of 50,000 rows is about
+// 21 MB, and the reader takes four times the text's size again for its index.
+constexpr qint64 liveQueueReplyLimit = 64 * 1024 * 1024;
+// The longest the desk waits for the whole reply before it shows its saved
+// queue: a day of thousands of rows is well under a megabyte and comes within
+// a few seconds on a slow line, and the board asks again on its next refresh.
+constexpr std::chrono::milliseconds liveQueueDeadline{30000};
 
 struct LiveQueueReply {
     LiveQueueResult result;  // from the backend
@@ -22,3 +33,8 @@ struct LiveQueueReply {
 // range) is that field's default; a byte-order mark at the start is skipped
 // and invalid UTF-8 reads as U+FFFD.
 std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &text);
+
+// readLiveQueueReply, on the reply reader's thread when the text is large
+// (reply_reader.h), so that a day of tens of thousands of rows leaves the
+// window answering.
+QCoro::Task<std::optional<LiveQueueReply>> readLiveQueueReplyAway(QByteArray text);
