@@ -32,6 +32,13 @@ public:
     // Returns to the location below the top one; false when there is none.
     Q_INVOKABLE virtual bool pop() = 0;
     virtual bool canPop() const = 0;
+    // Whether the signed-in user's role may open `location` (a screen offers
+    // a link only where it leads); every location when nothing refuses one.
+    Q_INVOKABLE virtual bool mayOpen(const QString &location) const
+    {
+        Q_UNUSED(location);
+        return true;
+    }
 
 signals:
     void navigated();

@@ -569,6 +569,97 @@ private slots:
         QCOMPARE(textOf(parsedReply, {"message"}, QString()), message);
     }
 
+    // As the service would, the stand-in answers a patient or a lab 403 on
+    // the clinic's own endpoints (the queue, the dashboards, the cashier,
+    // the staff accounts, the code blue, the stores, the commissions), and
+    // the centre's staff as before; the patient's and the lab's own
+    // endpoints stay theirs.
+    void clinicEndpointsRefuseAPatientOrALab_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refused");
+        const struct {
+            const char *method;
+            const char *path;
+            const char *body;
+        } clinic[] = {
+            {"GET", "/api/queue/live/", ""},
+            {"GET", "/api/queue/tasks/", ""},
+            {"POST", "/api/queue/tasks/801/resolve/", "{}"},
+            {"POST", "/api/check-in-patient-ajax/504/", R"({"appointment_id":504})"},
+            {"POST", "/api/appointments/509/status/", R"({"status":"with_doctor"})"},
+            {"POST", "/api/appointments/504/vitals/", R"({"pulse_rate":75})"},
+            {"POST", "/api/appointments/504/follow-up/", R"({"action":"call_log","outcome":"confirmed"})"},
+            {"GET", "/api/reception/dashboard/", ""},
+            {"GET", "/api/doctor/appointments/today/", ""},
+            {"GET", "/api/hospital/cashier/shifts/", ""},
+            {"POST", "/api/reception/pos/adhoc-charge/", R"({"appointment_id":504,"item_name":"x","amount":1.0})"},
+            {"POST", "/api/finance/quick-advance-deposit/", R"({"patient_id":"101","amount":1.0})"},
+            {"POST", "/dental/ajax/quick-create-dentist/", R"({"full_name":"د. عادل","phone":"777300009"})"},
+            {"POST", "/api/doctor/receptionists/quick-create/", "{}"},
+            {"POST", "/api/hospital/emergency/code-blue/", R"({"location":"كرسي 2"})"},
+            {"GET", "/api/dental/wms/stores/", ""},
+            {"POST", "/dental_financial/stores/ajax/adjust-stock/",
+             R"({"inventory_item_id":201,"adjustment_type":"SUB","quantity":1.0})"},
+            {"GET", "/api/dental/commissions/ledger/", ""},
+            {"GET", "/api/dental/commissions/summary/", ""},
+            {"POST", "/dental_financial/commissions/ajax/settle-payout/301/", ""},
+        };
+        for (const auto &endpoint : clinic) {
+            for (const char *user : {"patient", "lab", "laboratory", "dentist"})
+                QTest::addRow("%s: %s %s", user, endpoint.method, endpoint.path)
+                    << QString::fromLatin1(user) << QByteArray(endpoint.method) << QString::fromUtf8(endpoint.path)
+                    << QByteArray(endpoint.body) << (qstrcmp(user, "dentist") != 0);
+        }
+        QTest::addRow("reception: the queue")
+            << "reception" << QByteArray("GET") << "/api/queue/live/" << QByteArray() << false;
+        QTest::addRow("accountant: the ledger")
+            << "accountant" << QByteArray("GET") << "/api/dental/commissions/ledger/" << QByteArray() << false;
+        QTest::addRow("patient: own record")
+            << "patient" << QByteArray("GET") << "/api/patient/my-health-record/" << QByteArray() << false;
+        QTest::addRow("patient: a booking")
+            << "patient" << QByteArray("POST") << "/api/appointments/"
+            << QByteArray(R"({"doctor_id":1,"date":")" + tomorrow.toUtf8() + R"(","time":"11:30"})") << false;
+        QTest::addRow("patient: the directory")
+            << "patient" << QByteArray("GET") << "/api/catalog/doctors/" << QByteArray() << false;
+        QTest::addRow("lab: its orders") << "lab" << QByteArray("GET") << "/api/dental/patient/101/lab-orders/"
+                                         << QByteArray() << false;
+        QTest::addRow("lab: the patient picker")
+            << "lab" << QByteArray("GET") << "/api/patients/search/" << QByteArray() << false;
+    }
+
+    void clinicEndpointsRefuseAPatientOrALab()
+    {
+        QFETCH(QString, user);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        DemoService demo(fixtures, signingKey, [this] { return m_now; });
+        // A LABORATORY account: the fixture's lab is a DENTAL_LAB.
+        const Json registered = parsed(
+            demo.answer(request("POST", "/api/auth/register/",
+                                R"({"first_name":"مختبر","phone":"777300088","password":"p4ss!","role":"laboratory"})",
+                                false, {}))
+                .body);
+        const QString laboratory = textOf(registered["data"], {"access"}, QString());
+        QVERIFY(!laboratory.isEmpty());
+        RecordedRequest made = request(method, path, body, false, user == u"laboratory" ? QString() : user);
+        if (user == u"laboratory")
+            made.headers.append({"Authorization", "Bearer " + laboratory.toUtf8()});
+        const ScriptedReply reply = demo.answer(made);
+        if (refused) {
+            QCOMPARE(reply.status, 403);
+            QVERIFY(isFailureEnvelope(parsed(reply.body)));
+        } else {
+            QVERIFY2(reply.status != 403 && reply.status != 401,
+                     qPrintable(QString::number(reply.status) + u' ' + QString::fromUtf8(reply.body.left(300))));
+        }
+    }
+
     void writesChangeLaterReads()
     {
         DemoService demo(fixtures, signingKey, [this] { return m_now; });

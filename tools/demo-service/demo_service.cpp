@@ -122,6 +122,37 @@ std::optional<int> queryInt(const RecordedRequest &request, const QString &name)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+// The clinic's own endpoints (a number in the path written "#"): the queue
+// and its writes, the dashboards, the cashier, the staff accounts, the code
+// blue, the stores and the commissions. The service answers a patient or a
+// lab 403 there.
+const QStringList clinicEndpoints{
+    QStringLiteral("api/queue/"),
+    QStringLiteral("api/check-in-patient-ajax/"),
+    QStringLiteral("api/appointments/#/status/"),
+    QStringLiteral("api/appointments/#/vitals/"),
+    QStringLiteral("api/appointments/#/follow-up/"),
+    QStringLiteral("api/reception/"),
+    QStringLiteral("api/doctor/appointments/today/"),
+    QStringLiteral("api/hospital/"),
+    QStringLiteral("api/finance/"),
+    QStringLiteral("dental/ajax/quick-create-dentist/"),
+    QStringLiteral("api/doctor/receptionists/"),
+    QStringLiteral("api/dental/wms/"),
+    QStringLiteral("dental_financial/stores/"),
+    QStringLiteral("api/dental/commissions/"),
+    QStringLiteral("dental_financial/commissions/"),
+};
+const QStringList outsideRoles{QStringLiteral("PATIENT"), QStringLiteral("DENTAL_LAB"), QStringLiteral("LABORATORY")};
+
+bool refusedToRole(const QString &pattern, const QString &role)
+{
+    if (!outsideRoles.contains(role.trimmed().toUpper()))
+        return false;
+    return std::any_of(clinicEndpoints.begin(), clinicEndpoints.end(),
+                       [&](const QString &prefix) { return pattern.startsWith(prefix); });
+}
+
 using demo::failure;
 using demo::fullRefusal;
 using demo::intOf;
@@ -337,6 +368,8 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
     const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
     const int id = match.hasMatch() ? match.captured(2).toInt() : 0;
     const Call call{request, body, user, id};
+    if (refusedToRole(pattern, user.profile.value("role").toString()))
+        return failure(403, QStringLiteral("You do not have permission to perform this action."));
 
     // Each endpoint: method, path (a number in it written "#") and answer.
     using Answer = ScriptedReply (*)(DemoService &, const Call &);

@@ -1,6 +1,8 @@
 // The development stand-in of the service: answers the requests the program
 // sends from the fixture files of one folder, the way the service would. It
-// checks each signed request's signature and each bearer token, and keeps the
+// checks each signed request's signature and each bearer token, answers a
+// patient or a lab 403 on the clinic's own endpoints (the queue, the
+// dashboards, the cashier, staff, code blue, stores, commissions), and keeps the
 // writes in memory for as long as it runs (a check-in moves the row in the
 // live queue and in the doctor's day). Tokens are signed by the stand-in
 // itself, so a stored session outlives a restart of the stand-in.

@@ -85,12 +85,6 @@ QString AuthState::startLocation() const
     return QStringLiteral("/home");
 }
 
-bool AuthState::mayOpenClinicHome() const
-{
-    const QString who = role();
-    return who != u"PATIENT" && who != u"DENTAL_LAB" && who != u"LABORATORY";
-}
-
 bool AuthState::isDentist() const
 {
     const QString who = role();

@@ -104,11 +104,9 @@ public:
     // Where the splash and a sign-in send the user: /login signed out; the
     // front desk for RECEPTIONIST and CASHIER, the lab pipeline for
     // DENTAL_LAB and LABORATORY, the dossier for PATIENT, the clinical home
-    // for every other role.
+    // for every other role. The route table lands a role that may not open
+    // it (its navigation lacks the entry) on its first entry instead.
     QString startLocation() const;
-    // The clinical home shows the clinic's whole day (other patients' names,
-    // allergies, revenue): a patient or a lab technician never gets it.
-    bool mayOpenClinicHome() const;
     // DENTIST, SURGEON or DOCTOR: the roles the home greets with the title.
     bool isDentist() const;
 

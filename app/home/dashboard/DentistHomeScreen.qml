@@ -19,6 +19,13 @@ Page {
     property bool mounted: true
     Component.onDestruction: mounted = false
 
+    // The chart and the plans, offered only to a role that may open them
+    // (a receptionist's home lists the day without them).
+    readonly property bool mayOpenChart: Navigation.mayOpen("/cockpit")
+    readonly property bool mayOpenPlans: Navigation.mayOpen("/plans")
+    readonly property bool showsHubs: ["/cockpit", "/plans", "/lab-orders", "/wms", "/commissions", "/advanced-suite"]
+                                      .some(route => Navigation.mayOpen(route))
+
     readonly property bool dayShown: DoctorTodayProvider.hasDay
     readonly property list<doctorDayAppointment> queueRows: dayShown ? DoctorTodayProvider.day.queueRows(statusFilter) : []
 
@@ -199,6 +206,8 @@ Page {
                         appointment: modelData
                         narrow: screen.widthClass === "narrow"
                         busy: DentistQueueActions.busyAppointments.indexOf(modelData.appointmentId) >= 0
+                        mayOpenChart: screen.mayOpenChart
+                        mayOpenPlans: screen.mayOpenPlans
                         onCallIn: DentistQueueActions.updateDoctorDayStatus(modelData.appointmentId, "with_doctor")
                         onComplete: DentistQueueActions.updateDoctorDayStatus(modelData.appointmentId, "completed")
                         onOpenCockpit: Navigation.push(HomeLinks.cockpitLocation(String(modelData.appointmentId),
@@ -287,6 +296,7 @@ Page {
                             patient: modelData
                             narrow: screen.widthClass === "narrow"
                             busy: DentistQueueActions.busyPatients.indexOf(modelData.id) >= 0
+                            mayOpenChart: screen.mayOpenChart
                             onEnqueue: screen.enqueue(modelData, displayName)
                             onOpenCockpit: Navigation.push(HomeLinks.cockpitLocation(modelData.id, modelData.id, displayName))
                         }
@@ -297,6 +307,7 @@ Page {
             // Hubs
             RowLayout {
                 Layout.fillWidth: true
+                visible: screen.showsHubs
                 spacing: 12
                 AppText {
                     Layout.fillWidth: true
@@ -318,6 +329,7 @@ Page {
             GridLayout {
                 objectName: "hubs"
                 Layout.fillWidth: true
+                visible: screen.showsHubs
                 columns: screen.widthClass === "wide" ? 3 : screen.widthClass === "medium" ? 2 : 1
                 columnSpacing: 12
                 rowSpacing: 12
@@ -344,6 +356,8 @@ Page {
                     ]
                     HomeHubTile {
                         objectName: "hub_" + modelData.route.substring(1)
+                        // Only the suites the signed-in role may open.
+                        visible: Navigation.mayOpen(modelData.route)
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.preferredWidth: 1

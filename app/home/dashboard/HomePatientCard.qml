@@ -11,6 +11,8 @@ AppCard {
     property bool busy: false
     // Narrow cards put the buttons under the details.
     property bool narrow: false
+    // Whether the signed-in role may open the chart.
+    property bool mayOpenChart: true
     signal enqueue()
     signal openCockpit()
 
@@ -99,7 +101,7 @@ AppCard {
             }
             PrimaryButton {
                 objectName: "cockpitButton"
-                visible: card.patient.hasId
+                visible: card.patient.hasId && card.mayOpenChart
                 text: AppLocale.isArabic ? "مخطط " + UiHelpers.isolatedLtr("360°") : "Odontogram"
                 leftPadding: 12
                 rightPadding: 12

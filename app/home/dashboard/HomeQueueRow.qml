@@ -5,13 +5,20 @@ import app
 
 // One appointment of the day's queue: its number, the patient, the status
 // chip and allergies, the time and complaint, and the actions its status
-// allows. Narrow rows put the actions under the details.
+// allows. Narrow rows put the actions under the details. A row offers only
+// the actions whose ids it has: without its appointment no Call In or
+// Complete and no chart (the chart's record is the appointment), without its
+// patient no chart and no plans; and the chart and plans only to a role that
+// may open them.
 Pane {
     id: row
     property var appointment
     property bool narrow: false
     // The button that changes the status waits for its request.
     property bool busy: false
+    // Whether the signed-in role may open the chart and the plans.
+    property bool mayOpenChart: true
+    property bool mayOpenPlans: true
     signal callIn()
     signal complete()
     signal openCockpit()
@@ -158,7 +165,7 @@ Pane {
             PrimaryButton {
                 id: callInButton
                 objectName: "callInButton"
-                visible: row.status === "waiting"
+                visible: row.status === "waiting" && row.appointment.hasAppointmentId
                 enabled: !row.busy
                 text: AppLocale.isArabic ? "إدخال للكرسي" : "Call In"
                 leftPadding: 14
@@ -169,7 +176,7 @@ Pane {
             PrimaryButton {
                 id: completeButton
                 objectName: "completeButton"
-                visible: row.status === "with_doctor"
+                visible: row.status === "with_doctor" && row.appointment.hasAppointmentId
                 enabled: !row.busy
                 text: AppLocale.isArabic ? "إنهاء الجلسة" : "Complete"
                 leftPadding: 14
@@ -185,6 +192,7 @@ Pane {
             PrimaryButton {
                 id: cockpitButton
                 objectName: "cockpitButton"
+                visible: row.mayOpenChart && row.appointment.hasAppointmentId && row.appointment.hasPatientId
                 text: AppLocale.isArabic ? "مخطط " + UiHelpers.isolatedLtr("360°") : "Odontogram"
                 leftPadding: 14
                 rightPadding: 14
@@ -198,6 +206,7 @@ Pane {
             OutlineButton {
                 id: plansButton
                 objectName: "plansButton"
+                visible: row.mayOpenPlans && row.appointment.hasPatientId
                 text: AppLocale.isArabic ? "الخطط" : "Plans"
                 leftPadding: 14
                 rightPadding: 14

@@ -95,7 +95,8 @@ QCoro::Task<bool> DentistQueueActionsNotifier::postQueueWrite(QString path, Json
 
 QCoro::Task<bool> DentistQueueActionsNotifier::updateDoctorDayStatusTask(int appointmentId, QString status)
 {
-    if (m_busyAppointments.contains(appointmentId))
+    // A row without its appointment changes no other appointment's status.
+    if (appointmentId < 1 || m_busyAppointments.contains(appointmentId))
         co_return false;
     BusyMark<int> busy(this, m_busyAppointments, appointmentId);
     Json body = Json::object();

@@ -70,6 +70,13 @@ DoctorDayAppointment DoctorDayAppointment::fromJson(const Json &object)
     return appointment;
 }
 
+bool DoctorDayAppointment::hasPatientId() const
+{
+    bool ok = false;
+    const qlonglong id = patientId.trimmed().toLongLong(&ok, 10);
+    return ok && id > 0;
+}
+
 QList<DoctorDayAppointment> DoctorDay::queueRows(const QString &filter) const
 {
     QList<DoctorDayAppointment> rows;

@@ -37,6 +37,11 @@ struct DoctorDayAppointment {
     // when the queue number is below 1.
     Q_PROPERTY(int badgeNumber READ badgeNumber CONSTANT)
     Q_PROPERTY(QString patientId MEMBER patientId CONSTANT)
+    // Whether the row names its appointment (an id above 0) and its patient
+    // (a whole number above 0, as the chart and plans locations take it): a
+    // row offers only the actions whose ids it has.
+    Q_PROPERTY(bool hasAppointmentId READ hasAppointmentId CONSTANT)
+    Q_PROPERTY(bool hasPatientId READ hasPatientId CONSTANT)
     Q_PROPERTY(QString patientName MEMBER patientName CONSTANT)
     Q_PROPERTY(QString patientPhone MEMBER patientPhone CONSTANT)
     Q_PROPERTY(QString timeSlot MEMBER timeSlot CONSTANT)
@@ -47,8 +52,9 @@ struct DoctorDayAppointment {
 public:
     int appointmentId = 0;
     int queueNumber = 0;
-    // In its text form, as it goes into the cockpit and plans locations.
-    QString patientId = QStringLiteral("1");
+    // In its text form, as it goes into the cockpit and plans locations;
+    // empty when the row names no patient (never another patient's id).
+    QString patientId;
     QString patientName = QStringLiteral("مريض سريري");
     QString patientPhone;
     QString timeSlot = QStringLiteral("--:--");
@@ -57,6 +63,8 @@ public:
     QString allergies;
 
     int badgeNumber() const { return queueNumber < 1 ? appointmentId : queueNumber; }
+    bool hasAppointmentId() const { return appointmentId > 0; }
+    bool hasPatientId() const;
 
     static DoctorDayAppointment fromJson(const Json &object);
     bool operator==(const DoctorDayAppointment &) const = default;

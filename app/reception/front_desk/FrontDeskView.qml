@@ -68,14 +68,15 @@ Page {
 
     // One key of the row menu for the row `entry` (a LiveQueueEntry). None
     // shows a message: the board changes with the reload after a write.
+    // An entry that needs an id the row lacks does nothing.
     function runRowAction(key, entry) {
+        if (!rowMenu.offers(key, entry))
+            return
         const id = entry.appointmentId
         const card = entry.patientCard
         switch (key) {
         case "fast_checkin_collect": view.desk.fastCheckInAndCollect(id); break
         case "pre_pos":
-            if (card.patientId.trim() === "")
-                break
             view.pos.showPosBookingSheet({ id: card.patientId, patient_id: card.patientId,
                                                full_name: card.fullName, phone: card.phone })
             break

@@ -41,7 +41,7 @@ Item {
             return
         if (key === "checkIn" && item.showsCheckIn && !item.busy)
             desk.checkInAppointment(item.appointmentId)
-        else if (key === "menu")
+        else if (key === "menu" && item.menuButton.visible)
             tab.rowMenuRequested(row, item.menuButton)
     }
 
@@ -186,7 +186,7 @@ Item {
         delegate: QueueRowCard {
             width: list.width - list.leftMargin - list.rightMargin
             current: ListView.isCurrentItem && list.activeFocus
-            onCheckIn: appointmentId => tab.desk.checkInAppointment(appointmentId)
+            onCheckIn: appointmentId => { if (appointmentId > 0) tab.desk.checkInAppointment(appointmentId) }
             onMenuRequested: (row, anchor) => tab.rowMenuRequested(row, anchor)
         }
     }

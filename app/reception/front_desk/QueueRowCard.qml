@@ -7,7 +7,9 @@ import app
 // ellipsis, so the buttons stay on the row) with the VIP tag, the doctor and
 // time, the allergies, then Check In or the status tag and the menu button.
 // In the chair: green; otherwise VIP: amber; else a thin grey outline and a
-// blue badge. Its buttons are disabled while a write on the row runs.
+// blue badge. Its buttons are disabled while a write on the row runs. A row
+// without its appointment id offers no Check In, and one that names neither
+// its appointment nor its patient has no menu: nothing there could act on it.
 Rectangle {
     id: row
     required property int index
@@ -20,6 +22,7 @@ Rectangle {
     required property bool isVip
     required property string allergies
     required property bool busy
+    required property string patientId
     property bool current: false
     readonly property bool arabic: AppLocale.isArabic
 
@@ -32,7 +35,9 @@ Rectangle {
     readonly property color outlineColor: emphasis === "plain" ? AppTheme.borderStrong : emphasisColor
     readonly property real outlineWidth: emphasis === "plain" ? 1 : 2.5
     readonly property string badgeText: "#" + (queueNumber >= 1 ? queueNumber : appointmentId)
-    readonly property bool showsCheckIn: queueStatus === "scheduled"
+    readonly property bool hasAppointment: appointmentId > 0
+    readonly property bool hasPatient: patientId.trim() !== ""
+    readonly property bool showsCheckIn: queueStatus === "scheduled" && hasAppointment
     readonly property string statusTagText: queueStatus === "with_doctor"
                                             ? (arabic ? "في الكرسي" : "In Chair")
                                             : (arabic ? "بالانتظار" : "Waiting")
@@ -224,6 +229,7 @@ Rectangle {
         ToolButton {
             id: menuButton
             objectName: "menuButton"
+            visible: row.hasAppointment || row.hasPatient
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: 44
             implicitHeight: 44

@@ -5,8 +5,10 @@ import app
 // The row menu of the queue board: ten keys, each asking for its action on
 // the row `entry` (a LiveQueueEntry) through `actionChosen`. The four writes are disabled while a write
 // on the row runs; the quick edit while the rows came from another desk's
-// hub (their names are shortened and their phones masked). A row without a
-// patient id offers no point-of-sale booking: it would have no one to bill.
+// hub (their names are shortened and their phones masked). A row offers only
+// the entries whose ids it has: without its appointment id none that acts on
+// the appointment (check-in, VIP, vitals, follow-up, report, status), without
+// a patient id none that acts on the patient (booking, quick edit, insurance).
 Menu {
     id: menu
     // The board whose row it is: its busy rows and where they came from.
@@ -18,8 +20,21 @@ Menu {
     readonly property bool rowBusy: entry !== null
                                     && board.busyAppointments.indexOf(entry.appointmentId) >= 0
     readonly property bool fromHub: board.state.queueFromHub
-    readonly property bool hasPatient: entry !== null && entry.patientCard.patientId.trim() !== ""
     readonly property var writes: ["fast_checkin_collect", "toggle_vip", "call_in", "complete"]
+    readonly property var appointmentKeys: ["fast_checkin_collect", "toggle_vip", "vitals", "follow_up", "print_a4",
+                                            "call_in", "complete"]
+    readonly property var patientKeys: ["pre_pos", "quick_edit", "insurance"]
+
+    // Whether the entry `key` is offered for the row `row` (a LiveQueueEntry).
+    function offers(key, row) {
+        if (row === null || row === undefined)
+            return false
+        if (appointmentKeys.indexOf(key) >= 0)
+            return row.appointmentId > 0
+        if (patientKeys.indexOf(key) >= 0)
+            return row.patientCard.patientId.trim() !== ""
+        return true
+    }
 
     // A key chosen for the row `entry`.
     signal actionChosen(string key, var entry)
@@ -53,13 +68,13 @@ Menu {
             Accessible.name: text
             enabled: !menu ? false : key === "quick_edit" ? !menu.fromHub
                                                           : !(menu.rowBusy && menu.writes.indexOf(key) >= 0)
-            visible: key !== "pre_pos" || menu.hasPatient
+            visible: !menu ? false : menu.offers(key, menu.entry)
             height: visible ? implicitHeight : 0
             font.pointSize: AppTheme.pointSize(14)
             // A popup sits in the window's overlay, outside the mirrored tree.
             LayoutMirroring.enabled: AppLocale.isArabic
             LayoutMirroring.childrenInherit: true
-            onTriggered: if (menu.entry) menu.actionChosen(key, menu.entry)
+            onTriggered: if (menu.entry && menu.offers(key, menu.entry)) menu.actionChosen(key, menu.entry)
         }
     }
 }

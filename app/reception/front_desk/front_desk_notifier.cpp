@@ -212,7 +212,8 @@ QCoro::Task<void> FrontDeskNotifier::searchPatientsTask(QString text)
 QCoro::Task<bool> FrontDeskNotifier::runWrite(QSet<int> &busy, int id, std::function<QCoro::Task<void>()> send)
 {
     // One tap, one request: a second write of the same row waits for nothing.
-    if (busy.contains(id))
+    // A row without its id writes to no other record.
+    if (id < 1 || busy.contains(id))
         co_return false;
     busy.insert(id);
     emit busyChanged();

@@ -72,6 +72,19 @@ QList<NavDestination> navDestinationsForRole(const std::optional<QString> &role)
     return visible;
 }
 
+bool navShowsAny(const std::optional<QString> &role, const QStringList &entryIds)
+{
+    for (const NavDestination &d : navDestinationsForRole(role))
+        if (entryIds.contains(d.id))
+            return true;
+    return false;
+}
+
+bool isStaffRole(const std::optional<QString> &role)
+{
+    return navShowsAny(role, NavArea::clinicDay);
+}
+
 int selectedNavIndex(const QString &location, const QList<NavDestination> &visible)
 {
     const QString path = location.left(location.indexOf(QLatin1Char('?')));

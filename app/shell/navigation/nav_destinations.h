@@ -41,6 +41,33 @@ const QList<NavDestination> &allNavDestinations();
 // trimmed and upper-cased and must then match an entry's role exactly.
 QList<NavDestination> navDestinationsForRole(const std::optional<QString> &role);
 
+// Which role sees which area of the program: an area is named by the ids of
+// the entries that show it, and a role sees it when its navigation shows one
+// of them. The route table (the screens a role may open) and the quick
+// actions (the shortcuts it is offered) both ask here, so the navigation's
+// table stays the one place that says who sees what.
+namespace NavArea {
+// The clinical screens: chart, suite, plans, and the visit's workspace.
+inline const QStringList clinical{QStringLiteral("cockpit")};
+// The front desk with its till, at either of its two locations.
+inline const QStringList frontDesk{QStringLiteral("reception_queue"), QStringLiteral("reception_pos")};
+// The clinic's day on the dentist home, and the front desk: where patients
+// are registered and put in the queue.
+inline const QStringList clinicDay{QStringLiteral("home"), QStringLiteral("reception_queue"),
+                                   QStringLiteral("reception_pos")};
+// The patient's own pages.
+inline const QStringList patientArea{QStringLiteral("dossier")};
+// Every role: the profile entry is shown to all.
+inline const QStringList everyone{QStringLiteral("profile")};
+}
+
+// Whether `role` (read as navDestinationsForRole reads it) is shown one of
+// the entries named by `entryIds`.
+bool navShowsAny(const std::optional<QString> &role, const QStringList &entryIds);
+// The centre's staff: the roles whose navigation shows the dentist home or
+// the front desk. A patient, a lab and an unlisted role are not.
+bool isStaffRole(const std::optional<QString> &role);
+
 // The first visible entry whose route is the location's path, or (other than
 // /home) a prefix of it; 0 when none matches. A query is not compared.
 int selectedNavIndex(const QString &location, const QList<NavDestination> &visible);

@@ -9,6 +9,9 @@ import app
 // the panel first and then opens what it names. Tab reaches the toggle and
 // every row; Escape closes the panel.
 //
+// Only the shortcuts of the areas the signed-in user's role sees are listed;
+// where that leaves none, the toggle is not shown either.
+//
 // The column keeps the same physical arrangement in both languages: the rows
 // stand against the right edge, the round icon of a row at the right of its
 // label (Arabic reads the icon first, English the label first), so the
@@ -22,6 +25,9 @@ FocusScope {
     property real listRoom: Infinity
 
     readonly property bool open: dial.open
+    // Whether the role is offered any shortcut here; without one the panel
+    // is not shown.
+    readonly property bool hasActions: actions.count > 0
     readonly property real windowHeight: Window.height > 0 ? Window.height : 768
     // The panel stands this far above the bottom of its slot.
     readonly property real lift: Math.max(200, Math.min(380, 0.38 * windowHeight))
@@ -49,6 +55,8 @@ FocusScope {
         actions.trigger(row)
     }
 
+    visible: hasActions
+    onHasActionsChanged: if (!hasActions) collapseQuickActions()
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight + lift
     LayoutMirroring.enabled: false
@@ -81,6 +89,7 @@ FocusScope {
         location: AppRouter.path === panel.location ? AppRouter.location : panel.location
         selectedTooth: SelectedToothProvider.fdi
         isArabic: AppLocale.isArabic
+        role: AuthNotifier.state.hasUser ? AuthNotifier.state.user.role : null
     }
 
     // The toggle comes first in the focus chain, the rows after it from the

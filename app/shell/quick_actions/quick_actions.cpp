@@ -16,6 +16,7 @@
 #include "operations/launchers/operations_launchers.h"
 #include "portal/patient_area/portal_launchers.h"
 #include "reception/front_desk/reception_launchers.h"
+#include "shell/navigation/nav_destinations.h"
 #include "shell/router/app_router.h"
 #include "ui/brand_config.h"
 #include "ui/snack_bar.h"
@@ -102,6 +103,49 @@ const List &listFor(const QString &location)
             return list;
     }
     return defaultList();
+}
+
+// Whether `role` is offered the shortcut `action`: its navigation shows the
+// area the shortcut opens.
+bool offeredTo(Action action, const std::optional<QString> &role)
+{
+    using enum Action;
+    switch (action) {
+    case QuickAddPatient:
+        return navShowsAny(role, NavArea::clinicDay);
+    case AddNewDentist:
+    case HireReceptionist:
+    case CodeBlue:
+        return isStaffRole(role);
+    case IntakeStockBatch:
+    case ScrapWriteOff:
+    case SeedSuppliesPack:
+        return navShowsAny(role, {QStringLiteral("wms")});
+    case AdvanceDeposit:
+    case AdHocCharge:
+    case BookingPos:
+        return navShowsAny(role, NavArea::frontDesk);
+    case XRayVisionScan:
+    case SickLeave:
+    case VoiceScribe:
+    case ScanImplantUdi:
+    case PostOpCard:
+    case RootCanal:
+    case CompositeRestoration:
+    case ImplantStability:
+    case ToothPrognosis:
+        return navShowsAny(role, NavArea::clinical);
+    case CommissionSimulator:
+        return navShowsAny(role, {QStringLiteral("commissions")});
+    case PhasedPlan:
+        return navShowsAny(role, {QStringLiteral("plans")});
+    case QuickAddDentalLab:
+        return navShowsAny(role, {QStringLiteral("lab_orders")});
+    case HealthPassport:
+    case EmergencyHotline:
+        return navShowsAny(role, NavArea::everyone);
+    }
+    return false;
 }
 
 const QString clinicalPatientName = QStringLiteral("المريض السريري");
@@ -292,13 +336,15 @@ std::optional<QString> quickActionPatientName(const QString &location)
     return name.isEmpty() ? std::nullopt : std::optional(name);
 }
 
-std::vector<QuickAction> quickActionsForLocation(const QString &location, int selectedTooth, bool isArabic)
+std::vector<QuickAction> quickActionsForLocation(const QString &location, int selectedTooth, bool isArabic,
+                                                 const std::optional<QString> &role)
 {
     const Context context{quickActionRecordId(location), quickActionPatientId(location),
                           quickActionPatientName(location), selectedTooth, isArabic};
     std::vector<QuickAction> actions;
     for (Action action : listFor(location))
-        actions.push_back(build(action, context));
+        if (offeredTo(action, role))
+            actions.push_back(build(action, context));
     return actions;
 }
 
@@ -392,10 +438,20 @@ void QuickActionsModel::setArabic(bool isArabic)
     rebuild();
 }
 
+void QuickActionsModel::setRole(const QVariant &role)
+{
+    if (m_role == role)
+        return;
+    m_role = role;
+    rebuild();
+}
+
 void QuickActionsModel::rebuild()
 {
     beginResetModel();
-    m_actions = quickActionsForLocation(m_location, m_selectedTooth, m_isArabic);
+    const std::optional<QString> role =
+        m_role.isValid() && !m_role.isNull() ? std::optional(m_role.toString()) : std::nullopt;
+    m_actions = quickActionsForLocation(m_location, m_selectedTooth, m_isArabic, role);
     endResetModel();
     emit inputsChanged();
 }

@@ -11,11 +11,19 @@
 // tapping it opens nothing and shows the red "Not available here". The
 // implant stability reading and the stock write-off need an implant or a
 // stock item that no location names, so the panel never offers them.
+//
+// A shortcut is listed only for the roles whose navigation shows the area it
+// opens (nav_destinations.h: the clinical screens, the front desk and its
+// till, the stores, the commissions, the plans, the lab), the staff dialogs
+// and the code blue only for the centre's staff; the passport and the
+// emergency number, which the top bar offers everyone, for every role. A
+// patient or a lab thus gets only the shortcuts of their own screens.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QColor>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqml.h>
 #include <functional>
 #include <optional>
@@ -41,10 +49,13 @@ std::optional<int> quickActionPatientId(const QString &location);
 // without a patient or a name.
 std::optional<QString> quickActionPatientName(const QString &location);
 
-// The shortcuts of `location` (path and query), top to bottom: the list of
-// the first prefix it starts with, else the default twelve. `selectedTooth`
-// is the FDI number the tooth shortcuts open for.
-std::vector<QuickAction> quickActionsForLocation(const QString &location, int selectedTooth, bool isArabic);
+// The shortcuts of `location` (path and query) that `role` is offered, top
+// to bottom: the list of the first prefix it starts with, else the default
+// twelve, less those of areas the role does not see. `role` is the user's
+// role as the navigation reads it (none: no user, read as DENTIST).
+// `selectedTooth` is the FDI number the tooth shortcuts open for.
+std::vector<QuickAction> quickActionsForLocation(const QString &location, int selectedTooth, bool isArabic,
+                                                 const std::optional<QString> &role);
 
 // The panel's open flag and its animation: a controller running from 0 to 1
 // in 220 ms, seen through a curve that eases out with an overshoot while it
@@ -96,6 +107,8 @@ class QuickActionsModel : public QAbstractListModel
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY inputsChanged)
     Q_PROPERTY(int selectedTooth READ selectedTooth WRITE setSelectedTooth NOTIFY inputsChanged)
     Q_PROPERTY(bool isArabic READ isArabic WRITE setArabic NOTIFY inputsChanged)
+    // The signed-in user's role; null or undefined without a user.
+    Q_PROPERTY(QVariant role READ role WRITE setRole NOTIFY inputsChanged)
     Q_PROPERTY(int count READ count NOTIFY inputsChanged)
 public:
     enum Role { LabelRole = Qt::UserRole + 1, LabelEnRole, IconRole, ColorRole, OfferedRole };
@@ -108,6 +121,8 @@ public:
     void setSelectedTooth(int fdi);
     bool isArabic() const { return m_isArabic; }
     void setArabic(bool isArabic);
+    QVariant role() const { return m_role; }
+    void setRole(const QVariant &role);
     int count() const { return int(m_actions.size()); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -125,5 +140,6 @@ private:
     QString m_location;
     int m_selectedTooth = 11;
     bool m_isArabic = true;
+    QVariant m_role;
     std::vector<QuickAction> m_actions;
 };

@@ -35,7 +35,8 @@ Item {
     // The strip at the right of the page that the quick-actions toggle
     // floats over: the page is laid out beside it, so the toggle never covers
     // a row, a chip or a heading, at any height of the window.
-    readonly property real quickActionsGutter: quickActions.toggleWidth + quickActions.edgeMargin + 8
+    readonly property real quickActionsGutter: quickActions.visible
+                                               ? quickActions.toggleWidth + quickActions.edgeMargin + 8 : 0
 
     onChildChanged: {
         if (child) {

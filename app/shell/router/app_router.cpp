@@ -12,6 +12,7 @@
 #include "core/app_scope.h"
 #include "net/build_environment.h"
 #include "reception/booking/booking_ticket.h"
+#include "shell/navigation/nav_destinations.h"
 
 namespace {
 
@@ -34,12 +35,21 @@ struct Route {
     const char *name;
     const char *screen;
     bool inShell;
+    // The navigation entries whose roles may open it (nav_destinations.h):
+    // its own entry, or for a screen without one the entries of the screens
+    // that open it. None for the screens of signing in.
+    QStringList areas;
     QList<Param> params;
     QVariantMap fixed;  // arguments that do not come from the location
     bool takesTicket = false;
 };
 
 const QString patientName = QStringLiteral("المريض السريري");
+
+QStringList area(const char *entryId)
+{
+    return {QString::fromLatin1(entryId)};
+}
 
 Param pathInteger(const char *argument, const char *name)
 {
@@ -58,61 +68,87 @@ Param patientNameParam()
 const QList<Route> &routeTable()
 {
     static const QList<Route> table{
-        {"/splash", "splash", "SplashScreen", false, {}, {}},
-        {"/login", "login", "SignInScreen", false, {}, {}},
-        {"/register", "register", "RegistrationScreen", false, {}, {}},
-        {"/reception/tv", "reception_tv", "QueueTvDisplayScreen", false, {}, {}},
+        {"/splash", "splash", "SplashScreen", false, {}, {}, {}},
+        {"/login", "login", "SignInScreen", false, {}, {}, {}},
+        {"/register", "register", "RegistrationScreen", false, {}, {}, {}},
+        {"/reception/tv", "reception_tv", "QueueTvDisplayScreen", false, NavArea::frontDesk, {}, {}},
         {"/workspace/:appointmentId",
          "clinical_workspace",
          "ClinicalWorkspaceScreen",
          false,
+         NavArea::clinical,
          {pathInteger("appointmentId", "appointmentId")},
          {}},
-        {"/appointment-confirmation", "appointment_confirmation", "AppointmentTicketScreen", false, {}, {}, true},
+        {"/appointment-confirmation",
+         "appointment_confirmation",
+         "AppointmentTicketScreen",
+         false,
+         area("directory"),
+         {},
+         {},
+         true},
         {"/telemedicine/:appointmentId",
          "telemedicine_room",
          "VideoConsultationScreen",
          false,
+         area("my_appointments") + NavArea::clinical,
          {{"appointmentId", Source::Path, "appointmentId", Kind::Text, QStringLiteral("1")}},
          {}},
 
-        {"/home", "home", "DentistHomeScreen", true, {}, {}},
-        {"/reception/queue", "reception_queue", "FrontDeskScreen", true, {}, {{"initialTab", 0}}},
-        {"/reception/pos", "reception_pos", "FrontDeskScreen", true, {}, {{"initialTab", 2}}},
+        {"/home", "home", "DentistHomeScreen", true, area("home"), {}, {}},
+        {"/reception/queue",
+         "reception_queue",
+         "FrontDeskScreen",
+         true,
+         area("reception_queue"),
+         {},
+         {{"initialTab", 0}}},
+        {"/reception/pos", "reception_pos", "FrontDeskScreen", true, area("reception_pos"), {}, {{"initialTab", 2}}},
         {"/cockpit",
          "cockpit",
          "ClinicalCockpitScreen",
          true,
+         area("cockpit"),
          {queryInteger("recordId", "record_pk"), queryInteger("patientId", "patient_pk"), patientNameParam()},
          {}},
         {"/plans",
          "treatment_plans",
          "TreatmentPlansScreen",
          true,
+         area("plans"),
          {queryInteger("patientId", "patient_pk"), patientNameParam()},
          {}},
         {"/lab-orders",
          "lab_orders",
          "LabPipelineScreen",
          true,
+         area("lab_orders"),
          {queryInteger("patientId", "patient_pk"), patientNameParam()},
          {}},
-        {"/wms", "wms_inventory", "WmsScreen", true, {}, {}},
-        {"/commissions", "commissions_ledger", "CommissionsLedgerScreen", true, {}, {}},
+        {"/wms", "wms_inventory", "WmsScreen", true, area("wms"), {}, {}},
+        {"/commissions", "commissions_ledger", "CommissionsLedgerScreen", true, area("commissions"), {}, {}},
         {"/advanced-suite",
          "advanced_suite",
          "AdvancedSuiteScreen",
          true,
+         area("advanced_suite"),
          {queryInteger("recordId", "record_pk"), queryInteger("patientId", "patient_pk")},
          {}},
-        {"/directory", "directory", "DentistDirectoryScreen", true, {}, {}},
-        {"/doctor/:id", "doctor_profile", "DoctorProfileScreen", true, {pathInteger("doctorId", "id")}, {}},
-        {"/catalogs", "catalogs", "FormulariesCatalogScreen", true, {}, {}},
-        {"/my-appointments", "my_appointments", "MyAppointmentsScreen", true, {}, {}},
+        {"/directory", "directory", "DentistDirectoryScreen", true, area("directory"), {}, {}},
+        {"/doctor/:id",
+         "doctor_profile",
+         "DoctorProfileScreen",
+         true,
+         area("directory"),
+         {pathInteger("doctorId", "id")},
+         {}},
+        {"/catalogs", "catalogs", "FormulariesCatalogScreen", true, area("catalogs"), {}, {}},
+        {"/my-appointments", "my_appointments", "MyAppointmentsScreen", true, area("my_appointments"), {}, {}},
         {"/book",
          "book_appointment",
          "BookAppointmentScreen",
          true,
+         area("directory"),
          {{"doctorId", Source::Query, "doctorId", Kind::Integer, QVariant::fromValue(nullptr)},
           {"doctorName", Source::Query, "doctorName", Kind::Text, QVariant::fromValue(nullptr)}},
          {}},
@@ -120,24 +156,26 @@ const QList<Route> &routeTable()
          "appointment_payment",
          "AppointmentPaymentScreen",
          true,
+         area("my_appointments"),
          {pathInteger("appointmentId", "appointmentId"),
           {"doctorName", Source::Query, "doctor", Kind::Text, QStringLiteral("الطبيب المعالج")},
           {"fee", Source::Query, "fee", Kind::Real, 5000.0}},
          {}},
-        {"/dossier", "dossier", "HealthDossierScreen", true, {}, {}},
-        {"/emergency-id", "emergency_id", "EmergencyIdScreen", true, {}, {}},
-        {"/vitals-tracker", "vitals_tracker", "VitalsTrackerScreen", true, {}, {}},
-        {"/family-vault", "family_vault", "FamilyVaultScreen", true, {}, {}},
+        {"/dossier", "dossier", "HealthDossierScreen", true, area("dossier"), {}, {}},
+        {"/emergency-id", "emergency_id", "EmergencyIdScreen", true, NavArea::patientArea, {}, {}},
+        {"/vitals-tracker", "vitals_tracker", "VitalsTrackerScreen", true, NavArea::patientArea, {}, {}},
+        {"/family-vault", "family_vault", "FamilyVaultScreen", true, NavArea::patientArea, {}, {}},
         {"/dependent-dossier/:dependentId",
          "dependent_dossier",
          "DependentDossierScreen",
          true,
+         NavArea::patientArea,
          {{"dependentId", Source::Path, "dependentId", Kind::Text, QStringLiteral("1")},
           {"dependentName", Source::Query, "name", Kind::Text, QStringLiteral("فرد العائلة")}},
          {}},
-        {"/vaccinations", "vaccinations", "VaccinationScheduleScreen", true, {}, {}},
-        {"/pill-reminder", "pill_reminder", "MedicationAdherenceScreen", true, {}, {}},
-        {"/profile", "profile", "ProfileSettingsScreen", true, {}, {}},
+        {"/vaccinations", "vaccinations", "VaccinationScheduleScreen", true, NavArea::patientArea, {}, {}},
+        {"/pill-reminder", "pill_reminder", "MedicationAdherenceScreen", true, NavArea::patientArea, {}, {}},
+        {"/profile", "profile", "ProfileSettingsScreen", true, area("profile"), {}, {}},
     };
     return table;
 }
@@ -308,7 +346,8 @@ std::optional<double> parseRouteReal(const QString &text)
 
 AppRouter::AppRouter(AppScope &)
 {
-    const RouteEntry entry = newEntry(QStringLiteral("/"), {});
+    bool refused = false;
+    const RouteEntry entry = newEntry(QStringLiteral("/"), {}, refused);
     m_pages = {RoutePage{m_nextKey++, entry.match.inShell, {entry}}};
     // A development build opens `--open <location>` over the first screen
     // of the shell (after sign-in): the way into a screen that has no button
@@ -377,37 +416,88 @@ RouteMatch matchRoute(const QString &requested, const QVariant &attached)
                           route.inShell,
                           false,
                           arguments,
-                          std::move(given)};
+                          std::move(given),
+                          route.areas};
     }
     return errorPage(location, parsed.path);
 }
 
-RouteEntry AppRouter::newEntry(const QString &location, const QVariant &attached)
+bool roleMayOpen(const RouteMatch &match, const std::optional<QString> &role)
+{
+    return match.areas.isEmpty() || navShowsAny(role, match.areas);
+}
+
+std::optional<QString> signedInRole(const AuthState &state)
+{
+    return state.user ? std::optional(state.user->role) : std::nullopt;
+}
+
+QString landingLocation(const AuthState &state)
+{
+    const QString start = state.startLocation();
+    const std::optional<QString> role = signedInRole(state);
+    if (!state.isAuthenticated || roleMayOpen(matchRoute(start), role))
+        return start;
+    const QList<NavDestination> visible = navDestinationsForRole(role);
+    return visible.isEmpty() ? QStringLiteral("/profile") : visible.first().route;
+}
+
+bool AppRouter::mayOpen(const QString &location) const
+{
+    const AuthNotifier *auth = AppScope::instance().find<AuthNotifier>();
+    return !auth || !auth->state().isAuthenticated || roleMayOpen(match(location), signedInRole(auth->state()));
+}
+
+RouteEntry AppRouter::newEntry(const QString &location, const QVariant &attached, bool &refused)
 {
     RouteMatch matched = match(location, attached);
-    // The clinical home lists the whole day's patients: a signed-in patient
-    // or lab technician who reaches it (a link, the menu, back) gets the
-    // start screen of their own role instead, and the home is never built.
-    if (matched.name == u"home") {
-        if (const AuthNotifier *auth = AppScope::instance().find<AuthNotifier>();
-            auth && auth->state().isAuthenticated && !auth->state().mayOpenClinicHome())
-            matched = match(auth->state().startLocation());
+    // A location whose navigation entry the signed-in role is not shown (a
+    // link, the menu of another role, back, `--open`): the user gets the
+    // start screen of their own role instead, and the refused screen is
+    // never built, so it requests nothing (the front desk does not start
+    // the LAN hub for a patient).
+    refused = false;
+    if (const AuthNotifier *auth = AppScope::instance().find<AuthNotifier>();
+        auth && auth->state().isAuthenticated && !roleMayOpen(matched, signedInRole(auth->state()))) {
+        matched = match(landingLocation(auth->state()));
+        refused = true;
     }
     return RouteEntry{m_nextKey++, std::move(matched)};
 }
 
-void AppRouter::go(const QString &location, const QVariant &attached)
+void AppRouter::replaceWith(RouteEntry entry)
 {
-    RouteEntry entry = newEntry(location, attached);
     const bool keepShell = entry.match.inShell && m_pages.last().shell;
     RoutePage page{keepShell ? m_pages.last().key : m_nextKey++, entry.match.inShell, {entry}};
     m_pages = {page};
     emit navigated();
 }
 
+void AppRouter::land(RouteEntry landing)
+{
+    if (!canPop() && current().location == landing.match.location)
+        return;
+    replaceWith(std::move(landing));
+}
+
+void AppRouter::go(const QString &location, const QVariant &attached)
+{
+    bool refused = false;
+    RouteEntry entry = newEntry(location, attached, refused);
+    if (refused)
+        land(std::move(entry));
+    else
+        replaceWith(std::move(entry));
+}
+
 void AppRouter::push(const QString &location, const QVariant &attached)
 {
-    RouteEntry entry = newEntry(location, attached);
+    bool refused = false;
+    RouteEntry entry = newEntry(location, attached, refused);
+    if (refused) {
+        land(std::move(entry));
+        return;
+    }
     if (entry.match.inShell && m_pages.last().shell)
         m_pages.last().entries.append(entry);
     else

@@ -21,6 +21,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
@@ -29,6 +30,7 @@
 #include "ui/navigation.h"
 
 class AppScope;
+struct AuthState;
 
 // What one location shows.
 struct RouteMatch {
@@ -42,6 +44,9 @@ struct RouteMatch {
     // The parameters the location itself carries, before the table's
     // defaults: its route's path parameters and its query, percent-decoded.
     QHash<QString, QString> given;
+    // The navigation entries whose roles may open it; none for the screens
+    // of signing in and the error page, which every role may see.
+    QStringList areas;
 
     bool operator==(const RouteMatch &) const = default;
 };
@@ -100,6 +105,19 @@ RouteMatch matchRoute(const QString &location, const QVariant &attached = {});
 // The fee: a decimal real with optional sign, fraction and exponent.
 std::optional<double> parseRouteReal(const QString &text);
 
+// Whether a user of `role` (none: no user, which the navigation reads as
+// DENTIST) may open what `match` shows: the navigation shows that role one
+// of its route's entries. The screens of signing in and the error page are
+// open to every role.
+bool roleMayOpen(const RouteMatch &match, const std::optional<QString> &role);
+// The role of the signed-in user of `state` as the shell reads it: none
+// without a user.
+std::optional<QString> signedInRole(const AuthState &state);
+// Where a signed-in user lands when the table refuses a location: the
+// role's start screen (AuthState::startLocation) when the role may open it,
+// else the first entry of the role's navigation (the profile at least).
+QString landingLocation(const AuthState &state);
+
 // The screens reach the router as `Navigation` (ui/navigation.h); the shell
 // reads the rest of its state as `AppRouter`.
 class AppRouter : public Navigation
@@ -128,6 +146,9 @@ public:
     bool pop() override;
 
     RouteMatch match(const QString &location, const QVariant &attached = {}) const;
+    // Whether the signed-in user may open `location`; true when nobody is
+    // signed in (the table has no sign-in guard).
+    bool mayOpen(const QString &location) const override;
     // The QML file of the screen that `location` shows; empty when no file
     // of the module has its name.
     Q_INVOKABLE QString screenUrlOf(const QString &location) const
@@ -142,7 +163,14 @@ public:
     const QList<RoutePage> &stack() const { return m_pages; }
 
 private:
-    RouteEntry newEntry(const QString &location, const QVariant &attached);
+    // The entry `location` gives. When the signed-in user's role may not
+    // open it, the entry of their landing location instead, and `refused`
+    // is set: nothing of the refused screen is built.
+    RouteEntry newEntry(const QString &location, const QVariant &attached, bool &refused);
+    // The stack becomes `entry` alone.
+    void replaceWith(RouteEntry entry);
+    // A refused location: the user lands on `landing` alone, unless already there.
+    void land(RouteEntry landing);
     const RouteMatch &current() const { return m_pages.last().entries.last().match; }
 
     QList<RoutePage> m_pages;

@@ -113,10 +113,17 @@ private slots:
                  (QStringList{"15", "0", "15", "9", "Omar", "", "10:00", "with_doctor", "", ""}));
         // A patient that is not an object counts as none: every default.
         QCOMPARE(fields(day->appointments[2]),
-                 (QStringList{"0", "0", "0", "1", "مريض سريري", "", "--:--", "scheduled", "", ""}));
+                 (QStringList{"0", "0", "0", "", "مريض سريري", "", "--:--", "scheduled", "", ""}));
         QCOMPARE(fields(day->completedAppointments[0]),
                  (QStringList{"2", "1", "1", "P-3", "مريض سريري", "0777", "--:--", "completed", "", ""}));
         QCOMPARE(formatRevenue(day->kpis.totalRevenue), QStringLiteral("12,501"));
+        // A row offers only what its ids allow: the third names neither its
+        // appointment nor its patient (never patient "1"), the completed one
+        // a patient id that is no number.
+        QVERIFY(day->appointments[0].hasAppointmentId() && day->appointments[0].hasPatientId());
+        QVERIFY(day->appointments[1].hasAppointmentId() && day->appointments[1].hasPatientId());
+        QVERIFY(!day->appointments[2].hasAppointmentId() && !day->appointments[2].hasPatientId());
+        QVERIFY(day->completedAppointments[0].hasAppointmentId() && !day->completedAppointments[0].hasPatientId());
     }
 
     void readsOnlyADayShapedSuccess_data()
@@ -291,6 +298,29 @@ private slots:
         QVERIFY(notifier.busyAppointments().isEmpty());
         // Only a success reloads the day.
         QTRY_COMPARE(requestsTo("GET", todayPath), ok ? 2 : 1);
+    }
+
+    // A row without its appointment id posts no status for appointment 0
+    // (or any other): the call sends nothing and returns false.
+    void statusChangeWithoutAnAppointmentSendsNothing_data()
+    {
+        QTest::addColumn<int>("appointmentId");
+        QTest::newRow("0") << 0;
+        QTest::newRow("negative") << -4;
+    }
+
+    void statusChangeWithoutAnAppointmentSendsNothing()
+    {
+        QFETCH(int, appointmentId);
+        onToday(200, dayFixture);
+        settledDay();
+        auto &notifier = actions();
+        QCOMPARE(run(notifier.updateDoctorDayStatusTask(appointmentId, QStringLiteral("completed"))), false);
+        QCOMPARE(run(notifier.updateDoctorDayStatusTask(appointmentId, QStringLiteral("with_doctor"))), false);
+        QTest::qWait(50);
+        for (const RecordedRequest &request : env.backend->requests())
+            QVERIFY2(request.method != "POST", qPrintable(request.path));
+        QCOMPARE(requestsTo("GET", todayPath), 1);
     }
 
     void enqueue_data()

@@ -254,6 +254,34 @@ private slots:
         QVERIFY(desk->busyAppointments().isEmpty());
     }
 
+    // A row without its appointment id writes to no appointment: nothing
+    // goes to ".../0/", online or queued for later.
+    void writesWithoutAnAppointmentSendNothing_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("appointmentId");
+        for (const char *write : {"status", "checkIn", "fastCheckIn", "vip"}) {
+            QTest::addRow("%s, 0", write) << QString::fromLatin1(write) << 0;
+            QTest::addRow("%s, negative", write) << QString::fromLatin1(write) << -3;
+        }
+    }
+
+    void writesWithoutAnAppointmentSendNothing()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, appointmentId);
+        env.backend->on("POST", QStringLiteral("/api/appointments/0/status/"), ScriptedReply::json(200, "{}"));
+        env.backend->on("POST", QStringLiteral("/api/check-in-patient-ajax/0/"), ScriptedReply::json(200, "{}"));
+        auto task = write == u"status" ? desk->setAppointmentStatusTask(appointmentId, QStringLiteral("completed"))
+            : write == u"checkIn"      ? desk->checkInAppointmentTask(appointmentId)
+            : write == u"vip"          ? desk->vipFastTrackTask(appointmentId)
+                                       : desk->fastCheckInAndCollectTask(appointmentId);
+        QCOMPARE(settle(std::move(task)).value, false);
+        QVERIFY(env.backend->requests().isEmpty());
+        QVERIFY(env.queuedTasks().isEmpty());
+        QVERIFY(desk->busyAppointments().isEmpty());
+    }
+
     void totalThatIsNoIntegerKeepsTheQueue_data()
     {
         QTest::addColumn<QByteArray>("total");

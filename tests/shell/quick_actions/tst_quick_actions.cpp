@@ -1,5 +1,6 @@
-// The quick-actions panel's lists per location, the ids its shortcuts take
-// from the location, and the open flag with its controller.
+// The quick-actions panel's lists per location and role, the ids its
+// shortcuts take from the location, and the open flag with its controller.
+// Without a role (no user) the navigation reads DENTIST, who sees every area.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,7 +72,75 @@ private slots:
     {
         QFETCH(QString, location);
         QFETCH(QStringList, expected);
-        QCOMPARE(labels(quickActionsForLocation(location, 11, false)), expected);
+        QCOMPARE(labels(quickActionsForLocation(location, 11, false, std::nullopt)), expected);
+    }
+
+    // Each role is offered the shortcuts of the areas its navigation shows
+    // (nav_destinations.h); the staff dialogs and the code blue only the
+    // centre's staff. A patient or a lab gets only its own screens' ones.
+    void listsByRole_data()
+    {
+        QTest::addColumn<QVariant>("role");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList ownOnly{"Smart Health Passport", "Emergency Hotline (195)"};
+        QTest::newRow("no user: as a dentist") << QVariant() << "/home" << defaultList;
+        QTest::newRow("DENTIST, cockpit") << QVariant("DENTIST") << "/cockpit" << cockpitList;
+        QTest::newRow("DENTIST, reception") << QVariant("dentist") << "/reception/queue" << receptionList;
+        QTest::newRow("HOSPITAL_ADMIN, home") << QVariant("HOSPITAL_ADMIN") << "/home" << defaultList;
+        QTest::newRow("PATIENT, dossier") << QVariant("PATIENT") << "/dossier" << ownOnly;
+        QTest::newRow("PATIENT, directory") << QVariant(" patient ") << "/directory" << ownOnly;
+        QTest::newRow("PATIENT, reception: no code blue")
+            << QVariant("PATIENT") << "/reception/queue" << QStringList{"Smart Health Passport"};
+        QTest::newRow("PATIENT, lab orders: none") << QVariant("PATIENT") << "/lab-orders" << QStringList{};
+        QTest::newRow("DENTAL_LAB, lab orders")
+            << QVariant("DENTAL_LAB") << "/lab-orders" << QStringList{"Quick Add Dental Lab"};
+        QTest::newRow("LABORATORY, profile") << QVariant("LABORATORY") << "/profile" << ownOnly;
+        QTest::newRow("DENTAL_LAB, stores: none") << QVariant("DENTAL_LAB") << "/wms" << QStringList{};
+        QTest::newRow("unlisted role, profile") << QVariant("NURSE") << "/profile" << ownOnly;
+        QTest::newRow("RECEPTIONIST, reception: no clinical sheet")
+            << QVariant("RECEPTIONIST") << "/reception/queue"
+            << QStringList{"Quick Add Patient",  "Hire Receptionist",   "Pre-Encounter Booking POS",
+                           "Advance Deposit",    "Quick Ad-Hoc Charge", "Smart Health Passport",
+                           "Code Blue Emergency"};
+        QTest::newRow("RECEPTIONIST, home")
+            << QVariant("RECEPTIONIST") << "/home"
+            << QStringList{"Quick Add Patient",   "Add New Dentist",           "Hire Receptionist",
+                           "Advance Deposit",     "Pre-Encounter Booking POS", "Smart Health Passport",
+                           "Code Blue Emergency", "Emergency Hotline (195)"};
+        QTest::newRow("RECEPTIONIST, advanced suite: none")
+            << QVariant("RECEPTIONIST") << "/advanced-suite" << QStringList{};
+        QTest::newRow("CASHIER, till") << QVariant("CASHIER") << "/reception/pos"
+                                       << QStringList{"Quick Add Patient",         "Hire Receptionist",
+                                                      "Pre-Encounter Booking POS", "Advance Deposit",
+                                                      "Quick Ad-Hoc Charge",       "Smart Health Passport",
+                                                      "Code Blue Emergency"};
+        QTest::newRow("ACCOUNTANT, commissions") << QVariant("ACCOUNTANT") << "/commissions" << commissionsList;
+        QTest::newRow("ACCOUNTANT, stores: no stock")
+            << QVariant("ACCOUNTANT") << "/wms" << QStringList{"Quick Add Patient", "Add New Dentist"};
+        QTest::newRow("DOCTOR, cockpit: no till")
+            << QVariant("DOCTOR") << "/cockpit"
+            << QStringList{"Quick Add Patient",    "Add New Dentist",       "Intake Stock Batch",
+                           "AI X-Ray Vision Scan", "Scan Implant UDI",      "Send Post-Op WhatsApp Card",
+                           "Root Canal Workflow",  "Composite Restoration", "Voice Assistant Scribe"};
+    }
+    void listsByRole()
+    {
+        QFETCH(QVariant, role);
+        QFETCH(QString, location);
+        QFETCH(QStringList, expected);
+        const std::optional<QString> given = role.isValid() ? std::optional(role.toString()) : std::nullopt;
+        QCOMPARE(labels(quickActionsForLocation(location, 11, false, given)), expected);
+        // The panel's model lists the same rows for the role it is handed.
+        QuickActionsModel model;
+        model.setArabic(false);
+        model.setRole(role);
+        model.setLocation(location);
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.data(model.index(row), QuickActionsModel::LabelEnRole).toString();
+        QCOMPARE(rows, expected);
+        QCOMPARE(model.count(), int(expected.size()));
     }
 
     // Shortcuts that act on a record, a patient, an implant or a stock item
@@ -117,7 +186,7 @@ private slots:
     {
         QFETCH(QString, location);
         QFETCH(QStringList, offered);
-        QCOMPARE(labels(quickActionsForLocation(location, 11, true), true), offered);
+        QCOMPARE(labels(quickActionsForLocation(location, 11, true, std::nullopt), true), offered);
     }
 
     void recordIdFromTheLocation_data()
@@ -153,7 +222,7 @@ private slots:
 
     void labelsIconsAndColours()
     {
-        const auto actions = quickActionsForLocation("/home", 11, true);
+        const auto actions = quickActionsForLocation("/home", 11, true, std::nullopt);
         QCOMPARE(actions.front().labelAr, QStringLiteral("إضافة مريض فوري"));
         QCOMPARE(actions.front().icon, QStringLiteral("person_add_alt_1"));
         QCOMPARE(actions.back().labelAr, QStringLiteral("طوارئ وإسعاف (195)"));
@@ -167,7 +236,7 @@ private slots:
     void emergencyHotlineDialsTheNumber()
     {
         m_fakes.urlLauncher->launched.clear();
-        quickActionsForLocation("/home", 11, false).back().onTap();
+        quickActionsForLocation("/home", 11, false, std::nullopt).back().onTap();
         QCOMPARE(m_fakes.urlLauncher->launched, QList<QUrl>{QUrl("tel:195")});
     }
 

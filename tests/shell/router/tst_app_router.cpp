@@ -2,8 +2,10 @@
 // and how go, push and pop change the stack of pages.
 #include <QtTest>
 
+#include "account/auth/auth_state.h"
 #include "core/app_scope.h"
 #include "reception/booking/booking_ticket.h"
+#include "shell/navigation/nav_destinations.h"
 #include "shell/router/app_router.h"
 
 namespace {
@@ -51,6 +53,10 @@ private slots:
     void appointmentConfirmationTicket();
     void goKeepsTheShellBetweenShellRoutes();
     void pushAndPop();
+    void whoMayOpenWhat_data();
+    void whoMayOpenWhat();
+    void landingByRole_data();
+    void landingByRole();
 };
 
 void TestAppRouter::resolves_data()
@@ -286,6 +292,119 @@ void TestAppRouter::pushAndPop()
     QVERIFY(!router.pop());
     QCOMPARE(router.path(), QStringLiteral("/home"));
     QCOMPARE(navigated.size(), 7);
+}
+
+// Each location is open to the roles whose navigation shows its entry, or,
+// without an entry of its own, the entries of the screens that open it.
+void TestAppRouter::whoMayOpenWhat_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QStringList>("allowed");
+    const QStringList clinical{"DENTIST", "SURGEON", "DOCTOR", "HOSPITAL_ADMIN"};
+    const QStringList everyone =
+        clinical + QStringList{"RECEPTIONIST", "CASHIER", "ACCOUNTANT", "DENTAL_LAB", "LABORATORY", "PATIENT", "NURSE"};
+    const QStringList frontDesk{"DENTIST", "SURGEON", "HOSPITAL_ADMIN", "RECEPTIONIST", "CASHIER", "ACCOUNTANT"};
+    const QStringList directory = clinical + QStringList{"RECEPTIONIST", "PATIENT"};
+    const QStringList patient{"PATIENT"};
+    const auto row = [](const char *location, const QStringList &allowed) {
+        QTest::newRow(location) << QString::fromLatin1(location) << allowed;
+    };
+    row("/", everyone);
+    row("/splash", everyone);
+    row("/login", everyone);
+    row("/register", everyone);
+    row("/no-such-screen", everyone);
+    row("/profile", everyone);
+    row("/home?tab=2", clinical + QStringList{"RECEPTIONIST"});
+    row("/reception/queue", {"DENTIST", "SURGEON", "HOSPITAL_ADMIN", "RECEPTIONIST", "CASHIER"});
+    row("/reception/pos", {"HOSPITAL_ADMIN", "RECEPTIONIST", "CASHIER", "ACCOUNTANT"});
+    row("/reception/tv", frontDesk);
+    row("/cockpit?record_pk=2&patient_pk=2", clinical);
+    row("/workspace/5", clinical);
+    row("/plans?patient_pk=2", clinical);
+    row("/advanced-suite", clinical);
+    row("/wms", clinical);
+    row("/lab-orders", {"DENTIST", "SURGEON", "DOCTOR", "HOSPITAL_ADMIN", "DENTAL_LAB", "LABORATORY"});
+    row("/commissions", {"DENTIST", "SURGEON", "DOCTOR", "HOSPITAL_ADMIN", "ACCOUNTANT"});
+    row("/catalogs", {"HOSPITAL_ADMIN", "RECEPTIONIST", "CASHIER"});
+    row("/directory", directory);
+    row("/doctor/3", directory);
+    row("/book?doctorId=3", directory);
+    row("/appointment-confirmation", directory);
+    row("/telemedicine/room-9", clinical + patient);
+    row("/my-appointments", patient);
+    row("/payment/4?fee=10", patient);
+    row("/dossier", patient);
+    row("/emergency-id", patient);
+    row("/vitals-tracker", patient);
+    row("/family-vault", patient);
+    row("/dependent-dossier/2", patient);
+    row("/vaccinations", patient);
+    row("/pill-reminder", patient);
+}
+
+void TestAppRouter::whoMayOpenWhat()
+{
+    QFETCH(QString, location);
+    QFETCH(QStringList, allowed);
+    const RouteMatch match = matchRoute(location);
+    QStringList entryIds;
+    for (const NavDestination &entry : allNavDestinations())
+        entryIds.append(entry.id);
+    for (const QString &area : match.areas)
+        QVERIFY2(entryIds.contains(area), qPrintable(area));
+    const QStringList roles{"DENTIST",    "SURGEON",    "DOCTOR",     "HOSPITAL_ADMIN", "RECEPTIONIST", "CASHIER",
+                            "ACCOUNTANT", "DENTAL_LAB", "LABORATORY", "PATIENT",        "NURSE"};
+    QStringList mayOpen;
+    for (const QString &role : roles)
+        if (roleMayOpen(match, role))
+            mayOpen.append(role);
+    QStringList expected;
+    for (const QString &role : roles)
+        if (allowed.contains(role))
+            expected.append(role);
+    QCOMPARE(mayOpen, expected);
+    // Read as the navigation reads it: no user is a DENTIST, case and blanks do not count.
+    QCOMPARE(roleMayOpen(match, std::nullopt), allowed.contains(u"DENTIST"));
+    QCOMPARE(roleMayOpen(match, QStringLiteral(" patient ")), allowed.contains(u"PATIENT"));
+}
+
+// Where a refused location leaves a signed-in user: the start screen of the
+// splash's rule when the role may open it, else the first entry of its
+// navigation.
+void TestAppRouter::landingByRole_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QVariant>("role");  // null: no user record
+    QTest::addColumn<QString>("landing");
+    QTest::newRow("signed out") << false << QVariant() << "/login";
+    QTest::newRow("no user record") << true << QVariant() << "/home";
+    QTest::newRow("DENTIST") << true << QVariant("DENTIST") << "/home";
+    QTest::newRow("DOCTOR") << true << QVariant("doctor") << "/home";
+    QTest::newRow("HOSPITAL_ADMIN") << true << QVariant("HOSPITAL_ADMIN") << "/home";
+    QTest::newRow("RECEPTIONIST") << true << QVariant(" Receptionist ") << "/reception/queue";
+    QTest::newRow("CASHIER") << true << QVariant("CASHIER") << "/reception/queue";
+    QTest::newRow("ACCOUNTANT: the home is not theirs") << true << QVariant("ACCOUNTANT") << "/reception/pos";
+    QTest::newRow("DENTAL_LAB") << true << QVariant("DENTAL_LAB") << "/lab-orders";
+    QTest::newRow("LABORATORY") << true << QVariant("LABORATORY") << "/lab-orders";
+    QTest::newRow("PATIENT") << true << QVariant("PATIENT") << "/dossier";
+    QTest::newRow("an unlisted role") << true << QVariant("NURSE") << "/profile";
+}
+
+void TestAppRouter::landingByRole()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(QVariant, role);
+    QFETCH(QString, landing);
+    AuthState state;
+    state.isAuthenticated = signedIn;
+    if (!role.isNull()) {
+        UserProfile user;
+        user.role = role.toString();
+        state.user = user;
+    }
+    QCOMPARE(landingLocation(state), landing);
+    QVERIFY(!signedIn || roleMayOpen(matchRoute(landing), signedInRole(state)));
 }
 
 QTEST_GUILESS_MAIN(TestAppRouter)

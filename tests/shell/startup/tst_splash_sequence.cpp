@@ -72,13 +72,13 @@ private slots:
         QTest::newRow("signed out with a user left") << false << QVariant("PATIENT") << "/login" << false << false;
         QTest::newRow("padded lower-case receptionist")
             << true << QVariant(" receptionist ") << "/reception/queue" << true << false;
-        QTest::newRow("CASHIER") << true << QVariant("CASHIER") << "/reception/queue" << true << false;
+        QTest::newRow("CASHIER") << true << QVariant("CASHIER") << "/reception/queue" << false << false;
         QTest::newRow("LABORATORY") << true << QVariant("LABORATORY") << "/lab-orders" << false << false;
         QTest::newRow("DENTAL_LAB") << true << QVariant("dental_lab") << "/lab-orders" << false << false;
         QTest::newRow("PATIENT") << true << QVariant("PATIENT") << "/dossier" << false << false;
         QTest::newRow("SURGEON") << true << QVariant("SURGEON") << "/home" << true << true;
         QTest::newRow("DOCTOR") << true << QVariant("doctor") << "/home" << true << true;
-        QTest::newRow("ACCOUNTANT") << true << QVariant("ACCOUNTANT") << "/home" << true << false;
+        QTest::newRow("ACCOUNTANT") << true << QVariant("ACCOUNTANT") << "/home" << false << false;
         QTest::newRow("HOSPITAL_ADMIN") << true << QVariant("HOSPITAL_ADMIN") << "/home" << true << false;
         QTest::newRow("signed in without a user") << true << QVariant() << "/home" << true << true;
     }
@@ -93,7 +93,9 @@ private slots:
         AuthState state = signedIn(roleFrom(role));
         state.isAuthenticated = authenticated;
         QCOMPARE(state.startLocation(), route);
-        QCOMPARE(state.mayOpenClinicHome(), clinicHome);
+        // The route table shows the clinic's day only to the roles whose
+        // navigation lists the home.
+        QCOMPARE(roleMayOpen(matchRoute(QStringLiteral("/home")), signedInRole(state)), clinicHome);
         QCOMPARE(state.isDentist(), dentist);
     }
 

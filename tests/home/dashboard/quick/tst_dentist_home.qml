@@ -136,6 +136,43 @@ Item {
             compare(findChild(row, "whatsAppButton").visible, data.whatsApp)
         }
 
+        // A row without its ids shows its values and offers nothing that
+        // needs the missing id: no Call In or Complete without the
+        // appointment, no chart (whose record is the appointment) without
+        // either, no plans without a patient id that is a number.
+        function test_rowsWithoutTheirIdsOfferNothingThatNeedsThem_data() {
+            return [
+                { tag: "waiting, no appointment id", badge: "#5", name: "Nada",
+                  row: { queue_number: 5, status: "waiting", patient: { id: 11, full_name: "Nada" } },
+                  callIn: false, complete: false, cockpit: false, plans: true },
+                { tag: "in chair, no appointment id", badge: "#6", name: "Reem",
+                  row: { queue_number: 6, status: "with_doctor", patient: { id: 12, full_name: "Reem" } },
+                  callIn: false, complete: false, cockpit: false, plans: true },
+                { tag: "waiting, no patient", badge: "#7", name: "مريض سريري",
+                  row: { appointment_id: 41, queue_number: 7, status: "waiting" },
+                  callIn: true, complete: false, cockpit: false, plans: false },
+                { tag: "a patient id that is no number", badge: "#8", name: "Sami",
+                  row: { appointment_id: 42, queue_number: 8, status: "with_doctor",
+                         patient: { patient_id: "P-9", full_name: "Sami" } },
+                  callIn: false, complete: true, cockpit: false, plans: false },
+                { tag: "both ids", badge: "#9", name: "Lina",
+                  row: { appointment_id: 43, queue_number: 9, status: "waiting", patient: { id: 13, full_name: "Lina" } },
+                  callIn: true, complete: false, cockpit: true, plans: true }
+            ]
+        }
+
+        function test_rowsWithoutTheirIdsOfferNothingThatNeedsThem(data) {
+            loadDay(200, JSON.stringify({ status: "success", data: { appointments: [data.row] } }))
+            const row = queueRow(data.badge)
+            compare(findChild(row, "patientName").text, data.name)
+            compare(findChild(row, "callInButton").visible, data.callIn)
+            compare(findChild(row, "completeButton").visible, data.complete)
+            compare(findChild(row, "cockpitButton").visible, data.cockpit)
+            compare(findChild(row, "plansButton").visible, data.plans)
+            wait(50)
+            compare(backend.count("POST", "/api/appointments/0/status/"), 0)
+        }
+
         function test_statusChipOfAScheduledRow() {
             const row = queueRow("#33")
             const chip = findChild(row, "statusChip")

@@ -20,6 +20,16 @@ Item {
     }
     OverlayHost { id: host }
 
+    // A panel of its own location, at the left, for a signed-in role.
+    Component {
+        id: panelComponent
+        QuickActionsPanel {
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            anchors.margins: 24
+        }
+    }
+
     // Whether the panel was still open when an overlay was asked for.
     property var openWhenOverlayAsked: []
     Connections {
@@ -77,6 +87,8 @@ Item {
             while (SnackBar.showing)
                 SnackBar.dismiss()
             SelectedToothProvider.fdi = 11
+            if (AuthNotifier.state.isAuthenticated)
+                signOut()
             backend.clear()
             links.clear()
         }
@@ -205,6 +217,61 @@ Item {
                 compare(Overlays.openCount, 0)
                 verify(!SnackBar.showing)
             }
+        }
+
+        function signInAs(role) {
+            backend.reply("POST", "/api/token/", 200, JSON.stringify({
+                status: "success", access: "a-1", refresh: "r-1",
+                user_profile: { id: 101, full_name: "Khaled", role: role } }))
+            let done = false
+            AuthNotifier.signIn("user", "pw").then(() => done = true)
+            tryVerify(() => done)
+            verify(AuthNotifier.state.isAuthenticated)
+        }
+        function signOut() {
+            let done = false
+            AuthNotifier.signOut().then(() => done = true)
+            tryVerify(() => done)
+        }
+
+        // The signed-in role sees only the shortcuts of the areas its
+        // navigation shows; a patient pressing Code Blue is no longer
+        // possible, and where a role has none the toggle is not shown.
+        function test_aRoleGetsOnlyTheShortcutsOfItsAreas_data() {
+            return [
+                { tag: "patient at the front desk", role: "PATIENT", location: "/reception/queue",
+                  rows: ["Smart Health Passport"] },
+                { tag: "patient on the dossier", role: "PATIENT", location: "/dossier",
+                  rows: ["Smart Health Passport", "Emergency Hotline (195)"] },
+                { tag: "patient at the lab: none", role: "PATIENT", location: "/lab-orders", rows: [] },
+                { tag: "lab on its orders", role: "DENTAL_LAB", location: "/lab-orders", rows: ["Quick Add Dental Lab"] },
+                { tag: "laboratory at the stores: none", role: "LABORATORY", location: "/wms", rows: [] },
+                { tag: "receptionist at the desk", role: "RECEPTIONIST", location: "/reception/queue",
+                  rows: ["Quick Add Patient", "Hire Receptionist", "Pre-Encounter Booking POS", "Advance Deposit",
+                         "Quick Ad-Hoc Charge", "Smart Health Passport", "Code Blue Emergency"] }
+            ]
+        }
+        function test_aRoleGetsOnlyTheShortcutsOfItsAreas(data) {
+            signInAs(data.role)
+            const own = createTemporaryObject(panelComponent, root, { location: data.location })
+            verify(own)
+            compare(own.visible, data.rows.length > 0)
+            compare(own.hasActions, data.rows.length > 0)
+            if (data.rows.length > 0) {
+                mouseClick(findChild(own, "quickActionsToggle"))
+                verify(own.open)
+                tryVerify(() => findChild(own, "quickActionsState").value === 1)
+                const all = ["Quick Add Patient", "Add New Dentist", "Intake Stock Batch", "Hire Receptionist",
+                             "AI X-Ray Vision Scan", "Advance Deposit", "Quick Ad-Hoc Charge", "Issue Sick Leave",
+                             "Material Scrap Write-Off", "Code Blue Emergency", "Pre-Encounter Booking POS",
+                             "Voice Assistant Scribe", "Smart Health Passport", "Emergency Hotline (195)",
+                             "Quick Add Dental Lab"]
+                for (const label of all)
+                    compare(findChild(own, "quickAction_" + label) !== null, data.rows.indexOf(label) >= 0, label)
+                own.collapseQuickActions()
+            }
+            wait(50)
+            compare(backend.count("POST", "/api/hospital/emergency/code-blue/"), 0)
         }
 
         function test_keyboardReachesEveryRowAndEscapeCloses() {

@@ -195,7 +195,10 @@ Item {
                   unasked: clinicDay },
                 { tag: "receptionist", role: "RECEPTIONIST", location: "/reception/queue", build: false },
                 { tag: "cashier", role: "CASHIER", location: "/reception/queue", build: false },
-                { tag: "accountant", role: "ACCOUNTANT", location: "/home", build: true, home: true,
+                // The home is not an accountant's (their navigation has no entry
+                // for it): the first entry of their navigation, the till.
+                { tag: "accountant", role: "ACCOUNTANT", location: "/reception/pos", build: false },
+                { tag: "hospital admin", role: "HOSPITAL_ADMIN", location: "/home", build: true, home: true,
                   greeting: "مرحباً بك Lab One" },
                 { tag: "dentist", role: "DENTIST", location: "/home", build: true, home: true,
                   greeting: "مرحباً بك د. Lab One" }

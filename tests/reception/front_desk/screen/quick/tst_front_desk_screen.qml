@@ -268,6 +268,60 @@ Item {
             compare(fakes.count("showPosBookingSheet"), 0)
         }
 
+        // A row without its appointment id shows its values and offers no
+        // Check In, vitals, follow-up or status change (nothing posts to
+        // ".../0/"); without a patient id either it offers no menu at all.
+        function test_aRowWithoutAnAppointmentIdOffersNothingForIt_data() {
+            return [
+                { tag: "scheduled, with a patient", status: "scheduled",
+                  patient: { id: 601, full_name: "Nada Ali", phone: "7770601", gender: "F", allergies: "" },
+                  menu: ["pre_pos", "quick_edit", "insurance"] },
+                { tag: "waiting, with a patient", status: "waiting",
+                  patient: { id: 602, full_name: "Nada Ali", phone: "7770602" },
+                  menu: ["pre_pos", "quick_edit", "insurance"] },
+                { tag: "scheduled, no patient id", status: "scheduled",
+                  patient: { full_name: "Nada Ali", phone: "7770603" }, menu: [] }
+            ]
+        }
+        function test_aRowWithoutAnAppointmentIdOffersNothingForIt(data) {
+            open({ waiting: [{ queue_number: 4, status: data.status, doctor_name: "Sami", time_slot: "11:15",
+                               patient: data.patient }] })
+            const item = boardRow(0)
+            compare(item.fullName, "Nada Ali")
+            compare(item.badgeText, "#4")
+            verify(!item.checkInButton.visible)
+            compare(item.menuButton.visible, data.menu.length > 0)
+            // The keyboard's Return checks nobody in, its Space opens no empty menu.
+            const list = findChild(view, "queueList")
+            list.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            const menu = findChild(view, "rowMenu")
+            if (data.menu.length > 0) {
+                mouseClick(item.menuButton)
+                tryCompare(menu, "opened", true)
+                const offered = []
+                for (let i = 0; i < menu.count; ++i)
+                    if (menu.itemAt(i).visible)
+                        offered.push(menu.itemAt(i).key)
+                compare(offered, data.menu)
+                menu.close()
+                tryCompare(menu, "visible", false)
+            } else {
+                keyClick(Qt.Key_Space)
+                wait(100)
+                verify(!menu.visible)
+            }
+            // Nor does a key that needs the appointment act when asked for directly.
+            const entry = view.board.entryAt(0)
+            for (const key of ["fast_checkin_collect", "toggle_vip", "vitals", "follow_up", "print_a4", "call_in",
+                               "complete"])
+                view.runRowAction(key, entry)
+            for (const call of ["checkInAppointment", "fastCheckInAndCollect", "vipFastTrack", "setAppointmentStatus"])
+                compare(desk.count(call), 0, call)
+            for (const call of ["showTriageVitalsSheet", "showAppointmentFollowUpSheet", "printMedicalReport"])
+                compare(fakes.count(call), 0, call)
+        }
+
         function test_printOpensTheReportOnTheBaseAddress() {
             open({ waiting: [row(33, 1, "scheduled")] })
             mouseClick(menuItem(openMenuOf(33), "print_a4"))
