@@ -161,13 +161,15 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath("a/b/Documents/orvane_cache_box.sqlite")));
     }
 
-    // A write reported as failed is not in the box at the next start, even
-    // when the failing disk kept the bytes of its write-ahead log; the box
-    // goes on working once the disk does.
+    // In a box with a rollback journal a write reported as failed is not in
+    // the box at the next start, whether the failing disk kept the bytes of
+    // the write or failed every write after it; the box goes on working once
+    // the disk does.
     void aWriteReportedAsFailedDoesNotComeBack_data()
     {
         QTest::addColumn<int>("fault");
         QTest::newRow("fsync of the log fails") << int(FailingDisk::Fault::logSync);
+        QTest::newRow("fsync of the log fails, then every write") << int(FailingDisk::Fault::logSyncThenEveryWrite);
         QTest::newRow("disk full") << int(FailingDisk::Fault::everyWrite);
     }
 
@@ -177,7 +179,7 @@ private slots:
         FailingDisk::install();
         QTemporaryDir dir;
         BoxStore store(dir.filePath("live"));
-        Box &box = store.openBox("sync_queue_box");
+        Box &box = store.openBox("sync_queue_box", Box::Journal::rollback);
         box.put("before", 1);
         FailingDisk::set(FailingDisk::Fault(fault));
         QVERIFY_THROWS_EXCEPTION(BoxError, box.put("failed", 2));
@@ -186,11 +188,11 @@ private slots:
         QCOMPARE(box.keys(), QStringList{"before"});
 
         BoxStore next(FailingDisk::copyAsLeftByACrash(dir.filePath("live"), dir.filePath("next")));
-        QCOMPARE(next.openBox("sync_queue_box").keys(), QStringList{"before"});
+        QCOMPARE(next.openBox("sync_queue_box", Box::Journal::rollback).keys(), QStringList{"before"});
 
         box.put("after", 3);
         BoxStore later(FailingDisk::copyAsLeftByACrash(dir.filePath("live"), dir.filePath("later")));
-        QCOMPARE(later.openBox("sync_queue_box").keys(), QStringList({"before", "after"}));
+        QCOMPARE(later.openBox("sync_queue_box", Box::Journal::rollback).keys(), QStringList({"before", "after"}));
     }
 
     void reopenKeepsTheValues()
