@@ -369,7 +369,12 @@ QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
 
 QCoro::Task<bool> SyncQueueManager::holdsWritesFor(QString url)
 {
-    Box *box = co_await openedBox();
+    Box *box = nullptr;
+    try {
+        box = co_await openedBox();
+    } catch (const BoxError &) {
+        co_return false;
+    }
     co_return holdsWritesIn(*box, recordOf(url));
 }
 

@@ -62,7 +62,10 @@ public:
 
     // Whether stored tasks write the record that `url` writes (those not yet
     // sent, and the one being sent): a write to it sent straight would
-    // overtake them. Throws BoxError when the box cannot be read.
+    // overtake them. A box that cannot be opened holds nothing back: none of
+    // its tasks can be sent meanwhile, and a write to the service is not
+    // refused for a fault of the local disk. Throws BoxError when the open
+    // box cannot be read.
     QCoro::Task<bool> holdsWritesFor(QString url);
     // When stored tasks write the record of `url`, runs a pass (or lets the
     // running one end and the one asked for after it) and tells whether the

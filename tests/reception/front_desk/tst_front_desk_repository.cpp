@@ -565,6 +565,22 @@ private slots:
         QCOMPARE(env.queuedTasks().size(), 1);
     }
 
+    // A queue whose box cannot be opened holds back no write to the service.
+    void aQueueBoxThatCannotBeOpenedHoldsNothingBack()
+    {
+        SyncQueueManager broken(apiClientProvider(), []() -> QCoro::Task<Box *> {
+            throw BoxError(BoxError::Kind::corrupt, "box sync_queue_box is damaged");
+            co_return nullptr;
+        });
+        FrontDeskRepository repository(apiClientProvider(), broken,
+                                       {[this] { return env.cache; }, {}, env.hub->port()});
+        env.backend->on("POST", QStringLiteral("/api/appointments/7/status/"), ScriptedReply::json(200, "{}"));
+        env.backend->on("POST", QStringLiteral("/api/check-in-patient-ajax/7/"), ScriptedReply::json(200, "{}"));
+        QVERIFY(settle(repository.postAppointmentStatus(7, QStringLiteral("with_doctor"))));
+        QVERIFY(settle(repository.postFastCheckIn(7)));
+        QCOMPARE(env.backend->requests().size(), 2);
+    }
+
     // After sign-out no byte of the day's patients is left in the boxes'
     // files or their logs, and the boxes and their folder are the user's alone.
     void signOutLeavesNoPatientDataOnDisk()
