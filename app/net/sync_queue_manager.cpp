@@ -250,7 +250,8 @@ QCoro::Task<void> SyncQueueManager::processSyncQueue()
         try {
             end = co_await runPass();
         } catch (const BoxError &error) {
-            m_reopenBeforePass = true;
+            // A box that failed to open is opened afresh anyway.
+            m_reopenBeforePass = m_boxState == BoxState::open;
             fatalErrorLine(QString::fromUtf8(error.what()));
         } catch (const std::exception &error) {
             fatalErrorLine(QString::fromUtf8(error.what()));
