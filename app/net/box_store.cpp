@@ -362,6 +362,9 @@ void Box::clear()
 {
     ++*m_db->clears;
     m_db->transaction([&] { m_db->exec("DELETE FROM entries"); });
+    // Pages freed before deletes were overwritten (a file of an older
+    // build) still hold what they held: the emptied box is written anew.
+    m_db->exec("VACUUM");
     m_db->emptyLog();
 }
 
