@@ -1,6 +1,7 @@
 #include "box_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,12 +26,30 @@ bool isCorruption(int code)
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+
+// A box's file and the logs SQLite keeps beside it are the user's alone,
+// whatever the umask: the file is made before SQLite opens it (SQLite gives
+// its logs the file's mode), and files an older build left are narrowed.
+void keepToOwner(const QString &path)
+{
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (QFile file(path); !file.exists() && file.open(QIODevice::ReadWrite | QIODevice::NewOnly, ownerOnly))
+        file.close();
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        if (const QString each = path + QLatin1String(suffix); QFile::exists(each))
+            QFile::setPermissions(each, ownerOnly);
+}
+
+// How many times a box is opened before a file that opens for reading only
+// counts as a failed open.
+constexpr int attemptsToOpenForWriting = 2;
 }
 
 // One open database with its prepared statements.
 struct Box::Db {
     sqlite3 *handle = nullptr;
     QString path;
+    Box::Journal journal = Box::Journal::writeAhead;
     // Shared by every connection to the file.
     std::shared_ptr<std::atomic<quint64>> clears = std::make_shared<std::atomic<quint64>>(0);
 
@@ -111,28 +130,8 @@ struct Box::Db {
             exec("COMMIT");
         } catch (...) {
             sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-            overwriteFailedCommit();
             throw;
         }
-    }
-
-    // A commit whose fsync failed has left its frames, commit mark included,
-    // in the write-ahead log: this connection no longer sees them, but the
-    // next start would recover them, and a write reported as failed would
-    // come back. The next transaction writes its frames over them, so one
-    // small change (a count of failed writes) is committed at once, best
-    // effort: if the disk still fails, its own frames, written over the
-    // failed ones, hold nothing that matters.
-    void overwriteFailedCommit() const
-    {
-        if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return;
-        const int code = sqlite3_exec(handle,
-                                      "INSERT INTO meta(name, value) VALUES('failed_writes', 1) "
-                                      "ON CONFLICT(name) DO UPDATE SET value = value + 1",
-                                      nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK || sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     void putOne(const QString &key, const Json &value) const
@@ -153,16 +152,60 @@ struct Box::Db {
         put.step(BoxError::Kind::write);
     }
 
-    // Opens the file with the settings every connection uses.
+    // Opens the file with the settings every connection uses. When the
+    // system lets it be opened for reading only (a disk that failed as it was
+    // opened), SQLite falls back to a connection that refuses every write:
+    // that is opened again at once, and then counts as a failed open.
     void open(const QString &name)
     {
-        const int code = sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-        if (code != SQLITE_OK)
-            fail(BoxError::Kind::open, code, QStringLiteral("cannot open box %1").arg(name));
+        keepToOwner(path);
+        for (int attempt = 1;; ++attempt) {
+            const int code =
+                sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+            if (code != SQLITE_OK)
+                fail(BoxError::Kind::open, code, QStringLiteral("cannot open box %1").arg(name));
+            if (sqlite3_db_readonly(handle, "main") != 1)
+                break;
+            sqlite3_close_v2(handle);
+            handle = nullptr;
+            if (attempt == attemptsToOpenForWriting)
+                throw BoxError(BoxError::Kind::open,
+                               QStringLiteral("cannot open box %1 (%2) for writing").arg(name, path));
+        }
         // A write of another connection (a large one may take a while on a
         // slow disk) is waited for, not failed.
         sqlite3_busy_timeout(handle, 10000);
+        exec("PRAGMA synchronous=FULL", BoxError::Kind::open);
+        exec("PRAGMA secure_delete=ON", BoxError::Kind::open);
+    }
+
+    // The rollback journal is per connection; the write-ahead log stays set
+    // in the file. A box that kept the other one before is moved over here.
+    void useJournal() const
+    {
+        if (journal == Box::Journal::writeAhead) {
+            exec("PRAGMA journal_mode=WAL", BoxError::Kind::open);
+            return;
+        }
+        Statement set(*this, "PRAGMA journal_mode=TRUNCATE", BoxError::Kind::open);
+        set.step(BoxError::Kind::open);
+        if (set.text(0) != QStringLiteral("truncate"))
+            throw BoxError(BoxError::Kind::open, QStringLiteral("box %1 keeps its %2 journal").arg(path, set.text(0)));
+    }
+
+    // Copies the write-ahead log into the file and cuts it to nothing, so
+    // that the log holds no page of what was deleted; the reads of other
+    // connections are waited for (the busy time-out). A rollback journal is
+    // cut to nothing by every commit.
+    void emptyLog() const
+    {
+        if (journal != Box::Journal::writeAhead)
+            return;
+        Statement checkpoint(*this, "PRAGMA wal_checkpoint(TRUNCATE)", BoxError::Kind::write);
+        checkpoint.step(BoxError::Kind::write);
+        if (checkpoint.integer(0) != 0)
+            throw BoxError(BoxError::Kind::write, QStringLiteral("the log of %1 could not be emptied").arg(path));
     }
 
     void removeOne(const QString &key) const
@@ -265,9 +308,10 @@ std::unique_ptr<Box> Box::openSecondConnection() const
 {
     auto db = std::make_unique<Db>();
     db->path = m_db->path;
+    db->journal = m_db->journal;
     db->clears = m_db->clears;
     db->open(m_name);
-    db->exec("PRAGMA synchronous=FULL", BoxError::Kind::open);
+    db->useJournal();
     return std::unique_ptr<Box>(new Box(m_name, std::move(db)));
 }
 
@@ -318,21 +362,30 @@ void Box::clear()
 {
     ++*m_db->clears;
     m_db->transaction([&] { m_db->exec("DELETE FROM entries"); });
+    // Pages freed before deletes were overwritten (a file of an older
+    // build) still hold what they held: the emptied box is written anew.
+    m_db->exec("VACUUM");
+    m_db->emptyLog();
 }
 
 void Box::reopen()
 {
     // The new connection keeps the count of emptyings the other connections
     // to this file share.
-    auto db = openDb(m_name, m_db->path);
+    auto db = openDb(m_name, m_db->path, m_db->journal);
     db->clears = m_db->clears;
     m_db = std::move(db);
 }
 
 BoxStore::BoxStore(QString folder) : m_folder(std::move(folder))
 {
+    const bool missing = !m_folder.isEmpty() && !QFileInfo::exists(m_folder);
     if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
         throw BoxError(BoxError::Kind::folder, QStringLiteral("cannot create the folder %1").arg(m_folder));
+    // A folder that was there (the user's Documents) keeps its mode: the
+    // boxes in it are the user's alone in any case.
+    if (missing)
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 BoxStore::~BoxStore() = default;
@@ -347,7 +400,7 @@ bool BoxStore::isOpen(const QString &name) const
     return m_boxes.count(name) > 0;
 }
 
-Box &BoxStore::openBox(const QString &name)
+Box &BoxStore::openBox(const QString &name, Box::Journal journal)
 {
     if (auto it = m_boxes.find(name); it != m_boxes.end())
         return *it->second;
@@ -357,23 +410,26 @@ Box &BoxStore::openBox(const QString &name)
         throw BoxError(BoxError::Kind::open, QStringLiteral("invalid box name %1").arg(name));
 
     auto box = std::unique_ptr<Box>(
-        new Box(name, Box::openDb(name, QDir(m_folder).filePath(name.toLower() + QStringLiteral(".sqlite")))));
+        new Box(name, Box::openDb(name, QDir(m_folder).filePath(name.toLower() + QStringLiteral(".sqlite")), journal)));
     Box &ref = *box;
     m_boxes.emplace(name, std::move(box));
     return ref;
 }
 
-std::unique_ptr<Box::Db> Box::openDb(const QString &name, const QString &path)
+std::unique_ptr<Box::Db> Box::openDb(const QString &name, const QString &path, Journal journal)
 {
     auto db = std::make_unique<Box::Db>();
     db->path = path;
+    db->journal = journal;
     db->open(name);
 
     // The whole file is checked before anything is written to it, so a damaged
     // box is reported at start-up instead of being silently rebuilt.
     {
-        Box::Db::Statement check(*db, "PRAGMA quick_check", BoxError::Kind::corrupt);
-        check.step(BoxError::Kind::corrupt);
+        // A read that fails (a hot journal that cannot be rolled back on a
+        // failing disk) is a failed open, not damage.
+        Box::Db::Statement check(*db, "PRAGMA quick_check", BoxError::Kind::open);
+        check.step(BoxError::Kind::open);
         if (check.text(0) != QStringLiteral("ok"))
             throw BoxError(BoxError::Kind::corrupt,
                            QStringLiteral("box %1 is damaged (%2): %3").arg(name, db->path, check.text(0)));
@@ -389,8 +445,7 @@ std::unique_ptr<Box::Db> Box::openDb(const QString &name, const QString &path)
             BoxError::Kind::newerVersion,
             QStringLiteral("box %1 (%2) was written by a newer version (%3)").arg(name, db->path).arg(version));
 
-    db->exec("PRAGMA journal_mode=WAL", BoxError::Kind::open);
-    db->exec("PRAGMA synchronous=FULL", BoxError::Kind::open);
+    db->useJournal();
     if (version == 0) {
         db->transaction([&] {
             db->exec("CREATE TABLE IF NOT EXISTS entries ("

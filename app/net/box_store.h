@@ -1,9 +1,15 @@
 // The on-disk key-value box store: named boxes of JSON values, one SQLite
 // database file per box in the store's folder (the user's Documents folder in
-// the application). Every write is durable (WAL, synchronous=FULL) before it
-// returns. Keys are kept in insertion order. Failures throw BoxError; a
-// write that failed is not found again after a restart, even when the
-// failing disk kept its bytes.
+// the application). Every write is durable (synchronous=FULL) before it
+// returns. Keys are kept in insertion order. Failures throw BoxError. The
+// files and a folder the store creates are readable by the user alone, and
+// what a box deletes is overwritten (secure_delete).
+//
+// A box keeps a write-ahead log (readers go on while another connection
+// writes) or a rollback journal. Only with the rollback journal is a write
+// reported as failed never found again after a restart, whatever the failing
+// disk did with its bytes: a failed commit leaves the journal that undoes it,
+// while a write-ahead log keeps the failed commit's frames for recovery.
 #pragma once
 
 #include <QString>
@@ -34,6 +40,8 @@ private:
 class Box
 {
 public:
+    enum class Journal { writeAhead, rollback };
+
     ~Box();
     Box(const Box &) = delete;
     Box &operator=(const Box &) = delete;
@@ -61,6 +69,8 @@ public:
     qint64 add(const Json &value);
     void remove(const QString &key);
     void removeAll(const QStringList &keys);
+    // Deletes every entry and leaves no page of them in the box's files: the
+    // deleted pages are overwritten and the write-ahead log is emptied.
     void clear();
     // Closes the file and opens it again with the checks of a first open,
     // for a box left unusable by an I/O fault. When the new open fails, the
@@ -68,7 +78,7 @@ public:
     void reopen();
 
     // A connection of its own to the same file, for another thread's writes:
-    // the WAL journal lets this connection's reads go on while it writes.
+    // in a write-ahead box this connection's reads go on while it writes.
     std::unique_ptr<Box> openSecondConnection() const;
     // How many times this box was emptied, through any of its connections.
     quint64 clearCount() const;
@@ -81,7 +91,7 @@ private:
     friend class BoxStore;
     struct Db;
     Box(QString name, std::unique_ptr<Db> db);
-    static std::unique_ptr<Db> openDb(const QString &name, const QString &path);
+    static std::unique_ptr<Db> openDb(const QString &name, const QString &path, Journal journal);
     static void checkJsonText(const QString &key, const QByteArray &jsonText);
     QString m_name;
     std::unique_ptr<Db> m_db;
@@ -90,7 +100,7 @@ private:
 class BoxStore
 {
 public:
-    // `folder` is created when it is missing.
+    // `folder` is created when it is missing, readable by the user alone.
     explicit BoxStore(QString folder);
     ~BoxStore();
 
@@ -98,9 +108,11 @@ public:
     static QString documentsFolder();
 
     QString folder() const { return m_folder; }
-    // Opens (or returns the already open) box. A corrupt file or one written
-    // by a newer version throws BoxError instead of being replaced.
-    Box &openBox(const QString &name);
+    // Opens (or returns the already open) box; the first open chooses its
+    // journal. A corrupt file or one written by a newer version throws
+    // BoxError instead of being replaced, and so does a file the system lets
+    // this program only read (a disk that failed as it was opened).
+    Box &openBox(const QString &name, Box::Journal journal = Box::Journal::writeAhead);
     bool isOpen(const QString &name) const;
 
 private:

@@ -33,9 +33,18 @@ void fatalErrorLine(const QString &text)
     qDebug().noquote() << QStringLiteral("SyncQueueManager Fatal Error: ") + text;
 }
 
-void droppingLine(const QString &id, const QString &reason)
+// The path of a url, without its query.
+QString pathOf(const QString &url)
 {
-    qDebug().noquote() << QStringLiteral("SyncQueueManager: Dropping task ") + id
+    return url.section(u'?', 0, 0);
+}
+
+// Names the reply by its status and the task by its path only: a reply's
+// body, like the task's payload, holds patient data.
+void droppingLine(const SyncTask &task, std::optional<int> status = std::nullopt)
+{
+    const QString reason = status ? QStringLiteral("%1 %2").arg(*status).arg(pathOf(task.url)) : pathOf(task.url);
+    qDebug().noquote() << QStringLiteral("SyncQueueManager: Dropping task ") + task.id
             + QStringLiteral(" due to 4xx Fatal Error: ") + reason;
 }
 
@@ -65,17 +74,25 @@ bool isRelativePath(const QString &url)
 // share a number only wait for each other; that costs a pause, never order.
 QString recordOf(const QString &url)
 {
-    const QString path = url.section(u'?', 0, 0);
+    const QString path = pathOf(url);
     static const QRegularExpression id(QStringLiteral("(?:^|/)(\\d+)(?:/|$)"));
     if (const QRegularExpressionMatch found = id.match(path); found.hasMatch())
         return found.captured(1);
     return path;
 }
 
-// The text form of a reply body: a text as it came, anything else as JSON.
-QString bodyText(const Json &body)
+// Whether a task stored in `box` writes `record`. A value that is no task is
+// never sent, so it holds nothing back.
+bool holdsWritesIn(const Box &box, const QString &record)
 {
-    return body.is_string() ? QString::fromStdString(body.get<std::string>()) : QString::fromStdString(body.dump());
+    for (const auto &entry : box.readAll()) {
+        try {
+            if (recordOf(SyncTask::fromStored(entry.second).url) == record)
+                return true;
+        } catch (const SyncTaskFormatError &) {
+        }
+    }
+    return false;
 }
 
 // The payload's entries become text fields, then each listed file that still
@@ -102,9 +119,14 @@ SyncQueueManager::SyncQueueManager(AppScope &scope)
     : SyncQueueManager(apiClientProvider(), [&scope]() -> QCoro::Task<Box *> {
           // The store is rooted by start-up; before that it throws, and the
           // waiting enqueues fail to their callers.
-          co_return &scope.get<StartupStorage>().store().openBox(boxName);
+          co_return &openBoxIn(scope.get<StartupStorage>().store());
       })
 {
+}
+
+Box &SyncQueueManager::openBoxIn(BoxStore &store)
+{
+    return store.openBox(boxName, Box::Journal::rollback);
 }
 
 SyncQueueManager::SyncQueueManager(ApiClient &client, BoxOpener openBox, RetryPause pause)
@@ -227,12 +249,17 @@ QCoro::Task<void> SyncQueueManager::processSyncQueue()
         end = PassEnd::keptForRetry;
         try {
             end = co_await runPass();
+        } catch (const BoxError &error) {
+            // A box that failed to open is opened afresh anyway.
+            m_reopenBeforePass = m_boxState == BoxState::open;
+            fatalErrorLine(QString::fromUtf8(error.what()));
         } catch (const std::exception &error) {
             fatalErrorLine(QString::fromUtf8(error.what()));
         }
     } while (m_passRequested);
     m_isProcessing = false;
     planNextPass(end);
+    emit passesEnded();
 }
 
 QCoro::Task<SyncQueueManager::PassEnd> SyncQueueManager::runPass()
@@ -240,6 +267,10 @@ QCoro::Task<SyncQueueManager::PassEnd> SyncQueueManager::runPass()
     if (auto *service = connectivity(); service && reportsNoConnection(service->checkConnectivity()))
         co_return PassEnd::nothingToDo;
     Box *box = co_await openedBox();
+    if (m_reopenBeforePass) {
+        box->reopen();
+        m_reopenBeforePass = false;
+    }
     if (box->isEmpty())
         co_return PassEnd::allSent;
 
@@ -299,7 +330,7 @@ void SyncQueueManager::planNextPass(PassEnd end)
 QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
 {
     if (!isRelativePath(task.url)) {
-        droppingLine(task.id, task.url);
+        droppingLine(task);
         co_return TaskResult::fatalError;
     }
     const bool withFiles = task.filePaths && !task.filePaths->empty();
@@ -315,7 +346,7 @@ QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
         const ApiResponse reply = co_await m_client.send(std::move(request));
         if (isFailureEnvelope(reply.body)) {
             task.lastError = textOf(reply.body, {"message"});
-            droppingLine(task.id, bodyText(reply.body));
+            droppingLine(task, reply.status);
             co_return TaskResult::fatalError;
         }
         if (withFiles)
@@ -327,7 +358,7 @@ QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
         // 401 already went through the token refresh, 408 and 429 ask to
         // come back later: only the other client errors are final.
         if (error.reply() && status >= 400 && status <= 499 && status != 401 && status != 408 && status != 429) {
-            droppingLine(task.id, bodyText(error.reply()->body));
+            droppingLine(task, status);
             co_return TaskResult::fatalError;
         }
         co_return TaskResult::retry;
@@ -335,6 +366,29 @@ QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
         task.lastError = QString::fromUtf8(error.what());
         co_return TaskResult::retry;
     }
+}
+
+QCoro::Task<bool> SyncQueueManager::holdsWritesFor(QString url)
+{
+    Box *box = nullptr;
+    try {
+        box = co_await openedBox();
+    } catch (const BoxError &) {
+        co_return false;
+    }
+    co_return holdsWritesIn(*box, recordOf(url));
+}
+
+QCoro::Task<bool> SyncQueueManager::sendWritesFor(QString url)
+{
+    const bool held = co_await holdsWritesFor(url);
+    if (!held)
+        co_return true;
+    startPass();
+    if (m_isProcessing)
+        co_await qCoro(this, &SyncQueueManager::passesEnded);
+    const bool stillHeld = co_await holdsWritesFor(url);
+    co_return !stillHeld;
 }
 
 std::optional<std::chrono::milliseconds> SyncQueueManager::plannedRetryPause() const

@@ -3,6 +3,9 @@
 // time, after each enqueue, on every change to a connected state, once after
 // the box opens and, while tasks are kept for retry, after a growing pause.
 // A pass asked for while one runs is not lost: one more pass follows.
+// A write reported as failed is never replayed: the box keeps a rollback
+// journal, which undoes a failed commit at the next open whatever the disk did
+// with its bytes.
 #pragma once
 
 #include <QObject>
@@ -39,6 +42,8 @@ public:
 
     // The provider's instance: the shared client and the start-up's box store.
     explicit SyncQueueManager(AppScope &scope);
+    // Opens `sync_queue_box` in `store` with the journal the queue relies on.
+    static Box &openBoxIn(BoxStore &store);
     // Starts opening the box at once (not awaited).
     SyncQueueManager(ApiClient &client, BoxOpener openBox, RetryPause pause = {});
 
@@ -55,6 +60,18 @@ public:
     // Sends the task once; sets its lastError on a failure.
     QCoro::Task<TaskResult> sendSyncTask(SyncTask &task);
 
+    // Whether stored tasks write the record that `url` writes (those not yet
+    // sent, and the one being sent): a write to it sent straight would
+    // overtake them. A box that cannot be opened holds nothing back: none of
+    // its tasks can be sent meanwhile, and a write to the service is not
+    // refused for a fault of the local disk. Throws BoxError when the open
+    // box cannot be read.
+    QCoro::Task<bool> holdsWritesFor(QString url);
+    // When stored tasks write the record of `url`, runs a pass (or lets the
+    // running one end and the one asked for after it) and tells whether the
+    // record's writes are all gone; true at once when it had none.
+    QCoro::Task<bool> sendWritesFor(QString url);
+
     bool isProcessing() const { return m_isProcessing; }
     // The pause until the planned retry pass; none when no retry is planned.
     std::optional<std::chrono::milliseconds> plannedRetryPause() const;
@@ -62,6 +79,8 @@ public:
 signals:
     // The box has been opened, or could not be (enqueues waiting for it go on).
     void boxSettled();
+    // A pass ended, and no other was asked for meanwhile.
+    void passesEnded();
 
 private:
     enum class BoxState { opening, open, failed };
@@ -81,6 +100,9 @@ private:
     QString m_boxError;
     bool m_isProcessing = false;
     bool m_passRequested = false;
+    // A put or remove of a pass failed: the next pass opens the box again
+    // first, since an I/O fault can leave the connection unusable.
+    bool m_reopenBeforePass = false;
     bool m_watchingConnectivity = false;
     RetryPause m_pause;
     std::chrono::milliseconds m_nextPause;

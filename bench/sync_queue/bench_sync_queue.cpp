@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     FakePlugins plugins = installFakePlugins();
     QTemporaryDir dir;
     BoxStore store(dir.path());
-    Box &box = store.openBox(QStringLiteral("sync_queue_box"));
+    Box &box = SyncQueueManager::openBoxIn(store);
     FakeBackend backend;
     if (!backend.start())
         return 1;

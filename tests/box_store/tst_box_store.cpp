@@ -1,8 +1,12 @@
 // The on-disk box store: values survive a reopen, order is kept, writes are
-// all-or-nothing, and a damaged or newer box is refused, never replaced.
+// all-or-nothing, a damaged or newer box is refused, never replaced, and an
+// emptied box keeps no byte of what it held.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include "failing_disk.h"
 #include "net/box_background_writer.h"
@@ -161,13 +165,15 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath("a/b/Documents/orvane_cache_box.sqlite")));
     }
 
-    // A write reported as failed is not in the box at the next start, even
-    // when the failing disk kept the bytes of its write-ahead log; the box
-    // goes on working once the disk does.
+    // In a box with a rollback journal a write reported as failed is not in
+    // the box at the next start, whether the failing disk kept the bytes of
+    // the write or failed every write after it; the box goes on working once
+    // the disk does.
     void aWriteReportedAsFailedDoesNotComeBack_data()
     {
         QTest::addColumn<int>("fault");
         QTest::newRow("fsync of the log fails") << int(FailingDisk::Fault::logSync);
+        QTest::newRow("fsync of the log fails, then every write") << int(FailingDisk::Fault::logSyncThenEveryWrite);
         QTest::newRow("disk full") << int(FailingDisk::Fault::everyWrite);
     }
 
@@ -177,7 +183,7 @@ private slots:
         FailingDisk::install();
         QTemporaryDir dir;
         BoxStore store(dir.filePath("live"));
-        Box &box = store.openBox("sync_queue_box");
+        Box &box = store.openBox("sync_queue_box", Box::Journal::rollback);
         box.put("before", 1);
         FailingDisk::set(FailingDisk::Fault(fault));
         QVERIFY_THROWS_EXCEPTION(BoxError, box.put("failed", 2));
@@ -186,11 +192,60 @@ private slots:
         QCOMPARE(box.keys(), QStringList{"before"});
 
         BoxStore next(FailingDisk::copyAsLeftByACrash(dir.filePath("live"), dir.filePath("next")));
-        QCOMPARE(next.openBox("sync_queue_box").keys(), QStringList{"before"});
+        QCOMPARE(next.openBox("sync_queue_box", Box::Journal::rollback).keys(), QStringList{"before"});
 
         box.put("after", 3);
         BoxStore later(FailingDisk::copyAsLeftByACrash(dir.filePath("live"), dir.filePath("later")));
-        QCOMPARE(later.openBox("sync_queue_box").keys(), QStringList({"before", "after"}));
+        QCOMPARE(later.openBox("sync_queue_box", Box::Journal::rollback).keys(), QStringList({"before", "after"}));
+    }
+
+    // Emptied, a box's files and logs hold no byte of its values, also when
+    // an older build (which did not overwrite what it deleted) left pages of
+    // deleted values in the file; the files are the user's alone.
+    void clearLeavesNoByteOfTheValues_data()
+    {
+        QTest::addColumn<bool>("olderBuild");
+        QTest::addColumn<int>("journal");
+        QTest::newRow("write-ahead log") << false << int(Box::Journal::writeAhead);
+        QTest::newRow("rollback journal") << false << int(Box::Journal::rollback);
+        QTest::newRow("write-ahead log, left by an older build") << true << int(Box::Journal::writeAhead);
+    }
+
+    void clearLeavesNoByteOfTheValues()
+    {
+        QFETCH(bool, olderBuild);
+        QFETCH(int, journal);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Documents");
+        const QByteArray earlier = QByteArray("Ahmed Ali +967711000111 ").repeated(3000);
+        const QByteArray today = QByteArray("منى حسن +967733222444 ").repeated(300);
+        if (olderBuild) {
+            {
+                BoxStore store(folder);
+                store.openBox("orvane_cache_box");
+            }
+            sqlite3 *db = nullptr;
+            sqlite3_open(QFile::encodeName(folder + "/orvane_cache_box.sqlite").constData(), &db);
+            const QByteArray sql = "PRAGMA secure_delete=OFF; INSERT INTO entries(key, value) VALUES('old', '\""
+                + earlier + "\"'); DELETE FROM entries; PRAGMA wal_checkpoint(TRUNCATE);";
+            QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            QVERIFY(readFile(folder + "/orvane_cache_box.sqlite").contains(earlier.left(24)));
+        }
+        BoxStore store(folder);
+        Box &box = store.openBox("orvane_cache_box", Box::Journal(journal));
+        box.put("live_queue_cache", QString::fromUtf8(today).toStdString());
+        box.put("doctors_cache", QString::fromUtf8(today).toStdString());
+        box.put("live_queue_cache", "replaced");
+        box.clear();
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QVERIFY(files.contains("orvane_cache_box.sqlite"));
+        for (const QString &name : files) {
+            const QByteArray bytes = readFile(QDir(folder).filePath(name));
+            QVERIFY2(!bytes.contains(earlier.left(24)) && !bytes.contains(today.left(24)), qPrintable(name));
+            QCOMPARE(QFile::permissions(QDir(folder).filePath(name)) & 0x0077, QFile::Permissions());
+        }
+        QCOMPARE(QFile::permissions(folder) & 0x0077, QFile::Permissions());
     }
 
     void reopenKeepsTheValues()
@@ -213,7 +268,6 @@ private:
     static void stampVersion(const QString &path, int version);
 };
 
-#include <sqlite3.h>
 void TestBoxStore::stampVersion(const QString &path, int version)
 {
     sqlite3 *db = nullptr;

@@ -1,9 +1,12 @@
 #include "failing_disk.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 
 #include <sqlite3.h>
 
@@ -12,6 +15,11 @@ namespace {
 
 std::atomic<Fault> current{Fault::none};
 std::atomic<int> strikesLeft{-1};
+// Set by the first strike of logSyncThenEveryWrite.
+std::atomic<bool> gaveUp{false};
+std::atomic<int> opensToFail{0};
+std::atomic<int> openErrno{0};
+sqlite3_syscall_ptr realOpen = nullptr;
 sqlite3_vfs *real = nullptr;
 sqlite3_vfs wrapper;
 sqlite3_io_methods methods;
@@ -38,9 +46,15 @@ bool strikes(bool applies)
     return true;
 }
 
+// Whether every write fails now.
+bool everyWriteFails()
+{
+    return current == Fault::everyWrite || (current == Fault::logSyncThenEveryWrite && gaveUp);
+}
+
 int fileWrite(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
 {
-    if (strikes(current == Fault::everyWrite))
+    if (strikes(everyWriteFails()))
         return SQLITE_FULL;
     return fileOf(file)->realFile()->pMethods->xWrite(fileOf(file)->realFile(), data, amount, offset);
 }
@@ -48,14 +62,17 @@ int fileWrite(sqlite3_file *file, const void *data, int amount, sqlite3_int64 of
 int fileSync(sqlite3_file *file, int flags)
 {
     const Fault fault = current;
-    if (strikes(fault == Fault::everyWrite || (fault == Fault::logSync && fileOf(file)->isLog)))
+    const bool logSyncFails = fileOf(file)->isLog && (fault == Fault::logSync || fault == Fault::logSyncThenEveryWrite);
+    if (strikes(everyWriteFails() || logSyncFails)) {
+        gaveUp = fault == Fault::logSyncThenEveryWrite;
         return SQLITE_IOERR_FSYNC;
+    }
     return fileOf(file)->realFile()->pMethods->xSync(fileOf(file)->realFile(), flags);
 }
 
 int fileTruncate(sqlite3_file *file, sqlite3_int64 size)
 {
-    if (strikes(current == Fault::everyWrite))
+    if (strikes(everyWriteFails()))
         return SQLITE_IOERR_TRUNCATE;
     return fileOf(file)->realFile()->pMethods->xTruncate(fileOf(file)->realFile(), size);
 }
@@ -106,9 +123,22 @@ int openFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int
         wrapped->base.pMethods = nullptr;
         return code;
     }
-    wrapped->isLog = (flags & SQLITE_OPEN_WAL) != 0;
+    wrapped->isLog = (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
     wrapped->base.pMethods = &methods;
     return SQLITE_OK;
+}
+
+// The system's open(2) as SQLite's file system calls it.
+int failingOpen(const char *path, int flags, int mode)
+{
+    if ((flags & O_ACCMODE) != O_RDONLY && QByteArray(path).endsWith(".sqlite")) {
+        for (int left = opensToFail; left > 0;)
+            if (opensToFail.compare_exchange_weak(left, left - 1)) {
+                errno = openErrno;
+                return -1;
+            }
+    }
+    return reinterpret_cast<int (*)(const char *, int, int)>(realOpen)(path, flags, mode);
 }
 
 }  // namespace
@@ -118,6 +148,8 @@ void install()
     if (real)
         return;
     real = sqlite3_vfs_find(nullptr);
+    realOpen = real->xGetSystemCall(real, "open");
+    real->xSetSystemCall(real, "open", reinterpret_cast<sqlite3_syscall_ptr>(failingOpen));
     wrapper = *real;
     wrapper.zName = "failing_disk";
     wrapper.szOsFile = int(sizeof(File)) + real->szOsFile;
@@ -147,7 +179,8 @@ void install()
 QString copyAsLeftByACrash(const QString &from, const QString &to, const QString &name)
 {
     QDir().mkpath(to);
-    for (const QString &suffix : {QStringLiteral(".sqlite"), QStringLiteral(".sqlite-wal")})
+    for (const QString &suffix :
+         {QStringLiteral(".sqlite"), QStringLiteral(".sqlite-wal"), QStringLiteral(".sqlite-journal")})
         QFile::copy(QDir(from).filePath(name + suffix), QDir(to).filePath(name + suffix));
     return to;
 }
@@ -155,7 +188,14 @@ QString copyAsLeftByACrash(const QString &from, const QString &to, const QString
 void set(Fault fault, int times)
 {
     strikesLeft = times;
+    gaveUp = false;
     current = fault;
+}
+
+void failOpensForWriting(int errorNumber, int times)
+{
+    openErrno = errorNumber;
+    opensToFail = times;
 }
 
 }  // namespace FailingDisk

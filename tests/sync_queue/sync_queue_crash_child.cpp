@@ -43,8 +43,7 @@ int main(int argc, char **argv)
     installFakePlugins();
     BoxStore store(args[1]);
     ApiClient client(ApiClientConfig{args[2], {}, {}});
-    SyncQueueManager queue(
-        client, [&store]() -> QCoro::Task<Box *> { co_return &store.openBox(QStringLiteral("sync_queue_box")); });
+    SyncQueueManager queue(client, [&store]() -> QCoro::Task<Box *> { co_return &SyncQueueManager::openBoxIn(store); });
     [[maybe_unused]] auto enqueuing = enqueueForever(queue, args[3].toInt());
     // Never outlives a test that stopped waiting for it.
     QTimer::singleShot(30s, &app, [] { QCoreApplication::exit(3); });

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+#include <cerrno>
 #include <functional>
 
 #include <QCoro/QCoroTask>
@@ -101,7 +102,7 @@ class TestSyncQueue : public QObject
     std::unique_ptr<SyncQueueManager> m_queue;
     FakePlugins m_plugins;
 
-    Box &box() { return m_store->openBox(QStringLiteral("sync_queue_box")); }
+    Box &box() { return SyncQueueManager::openBoxIn(*m_store); }
 
     SyncQueueManager &startQueue(SyncQueueManager::RetryPause pause = {})
     {
@@ -345,8 +346,10 @@ private slots:
             QCOMPARE(after.retries, 1);
             QVERIFY(after.lastError && !after.lastError->isEmpty());
         }
-        const QString bodyText = body.isEmpty() ? QStringLiteral("null") : QString::fromUtf8(body);
-        QCOMPARE(debugLines, dropped ? QStringList{droppingLine(task.id, bodyText)} : QStringList());
+        // The reply's status and the task's path, never the reply's body.
+        QCOMPARE(debugLines,
+                 dropped ? QStringList{droppingLine(task.id, QStringLiteral("%1 %2").arg(status).arg(checkInPath))}
+                         : QStringList());
     }
 
     void unauthorizedAfterAFailedRefreshIsKept()
@@ -662,7 +665,8 @@ private slots:
     }
 
     // A 400 whose `message` nests 200,000 deep is read as text (not built
-    // into a tree): the task is dropped, and the next start has nothing left.
+    // into a tree): the task is dropped (the line names the status and the
+    // path), and the next start has nothing left.
     void aDeeplyNestedReplyDropsTheTaskAndTheNextStartIsClean()
     {
         const QByteArray deep = R"({"message":)" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}";
@@ -672,7 +676,7 @@ private slots:
         startQueue();
         QVERIFY(boxEmptied());
         waitUntilIdle();
-        QCOMPARE(debugLines, QStringList{droppingLine(task.id, QString::fromUtf8(deep))});
+        QCOMPARE(debugLines, QStringList{droppingLine(task.id, "400 " + checkInPath)});
 
         m_queue.reset();
         startQueue();
@@ -718,22 +722,28 @@ private slots:
 
     // A write that fails is made once more on the box opened again; when it
     // fails again the enqueue fails and the write is never replayed, even
-    // when the disk kept its bytes.
+    // when the disk kept its bytes or failed every write after.
     void aFailedWriteIsMadeAgainOrLeavesNothing_data()
     {
-        QTest::addColumn<int>("failures");  // fsyncs of the log that fail, -1 for all
-        QTest::newRow("one failure") << 1;
-        QTest::newRow("the disk keeps failing") << -1;
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("failures");  // calls that fail, -1 for all
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("one failure") << int(FailingDisk::Fault::logSync) << 1 << true;
+        QTest::newRow("the disk keeps failing") << int(FailingDisk::Fault::logSync) << -1 << false;
+        QTest::newRow("the log's fsync fails, then every write")
+            << int(FailingDisk::Fault::logSyncThenEveryWrite) << -1 << false;
     }
 
     void aFailedWriteIsMadeAgainOrLeavesNothing()
     {
+        QFETCH(int, fault);
         QFETCH(int, failures);
+        QFETCH(bool, stored);
         FailingDisk::install();
         m_plugins.connectivity->setOnline(false);
         startQueue();
         QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"appointment_id", 1}}));
-        FailingDisk::set(FailingDisk::Fault::logSync, failures);
+        FailingDisk::set(FailingDisk::Fault(fault), failures);
         auto enqueue = [this]() -> QCoro::Task<bool> {
             Json payload = Json::object();
             payload["appointment_id"] = 2;
@@ -744,9 +754,8 @@ private slots:
             }
             co_return true;
         };
-        const bool stored = QCoro::waitFor(enqueue());
+        QCOMPARE(QCoro::waitFor(enqueue()), stored);
         FailingDisk::set(FailingDisk::Fault::none);
-        QCOMPARE(stored, failures != -1);
         waitUntilIdle();
 
         // The next start finds the files as the disk holds them.
@@ -762,6 +771,45 @@ private slots:
         QCOMPARE(sent,
                  stored ? QStringList({R"({"appointment_id":1})", R"({"appointment_id":2})"})
                         : QStringList({R"({"appointment_id":1})"}));
+    }
+
+    // A disk that fails the open(2) of the box: SQLite opens the file for
+    // reading only, which is no open at all. The box is opened again (at
+    // once, or after the pause of a failed open) and every task goes, once.
+    void aBoxOpenedForReadingOnlyIsOpenedAgain_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("failures");
+        QTest::newRow("EIO once") << EIO << 1;
+        QTest::newRow("ENOSPC once") << ENOSPC << 1;
+        QTest::newRow("EROFS for a while") << EROFS << 4;
+    }
+
+    void aBoxOpenedForReadingOnlyIsOpenedAgain()
+    {
+        QFETCH(int, error);
+        QFETCH(int, failures);
+        FailingDisk::install();
+        QSet<QString> left;
+        for (int i = 0; i < 20; ++i) {
+            const SyncTask task = storedTask(SyncPriority::high, i + 1);
+            put(task);
+            left.insert(task.id);
+        }
+        // The next start, on the failing disk.
+        m_store = std::make_unique<BoxStore>(m_dir->path());
+        FailingDisk::failOpensForWriting(error, failures);
+        m_queue = std::make_unique<SyncQueueManager>(
+            *m_client, [this]() -> QCoro::Task<Box *> { co_return &box(); }, SyncRetryPause{20ms, 20ms, 20ms});
+        QVERIFY(runUntil([&] { return m_backend->requests().size() >= 20; }));
+        waitUntilIdle();
+        FailingDisk::failOpensForWriting(0, 0);
+        QSet<QString> sent;
+        for (const auto &request : m_backend->requests())
+            sent.insert(QString::fromUtf8(syncId(request)));
+        QCOMPARE(m_backend->requests().size(), 20);
+        QCOMPARE(sent, left);
+        QVERIFY(box().isEmpty());
     }
 
     // A day's writes for 120 appointments replayed while the service fails

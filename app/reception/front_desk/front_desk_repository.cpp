@@ -328,7 +328,14 @@ QCoro::Task<Json> FrontDeskRepository::postCloseCashierShift(int shiftId, double
 
 QCoro::Task<std::optional<ApiResponse>> FrontDeskRepository::postOrQueue(QString path, Json body)
 {
-    if (isDeviceOnline()) {
+    // Behind a write to the same appointment still in the queue, this one
+    // waits in the queue too: sent at once, it would reach the service first.
+    bool sendNow = isDeviceOnline();
+    if (sendNow) {
+        const bool held = co_await m_syncQueue.holdsWritesFor(path);
+        sendNow = !held;
+    }
+    if (sendNow) {
         try {
             ApiResponse reply = co_await m_client.post(path, body);
             rejectFailureEnvelope(reply);
@@ -365,14 +372,25 @@ QCoro::Task<Json> FrontDeskRepository::postCheckIn(int appointmentId)
     co_return reply->body;
 }
 
+QCoro::Task<void> FrontDeskRepository::postAfterQueuedWrites(QString path)
+{
+    // These writes are never queued: the appointment's queued writes are
+    // sent first, and while they cannot be, neither can this one.
+    const bool sent = co_await m_syncQueue.sendWritesFor(path);
+    if (!sent)
+        throw ApiError(ApiError::Kind::connectionError,
+                       QStringLiteral("earlier writes to this appointment are still waiting to be sent"));
+    rejectFailureEnvelope(co_await m_client.post(path));
+}
+
 QCoro::Task<void> FrontDeskRepository::postFastCheckIn(int appointmentId)
 {
-    rejectFailureEnvelope(co_await m_client.post(checkInPath(appointmentId)));
+    co_await postAfterQueuedWrites(checkInPath(appointmentId));
 }
 
 QCoro::Task<void> FrontDeskRepository::postVipFastTrack(int appointmentId)
 {
-    rejectFailureEnvelope(co_await m_client.post(appointmentStatusPath(appointmentId)));
+    co_await postAfterQueuedWrites(appointmentStatusPath(appointmentId));
 }
 
 FrontDeskRepository &frontDeskRepositoryProvider()

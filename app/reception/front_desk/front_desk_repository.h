@@ -75,12 +75,14 @@ public:
     // a `data` that is not an object. Every open carries a fresh `offline_id`.
     QCoro::Task<Json> postOpenCashierShift(double startingCash);
     QCoro::Task<Json> postCloseCashierShift(int shiftId, double countedCash);
-    // Queued in the offline write queue without a connection, or when the
-    // service cannot be reached (connection error, connect time-out).
+    // Queued in the offline write queue without a connection, when the
+    // service cannot be reached (connection error, connect time-out), or
+    // behind earlier writes to the same appointment still in the queue.
     QCoro::Task<void> postAppointmentStatus(int appointmentId, QString status);
     // The reply body as an object; {"status": "queued_offline"} when queued.
     QCoro::Task<Json> postCheckIn(int appointmentId);
-    // Both sent at once with no body at all, never queued.
+    // Both sent with no body at all and never queued: after the queued
+    // writes to the same appointment, and failing while those cannot go.
     QCoro::Task<void> postFastCheckIn(int appointmentId);
     QCoro::Task<void> postVipFastTrack(int appointmentId);
 
@@ -95,8 +97,11 @@ public:
 
 private:
     // The write goes to the backend, or to the offline queue without a
-    // connection or when the service cannot be reached; none when queued.
+    // connection, when the service cannot be reached or behind the queued
+    // writes to the same record; none when queued.
     QCoro::Task<std::optional<ApiResponse>> postOrQueue(QString path, Json body);
+    // A body-less write sent once the queue holds no write to its record.
+    QCoro::Task<void> postAfterQueuedWrites(QString path);
     std::optional<LiveQueueResult> readCachedLiveQueue();
     void writeCache(const char *key, const Json &value) const;
     // Stores the unfiltered queue's `data` as received, on the cache

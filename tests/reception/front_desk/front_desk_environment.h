@@ -2,7 +2,7 @@
 // plugins (connectivity switchable), the fake backend behind the shared
 // client, a second fake server standing in for another desk's hub found by a
 // fake discovery, an open cache box and an offline queue whose box the test
-// reads, all in a temporary folder.
+// reads, all in a folder the box store creates in a temporary one.
 #pragma once
 
 #include <QEventLoop>
@@ -100,9 +100,9 @@ struct FrontDeskEnvironment {
         if (!backend->start() || !hub->start())
             return false;
         folder = std::make_unique<QTemporaryDir>();
-        boxes = std::make_unique<BoxStore>(folder->path());
+        boxes = std::make_unique<BoxStore>(boxFolder());
         cache = &boxes->openBox(QStringLiteral("orvane_cache_box"));
-        syncBox = &boxes->openBox(QStringLiteral("sync_queue_box"));
+        syncBox = &SyncQueueManager::openBoxIn(*boxes);
         AppScope &scope = AppScope::instance();
         scope.get<CacheBoxAccess>().setCacheBox(cache);
         scope.install(std::make_shared<ApiClient>(ApiClientConfig{backend->baseUrl().toString(), {}, {}}));
@@ -139,6 +139,8 @@ struct FrontDeskEnvironment {
         backend.reset();
     }
 
+    // The boxes' folder, as the user's Documents folder the first time.
+    QString boxFolder() const { return folder->filePath(QStringLiteral("Documents")); }
     FrontDeskRepository &repository() { return AppScope::instance().get<FrontDeskRepository>(); }
     void setOnline(bool online) { fakes.connectivity->setOnline(online); }
 

@@ -1,10 +1,14 @@
 // The front desk repository against the fake backend, a switchable
 // connectivity and a fake hub discovery: where the live queue comes from and
-// what is cached, the reads' lenient rules, and which writes go to the
-// offline queue.
+// what is cached, the reads' lenient rules, which writes go to the offline
+// queue and that none overtakes a queued one, and what the boxes keep on disk
+// after sign-out.
+#include <QDir>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "front_desk_environment.h"
+#include "net/session_store.h"
 #include "reception/front_desk/front_desk_repository.h"
 #include "task_outcome.h"
 
@@ -21,6 +25,22 @@ const char *const cachedQueue = R"({"current":[{"appointment_id":40,"status":"wi
 const char *const cachedQueueWithoutTotal = R"({"current":[],"waiting":[{"appointment_id":41},{"appointment_id":42}]})";
 const char *const hubQueue =
     R"json({"status":"success","message":"Local LAN Queue State (Anonymized)","data":{"current":[],"waiting":[{"appointment_id":50,"status":"waiting","patient":{"full_name":"Mona H.","phone":"MASKED"}}]}})json";
+
+// A day's queue with the patients' names and phones, as the service sends it.
+const char *const patientsQueue =
+    R"({"status":"success","data":{"current":[{"appointment_id":1,"status":"with_doctor","patient":{"full_name":"Ahmed Ali","phone":"+967711000111"}}],
+        "waiting":[{"appointment_id":2,"status":"waiting","patient":{"full_name":"منى حسن","phone_number":"+967733222444","allergies":"Penicillin"}},
+                   {"appointment_id":3,"status":"scheduled","patient_name":"Salem Saeed","mobile":"777888999"}]}})";
+const QList<QByteArray> patientsData{"Ahmed Ali",   "+967711000111", QByteArray("منى حسن"), "+967733222444",
+                                     "Salem Saeed", "777888999",     "Penicillin"};
+
+// The permission bits of a file or folder.
+int modeOf(const QString &path)
+{
+    struct stat info {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
 
 QList<int> ids(const QList<LiveQueueEntry> &entries)
 {
@@ -451,6 +471,149 @@ private slots:
         QCOMPARE(settle(repository->postVipFastTrack(7)), false);
         COMPARE_JSON(settle(repository->postQueueTaskResolve(3, json(R"({"amount":5000})"))), false);
         QVERIFY(env.queuedTasks().isEmpty());
+    }
+
+    // A check-in queued while the service could not be reached, then a
+    // later write to the same appointment once it is back: the later write
+    // reaches the service after the queued one, never before it.
+    void aQueuedWriteIsNotOvertaken_data()
+    {
+        QTest::addColumn<QString>("later");
+        QTest::addColumn<QStringList>("received");
+        QTest::addColumn<QString>("finalStatus");
+        const QString checkIn =
+            QStringLiteral("POST /api/check-in-patient-ajax/7/ {\"appointment_id\":7,\"is_paid\":false}");
+        QTest::newRow("status change") << "status"
+                                       << QStringList{checkIn,
+                                                      R"(POST /api/appointments/7/status/ {"status":"with_doctor"})"}
+                                       << "with_doctor";
+        QTest::newRow("fast check-in") << "fast" << QStringList{checkIn, "POST /api/check-in-patient-ajax/7/ "}
+                                       << "waiting";
+        QTest::newRow("VIP fast-track") << "vip" << QStringList{checkIn, "POST /api/appointments/7/status/ "} << "vip";
+    }
+
+    void aQueuedWriteIsNotOvertaken()
+    {
+        QFETCH(QString, later);
+        QFETCH(QStringList, received);
+        QFETCH(QString, finalStatus);
+        const QString base = refusedBaseUrl();
+        ApiClient client(ApiClientConfig{base, {}, {}});
+        QTemporaryDir queueFolder;
+        BoxStore queueStore(queueFolder.path());
+        // A short pause, so that a replay left for later would come within the test.
+        SyncQueueManager queue(
+            client, [&]() -> QCoro::Task<Box *> { co_return &SyncQueueManager::openBoxIn(queueStore); },
+            SyncRetryPause{std::chrono::milliseconds(150), std::chrono::milliseconds(150)});
+        FrontDeskRepository repository(client, queue, {[this] { return env.cache; }, {}, env.hub->port()});
+
+        COMPARE_JSON(settle(repository.postCheckIn(7)).value.value(), json(R"({"status":"queued_offline"})"));
+        QVERIFY(runUntil([&] { return !queue.isProcessing() && queue.plannedRetryPause(); }));
+
+        // The service is back.
+        FakeBackend service;
+        QVERIFY(service.start(quint16(QUrl(base).port())));
+        QString status = QStringLiteral("scheduled");
+        service.handleOthers([&](const RecordedRequest &request) {
+            if (request.path.startsWith(u"/api/check-in-patient-ajax/"))
+                status = QStringLiteral("waiting");
+            else if (request.body.isEmpty())
+                status = QStringLiteral("vip");
+            else
+                status =
+                    QString::fromStdString(Json::parse(request.body.toStdString()).at("status").get<std::string>());
+            return ScriptedReply::json(200, R"({"status":"success"})");
+        });
+        if (later == u"status")
+            QVERIFY(settle(repository.postAppointmentStatus(7, QStringLiteral("with_doctor"))));
+        else if (later == u"fast")
+            QVERIFY(settle(repository.postFastCheckIn(7)));
+        else
+            QVERIFY(settle(repository.postVipFastTrack(7)));
+
+        QVERIFY(runUntil([&] { return service.requests().size() >= received.size() && !queue.isProcessing(); }));
+        // A replay still to come would arrive within its pause.
+        runUntil([] { return false; }, 400);
+        QStringList got;
+        for (const auto &request : service.requests())
+            got.append(QString::fromUtf8(request.method + ' ' + request.path.toUtf8() + ' ' + request.body));
+        QCOMPARE(got, received);
+        QCOMPARE(status, finalStatus);
+        QVERIFY(SyncQueueManager::openBoxIn(queueStore).isEmpty());
+    }
+
+    // While the queued write to an appointment cannot go (the queue's
+    // replays never reach a service here), its fast writes are not sent
+    // either; another appointment's are.
+    void fastWritesWaitForTheQueuedOnes()
+    {
+        ApiClient refused(ApiClientConfig{refusedBaseUrl(), {}, {}});
+        auto unreachable = env.makeRepository(refused);
+        QVERIFY(settle(unreachable->postAppointmentStatus(7, QStringLiteral("with_doctor"))));
+        QCOMPARE(env.queuedTasks().size(), 1);
+        env.backend->on("POST", QStringLiteral("/api/check-in-patient-ajax/7/"), ScriptedReply::json(200, "{}"));
+        env.backend->on("POST", QStringLiteral("/api/appointments/7/status/"), ScriptedReply::json(200, "{}"));
+        env.backend->on("POST", QStringLiteral("/api/check-in-patient-ajax/8/"), ScriptedReply::json(200, "{}"));
+
+        const auto outcome = settle(completed(env.repository().postFastCheckIn(7)));
+        QCOMPARE(outcome.apiError().kind(), ApiError::Kind::connectionError);
+        QVERIFY(!settle(env.repository().postVipFastTrack(7)));
+        QVERIFY(settle(env.repository().postFastCheckIn(8)));
+        const auto sent = env.backend->requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].path, QStringLiteral("/api/check-in-patient-ajax/8/"));
+        QCOMPARE(env.queuedTasks().size(), 1);
+    }
+
+    // A queue whose box cannot be opened holds back no write to the service.
+    void aQueueBoxThatCannotBeOpenedHoldsNothingBack()
+    {
+        SyncQueueManager broken(apiClientProvider(), []() -> QCoro::Task<Box *> {
+            throw BoxError(BoxError::Kind::corrupt, "box sync_queue_box is damaged");
+            co_return nullptr;
+        });
+        FrontDeskRepository repository(apiClientProvider(), broken,
+                                       {[this] { return env.cache; }, {}, env.hub->port()});
+        env.backend->on("POST", QStringLiteral("/api/appointments/7/status/"), ScriptedReply::json(200, "{}"));
+        env.backend->on("POST", QStringLiteral("/api/check-in-patient-ajax/7/"), ScriptedReply::json(200, "{}"));
+        QVERIFY(settle(repository.postAppointmentStatus(7, QStringLiteral("with_doctor"))));
+        QVERIFY(settle(repository.postFastCheckIn(7)));
+        QCOMPARE(env.backend->requests().size(), 2);
+    }
+
+    // After sign-out no byte of the day's patients is left in the boxes'
+    // files or their logs, and the boxes and their folder are the user's alone.
+    void signOutLeavesNoPatientDataOnDisk()
+    {
+        env.onLiveQueue(patientsQueue, 200);
+        QVERIFY(settle(env.repository().fetchLiveQueue(std::nullopt)).value);
+        env.repository().waitForCacheWrites();
+        env.setOnline(false);
+        QVERIFY(settle(env.repository().postCheckIn(2)).value);
+
+        const QDir folder(env.boxFolder());
+        auto filesHolding = [&](const QByteArray &data) {
+            QStringList holding;
+            for (const QString &name : folder.entryList(QDir::Files)) {
+                QFile file(folder.filePath(name));
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(data))
+                    holding.append(name);
+            }
+            return holding;
+        };
+        QVERIFY(!filesHolding("Ahmed Ali").isEmpty());  // what is looked for is found before
+
+        QVERIFY(settle(clearSession()));
+        for (const QByteArray &data : patientsData)
+            QVERIFY2(filesHolding(data).isEmpty(),
+                     (data + " is left in " + filesHolding(data).join(", ").toUtf8()).constData());
+        QCOMPARE(modeOf(folder.path()), 0700);
+        const QStringList files = folder.entryList(QDir::Files);
+        QVERIFY(files.contains("orvane_cache_box.sqlite") && files.contains("sync_queue_box.sqlite"));
+        for (const QString &name : files)
+            QVERIFY2(modeOf(folder.filePath(name)) == 0600, qPrintable(name));
+        // The queue's tasks outlive sign-out.
+        QCOMPARE(env.queuedTasks().size(), 1);
     }
 
     void taskResolutionSendsTheCallersBody()
