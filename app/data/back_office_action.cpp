@@ -24,7 +24,7 @@ QCoro::Task<bool> BackOfficeActionState::run(BackOfficeAction action)
         const ApiResponse reply = co_await apiClientProvider().send(std::move(request));
         const bool counts = action.accepts ? action.accepts(reply) : isSuccessEnvelope(reply.body);
         if (!counts)
-            throw std::runtime_error(textOf(reply.body, {"message"}, action.failureText).toStdString());
+            throw std::runtime_error(serverTextOf(reply.body, {"message"}, action.failureText).toStdString());
     } catch (...) {
         failure = std::current_exception();
     }

@@ -12,11 +12,22 @@ JsonLoad::JsonLoad(QString path, Reader reader, QString defaultError, QObject *p
 {
 }
 
+QString JsonLoad::errorText() const
+{
+    if (m_phase != Phase::failed)
+        return {};
+    if (m_refusal)
+        return *m_refusal;
+    const bool arabic = errorsInArabic();
+    if (m_failure)
+        return mapErrorToMessage(m_failure, arabic);
+    return arabic || m_englishDefaultError.isEmpty() ? m_defaultError : m_englishDefaultError;
+}
+
 void JsonLoad::start()
 {
     m_startPending = false;
     m_phase = Phase::loading;
-    m_errorText.clear();
     emit changed();
     [[maybe_unused]] auto running = load(++m_generation);
 }
@@ -28,7 +39,6 @@ void JsonLoad::drop()
     m_phase = Phase::idle;
     m_value = nullptr;
     m_hasValue = false;
-    m_errorText.clear();
     emit changed();
 }
 
@@ -47,14 +57,15 @@ QCoro::Task<void> JsonLoad::load(quint64 generation)
 {
     const QPointer<JsonLoad> alive(this);
     std::optional<Json> value;
-    QString error;
+    std::optional<QString> refusal;
+    std::exception_ptr failure;
     try {
         const ApiResponse reply = co_await apiClientProvider().get(m_path);
         value = m_reader(reply.body);
         if (!value)
-            error = textOf(reply.body, {"message"}, m_defaultError);
+            refusal = serverTextOf(reply.body, {"message"});
     } catch (...) {
-        error = mapErrorToMessage(std::current_exception());
+        failure = std::current_exception();
     }
     if (!alive || generation != m_generation)
         co_return;
@@ -65,7 +76,8 @@ QCoro::Task<void> JsonLoad::load(quint64 generation)
     } else {
         m_phase = Phase::failed;
         m_hasValue = false;
-        m_errorText = error;
+        m_refusal = std::move(refusal);
+        m_failure = failure;
     }
     emit changed();
 }

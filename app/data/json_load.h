@@ -3,7 +3,8 @@
 // patient's appointments). The reader turns a reply body into the value, or
 // gives none for a reply that does not count; such a reply fails with the
 // body's `message` or the load's default text, a request failure with
-// mapErrorToMessage. Only the latest load's reply is applied: a reload, or a
+// mapErrorToMessage. The texts are Arabic unless a subclass has them follow
+// the UI language. Only the latest load's reply is applied: a reload, or a
 // drop at a change of user, makes an older reply stale.
 //
 //   JsonLoad times(path, readAvailableSlots, QStringLiteral("..."));
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqml.h>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,7 +37,7 @@ class JsonLoad : public QObject
     // a screen keeps showing it until the new one arrives. False after a
     // failure or a drop.
     Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed)
-    // Arabic: the screens that show these errors show them in Arabic only.
+    // In errorsInArabic()'s language; empty unless the last load failed.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 public:
     using Reader = std::function<std::optional<Json>(const Json &body)>;
@@ -47,7 +49,7 @@ public:
     bool failed() const { return m_phase == Phase::failed; }
     bool loaded() const { return m_phase == Phase::loaded; }
     bool hasValue() const { return m_hasValue; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     // The value of the last load that counted (null before one).
     const Json &value() const { return m_value; }
 
@@ -62,6 +64,14 @@ public:
 signals:
     void changed();
 
+protected:
+    // The language of errorText: Arabic, for the screens that show these
+    // errors in Arabic only, unless a subclass follows the UI language.
+    virtual bool errorsInArabic() const { return true; }
+    // The default text in English, for a load whose errors follow the UI
+    // language.
+    void setEnglishDefaultError(QString text) { m_englishDefaultError = std::move(text); }
+
 private:
     enum class Phase { idle, loading, loaded, failed };
 
@@ -70,11 +80,15 @@ private:
     QString m_path;
     Reader m_reader;
     QString m_defaultError;
+    QString m_englishDefaultError;
     Phase m_phase = Phase::idle;
     bool m_startPending = false;
     Json m_value;
     bool m_hasValue = false;
-    QString m_errorText;
+    // The last failure: the service's own text of a reply that did not
+    // count, else the request's failure; neither: the default text.
+    std::optional<QString> m_refusal;
+    std::exception_ptr m_failure;
     quint64 m_generation = 0;
 };
 

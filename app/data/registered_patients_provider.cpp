@@ -10,11 +10,11 @@
 #include "net/reply_envelope.h"
 #include "reply_lists.h"
 
-QList<Json> readRegisteredPatients(int httpStatus, const Json &body)
+std::optional<QList<Json>> readRegisteredPatients(int httpStatus, const Json &body)
 {
     // A 200 whose envelope says it failed is a failure, not a list.
     if (body.is_null() || isFailureEnvelope(body) || !(isSuccessEnvelope(body) || httpStatus == 200))
-        return {};
+        return std::nullopt;
     const Json *data = firstPresent(body, {"data"});
     const Json *chosen = nullptr;
     if (!data)
@@ -24,18 +24,18 @@ QList<Json> readRegisteredPatients(int httpStatus, const Json &body)
     else if (data->is_array())
         chosen = data;
     if (!chosen)
-        return {};
-    return listOfObjects(*chosen).value_or(QList<Json>());
+        return std::nullopt;
+    return listOfObjects(*chosen);
 }
 
-QCoro::Task<QList<Json>> loadRegisteredPatients(ApiClient &client)
+QCoro::Task<std::optional<QList<Json>>> loadRegisteredPatients(ApiClient &client)
 {
     try {
         const ApiResponse reply = co_await client.get(QStringLiteral("api/patients/search/"));
         co_return readRegisteredPatients(reply.status, reply.body);
     } catch (const std::exception &) {
     }
-    co_return QList<Json>();
+    co_return std::nullopt;
 }
 
 RegisteredPatientsProvider::RegisteredPatientsProvider(AppScope &scope) : m_client(apiClientProvider())
@@ -60,14 +60,16 @@ QList<Json> RegisteredPatientsProvider::patients()
     return m_patients;
 }
 
-QCoro::Task<QList<Json>> RegisteredPatientsProvider::loadedPatients()
+QCoro::Task<std::optional<QList<Json>>> RegisteredPatientsProvider::loadedPatients()
 {
-    if (m_state == State::dropped)
+    if (m_state == State::dropped || m_state == State::failed)
         startLoad();
     if (m_state == State::loading)
         co_await qCoro(this, &RegisteredPatientsProvider::loaded);
+    if (m_state != State::data)
+        co_return std::nullopt;
     // A copy: QCoro's co_return moves from any lvalue it is given.
-    co_return QList<Json>(m_patients);
+    co_return std::optional<QList<Json>>(m_patients);
 }
 
 void RegisteredPatientsProvider::invalidate()
@@ -85,11 +87,11 @@ void RegisteredPatientsProvider::startLoad()
 QCoro::Task<void> RegisteredPatientsProvider::load(quint64 generation)
 {
     const QPointer<RegisteredPatientsProvider> alive(this);
-    QList<Json> patients = co_await loadRegisteredPatients(m_client);
+    std::optional<QList<Json>> patients = co_await loadRegisteredPatients(m_client);
     if (!alive || generation != m_generation)
         co_return;
-    m_patients = std::move(patients);
-    m_state = State::data;
+    m_state = patients ? State::data : State::failed;
+    m_patients = std::move(patients).value_or(QList<Json>());
     emit changed();
     emit loaded();
 }

@@ -1,10 +1,12 @@
 // The practice's registered patients, for every screen that lets a dentist
 // pick a patient. Loaded on first use and kept until invalidated (the dentist
 // home's refresh) or until the user changes, when the previous user's list is
-// dropped and the next read loads the new user's. It never fails: a failed
-// load is an empty list.
+// dropped and the next read loads the new user's. A list that could not be
+// read is not kept: the screens that only list patients see an empty list,
+// loadFailed says so, and the next wait for the list (or an invalidation)
+// loads it again.
 //
-//   co_await registeredPatientsProvider().loadedPatients()   // C++: the rows, [] after a failure
+//   co_await registeredPatientsProvider().loadedPatients()   // C++: the rows, none when unread
 //   RegisteredPatientsProvider.isLoading                     // QML: true while they load
 #pragma once
 
@@ -12,6 +14,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
@@ -26,18 +29,24 @@ class RegisteredPatientsProvider : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed)
 
 public:
     explicit RegisteredPatientsProvider(AppScope &scope);
     static RegisteredPatientsProvider *create(QQmlEngine *engine, QJSEngine *js);
 
     // Loading until the first reply of the current load has been read.
-    bool isLoading() const { return m_state != State::data; }
-    // The list once loaded (empty while loading); starts a load when the
-    // list was dropped.
+    bool isLoading() const { return m_state == State::loading || m_state == State::dropped; }
+    // The last load's list could not be read.
+    bool loadFailed() const { return m_state == State::failed; }
+    // The list once loaded (empty while loading and after a failed load);
+    // starts a load when the list was dropped. A read never retries a failed
+    // load by itself: a binding that reads again on every change would retry
+    // without pause while the service refuses.
     QList<Json> patients();
-    // Waits for the current load and gives its list.
-    QCoro::Task<QList<Json>> loadedPatients();
+    // Waits for the current load (a new one after a failed load) and gives
+    // its list; none when it could not be read or the user changed meanwhile.
+    QCoro::Task<std::optional<QList<Json>>> loadedPatients();
 
     // Loads again; the watchers see the new list when it arrives.
     Q_INVOKABLE void invalidate();
@@ -47,7 +56,7 @@ signals:
     void loaded();
 
 private:
-    enum class State { dropped, loading, data };
+    enum class State { dropped, loading, data, failed };
 
     void startLoad();
     QCoro::Task<void> load(quint64 generation);
@@ -62,10 +71,10 @@ private:
 };
 
 // GET api/patients/search/ without a query: the list read from the reply, or
-// an empty list for a reply that does not count, another shape or a failure.
-QCoro::Task<QList<Json>> loadRegisteredPatients(ApiClient &client);
+// none for a reply that does not count, another shape or a failure.
+QCoro::Task<std::optional<QList<Json>>> loadRegisteredPatients(ApiClient &client);
 // The patient list of a reply body (the rules of loadRegisteredPatients).
-QList<Json> readRegisteredPatients(int httpStatus, const Json &body);
+std::optional<QList<Json>> readRegisteredPatients(int httpStatus, const Json &body);
 
 // The process-wide provider, created on first use.
 RegisteredPatientsProvider &registeredPatientsProvider();

@@ -18,8 +18,10 @@ QString clientFailureMessage(const ApiError &failure, bool isArabic)
                         : QStringLiteral("Connection to Orvane 360 failed.");
     if (failure.kind() == ApiError::Kind::connectTimeout || failure.kind() == ApiError::Kind::receiveTimeout)
         return isArabic ? QStringLiteral("انتهت مهلة انتظار الخادم.") : QStringLiteral("Connection timed out.");
+    // An empty or blank `message` counts as absent, so `error` or the generic
+    // text stands.
     if (failure.reply())
-        if (const auto serverText = textOf(failure.reply()->body, {"message", "error"}))
+        if (const auto serverText = serverTextOf(failure.reply()->body, {"message", "error"}))
             return *serverText;
     return genericMessage(isArabic);
 }
@@ -31,8 +33,10 @@ QString mapErrorToMessage(const std::exception &failure, bool isArabic)
         return clientFailureMessage(*clientFailure, isArabic);
     if (dynamic_cast<const SocketError *>(&failure))
         return isArabic ? QStringLiteral("لا يوجد اتصال بالإنترنت.") : QStringLiteral("No internet connection.");
-    // The application's own checks raise the server's text or a default.
-    return QString::fromUtf8(failure.what()).remove(QStringLiteral("Exception: ")).trimmed();
+    // The application's own checks raise the server's text or a default; a
+    // failure with no text of its own gets the generic one.
+    const QString own = QString::fromUtf8(failure.what()).remove(QStringLiteral("Exception: ")).trimmed();
+    return own.isEmpty() ? genericMessage(isArabic) : own;
 }
 
 QString mapErrorToMessage(const std::exception_ptr &failure, bool isArabic)

@@ -116,6 +116,19 @@ QString textOf(const Json &object, JsonKeys keys, const QString &fallback)
     return textOf(object, keys).value_or(fallback);
 }
 
+std::optional<QString> serverTextOf(const Json &object, JsonKeys keys)
+{
+    for (const auto key : keys)
+        if (auto text = textOf(object, {key}); text && !text->trimmed().isEmpty())
+            return text;
+    return std::nullopt;
+}
+
+QString serverTextOf(const Json &object, JsonKeys keys, const QString &fallback)
+{
+    return serverTextOf(object, keys).value_or(fallback);
+}
+
 std::optional<qint64> intOf(const Json &object, JsonKeys keys)
 {
     const Json *value = firstPresent(object, keys);

@@ -48,6 +48,12 @@ QString jsonText(const Json &value);
 std::optional<QString> textOf(const Json &object, JsonKeys keys);
 QString textOf(const Json &object, JsonKeys keys, const QString &fallback);
 
+// A text the server wrote for the user (`message`, `error`): the text form of
+// the first of `keys` that is not empty or blank. An empty or blank text
+// counts as absent, so the next key, or the caller's own fallback, stands.
+std::optional<QString> serverTextOf(const Json &object, JsonKeys keys);
+QString serverTextOf(const Json &object, JsonKeys keys, const QString &fallback);
+
 // The lenient integer: an integer, a real without fraction, or a text holding
 // either (decimal, never octal; blanks around it are ignored), so 12, 12.0,
 // "12" and "12.0" all read 12; 12.5, "abc" and true read none.

@@ -345,7 +345,7 @@ QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
         request.headers = {{"X-Offline-Sync-Task", "true"}, {"X-Sync-ID", task.id.toUtf8()}};
         const ApiResponse reply = co_await m_client.send(std::move(request));
         if (isFailureEnvelope(reply.body)) {
-            task.lastError = textOf(reply.body, {"message"});
+            task.lastError = serverTextOf(reply.body, {"message"});
             droppingLine(task, reply.status);
             co_return TaskResult::fatalError;
         }

@@ -3,6 +3,7 @@
 #include <QQuickTextDocument>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <algorithm>
 
 void TextLineHeight::setTarget(QQuickItem *target)
 {
@@ -15,9 +16,10 @@ void TextLineHeight::setTarget(QQuickItem *target)
         if (auto *handle = target->property("textDocument").value<QQuickTextDocument *>())
             m_document = handle->textDocument();
     if (m_document)
-        m_watch = connect(m_document, &QTextDocument::contentsChanged, this, &TextLineHeight::apply);
+        m_watch = connect(m_document, &QTextDocument::contentsChange, this,
+                          [this](int from, int, int added) { apply(from, from + added); });
     emit targetChanged();
-    apply();
+    applyAll();
 }
 
 void TextLineHeight::setFactor(qreal factor)
@@ -26,19 +28,26 @@ void TextLineHeight::setFactor(qreal factor)
         return;
     m_factor = factor;
     emit factorChanged();
-    apply();
+    applyAll();
 }
 
-void TextLineHeight::apply()
+void TextLineHeight::applyAll()
+{
+    if (m_document)
+        apply(0, m_document->characterCount() - 1);
+}
+
+void TextLineHeight::apply(int from, int to)
 {
     // Setting the format changes the document again: that change is ours.
     if (!m_document || m_applying)
         return;
     m_applying = true;
-    QTextCursor all(m_document);
-    all.select(QTextCursor::Document);
+    QTextCursor range(m_document);
+    range.setPosition(std::clamp(from, 0, m_document->characterCount() - 1));
+    range.setPosition(std::clamp(to, 0, m_document->characterCount() - 1), QTextCursor::KeepAnchor);
     QTextBlockFormat format;
     format.setLineHeight(m_factor * 100, QTextBlockFormat::ProportionalHeight);
-    all.mergeBlockFormat(format);
+    range.mergeBlockFormat(format);
     m_applying = false;
 }

@@ -1,6 +1,7 @@
 // The line height of a TextEdit, which, unlike Text, has no property for it:
 // every paragraph of the edit's document takes `factor` times the font's
-// line, also after its text changes.
+// line, also after its text changes. A change formats only the paragraphs it
+// touched, so text appended at the end leaves the rest as laid out.
 //
 //   TextEdit { id: narrative }
 //   TextLineHeight { target: narrative; factor: 1.6 }
@@ -31,7 +32,9 @@ signals:
     void factorChanged();
 
 private:
-    void apply();
+    // The paragraphs from `from` to `to` (document positions).
+    void apply(int from, int to);
+    void applyAll();
 
     QPointer<QQuickItem> m_target;
     QPointer<QTextDocument> m_document;

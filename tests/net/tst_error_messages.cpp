@@ -60,6 +60,16 @@ private slots:
                                              << QStringLiteral("42") << QStringLiteral("42");
         QTest::newRow("message as a list") << make(replied(ApiError::Kind::badResponse, 400, R"({"message":["a",1]})"))
                                            << QStringLiteral(R"(["a",1])") << QStringLiteral(R"(["a",1])");
+        // An empty or blank server text counts as absent.
+        for (const char *blank :
+             {R"({"message":""})", R"({"message":"  "})", R"({"message":null})", R"({"message":"","error":" "})"})
+            QTest::addRow("blank: %s", blank) << make(replied(ApiError::Kind::badResponse, 400, blank)) << generic
+                                              << QStringLiteral("Server processing error.");
+        QTest::newRow("blank message, then error")
+            << make(replied(ApiError::Kind::badResponse, 500, R"({"message":" ","error":"db down"})"))
+            << QStringLiteral("db down") << QStringLiteral("db down");
+        QTest::newRow("own check without a text")
+            << make(std::runtime_error("Exception: ")) << generic << QStringLiteral("Server processing error.");
         QTest::newRow("other keys only") << make(replied(ApiError::Kind::badResponse, 400, R"({"detail":"d"})"))
                                          << generic << QStringLiteral("Server processing error.");
         QTest::newRow("list body") << make(replied(ApiError::Kind::badResponse, 400, R"(["message"])")) << generic

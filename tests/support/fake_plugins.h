@@ -72,6 +72,8 @@ public:
     QCoro::Task<void> start(QString path) override;
     bool isRecording() const override { return !m_path.isEmpty(); }
     QCoro::Task<std::optional<QString>> stop() override;
+    // The file of the running recording (empty when none runs).
+    QString recordingPath() const { return m_path; }
 
 private:
     QString m_path;

@@ -18,7 +18,7 @@ namespace {
 // The application's own refusal of a reply: the server's message or a default.
 [[noreturn]] void refuse(const Json &body, const QString &fallback)
 {
-    throw std::runtime_error(textOf(body, {"message"}, fallback).toStdString());
+    throw std::runtime_error(serverTextOf(body, {"message"}, fallback).toStdString());
 }
 
 // Accepted by the envelope, or by the HTTP status unless the envelope says it failed.

@@ -25,7 +25,7 @@ void requireAccepted(const ApiResponse &reply, const std::optional<QString> &fal
     if (!isFailureEnvelope(reply.body))
         return;
     if (fallback)
-        throw std::runtime_error(textOf(reply.body, {"message"}, *fallback).toStdString());
+        throw std::runtime_error(serverTextOf(reply.body, {"message"}, *fallback).toStdString());
     throw ApiError(ApiError::Kind::badResponse, QStringLiteral("the reply reports a failure"), reply);
 }
 

@@ -5,7 +5,8 @@ import app
 
 // The post-operative care cards of a patient: three after-care instruction
 // cards, one tap sends one over WhatsApp to the phone in the patient's file.
-// A patient without a phone is told so and nothing is sent. Arabic only.
+// A patient without a phone is told so and nothing is sent; a patient list
+// that could not be read is told so with a retry. Arabic only.
 // Opened by ClinicalLaunchers.showPostOpCareCardSheet().
 Pane {
     id: sheet
@@ -55,6 +56,24 @@ Pane {
             text: controller.recipientPhone.length > 0
                   ? sheet.patientName + " — " + UiHelpers.isolatedLtr(controller.recipientPhone)
                   : controller.noPhoneText
+        }
+        RowLayout {
+            objectName: "listFailedRow"
+            Layout.fillWidth: true
+            visible: controller.listFailed
+            spacing: 8
+            AppText {
+                objectName: "listFailedLine"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                color: AppTheme.error
+                text: controller.listFailedText
+            }
+            OutlineButton {
+                objectName: "retryRecipientButton"
+                text: "إعادة المحاولة"
+                onClicked: controller.retryRecipient()
+            }
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.border }
 

@@ -5,7 +5,7 @@
 #include "net/api_client.h"
 #include "operations/stores/stock_providers.h"
 
-QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot)
+QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot, bool afresh)
 {
     const std::optional<int> storeId = co_await resolveShownStoreId();
     if (!storeId) {
@@ -14,7 +14,9 @@ QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot)
         co_return std::nullopt;
     }
     StoreStockProvider &stock = storeStockProvider(*storeId);
-    if (!stock.hasRecords()) {
+    if (afresh)
+        stock.start();
+    if (!stock.hasRecords() || stock.isLoading()) {
         const bool loaded = co_await loadWhenMissing(stock);
         if (!loaded)
             throw StockUnreadable();

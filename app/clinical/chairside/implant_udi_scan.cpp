@@ -11,6 +11,11 @@ QString ImplantUdiScanController::bookedText(const UdiReading &reading)
         + QStringLiteral(") وخصمها من رصيد الكرسي");
 }
 
+BookedImplantLabels::BookedImplantLabels(AppScope &scope)
+{
+    connect(&scope, &AppScope::userDataReset, this, [this] { m_codes.clear(); });
+}
+
 void UdiScanReceiver::hand(const UdiReading &reading) const
 {
     if (m_callback)
@@ -77,7 +82,7 @@ QCoro::Task<ImplantUdiScanController::StockLookup> ImplantUdiScanController::sto
         co_return StockLookup{true, std::nullopt};
     StockLookup found;
     try {
-        found.item = co_await m_lookup(std::move(lot));
+        found.item = co_await m_lookup(std::move(lot), !m_stockRead);
         found.read = true;
     } catch (...) {
     }
@@ -88,8 +93,10 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
 {
     QPointer<ImplantUdiScanController> alive(this);
     const UdiReading reading = parseUdi(code);
-    if (m_bookedCode != code) {
-        std::optional<ImplantStockItem> item;
+    BookedImplantLabels &bookedLabels = AppScope::instance().get<BookedImplantLabels>();
+    const bool alreadyBooked = bookedLabels.contains(code);
+    std::optional<ImplantStockItem> item;
+    if (!alreadyBooked) {
         if (reading.hasLot) {
             const StockLookup found = co_await stockItemFor(reading.lot);
             if (!alive)
@@ -105,12 +112,16 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
                 co_return false;
             }
             setStockError(QString());
+            m_stockRead = true;
             item = found.item;
         }
         if (item) {
             bool booked = true;
             try {
                 co_await bookImplantOut(*item, reading);
+                // Recorded before anything of the dialog is touched: it may
+                // have closed while the booking ran.
+                bookedLabels.add(code);
             } catch (...) {
                 booked = false;
             }
@@ -123,8 +134,6 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
                 co_return false;
             }
         }
-        m_bookedCode = code;
-        m_bookedItem = item.has_value();
     }
     try {
         if (m_callback)
@@ -140,7 +149,7 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
         co_return true;
     emit closeRequested();
     SnackBar &snackBar = AppScope::instance().get<SnackBar>();
-    if (m_bookedItem)
+    if (alreadyBooked || item)
         snackBar.showSuccess(bookedText(reading));
     else
         snackBar.showError(notBookedText());

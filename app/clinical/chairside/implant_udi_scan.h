@@ -2,12 +2,15 @@
 // source reports, reads it with parseUdi, books the implant out of the
 // chair-side stock (one booking per scan) and hands the reading to the
 // opener. A failed booking or a failed callback re-arms the scanner; a code
-// that was already booked is never booked again, only handed on.
+// that was already booked while this user is signed in, in this dialog or an
+// earlier one, is never booked again, only handed on. A booking that was sent
+// is recorded even when the dialog closed before its reply.
 //
 //   ImplantUdiScanController { fdi: 36; source: camera }   // QML: .submitTypedLabel(text)
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QtQml/qqml.h>
 #include <functional>
@@ -21,13 +24,16 @@
 #include "implant_udi.h"
 #include "net/json_read.h"
 
+class AppScope;
+
 // A stock item that an implant label books out, and its store.
 struct ImplantStockItem {
     int itemId = 0;
     int storeId = 0;
 };
-// The stock item whose batch is the lot, or none.
-using ImplantStockLookup = std::function<QCoro::Task<std::optional<ImplantStockItem>>(QString lot)>;
+// The stock item whose batch is the lot, or none; `afresh`: read the stock
+// again first instead of trusting what an earlier screen loaded.
+using ImplantStockLookup = std::function<QCoro::Task<std::optional<ImplantStockItem>>(QString lot, bool afresh)>;
 // Hands a reading on; it raises when the opener could not take it.
 using UdiScanCallback = std::function<void(const UdiReading &)>;
 
@@ -39,14 +45,29 @@ struct StockUnreadable : std::runtime_error {
 
 // The chair-side stock item of the lot: the item whose batch number is the
 // lot in the store the stores screen shows (the picked one, else the first
-// listed), loading the list and its stock when they have not loaded yet.
-// None when the stock was read and holds no such item (or no store is
-// listed); raises StockUnreadable when they cannot be loaded.
-QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot);
+// listed), loading the list and its stock when they have not loaded yet, and
+// the stock again when `afresh`; a load under way is waited for. None when
+// the stock was read and holds no such item (or no store is listed); raises
+// StockUnreadable when they cannot be loaded.
+QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot, bool afresh);
 // Books one implant out of its store (the stock subtraction, reason
 // "DAMAGED_SCRAP", notes "UDI Auto-Deplete: ..."); raises when the service
 // refuses it. A booking reloads the store's stock.
 QCoro::Task<void> bookImplantOut(ImplantStockItem item, UdiReading reading);
+
+// The implant labels booked out while this user is signed in; forgotten at a
+// change of user.
+class BookedImplantLabels : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BookedImplantLabels(AppScope &scope);
+    bool contains(const QString &code) const { return m_codes.contains(code); }
+    void add(const QString &code) { m_codes.insert(code); }
+
+private:
+    QSet<QString> m_codes;
+};
 
 // The opener's callback, handed to the dialog as an object (QML cannot carry
 // a C++ function); it lives as long as the launcher waits for the dialog.
@@ -138,7 +159,6 @@ private:
     QPointer<UdiScanReceiver> m_receiver;
     ImplantStockLookup m_lookup;
     QString m_stockError;
-    // The code whose booking was made, and whether an item was booked for it.
-    std::optional<QString> m_bookedCode;
-    bool m_bookedItem = false;
+    // This dialog has read the stock: later labels use what it read.
+    bool m_stockRead = false;
 };

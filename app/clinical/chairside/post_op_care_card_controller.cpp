@@ -72,13 +72,28 @@ QCoro::Task<std::optional<QString>> PostOpCareCardController::recipient()
     if (m_looked)
         co_return std::optional<QString>(m_recipient);
     QPointer<PostOpCareCardController> alive(this);
-    const QList<Json> patients = co_await registeredPatientsProvider().loadedPatients();
+    if (m_listFailed) {
+        m_listFailed = false;
+        emit recipientChanged();
+    }
+    const std::optional<QList<Json>> patients = co_await registeredPatientsProvider().loadedPatients();
     if (!alive)
         co_return std::nullopt;
-    m_recipient = careCardRecipient(patients, m_patientId, m_patientName);
+    if (!patients) {
+        m_listFailed = true;
+        emit recipientChanged();
+        co_return std::nullopt;
+    }
+    m_recipient = careCardRecipient(*patients, m_patientId, m_patientName);
     m_looked = true;
     emit recipientChanged();
     co_return std::optional<QString>(m_recipient);
+}
+
+void PostOpCareCardController::retryRecipient()
+{
+    if (!m_looked)
+        recipient();
 }
 
 QCoro::Task<bool> PostOpCareCardController::dispatchCareCardTask(QString procedureTitle, QString careBody)
@@ -92,7 +107,7 @@ QCoro::Task<bool> PostOpCareCardController::dispatchCareCardTask(QString procedu
     SnackBar &snackBar = AppScope::instance().get<SnackBar>();
     if (!phone) {
         if (shown())
-            snackBar.showError(noPhoneText());
+            snackBar.showError(m_listFailed ? listFailedText() : noPhoneText());
         co_return false;
     }
     const auto outcome = co_await postOnce(QStringLiteral("api/dental/whatsapp/dispatch-care-card/"),
@@ -106,7 +121,7 @@ QCoro::Task<bool> PostOpCareCardController::dispatchCareCardTask(QString procedu
     const Json *message = firstPresent(*outcome->reply, {"message"});
     if (isFailureEnvelope(*outcome->reply)) {
         snackBar.showError(QStringLiteral("Error: ")
-                           + textOf(*outcome->reply, {"message"}, QStringLiteral("تعذر إرسال بطاقة العناية")));
+                           + serverTextOf(*outcome->reply, {"message"}, QStringLiteral("تعذر إرسال بطاقة العناية")));
         co_return false;
     }
     if (message && !message->is_string()) {
@@ -114,7 +129,7 @@ QCoro::Task<bool> PostOpCareCardController::dispatchCareCardTask(QString procedu
         co_return false;
     }
     emit closeRequested();
-    snackBar.showSuccess(message ? QString::fromStdString(message->get<std::string>()) : sentText());
+    snackBar.showSuccess(serverTextOf(*outcome->reply, {"message"}, sentText()));
     co_return true;
 }
 

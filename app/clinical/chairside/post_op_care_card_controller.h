@@ -2,8 +2,10 @@
 // that the service sends to the patient over WhatsApp. The recipient is the
 // phone of the patient in the practice's patient list whose id is the
 // patient id the opener gives (never a record or appointment number) and
-// whose name is the one on screen; without such a phone nothing is sent.
-// Arabic only.
+// whose name is the one on screen; without such a phone nothing is sent. A
+// list that could not be read is said to be so, never taken for a patient
+// without a phone, and is read again on a retry or the next send. Arabic
+// only.
 //
 //   PostOpCareCardController { patientId: 12; patientName: "..." }   // QML: .dispatchCareCard(title, body)
 #pragma once
@@ -57,12 +59,20 @@ class PostOpCareCardController : public SheetWriteController
     Q_PROPERTY(QList<PostOpCareCard> cards READ cards CONSTANT)
     // Empty until the patient list was read, and when the patient has none.
     Q_PROPERTY(QString recipientPhone READ recipientPhone NOTIFY recipientChanged)
+    // The patient list was read: recipientPhone is the patient's phone or none.
     Q_PROPERTY(bool recipientKnown READ recipientKnown NOTIFY recipientChanged)
+    // The last reading of the patient list failed.
+    Q_PROPERTY(bool listFailed READ listFailed NOTIFY recipientChanged)
     Q_PROPERTY(QString noPhoneText READ noPhoneText CONSTANT)
+    Q_PROPERTY(QString listFailedText READ listFailedText CONSTANT)
 public:
     static QString noPhoneText()
     {
         return QStringLiteral("لا يوجد رقم هاتف مسجل في ملف هذا المريض؛ تعذر إرسال بطاقة العناية");
+    }
+    static QString listFailedText()
+    {
+        return QStringLiteral("تعذر تحميل قائمة المرضى لمعرفة رقم هاتف المريض؛ لم تُرسل بطاقة العناية");
     }
     static QString sentText() { return QStringLiteral("تم إرسال بطاقة العناية عبر Meta WhatsApp بنجاح!"); }
 
@@ -71,6 +81,10 @@ public:
     static QList<PostOpCareCard> cards() { return postOpCareCards(); }
     QString recipientPhone() const { return m_recipient.value_or(QString()); }
     bool recipientKnown() const { return m_looked; }
+    bool listFailed() const { return m_listFailed; }
+
+    // Reads the patient list again after it could not be read.
+    Q_INVOKABLE void retryRecipient();
 
     // Sends one card to the patient's phone; true when the service took it.
     QCoro::Task<bool> dispatchCareCardTask(QString procedureTitle, QString careBody);
@@ -86,4 +100,5 @@ private:
     QString m_patientName;
     std::optional<QString> m_recipient;
     bool m_looked = false;
+    bool m_listFailed = false;
 };

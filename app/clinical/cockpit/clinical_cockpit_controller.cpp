@@ -127,11 +127,12 @@ QCoro::Task<void> ClinicalCockpitController::seed(bool isArabic)
             co_await apiClientProvider().post(QStringLiteral("dental/ajax/procedures/seed-bundle/"));
         // A reply that says it failed is a failure, whatever its HTTP status.
         if (isFailureEnvelope(reply.body))
-            throw std::runtime_error(
-                textOf(reply.body, {"message"},
-                       isArabic ? QStringLiteral("فشل استيراد الباقة") : QStringLiteral("The bundle import failed"))
-                    .toStdString());
-        message = textOf(reply.body, {"message"},
+            throw std::runtime_error(serverTextOf(reply.body, {"message"},
+                                                  isArabic ? QStringLiteral("فشل استيراد الباقة")
+                                                           : QStringLiteral("The bundle import failed"))
+                                         .toStdString());
+        message =
+            serverTextOf(reply.body, {"message"},
                          isArabic ? QStringLiteral("تم بنجاح تفعيل واستيراد باقة الأكواد والمستلزمات السنية الشاملة!")
                                   : QStringLiteral("Turnkey dental CDT bundle & inventory seeded successfully!"));
         succeeded = true;

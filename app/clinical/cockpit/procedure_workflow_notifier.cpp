@@ -44,7 +44,7 @@ QCoro::Task<WorkflowSubmission> ProcedureWorkflowNotifier::submitWorkflow(Json p
         const ApiResponse reply = co_await m_client.post(procedureWorkflowPath(recordId, category), std::move(payload));
         if (!isSuccessEnvelope(reply.body))
             throw std::runtime_error(
-                textOf(reply.body, {"message"}, QStringLiteral("فشل توثيق الإجراء")).toStdString());
+                serverTextOf(reply.body, {"message"}, QStringLiteral("فشل توثيق الإجراء")).toStdString());
         succeeded = true;
     } catch (...) {
         failure = mapErrorToMessage(std::current_exception(), true);

@@ -19,7 +19,7 @@ std::optional<QString> refusalOf(const ApiResponse &reply, const QString &defaul
 {
     if (!isFailureEnvelope(reply.body))
         return std::nullopt;
-    return textOf(reply.body, {"message"}, defaultText);
+    return serverTextOf(reply.body, {"message"}, defaultText);
 }
 }
 

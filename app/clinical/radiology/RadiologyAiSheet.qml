@@ -228,31 +228,54 @@ Pane {
             }
             Rectangle {
                 Layout.fillWidth: true
-                implicitHeight: narrativeText.implicitHeight + 28
+                implicitHeight: (narrativeText.visible ? narrativeText.implicitHeight : narrativeNote.implicitHeight) + 28
                 radius: 12
                 color: AppTheme.pageBackground
                 // The narrative takes the keyboard focus for selecting and copying.
                 border.color: narrativeText.activeFocus ? AppTheme.primary : AppTheme.border
                 border.width: narrativeText.activeFocus ? 2 : 1
+                // Before the first token, and after a failure: the wait or the error.
+                AppText {
+                    id: narrativeNote
+                    objectName: "narrativeNote"
+                    x: 14
+                    y: 14
+                    width: parent.width - 28
+                    visible: !narrativeText.visible
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: controller.narrativeError !== "" ? AppTheme.danger : AppTheme.textColor
+                    font.pointSize: AppTheme.pointSize(13)
+                    lineHeight: 1.6
+                    text: controller.narrativeError !== "" ? controller.narrativeError
+                        : (AppLocale.isArabic ? "جاري فحص التراكيب العظمية وتجاويف التسوس عبر Gemini AI..."
+                                              : "Synthesizing radiographic evaluation via Gemini AI...")
+                }
+                // The narrative grows by the controller's batches, appended at
+                // the end: the text already laid out is not laid out again.
                 TextEdit {
                     id: narrativeText
                     objectName: "narrativeText"
                     x: 14
                     y: 14
                     width: parent.width - 28
+                    visible: controller.narrativeError === "" && controller.hasNarrative
                     readOnly: true
                     selectByMouse: true
                     selectByKeyboard: true
-                    activeFocusOnTab: true
+                    activeFocusOnTab: visible
+                    textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.Wrap
-                    color: controller.narrativeError !== "" ? AppTheme.danger : AppTheme.textColor
+                    color: AppTheme.textColor
                     font.pointSize: AppTheme.pointSize(13)
-                    text: controller.narrativeError !== "" ? controller.narrativeError
-                        : controller.narrative !== "" ? controller.narrative
-                        : (AppLocale.isArabic ? "جاري فحص التراكيب العظمية وتجاويف التسوس عبر Gemini AI..."
-                                              : "Synthesizing radiographic evaluation via Gemini AI...")
+                    Component.onCompleted: text = controller.narrative
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Connections {
+                        target: controller
+                        function onNarrativeAppended(added) { narrativeText.insert(narrativeText.length, added) }
+                        function onNarrativeCleared() { narrativeText.clear() }
+                    }
                 }
                 TextLineHeight { target: narrativeText; factor: 1.6 }
             }

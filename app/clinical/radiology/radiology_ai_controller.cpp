@@ -44,24 +44,27 @@ RadiologyAnalysisInvalidation &invalidation()
 void refuseFailureEnvelope(const ApiResponse &reply)
 {
     if (isFailureEnvelope(reply.body))
-        throw ApiError(ApiError::Kind::badResponse,
-                       textOf(reply.body, {"message"}).value_or(QStringLiteral("the service refused the request")),
-                       reply);
+        throw ApiError(
+            ApiError::Kind::badResponse,
+            serverTextOf(reply.body, {"message"}).value_or(QStringLiteral("the service refused the request")), reply);
 }
 }
 
 RadiologyAiController::RadiologyAiController(QObject *parent) : QObject(parent)
 {
+    m_narrativeBatch.setSingleShot(true);
+    m_narrativeBatch.setInterval(narrativeBatchMs);
+    connect(&m_narrativeBatch, &QTimer::timeout, this, &RadiologyAiController::flushNarrative);
     connect(&m_stream, &NarrativeStream::line, this, &RadiologyAiController::handleNarrativeLine);
     // The end of the stream ends the narrative, with or without its last line.
     connect(&m_stream, &NarrativeStream::ended, this, [this] {
         if (m_streaming) {
-            m_streaming = false;
-            emit changed();
+            endStreaming();
             invalidation().invalidate(m_orderId);
         }
     });
     connect(&m_stream, &NarrativeStream::failed, this, [this](const QString &message) {
+        flushNarrative();
         m_streaming = false;
         if (!message.isEmpty())
             m_narrativeError = QStringLiteral("Error: ") + message;
@@ -131,8 +134,13 @@ QCoro::Task<void> RadiologyAiController::loadAnalysis()
 QCoro::Task<void> RadiologyAiController::streamRadiologyNarrative()
 {
     m_streaming = true;
+    m_narrativeBatch.stop();
     m_narrative.clear();
+    m_unshownNarrative.clear();
+    m_narrativeCut = false;
     m_narrativeError.clear();
+    emit narrativeCleared();
+    emit narrativeChanged();
     emit changed();
     const QUrl url(apiClientProvider().baseUrl() + radiologyStreamPath(m_orderId));
     co_await m_stream.open(url, AppScope::instance().get<SessionTokenHolder>().token(), m_isArabic);
@@ -144,18 +152,52 @@ void RadiologyAiController::handleNarrativeLine(const QString &line)
         return;
     const QStringView payload = QStringView(line).mid(6).trimmed();
     if (payload == QLatin1String("[DONE]")) {
-        if (m_shown && m_streaming) {
-            m_streaming = false;
-            emit changed();
-        }
+        if (m_shown && m_streaming)
+            endStreaming();
         invalidation().invalidate(m_orderId);
         return;
     }
     const auto token = narrativeToken(payload.toUtf8());
-    if (token && m_shown) {
-        m_narrative += *token;
-        emit changed();
+    if (token && m_shown && !m_narrativeCut)
+        appendNarrative(*token);
+}
+
+void RadiologyAiController::appendNarrative(const QString &token)
+{
+    qsizetype room = narrativeLimit - m_narrative.size();
+    if (token.size() <= room) {
+        m_narrative += token;
+        m_unshownNarrative += token;
+    } else {
+        // Past the limit the stream is closed; the text says it was cut.
+        if (room > 0 && token.at(room - 1).isHighSurrogate())
+            --room;
+        const QString end = token.left(room) + QStringLiteral("\n\n") + narrativeCutText(m_isArabic);
+        m_narrative += end;
+        m_unshownNarrative += end;
+        m_narrativeCut = true;
+        m_stream.abort();
+        endStreaming();
+        return;
     }
+    if (!m_narrativeBatch.isActive())
+        m_narrativeBatch.start();
+}
+
+void RadiologyAiController::flushNarrative()
+{
+    m_narrativeBatch.stop();
+    if (m_unshownNarrative.isEmpty())
+        return;
+    emit narrativeAppended(std::exchange(m_unshownNarrative, QString()));
+    emit narrativeChanged();
+}
+
+void RadiologyAiController::endStreaming()
+{
+    flushNarrative();
+    m_streaming = false;
+    emit changed();
 }
 
 void RadiologyAiController::upload(QObject *context)

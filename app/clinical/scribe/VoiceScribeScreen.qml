@@ -162,12 +162,12 @@ BottomSheetFrame {
 
         ColumnLayout {
             objectName: "proposalArea"
-            visible: controller.hasProposals && (!controller.isCommitted || controller.ordersExecuted)
+            visible: controller.hasProposals
             Layout.fillWidth: true
             spacing: 10
             AppText {
                 Layout.fillWidth: true
-                text: controller.ordersExecuted
+                text: controller.isCommitted
                       ? (AppLocale.isArabic ? "الأوامر المنفذة في الملف السريري:" : "Orders Executed in the Record:")
                       : (AppLocale.isArabic ? "الأوامر المستخرجة والمقترحة للإرسال للملف السريري:"
                                             : "Parsed Clinical Orders Ready to Commit:")
@@ -279,7 +279,7 @@ BottomSheetFrame {
                 anchors.centerIn: parent
                 width: 72
                 height: 72
-                enabled: controller.hasRecord
+                enabled: controller.hasRecord && !controller.isCommitting
                 text: AppLocale.isArabic ? "اضغط مع الاستمرار للتحدث" : "Hold to talk"
                 Accessible.name: text
                 Accessible.description: controller.statusText

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <stdexcept>
@@ -156,11 +155,28 @@ void VoiceAssistantClient::handleVoiceChannelMessage(const QString &text)
         } else if (type == QLatin1String("processing")) {
             status(memberText(message, "message"));
         } else if (type == QLatin1String("error")) {
-            status(QStringLiteral("⚠️ ") + textOf(message, {"message"}).value_or(QStringLiteral("خطأ")));
+            status(QStringLiteral("⚠️ ") + serverTextOf(message, {"message"}).value_or(QStringLiteral("خطأ")));
         }
     } catch (...) {
         // One bad message never stops the channel.
     }
+}
+
+QString VoiceAssistantClient::newRecordingFile()
+{
+    // The dictation is patient data: nobody but the user may read it, and its
+    // name in a shared folder could be guessed. QTemporaryDir makes its
+    // folder readable by the user alone.
+    if (!m_recordings || !m_recordings->isValid())
+        m_recordings = std::make_unique<QTemporaryDir>();
+    if (!m_recordings->isValid())
+        throw std::runtime_error(m_recordings->errorString().toStdString());
+    const QString path = m_recordings->filePath(
+        QStringLiteral("voice_") + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".wav"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw std::runtime_error(file.errorString().toStdString());
+    return path;
 }
 
 QCoro::Task<void> VoiceAssistantClient::startVoiceRecording()
@@ -176,8 +192,7 @@ QCoro::Task<void> VoiceAssistantClient::startVoiceRecording()
             co_return;
         }
         status(QStringLiteral("جاري الاستماع للأمر السريري..."));
-        path = QDir::tempPath() + QStringLiteral("/voice_") + QString::number(QDateTime::currentMSecsSinceEpoch())
-            + QStringLiteral(".wav");
+        path = newRecordingFile();
         // The plugin records WAV, 44100 Hz, one channel, 16 bits, with no
         // gain control, echo cancellation or noise suppression.
         co_await audio->start(path);

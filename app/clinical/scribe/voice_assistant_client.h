@@ -3,7 +3,9 @@
 // commits the confirmed proposals and listens to the voice-assistant
 // websocket. Its requests go through a plain HTTP client of its own (absolute
 // URLs, an explicit bearer header, no signing, no refresh, no time-outs).
-// Results arrive through the four callbacks, never as exceptions.
+// Results arrive through the four callbacks, never as exceptions. Recordings
+// are written into a temporary folder of the client's own, readable by the
+// user alone, each file deleted once read and the folder when the client goes.
 //
 //   auto client = createVoiceAssistantClient(12, callbacks);
 //   client->connectVoiceChannel();
@@ -14,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QWebSocket>
 #include <functional>
@@ -74,6 +77,9 @@ protected:
 
 private:
     void status(const QString &text);
+    // A new, empty file for one recording (mode 0600 in the client's own
+    // folder, mode 0700); throws when neither can be made.
+    QString newRecordingFile();
     HeaderList bearerHeader() const;
     QString endpoint(const char *action) const;
 
@@ -81,6 +87,7 @@ private:
     QString m_baseUrl;
     QNetworkAccessManager m_network;
     std::unique_ptr<QWebSocket> m_channel;
+    std::unique_ptr<QTemporaryDir> m_recordings;
     // Only the reply to the latest recording is shown.
     quint64 m_recordingGeneration = 0;
 };

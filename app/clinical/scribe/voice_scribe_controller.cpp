@@ -88,13 +88,21 @@ void VoiceScribeController::onStatus(const QString &text)
 
 void VoiceScribeController::onProposals(const Json &message)
 {
+    // The cards being committed stay those that are sent.
+    if (m_isCommitting) {
+        m_heldProposals = message;
+        return;
+    }
+    std::optional<Json> proposals = proposalsOf(message);
+    // After a commit only a message with orders in it changes what is shown.
+    if (m_isCommitted && !proposals)
+        return;
     m_isProcessing = false;
-    m_proposals = proposalsOf(message);
     // Orders the backend reports as executed are shown as done: nothing is
-    // left to confirm.
-    m_ordersExecuted = m_proposals && textOf(message, {"type"}) == QStringLiteral("execution_complete");
-    if (m_ordersExecuted) {
-        m_isCommitted = true;
+    // left to confirm. Any other orders start a new review.
+    m_isCommitted = proposals && textOf(message, {"type"}) == QStringLiteral("execution_complete");
+    m_proposals = std::move(proposals);
+    if (m_isCommitted) {
         m_statusText = committedStatus;
         odontogramProvider().forRecord(*m_recordId)->loadOdontogram();
     } else {
@@ -105,7 +113,7 @@ void VoiceScribeController::onProposals(const Json &message)
 
 void VoiceScribeController::pressTalk()
 {
-    if (!m_client || m_isCommitted)
+    if (!m_client || m_isCommitted || m_isCommitting)
         return;
     m_isRecording = true;
     emit changed();
@@ -155,6 +163,8 @@ QCoro::Task<void> VoiceScribeController::commit()
             QStringLiteral("⚠️ حدثت مشكلة أثناء الحفظ، يرجى إعادة المحاولة.");
     }
     emit self->changed();
+    if (auto held = std::exchange(self->m_heldProposals, std::nullopt))
+        self->onProposals(*held);
 }
 
 void VoiceScribeController::resetVoiceScribe()
@@ -164,7 +174,6 @@ void VoiceScribeController::resetVoiceScribe()
     m_proposals.reset();
     m_transcript.clear();
     m_isCommitted = false;
-    m_ordersExecuted = false;
     m_statusText = m_recordId ? QStringLiteral("اضغط مع الاستمرار وتحدث بأمر سريري جديد...") : noRecordPrompt;
     emit changed();
 }

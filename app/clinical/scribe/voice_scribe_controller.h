@@ -1,7 +1,10 @@
 // The state and actions of the voice scribe sheet: hold to talk, the status
 // line, the transcript, the proposal cards, commit and re-record. It owns the
 // sheet's VoiceAssistantClient from completion until the sheet closes. Without
-// a record the sheet opens idle: no channel, no recording, no commit.
+// a record the sheet opens idle: no channel, no recording, no commit. While a
+// commit runs nothing is recorded and proposals that arrive are held until it
+// ends; the committed state shows the cards that were sent (or that the
+// backend reports executed), and a later proposal starts a new review.
 //
 //   VoiceScribeController { recordId: 12; isArabic: AppLocale.isArabic }
 #pragma once
@@ -31,7 +34,6 @@ class VoiceScribeController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QList<ProposalSection> sections READ sections NOTIFY changed)
     Q_PROPERTY(bool isCommitting READ isCommitting NOTIFY changed)
     Q_PROPERTY(bool isCommitted READ isCommitted NOTIFY changed)
-    Q_PROPERTY(bool ordersExecuted READ ordersExecuted NOTIFY changed)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY changed)
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY changed)
 public:
@@ -52,7 +54,6 @@ public:
     QList<ProposalSection> sections() const;
     bool isCommitting() const { return m_isCommitting; }
     bool isCommitted() const { return m_isCommitted; }
-    bool ordersExecuted() const { return m_ordersExecuted; }
     bool isRecording() const { return m_isRecording; }
     bool isProcessing() const { return m_isProcessing; }
 
@@ -81,7 +82,8 @@ private:
     std::optional<Json> m_proposals;
     bool m_isCommitting = false;
     bool m_isCommitted = false;
-    bool m_ordersExecuted = false;
+    // The last proposals message that arrived while a commit ran.
+    std::optional<Json> m_heldProposals;
     bool m_isRecording = false;
     bool m_isProcessing = false;
 };

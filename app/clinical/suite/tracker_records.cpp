@@ -27,7 +27,7 @@ QCoro::Task<bool> TrackerWrite::post(QString path, Json body, QString refusedTex
             setState(false, {});
             co_return true;
         }
-        setState(false, textOf(reply.body, {"message"}, refusedText));
+        setState(false, serverTextOf(reply.body, {"message"}, refusedText));
     } catch (...) {
         setState(false, mapErrorToMessage(std::current_exception()));
     }

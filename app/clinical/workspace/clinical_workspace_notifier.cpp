@@ -17,7 +17,7 @@ struct MalformedWorkspace {
 // The reply's `message`, else `fallback`, as the failure of a refused call.
 [[noreturn]] void refuse(const Json &reply, const QString &fallback)
 {
-    throw std::runtime_error(textOf(reply, {"message"}, fallback).toStdString());
+    throw std::runtime_error(serverTextOf(reply, {"message"}, fallback).toStdString());
 }
 
 // A JSON object or none; anything else is a malformed reply.
@@ -197,7 +197,7 @@ QCoro::Task<ClinicalWorkspaceNotifier::PrescriptionOutcome> ClinicalWorkspaceNot
         co_return PrescriptionOutcome{false, message};
     }
     if (refused)
-        co_return PrescriptionOutcome{false, textOf(*refused, {"message"}, prescriptionRefusedText())};
+        co_return PrescriptionOutcome{false, serverTextOf(*refused, {"message"}, prescriptionRefusedText())};
     co_await loadWorkspace();
     co_return PrescriptionOutcome{true, {}};
 }

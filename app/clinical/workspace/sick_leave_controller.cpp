@@ -40,7 +40,7 @@ QCoro::Task<bool> SickLeaveController::issueSickLeaveTask(int days, QString reas
         // A failed request shows its own text; a refusing reply its message.
         snackBar.showError(
             QStringLiteral("خطأ: ")
-            + (outcome->reply ? textOf(*outcome->reply, {"message"}, refusedText()) : outcome->failureText()));
+            + (outcome->reply ? serverTextOf(*outcome->reply, {"message"}, refusedText()) : outcome->failureText()));
         co_return false;
     }
     emit closeRequested();

@@ -15,7 +15,7 @@ namespace {
 // The application's own refusal of a reply: the server's message or a default.
 [[noreturn]] void refuse(const Json &body, const QString &fallback)
 {
-    throw std::runtime_error(textOf(body, {"message"}, fallback).toStdString());
+    throw std::runtime_error(serverTextOf(body, {"message"}, fallback).toStdString());
 }
 
 // Marks one key as being written for as long as it lives.

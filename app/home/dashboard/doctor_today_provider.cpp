@@ -67,7 +67,7 @@ QCoro::Task<void> DoctorTodayProvider::load(quint64 generation)
         m_errorArabic = mapErrorToMessage(failure, true);
         m_errorEnglish = mapErrorToMessage(failure, false);
     } else {
-        const auto serverText = textOf(refused, {"message"});
+        const auto serverText = serverTextOf(refused, {"message"});
         m_errorArabic = serverText.value_or(QStringLiteral("تعذر تحميل مواعيد اليوم"));
         m_errorEnglish = serverText.value_or(QStringLiteral("Could not load today's appointments"));
     }

@@ -102,7 +102,7 @@ QCoro::Task<void> ProcedureCatalogNotifier::loadCatalog()
         const ApiResponse reply = co_await apiClientProvider().get(catalogPath);
         if (!isSuccessEnvelope(reply.body))
             throw std::runtime_error(
-                textOf(reply.body, {"message"}, QStringLiteral("Failed to load catalog")).toStdString());
+                serverTextOf(reply.body, {"message"}, QStringLiteral("Failed to load catalog")).toStdString());
         if (const Json *data = firstPresent(reply.body, {"data"})) {
             if (!data->is_array())
                 throw std::invalid_argument("تعذرت قراءة دليل الإجراءات: القائمة غير صالحة");
@@ -138,7 +138,7 @@ QCoro::Task<bool> ProcedureCatalogNotifier::save(QByteArray method, QString path
         else
             reply = co_await client.post(std::move(path), std::move(body));
         if (!isSuccessEnvelope(reply.body))
-            throw std::runtime_error(textOf(reply.body, {"message"}, fallback).toStdString());
+            throw std::runtime_error(serverTextOf(reply.body, {"message"}, fallback).toStdString());
     } catch (...) {
         failure = std::current_exception();
     }

@@ -20,7 +20,7 @@ QCoro::Task<std::optional<QString>> postCashierWrite(QString path, Json body)
     try {
         const ApiResponse reply = co_await apiClientProvider().post(std::move(path), std::move(body));
         if (isFailureEnvelope(reply.body))
-            co_return textOf(reply.body, {"message"}, QStringLiteral("تعذر إتمام العملية"));
+            co_return serverTextOf(reply.body, {"message"}, QStringLiteral("تعذر إتمام العملية"));
     } catch (const std::exception &failure) {
         co_return QString::fromUtf8(failure.what());
     }

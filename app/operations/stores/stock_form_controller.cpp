@@ -19,7 +19,7 @@ QCoro::Task<void> postStockWrite(QString path, Json body, QString failureText)
     RequestBody sent = std::move(body);
     const ApiResponse reply = co_await apiClientProvider().post(std::move(path), std::move(sent));
     if (!acceptsAnyNotFailed(reply))
-        throw std::runtime_error(textOf(reply.body, {"message"}, failureText).toStdString());
+        throw std::runtime_error(serverTextOf(reply.body, {"message"}, failureText).toStdString());
 }
 }
 
@@ -147,10 +147,9 @@ QCoro::Task<void> postSeedSuppliesPack()
         const ApiResponse reply = co_await apiClientProvider().post(seedSuppliesPath());
         if (acceptsAnyNotFailed(reply)) {
             const Json *message = firstPresent(reply.body, {"message"});
-            if (!message)
-                report = QStringLiteral("تم تفعيل المخازن والمستلزمات السنية بنجاح!");
-            else if (message->is_string())
-                report = jsonText(*message);
+            if (!message || message->is_string())
+                report =
+                    serverTextOf(reply.body, {"message"}, QStringLiteral("تم تفعيل المخازن والمستلزمات السنية بنجاح!"));
         }
     } catch (...) {
     }

@@ -6,7 +6,8 @@ import app
 // Route /dossier: the signed-in patient's own dossier. The emergency card
 // link, the prescriptions, the laboratory results and the radiology
 // reports; report and image links go to the operating system (http and
-// https only). Refresh reloads the record and keeps the page meanwhile.
+// https only). Refresh reloads the record and keeps the page meanwhile; a
+// refresh that fails keeps the page and shows its error with a retry above it.
 Rectangle {
     id: screen
     color: AppTheme.pageBackground
@@ -58,6 +59,23 @@ Rectangle {
             spacing: 10
 
             Item { implicitHeight: 6 }
+            RowLayout {
+                objectName: "refreshFailed"
+                Layout.fillWidth: true
+                visible: MyHealthRecord.failed
+                spacing: 12
+                CenteredErrorText {
+                    objectName: "refreshError"
+                    Layout.fillWidth: true
+                    error: MyHealthRecord.errorText
+                    color: AppTheme.error
+                }
+                OutlineButton {
+                    objectName: "refreshRetryButton"
+                    text: screen.isArabic ? "إعادة المحاولة" : "Retry"
+                    onClicked: MyHealthRecord.start()
+                }
+            }
             PortalEntryCard {
                 objectName: "emergencyCard"
                 Layout.fillWidth: true

@@ -142,7 +142,7 @@ QCoro::Task<bool> PortalFormController::submit(QString path, PortalForm form, QS
         RequestBody body = std::move(*form.body);
         const ApiResponse reply = co_await apiClientProvider().post(std::move(path), std::move(body));
         if (isFailureEnvelope(reply.body))
-            failure = textOf(reply.body, {"message"}, QStringLiteral("Request failed"));
+            failure = serverTextOf(reply.body, {"message"}, QStringLiteral("Request failed"));
     } catch (...) {
         failure = mapErrorToMessage(std::current_exception(), isArabic());
     }

@@ -15,14 +15,19 @@ QVariant listView(const Json &list, bool arabic, QVariantMap (*card)(const Json 
     return rows;
 }
 
-const QString loadFailed = QStringLiteral("تعذر تحميل البيانات");
 }
 
 PortalLoad::PortalLoad(AppScope &scope, QString path, Reader reader, View view)
-    : JsonLoad(std::move(path), std::move(reader), loadFailed), m_view(std::move(view))
+    : JsonLoad(std::move(path), std::move(reader), QStringLiteral("تعذر تحميل البيانات")), m_view(std::move(view))
 {
+    setEnglishDefaultError(QStringLiteral("Could not load the data"));
     connect(&scope, &AppScope::userDataReset, this, &JsonLoad::drop);
     connect(&scope.get<LocaleNotifier>(), &LocaleNotifier::localeChanged, this, &JsonLoad::changed);
+}
+
+bool PortalLoad::errorsInArabic() const
+{
+    return AppScope::instance().get<LocaleNotifier>().isArabic();
 }
 
 QVariant PortalLoad::view()

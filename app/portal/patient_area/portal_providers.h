@@ -2,7 +2,8 @@
 // made and dropped at a change of user, so the next user's first visit loads
 // their own. `view` is what the page draws (rebuilt for the language);
 // `shown` stays true from the first good reply on, so a reload keeps the
-// page on screen until the new reply arrives.
+// page on screen until the new reply arrives. Their errors are in the UI
+// language.
 //
 //   MyHealthRecord.view.prescriptions     // QML
 //   VitalsLog.start()                      // reload after a save
@@ -35,6 +36,9 @@ public:
     // Reading it starts a dropped load.
     QVariant view();
     bool shown() const { return !value().is_null(); }
+
+protected:
+    bool errorsInArabic() const override;
 
 private:
     View m_view;

@@ -112,7 +112,7 @@ QCoro::Task<void> AppointmentPaymentController::submitTask(QString transferNumbe
         accepted = !reply.body.is_null() && !isFailureEnvelope(reply.body)
             && (isSuccessEnvelope(reply.body) || reply.status == 200 || reply.status == 201);
         if (!accepted)
-            failureText = textOf(reply.body, {"message"}, defaultFailure);
+            failureText = serverTextOf(reply.body, {"message"}, defaultFailure);
     } catch (...) {
         failureText = mapErrorToMessage(std::current_exception());
     }

@@ -61,7 +61,7 @@ BookingReply readBookingReply(int httpStatus, const Json &body)
         return {};
     if (isFailureEnvelope(body))
         return {BookingReply::Outcome::failed, std::nullopt,
-                textOf(body, {"message"}, QStringLiteral("رفض الخادم طلب الحجز"))};
+                serverTextOf(body, {"message"}, QStringLiteral("رفض الخادم طلب الحجز"))};
     if (!isSuccessEnvelope(body) && httpStatus != 201)
         return {};
     BookingReply reply{BookingReply::Outcome::booked, std::nullopt, {}};

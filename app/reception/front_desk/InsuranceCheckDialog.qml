@@ -51,7 +51,7 @@ Pane {
         }
         AppText {
             objectName: "errorLine"
-            visible: !controller.isLoading && controller.errorText.length > 0
+            visible: !controller.isLoading && !controller.hasCover
             Layout.fillWidth: true
             text: controller.errorText
             color: AppTheme.error
@@ -59,7 +59,7 @@ Pane {
         }
         ColumnLayout {
             objectName: "coverLines"
-            visible: !controller.isLoading && controller.errorText.length === 0
+            visible: !controller.isLoading && controller.hasCover
             Layout.fillWidth: true
             spacing: 8
             // Only the company's name is bold, not its label.

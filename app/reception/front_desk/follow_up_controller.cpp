@@ -93,7 +93,7 @@ QCoro::Task<bool> FollowUpController::submitFollowUp(Json record)
 {
     co_return co_await postWrite(
         QStringLiteral("api/appointments/%1/follow-up/").arg(m_appointmentId), std::move(record),
-        [](const Json &reply) { return textOf(reply, {"message"}, QStringLiteral("تم إكمال العملية بنجاح")); },
+        [](const Json &reply) { return serverTextOf(reply, {"message"}, QStringLiteral("تم إكمال العملية بنجاح")); },
         openChatLink);
 }
 

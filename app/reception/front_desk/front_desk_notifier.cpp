@@ -25,14 +25,22 @@ std::optional<int> doctorIdOf(const QVariant &value)
 FrontDeskNotifier::FrontDeskNotifier(AppScope &scope) : m_scope(scope), m_repository(frontDeskRepositoryProvider())
 {
     // A desk that came up without the service shows a saved or borrowed
-    // queue; once the machine is connected again it reads the real one.
+    // queue; it reads the real one again now and then, and at once when the
+    // machine is connected again.
+    m_liveQueueRetry.setInterval(liveQueueRetryInterval);
+    connect(&m_liveQueueRetry, &QTimer::timeout, this, &FrontDeskNotifier::retryLiveQueue);
     if (auto *connectivity = PluginRegistry::instance().get<NetworkConnectivity>())
         connect(connectivity, &NetworkConnectivity::connectivityChanged, this,
                 [this](const QList<ConnectivityResult> &kinds) {
-                    if (m_started && NetworkConnectivity::isConnected(kinds)
-                        && (m_state.queueFromCache || m_state.queueFromHub))
-                        refreshFrontDeskTask();
+                    if (m_started && NetworkConnectivity::isConnected(kinds))
+                        retryLiveQueue();
                 });
+}
+
+void FrontDeskNotifier::retryLiveQueue()
+{
+    if (m_liveQueueReads == 0 && (m_state.queueFromCache || m_state.queueFromHub))
+        refreshFrontDeskTask();
 }
 
 FrontDeskNotifier::~FrontDeskNotifier()
@@ -99,21 +107,30 @@ QCoro::Task<void> FrontDeskNotifier::loadLiveQueue()
     const quint64 ticket = m_liveQueueOrder.next();
     std::optional<LiveQueueResult> result;
     std::exception_ptr failure;
+    ++m_liveQueueReads;
     try {
         result = co_await m_repository.fetchLiveQueue(doctorId);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!alive || m_liveQueueOrder.isStale(ticket) || doctorId != m_state.selectedDoctorId)
+    if (!alive)
+        co_return;
+    --m_liveQueueReads;
+    if (m_liveQueueOrder.isStale(ticket) || doctorId != m_state.selectedDoctorId)
         co_return;
     if (result) {
         if (const auto total = integerValue(result->total)) {
             m_liveQueueOrder.applied = ticket;
+            const bool copy = result->fromHub() || result->source == LiveQueueSource::cache;
             change({.waiting = std::move(result->waiting),
                     .inChair = std::move(result->current),
                     .totalToday = *total,
                     .queueFromHub = result->fromHub(),
                     .queueFromCache = result->source == LiveQueueSource::cache});
+            if (!copy)
+                m_liveQueueRetry.stop();
+            else if (!m_liveQueueRetry.isActive())
+                m_liveQueueRetry.start();
             co_return;
         }
         failure = std::make_exception_ptr(std::runtime_error("تعذرت قراءة إجمالي طابور اليوم."));

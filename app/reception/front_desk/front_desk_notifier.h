@@ -4,7 +4,11 @@
 // cashier shift, holds the doctor filter and the patient lookup, performs the
 // queue writes and reloads after each, and starts the LAN queue hub when the
 // front desk opens. Nothing fails out of it: a failed queue load or write
-// leaves the queue as it was and keeps its text in `errorMessage`.
+// leaves the queue as it was and keeps its text in `errorMessage`. While the
+// board shows a saved or a hub copy of the queue, it reads the live queue
+// again on its own (every liveQueueRetryInterval, and at once when the
+// machine connects) until the service answers; a retry waits out a running
+// read instead of piling up behind it.
 //
 // It lives while a screen holds a lease (FrontDeskLease in QML); the last
 // lease to go discards it and stops the hub.
@@ -17,8 +21,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -44,6 +50,8 @@ class FrontDeskNotifier : public QObject
     Q_PROPERTY(bool shiftBusy READ shiftBusy NOTIFY busyChanged)
 
 public:
+    static constexpr std::chrono::milliseconds liveQueueRetryInterval{30000};
+
     explicit FrontDeskNotifier(AppScope &scope);
     // Stops the LAN queue hub, whoever started it.
     ~FrontDeskNotifier() override;
@@ -52,6 +60,8 @@ public:
     QList<int> busyAppointments() const { return m_busyAppointments.values(); }
     QList<int> busyTasks() const { return m_busyTasks.values(); }
     bool shiftBusy() const { return m_shiftBusy; }
+    // In place of liveQueueRetryInterval (tests).
+    void setLiveQueueRetryInterval(std::chrono::milliseconds interval) { m_liveQueueRetry.setInterval(interval); }
 
     // First load of an opened front desk; starts the LAN queue hub.
     QCoro::Task<void> initFrontDeskTask();
@@ -114,6 +124,8 @@ private:
     void setState(FrontDeskState next);
     void change(FrontDeskStateChange fields);
     void startQueueHub();
+    // Reads the queue again while a copy is shown and no read runs.
+    void retryLiveQueue();
     QCoro::Task<bool> runWrite(QSet<int> &busy, int id, std::function<QCoro::Task<void>()> send);
     // Runs one shift write and hands its reply map to `apply`; a shift load
     // asked for before the write ended is not applied after it.
@@ -132,6 +144,9 @@ private:
     ReplyOrder m_shiftOrder;
     // The first load ran: from then on a reconnection reloads.
     bool m_started = false;
+    // Runs while the board shows a copy of the queue.
+    QTimer m_liveQueueRetry;
+    int m_liveQueueReads = 0;
     // Every change of the lookup text takes a number; only the reply for the
     // latest text is shown, and only the latest request ends `isSearching`.
     quint64 m_searchText = 0;

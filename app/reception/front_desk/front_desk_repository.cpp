@@ -32,7 +32,7 @@ void rejectFailureEnvelope(const ApiResponse &reply)
 {
     if (isFailureEnvelope(reply.body))
         throw ApiError(ApiError::Kind::badResponse,
-                       textOf(reply.body, {"message"}, QStringLiteral("the service reported a failure")), reply);
+                       serverTextOf(reply.body, {"message"}, QStringLiteral("the service reported a failure")), reply);
 }
 
 // The `data` object of a shift write's reply; an empty map without one.

@@ -23,6 +23,8 @@ class InsuranceCheckController : public DialogController
     // company_name, policy_number, coverage_percentage and expiry_date as
     // texts ("—" for one the service left out); empty without cover.
     Q_PROPERTY(QVariantMap coverage READ coverage NOTIFY resultChanged)
+    // True only when the reply carried a cover; otherwise errorText says why.
+    Q_PROPERTY(bool hasCover READ hasCover NOTIFY resultChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY resultChanged)
 public:
     static QString noCoverText() { return QStringLiteral("لا توجد تغطية تأمينية نشطة للمريض."); }
@@ -32,6 +34,7 @@ public:
     void setPatientId(const QString &id) { m_patientId = id; }
     bool isLoading() const { return m_isLoading; }
     QVariantMap coverage() const { return m_coverage; }
+    bool hasCover() const { return !m_coverage.isEmpty(); }
     QString errorText() const { return m_errorText; }
 
     QCoro::Task<void> verifyTask();

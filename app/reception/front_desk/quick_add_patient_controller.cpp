@@ -25,11 +25,11 @@ QCoro::Task<Json> createPatient(Json body)
         ApiResponse reply = co_await apiClientProvider().post(QStringLiteral("api/patients/"), std::move(body));
         if (!isFailureEnvelope(reply.body))
             co_return std::move(reply.body);
-        refusal = textOf(reply.body, {"message", "error"}, registrationFailedText);
+        refusal = serverTextOf(reply.body, {"message", "error"}, registrationFailedText);
     } catch (const ApiError &failure) {
         if (failure.kind() != ApiError::Kind::badResponse)
             throw;
-        refusal = failure.reply() ? textOf(failure.reply()->body, {"message", "error"}, registrationFailedText)
+        refusal = failure.reply() ? serverTextOf(failure.reply()->body, {"message", "error"}, registrationFailedText)
                                   : registrationFailedText;
     }
     throw std::runtime_error(refusal->toStdString());

@@ -103,7 +103,7 @@ private:
         Scanner()
         {
             controller.setSource(&source);
-            controller.setStockLookup([](QString) -> QCoro::Task<std::optional<ImplantStockItem>> {
+            controller.setStockLookup([](QString, bool) -> QCoro::Task<std::optional<ImplantStockItem>> {
                 co_return ImplantStockItem{55, 3};
             });
             controller.setCallback([this](const UdiReading &reading) {
@@ -245,7 +245,7 @@ private slots:
         Scanner scanner;
         QStringList asked;
         scanner.controller.setStockLookup(
-            [&asked, stockHasLot](QString lot) -> QCoro::Task<std::optional<ImplantStockItem>> {
+            [&asked, stockHasLot](QString lot, bool) -> QCoro::Task<std::optional<ImplantStockItem>> {
                 asked.append(lot);
                 if (stockHasLot)
                     co_return ImplantStockItem{55, 3};
@@ -287,7 +287,7 @@ private slots:
         backend->on("GET", "/api/dental/wms/stores/2/inventory/",
                     ScriptedReply::json(stockStatus, R"({"status":"success","data":[
             {"id":7,"item_name":"Straumann BLX","batch_number":"AB12"},{"id":8,"item_name":"Osstem TS III","batch_number":"AB12-3"}]})"));
-        const auto outcome = settle(implantStockItemForLot(lot));
+        const auto outcome = settle(implantStockItemForLot(lot, false));
         if (unreadable) {
             QVERIFY(outcome.error);
             QVERIFY_THROWS_EXCEPTION(StockUnreadable, std::rethrow_exception(outcome.error));
@@ -307,7 +307,7 @@ private slots:
         backend->on("POST", adjustPath, ScriptedReply::json(200, R"({"status":"success"})"));
         Scanner scanner;
         bool reachable = false;
-        scanner.controller.setStockLookup([&reachable](QString) -> QCoro::Task<std::optional<ImplantStockItem>> {
+        scanner.controller.setStockLookup([&reachable](QString, bool) -> QCoro::Task<std::optional<ImplantStockItem>> {
             if (!reachable)
                 throw StockUnreadable();
             co_return ImplantStockItem{55, 3};
@@ -331,6 +331,58 @@ private slots:
         QCOMPARE(scanner.handedOn.size(), 1);
         QCOMPARE(scanner.controller.stockError(), QString());
         QCOMPARE(snackBar().colour(), SnackBar::successColour());
+    }
+
+    // A booking whose dialog closed before the reply is still recorded: the
+    // same label in a new dialog is handed on, not booked a second time,
+    // until another user signs in.
+    void closedWhileBookingStillRecordsTheLabel()
+    {
+        backend->on("POST", adjustPath, ScriptedReply::json(200, R"({"status":"success"})", 150));
+        const QString label = QStringLiteral("OSSTEM LOTAB12-3 D4.5");
+        auto first = std::make_unique<Scanner>();
+        first->source.show(label);
+        QTRY_COMPARE(requests(adjustPath), 1);
+        first.reset();
+        // The booking's own reload of the stock marks its end.
+        QTRY_COMPARE(requests(QStringLiteral("/api/dental/wms/stores/3/inventory/")), 1);
+
+        Scanner second;
+        QSignalSpy closing(&second.controller, &DialogController::closeRequested);
+        second.source.show(label);
+        QTRY_COMPARE(closing.size(), 1);
+        QCOMPARE(requests(adjustPath), 1);
+        QCOMPARE(second.handedOn.size(), 1);
+        QCOMPARE(snackBar().text(), ImplantUdiScanController::bookedText(parseUdi(label)));
+
+        AppScope::instance().resetUserData();
+        Scanner third;
+        QSignalSpy thirdClosing(&third.controller, &DialogController::closeRequested);
+        third.source.show(label);
+        QTRY_COMPARE(thirdClosing.size(), 1);
+        QCOMPARE(requests(adjustPath), 2);
+    }
+
+    // Each dialog reads the store's stock afresh for its first label rather
+    // than trusting what an earlier screen loaded.
+    void eachDialogReadsTheStockAfresh()
+    {
+        const QString stockPath = QStringLiteral("/api/dental/wms/stores/2/inventory/");
+        backend->on("GET", "/api/dental/wms/stores/",
+                    ScriptedReply::json(200, R"({"status":"success","data":[{"id":2,"name":"مخزن كرسي 1"}]})"));
+        backend->on("GET", stockPath, ScriptedReply::json(200, R"({"status":"success","data":[
+            {"id":7,"item_name":"Osstem TS III","batch_number":"AB12-3"}]})"));
+        QCOMPARE(settle(implantStockItemForLot(QStringLiteral("AB12-3"), false)).value.value()->itemId, 7);
+        backend->on("GET", stockPath, ScriptedReply::json(200, R"({"status":"success","data":[
+            {"id":9,"item_name":"Osstem TS III","batch_number":"AB12-3"}]})"));
+        backend->on("POST", adjustPath, ScriptedReply::json(200, R"({"status":"success"})"));
+
+        Scanner scanner;
+        scanner.controller.setStockLookup(implantStockItemForLot);
+        QSignalSpy closing(&scanner.controller, &DialogController::closeRequested);
+        scanner.source.show(QStringLiteral("LOTAB12-3"));
+        QTRY_COMPARE(closing.size(), 1);
+        QVERIFY(lastBody(adjustPath).startsWith(R"({"inventory_item_id":9,)"));
     }
 
     // The store's stock is read again with the implant gone.

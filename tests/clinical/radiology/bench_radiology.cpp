@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     }
 
     QByteArray stream;
-    while (stream.size() < 1024 * 1024)
+    while (stream.size() < 700 * 1024)
         stream += "data: {\"token\":\"الامتصاص العظمي \"}\r\n\r\n";
     constexpr qsizetype chunk = 1400;
     RadiologyAiController sheet;

@@ -2,6 +2,7 @@
 // the recording file's fate, the channel's address and messages, and what the
 // sheet makes of the proposals.
 #include <QDir>
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebSocket>
@@ -48,9 +49,14 @@ public:
     }
 };
 
+// Every recording left in the folder or in a folder inside it.
 QStringList recordingsIn(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("voice_*.wav")}, QDir::Files);
+    QStringList found;
+    QDirIterator files(folder, {QStringLiteral("voice_*.wav")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        found.append(files.next());
+    return found;
 }
 }
 
@@ -160,6 +166,33 @@ private slots:
         QVERIFY(!m_plugins.audioRecorder->isRecording());
         QVERIFY(recordingsIn(m_temp.path()).isEmpty());
         QVERIFY(m_backend.requestsTo(analyzePath()).isEmpty());
+    }
+
+    // The recording goes into a folder of the client's own, not the shared
+    // temporary folder, and only the user may read either.
+    void recordingIsReadableByTheUserAlone()
+    {
+        m_backend.on("POST", analyzePath(), ScriptedReply::json(200, R"({"proposals":{}})"));
+        Heard heard;
+        auto voice = client(heard);
+        settle(voice->startVoiceRecording());
+        const QFileInfo recording(m_plugins.audioRecorder->recordingPath());
+        QVERIFY(recording.exists());
+        const QFileInfo folder(recording.absolutePath());
+        QCOMPARE(folder.absolutePath(), QFileInfo(m_temp.path()).absoluteFilePath());
+        QVERIFY(folder.absoluteFilePath() != QFileInfo(m_temp.path()).absoluteFilePath());
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(recording.permissions() & (others | QFileDevice::ExeOwner), QFileDevice::Permissions());
+        QCOMPARE(recording.permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(folder.permissions() & others, QFileDevice::Permissions());
+
+        settle(voice->stopAndAnalyzeRecording());
+        QCOMPARE(m_backend.requestsTo(analyzePath()).size(), 1);
+        QVERIFY(!QFileInfo::exists(recording.absoluteFilePath()));
+        voice.reset();
+        QVERIFY(!QFileInfo::exists(folder.absoluteFilePath()));
     }
 
     void recordingThatCannotStart_data()

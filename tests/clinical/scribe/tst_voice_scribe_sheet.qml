@@ -3,7 +3,8 @@ import QtTest
 import app
 
 // The voice scribe sheet against a fake client: hold to talk, proposals,
-// commit that fails and then succeeds, and orders the backend executed.
+// commit that fails and then succeeds, proposals during and after a commit,
+// and orders the backend executed.
 Item {
     id: root
     width: 600
@@ -76,9 +77,58 @@ Item {
             scribeFake.answerCommit(true)
             tryCompare(sheet.controller, "isCommitted", true)
             verify(item(sheet, "transcriptCard").visible)
-            compare(item(sheet, "proposalArea").visible, false)
+            // The sent cards are shown as done, without a confirm.
+            verify(item(sheet, "proposalArea").visible)
+            verify(item(sheet, "section_tooth").visible)
+            compare(item(sheet, "confirmButton").visible, false)
             compare(item(sheet, "talkButton").visible, false)
             verify(item(sheet, "doneButton").visible)
+        }
+
+        // An analysis that arrives while a commit runs neither replaces the
+        // cards being sent nor is lost: it is reviewed once the commit ends.
+        function test_proposalsDuringAndAfterACommit() {
+            const sheet = openSheet(12)
+            scribeFake.proposals(proposalsMessage)
+            mouseClick(item(sheet, "confirmButton"))
+            compare(scribeFake.commits, 1)
+            const talk = item(sheet, "talkButton")
+            compare(talk.enabled, false)
+            mousePress(talk)
+            mouseRelease(talk)
+            compare(scribeFake.starts, 0)
+
+            scribeFake.proposals('{"proposals":{"procedures":[{"name":"قلع"}]}}')
+            verify(item(sheet, "section_tooth").visible)
+            compare(sheet.controller.sections.length, 2)
+            scribeFake.answerCommit(true)
+            compare(scribeFake.lastCommit,
+                    '{"tooth_updates":[{"tooth_fdi":26}],"next_recall":{"action":"مراجعة","weeks":6}}')
+            // The held analysis is a new review.
+            tryCompare(sheet.controller, "isCommitting", false)
+            compare(sheet.controller.isCommitted, false)
+            compare(sheet.controller.sections.length, 1)
+            verify(item(sheet, "confirmButton").visible && item(sheet, "confirmButton").enabled)
+            verify(talk.visible && talk.enabled)
+
+            // Committed, then a late analysis: a new review again.
+            mouseClick(item(sheet, "confirmButton"))
+            compare(scribeFake.lastCommit, '{"procedures":[{"name":"قلع"}]}')
+            scribeFake.answerCommit(true)
+            tryCompare(sheet.controller, "isCommitted", true)
+            compare(sheet.controller.statusText, "✅ تم توثيق وحفظ كافة الأوامر في الملف الطبي والفاتورة بنجاح!")
+            scribeFake.proposals('{"proposals":{"tooth_updates":[{"tooth_fdi":11}]}}')
+            compare(sheet.controller.isCommitted, false)
+            verify(item(sheet, "confirmButton").visible)
+            compare(sheet.controller.statusText,
+                    "تم تحليل وتجهيز الأوامر! راجع البطاقات أدناه ثم اضغط \"تأكيد وإرسال\"")
+            // A message without orders leaves a committed state as it is.
+            mouseClick(item(sheet, "confirmButton"))
+            scribeFake.answerCommit(true)
+            tryCompare(sheet.controller, "isCommitted", true)
+            scribeFake.proposals('{"type":"proposals_ready"}')
+            compare(sheet.controller.isCommitted, true)
+            verify(item(sheet, "section_tooth").visible)
         }
 
         function test_reRecordClearsTheOrders() {

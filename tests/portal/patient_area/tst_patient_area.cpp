@@ -112,6 +112,45 @@ private slots:
         QCOMPARE(env.count("/api/patient/emergency-id/"), 2);
     }
 
+    // A failed load speaks the UI language: the service's own text as it
+    // came, else the request failure's text, else the default.
+    void loadErrorsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("arabic");
+        QTest::addColumn<QString>("english");
+        const QString none = QStringLiteral("تعذر تحميل البيانات");
+        QTest::newRow("refused without a text")
+            << 200 << QByteArray(R"({"status":"error"})") << none << QStringLiteral("Could not load the data");
+        QTest::newRow("refused with a blank text") << 200 << QByteArray(R"({"status":"error","message":" "})") << none
+                                                   << QStringLiteral("Could not load the data");
+        QTest::newRow("refused with its own text") << 200 << QByteArray(R"({"status":"error","message":"مرفوض"})")
+                                                   << QStringLiteral("مرفوض") << QStringLiteral("مرفوض");
+        QTest::newRow("server error") << 503 << QByteArray("{}") << QStringLiteral("حدث خطأ أثناء معالجة الطلب.")
+                                      << QStringLiteral("Server processing error.");
+        QTest::newRow("server error with an empty text")
+            << 500 << QByteArray(R"({"message":""})") << QStringLiteral("حدث خطأ أثناء معالجة الطلب.")
+            << QStringLiteral("Server processing error.");
+    }
+    void loadErrorsFollowTheLanguage()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        env.on("GET", "/api/patient/vitals/", status, body);
+        VitalsLogProvider &vitals = vitalsLogProvider();
+        vitals.start();
+        QTRY_VERIFY(vitals.failed());
+        LocaleNotifier &locale = AppScope::instance().get<LocaleNotifier>();
+        QVERIFY(locale.isArabic());
+        QTEST(vitals.errorText(), "arabic");
+        QSignalSpy redrawn(&vitals, &JsonLoad::changed);
+        locale.toggleLocale();
+        const auto arabicAgain = qScopeGuard([&locale] { locale.toggleLocale(); });
+        QVERIFY(!redrawn.isEmpty());
+        QTEST(vitals.errorText(), "english");
+    }
+
     void ownDossier()
     {
         // "\/" is "/" in JSON: a "//" inside a raw text would end the moc parser.

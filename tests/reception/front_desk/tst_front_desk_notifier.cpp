@@ -197,6 +197,34 @@ private slots:
         QCOMPARE(readsOfTheQueue(), 1);
     }
 
+    // With the link up but the service out of reach the desk shows its copy
+    // and reads the live queue again on its own until the service answers;
+    // a read that hangs holds the next retries back instead of piling them up.
+    void copyOfTheQueueIsRetriedUntilTheServiceAnswers()
+    {
+        env.cache->put(QStringLiteral("live_queue_cache"),
+                       Json::parse(R"({"current":[],"waiting":[{"appointment_id":4,"status":"waiting"}]})"));
+        env.onLiveQueue(R"({"message":"down"})", 503);
+        desk->setLiveQueueRetryInterval(std::chrono::milliseconds(40));
+        QVERIFY(settle(desk->initFrontDeskTask()));
+        QVERIFY(desk->state().queueFromCache);
+        QCOMPARE(waitingIds(desk->state()), QList<int>{4});
+        QTRY_VERIFY(readsOfTheQueue() >= 3);
+
+        env.onLiveQueue(R"({"message":"slow"})", 503, 600);
+        const int before = readsOfTheQueue();
+        QTRY_COMPARE(readsOfTheQueue(), before + 1);
+        QTest::qWait(300);
+        QCOMPARE(readsOfTheQueue(), before + 1);
+
+        env.onLiveQueue(queueReply({1, 2}));
+        QTRY_COMPARE(waitingIds(desk->state()), (QList<int>{1, 2}));
+        QVERIFY(!desk->state().queueFromCache);
+        const int answered = readsOfTheQueue();
+        QTest::qWait(200);
+        QCOMPARE(readsOfTheQueue(), answered);
+    }
+
     // A failed write stores its text, does not reload, and the board keeps
     // its rows; the fast check-in and the VIP fast-track are never queued.
     void failedWritesKeepTheQueue_data()

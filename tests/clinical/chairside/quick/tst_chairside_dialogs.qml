@@ -154,5 +154,37 @@ Item {
             compare(Overlays.openCount, 1)
             compare(backend.count("POST", path), 0)
         }
+
+        // A patient list that could not be read is never taken for a file
+        // without a phone, and is read again on a retry.
+        function test_careCardsUnreadListSaysSoAndRetries() {
+            backend.reply("GET", "/api/patients/search/", 503, JSON.stringify({ message: "down" }))
+            RegisteredPatientsProvider.invalidate()
+            tryVerify(() => RegisteredPatientsProvider.loadFailed)
+            const path = "/api/dental/whatsapp/dispatch-care-card/"
+            ClinicalLaunchers.showPostOpCareCardSheet("خالد العمري", 12)
+            const sheet = opened()
+            tryVerify(() => findChild(sheet, "listFailedRow").visible)
+            verify(!findChild(sheet, "recipientLine").visible)
+            compare(findChild(sheet, "listFailedLine").text, sheet.controller.listFailedText)
+            compare(findChild(sheet, "listFailedLine").color, AppTheme.error)
+
+            // A tap reads the list again; still failing, it says so.
+            const reads = backend.count("GET", "/api/patients/search/")
+            mouseClick(findChild(sheet, "careCard_rct"))
+            tryVerify(() => SnackBar.showing)
+            compare(SnackBar.text, sheet.controller.listFailedText)
+            compare(SnackBar.colour, SnackBar.errorColour)
+            compare(backend.count("GET", "/api/patients/search/"), reads + 1)
+            compare(backend.count("POST", path), 0)
+            SnackBar.dismiss()
+
+            backend.reply("GET", "/api/patients/search/", 200, JSON.stringify({ status: "success", data: [
+                { id: 12, full_name: "خالد العمري", phone: "777200101" }] }))
+            mouseClick(findChild(sheet, "retryRecipientButton"))
+            tryVerify(() => sheet.controller.recipientKnown)
+            verify(!findChild(sheet, "listFailedRow").visible)
+            compare(findChild(sheet, "recipientLine").text, "خالد العمري — \u2066777200101\u2069")
+        }
     }
 }

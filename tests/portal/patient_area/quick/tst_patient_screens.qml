@@ -123,6 +123,41 @@ Item {
             }
         }
 
+        // A refresh while the service fails keeps the record on screen and
+        // says so above it, with a retry; English screens get English texts.
+        function test_failedRefreshKeepsTheRecordAndSaysSo_data() {
+            return [
+                { tag: "Arabic", arabic: true, error: "خطأ: حدث خطأ أثناء معالجة الطلب.", retry: "إعادة المحاولة" },
+                { tag: "English", arabic: false, error: "خطأ: Server processing error.", retry: "Retry" }
+            ]
+        }
+        function test_failedRefreshKeepsTheRecordAndSaysSo(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            const path = "/api/patient/my-health-record/"
+            const screen = open(dossierScreen, MyHealthRecord, path, 200,
+                                '{"status":"success","data":{"prescriptions":[{"medication_name":"Amoxicillin"}]}}')
+            verify(findChild(screen, "dossierPage").visible)
+            verify(!findChild(screen, "refreshFailed").visible)
+
+            backend.reply("GET", path, 503, '{"message":""}')
+            // From the keyboard: a pointer aimed while the page's layout
+            // settles can miss the button.
+            findChild(screen, "refreshButton").forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryVerify(() => findChild(screen, "refreshFailed").visible)
+            verify(findChild(screen, "dossierPage").visible)
+            compare(findChild(screen, "prescriptionCard").title, "Amoxicillin")
+            compare(findChild(screen, "refreshError").text, data.error)
+            compare(findChild(screen, "refreshRetryButton").text, data.retry)
+
+            backend.reply("GET", path, 200, '{"status":"success","data":{}}')
+            findChild(screen, "refreshRetryButton").forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryVerify(() => !findChild(screen, "refreshFailed").visible)
+            tryVerify(() => findChild(screen, "noPrescriptions").visible)
+        }
+
         function test_retryAfterAFailureShowsTheRecord() {
             const screen = open(emergencyScreen, EmergencyId, "/api/patient/emergency-id/", 503, "{}")
             verify(findChild(screen, "retryButton").visible)

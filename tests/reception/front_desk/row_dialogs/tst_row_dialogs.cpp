@@ -172,6 +172,14 @@ private slots:
             << QStringLiteral("الرقم مسجل مسبقاً") << 0 << QStringList{} << QString();
         QTest::newRow("400 without one") << 400 << QByteArray("{}") << true << 0 << QByteArray()
                                          << QStringLiteral("فشل تسجيل المريض") << 0 << QStringList{} << QString();
+        for (const char *blank : {R"({"message":""})", R"({"message":"  ","error":""})", R"({"message":null})"}) {
+            QTest::addRow("400 blank: %s", blank)
+                << 400 << QByteArray(blank) << true << 0 << QByteArray() << QStringLiteral("فشل تسجيل المريض") << 0
+                << QStringList{} << QString();
+            QTest::addRow("200 refusal blank: %s", blank)
+                << 200 << QByteArray(blank).replace("{", R"({"status":"error",)") << true << 0 << QByteArray()
+                << QStringLiteral("فشل تسجيل المريض") << 0 << QStringList{} << QString();
+        }
         QTest::newRow("400 with only an error")
             << 400 << QByteArray(R"({"error":"phone taken"})") << true << 0 << QByteArray()
             << QStringLiteral("phone taken") << 0 << QStringList{} << QString();
@@ -441,6 +449,9 @@ private slots:
                                         << InsuranceCheckController::noCoverText() << QString();
         QTest::newRow("500") << 500 << QByteArray("{}") << 0 << QStringLiteral("حدث خطأ أثناء معالجة الطلب.")
                              << QString();
+        for (const char *blank : {R"({"message":""})", R"({"message":"  "})", R"({"message":null})"})
+            QTest::addRow("500 blank: %s", blank)
+                << 500 << QByteArray(blank) << 0 << QStringLiteral("حدث خطأ أثناء معالجة الطلب.") << QString();
         QTest::newRow("time-out") << 200 << QByteArray(R"({"status":"success","data":{}})") << 1500
                                   << QStringLiteral("انتهت مهلة انتظار الخادم.") << QString();
     }
@@ -461,6 +472,7 @@ private slots:
         QVERIFY(settle(controller.verifyTask()));
         QVERIFY(!controller.isLoading());
         QCOMPARE(controller.errorText(), error);
+        QCOMPARE(controller.hasCover(), error.isEmpty());
         QCOMPARE(controller.coverage().value(QStringLiteral("coverage_percentage")).toString(), share);
         if (!share.isEmpty())
             QCOMPARE(controller.coverage().value(QStringLiteral("company_name")).toString(), QStringLiteral("اليمنية"));

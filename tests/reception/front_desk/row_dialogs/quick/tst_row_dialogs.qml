@@ -282,7 +282,9 @@ Item {
                                                      coverage_percentage: 80, expiry_date: "2027-01-31" } },
                   share: "نسبة التحمل: \u206680%\u2069", error: "", arabic: true },
                 { tag: "no cover, English", status: 200, reply: { status: "success", data: [] }, share: "", arabic: false,
-                  error: "لا توجد تغطية تأمينية نشطة للمريض." }
+                  error: "لا توجد تغطية تأمينية نشطة للمريض." },
+                { tag: "failure with an empty message", status: 500, reply: { message: "" }, share: "", arabic: true,
+                  error: "حدث خطأ أثناء معالجة الطلب." }
             ]
         }
         function test_loadingThenCover(data) {
