@@ -32,6 +32,7 @@
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "heap_policy.h"
+#include "hub_read_signature.h"
 #include "net/api_client.h"
 #include "net/cache_box_access.h"
 #include "net/sync_queue_manager.h"
@@ -179,7 +180,8 @@ public:
         m_reply.clear();
         m_socket = std::make_unique<QTcpSocket>();
         connect(m_socket.get(), &QTcpSocket::connected, this, [this] {
-            m_socket->write("GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            m_socket->write(
+                signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
         });
         connect(m_socket.get(), &QTcpSocket::readyRead, this, [this] {
             m_reply += m_socket->readAll();
@@ -357,8 +359,9 @@ int main(int argc, char **argv)
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, hub.httpPort());
         QEventLoop wait;
-        QObject::connect(&socket, &QTcpSocket::connected, &socket,
-                         [&] { socket.write("GET /api/queue/live HTTP/1.1\r\nConnection: close\r\n\r\n"); });
+        QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] {
+            socket.write(signEachRequest("GET /api/queue/live HTTP/1.1\r\nConnection: close\r\n\r\n"));
+        });
         QObject::connect(&socket, &QTcpSocket::disconnected, &wait, &QEventLoop::quit);
         QTimer::singleShot(5000, &wait, &QEventLoop::quit);
         wait.exec();

@@ -112,6 +112,8 @@ const char *reasonPhrase(int status)
         return "OK";
     case 400:
         return "Bad Request";
+    case 401:
+        return "Unauthorized";
     case 404:
         return "Not Found";
     case 413:
@@ -340,9 +342,9 @@ void HubHttpServer::answer(Connection &connection, const HubHttpReply &reply, bo
         message += QByteArray::number(reply.status);
         message += ' ';
         message += reasonPhrase(reply.status);
+        // No CORS headers: the hub's readers are this program's desks, and
+        // no web page may read it.
         message += "\r\nContent-Type: application/json; charset=utf-8\r\n"
-                   "Access-Control-Allow-Origin: *\r\n"
-                   "Access-Control-Allow-Methods: GET, POST, OPTIONS\r\n"
                    "Content-Length: ";
         message += QByteArray::number(reply.body.size());
         message += closeAfter ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n";

@@ -43,6 +43,9 @@ struct HubServerLimits {
 struct HubHttpRequest {
     QByteArray method;
     QByteArray path;  // percent-decoded, without the query
+    // The read's signature headers as sent, empty when absent.
+    QByteArray timestamp;
+    QByteArray signature;
 };
 
 struct HubHttpReply {
