@@ -690,6 +690,46 @@ private slots:
         QVERIFY(!conversation.received.contains("Access-Control-"));
     }
 
+    // A reply larger than the network takes at once goes out in parts, in
+    // order, each reply whole before the next one, to a peer that reads late.
+    void sendsLargeRepliesWholeToAPeerThatReadsLate()
+    {
+        Json waiting = Json::array();
+        for (int i = 0; i < 20000; ++i)
+            waiting.push_back({{"id", i}, {"status", "waiting"}, {"doctor_name", std::string(100, 'd')}});
+        m_cache = Json{{"current", Json::array()}, {"waiting", waiting}};
+        const QByteArray body = exchange(m_hub->httpPort(), "GET", "/api/queue/live").body;
+        QVERIFY(body.size() > 2 * 1024 * 1024);
+        m_hub->setLiveQueueCacheReader([this] {
+            return LiveQueueCacheView{1, std::make_shared<const Json>(*m_cache)};
+        });
+
+        QTcpSocket peer;
+        peer.setReadBufferSize(64 * 1024);
+        peer.connectToHost(loopback, m_hub->httpPort());
+        QVERIFY(peer.waitForConnected(5000));
+        const QByteArray get = "GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n";
+        peer.write(signEachRequest(get + get + get));
+        QTest::qWait(300);
+        // Three heads of the same length and three bodies.
+        const qsizetype whole =
+            3 * (exchange(m_hub->httpPort(), "GET", "/api/queue/live").head.size() + 4 + body.size());
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                received += peer.readAll();
+                return received.size() >= whole;
+            },
+            20000));
+        QCOMPARE(statusesOf(received, false), (QList<int>{200, 200, 200}));
+        for (int i = 0; i < 3; ++i) {
+            const qsizetype headEnd = received.indexOf("\r\n\r\n");
+            QCOMPARE(received.mid(headEnd + 4, body.size()), body);
+            received.remove(0, headEnd + 4 + body.size());
+        }
+        QVERIFY(received.isEmpty());
+    }
+
     void dropsConnectionsPastTheRequestTimeOut_data()
     {
         QTest::addColumn<QByteArray>("served");  // requests answered before the wait
