@@ -19,9 +19,13 @@ DatagramTurns::DatagramTurns(QUdpSocket &socket, Handler handler) : m_socket(soc
 
 void DatagramTurns::takeTurn()
 {
-    for (int taken = 0; taken < datagramsPerTurn && m_socket.hasPendingDatagrams(); ++taken)
+    // The handler may have closed the socket.
+    const auto pending = [this] {
+        return m_socket.state() == QAbstractSocket::BoundState && m_socket.hasPendingDatagrams();
+    };
+    for (int taken = 0; taken < datagramsPerTurn && pending(); ++taken)
         m_handler(m_socket.receiveDatagram());
-    if (m_socket.hasPendingDatagrams())
+    if (pending())
         m_nextTurn.start();
 }
 

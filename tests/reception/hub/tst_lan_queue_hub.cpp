@@ -1004,6 +1004,57 @@ private slots:
         QVERIFY(clock.elapsed() < 2500);
     }
 
+    // A responder that, once asked, floods the asking socket with near-misses
+    // from threads of its own for a second and then answers: the desk takes
+    // them a few at a time, so its window keeps its turns, and it still
+    // finds the hub.
+    void discoversThroughAFloodOfNearMisses()
+    {
+        QUdpSocket responder;
+        QVERIFY(responder.bind(QHostAddress::AnyIPv4, 0));
+        std::atomic<quint16> probePort = 0;
+        connect(&responder, &QUdpSocket::readyRead, &responder, [&] {
+            while (responder.hasPendingDatagrams()) {
+                const QNetworkDatagram request = responder.receiveDatagram();
+                probePort = quint16(request.senderPort());
+                // The answer comes once the flood is over.
+                QTimer::singleShot(1100, &responder, [&responder, request] {
+                    responder.writeDatagram("CALVERA_HUB_HERE", request.senderAddress(), quint16(request.senderPort()));
+                });
+            }
+        });
+        std::vector<std::thread> flooders;
+        for (int i = 0; i < 4; ++i) {
+            flooders.emplace_back([&probePort] {
+                QUdpSocket sender;
+                QElapsedTimer clock;
+                clock.start();
+                while (probePort == 0 && clock.elapsed() < 5000)
+                    std::this_thread::yield();
+                clock.restart();
+                while (clock.elapsed() < 1000)
+                    sender.writeDatagram("CALVERA_HUB_HERE!", loopback, probePort);
+            });
+        }
+        QElapsedTimer sinceTick;
+        qint64 longestGapMs = 0;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, &ticks, [&] {
+            if (probePort != 0)
+                longestGapMs = std::max(longestGapMs, sinceTick.elapsed());
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        ticks.start(10);
+        const auto found = QCoro::waitFor(discoverQueueHub({loopbackBroadcast, responder.localPort(), {}}));
+        ticks.stop();
+        for (std::thread &flooder : flooders)
+            flooder.join();
+        QCOMPARE(found, std::optional<QString>("127.0.0.1"));
+        QVERIFY2(longestGapMs < 100,
+                 qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longestGapMs)));
+    }
+
     void givesNoneAfterTheWait_data()
     {
         QTest::addColumn<bool>("hubRunning");
