@@ -33,6 +33,18 @@ QByteArray requestSignature(const QByteArray &signingKey, qint64 timestampMs, co
     return QMessageAuthenticationCode::hash(signedText, signingKey, QCryptographicHash::Sha256).toHex();
 }
 
+bool requestSignatureHolds(const QByteArray &signingKey, qint64 timestampMs, const QByteArray &bodyText,
+                           const QByteArray &given)
+{
+    const QByteArray expected = requestSignature(signingKey, timestampMs, bodyText);
+    if (given.size() != expected.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        difference |= static_cast<unsigned char>(expected[i] ^ given[i]);
+    return difference == 0;
+}
+
 void prepareRequestHeaders(ApiRequest &request, const QByteArray &bodyText, const RequestCredentials &credentials)
 {
     const QByteArray &method = request.method;

@@ -27,6 +27,12 @@ QByteArray encodeJsonBody(const ApiRequest &request);
 // Lower-case hex HMAC-SHA256 of "<timestamp>.<body>" under the signing key.
 QByteArray requestSignature(const QByteArray &signingKey, qint64 timestampMs, const QByteArray &bodyText);
 
+// Whether `given` is requestSignature(signingKey, timestampMs, bodyText). The
+// texts are compared in constant time, so that how long a refusal takes tells
+// a peer nothing about how much of its guess was right.
+bool requestSignatureHolds(const QByteArray &signingKey, qint64 timestampMs, const QByteArray &bodyText,
+                           const QByteArray &given);
+
 // Adds the pipeline's headers to `request`, each replacing one of the same
 // name; `bodyText` is encodeJsonBody(request).
 void prepareRequestHeaders(ApiRequest &request, const QByteArray &bodyText, const RequestCredentials &credentials);

@@ -42,14 +42,30 @@ bool hasDotSegment(const QString &url)
     return holdsDotSegment(decodedOnce(url.left(end)));
 }
 
+bool mayFetchPicture(const QUrl &address, const QString &baseUrl)
+{
+    if (!address.isValid() || address.host().isEmpty())
+        return false;
+    const QString scheme = address.scheme().toLower();
+    if (scheme == u"https")
+        return true;
+    const QUrl service(baseUrl);
+    const auto defaultPort = [](const QUrl &url) { return url.scheme().toLower() == u"https" ? 443 : 80; };
+    return scheme == u"http" && service.scheme().toLower() == scheme && address.host() == service.host()
+        && address.port(defaultPort(address)) == service.port(defaultPort(service));
+}
+
 std::optional<QString> serviceAddress(const QString &address, const QString &baseUrl)
 {
     const QString text = address.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     if (text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        if (!mayFetchPicture(QUrl(text), baseUrl))
+            return std::nullopt;
         return text;
+    }
 
     qsizetype start = 0;
     while (start < text.size() && text[start] == u'/')

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 // `value` as exactly one path segment: everything but letters, digits and
@@ -21,9 +22,17 @@ std::optional<QString> encodePathSegment(const QString &value);
 // segment, also when percent-encoded; a backslash counts as a separator too.
 bool hasDotSegment(const QString &url);
 
-// An address from the service as the client loads it: an http or https
-// address unchanged; anything else is a path on the service, joined to
-// `baseUrl` (trailing "/" removed) after one "/", its leading "/" dropped and
-// each segment encoded again (decoded once first, so an address that came
-// encoded keeps its meaning). None for a blank address or a dot segment.
+// Whether a picture a reply names may be fetched: over https, or from the
+// service's own origin (scheme, host and port of `baseUrl`: a development
+// build's plain-http service). A plain-http picture from anywhere else could
+// be read or replaced on the way.
+bool mayFetchPicture(const QUrl &address, const QString &baseUrl);
+
+// A picture address from the service as the client loads it: an absolute
+// address unchanged when mayFetchPicture allows it; anything that is not http
+// or https is a path on the service, joined to `baseUrl` (trailing "/"
+// removed) after one "/", its leading "/" dropped and each segment encoded
+// again (decoded once first, so an address that came encoded keeps its
+// meaning). None for a blank address, a dot segment, or an http address that
+// may not be fetched: the placeholder is shown instead.
 std::optional<QString> serviceAddress(const QString &address, const QString &baseUrl);

@@ -1,25 +1,26 @@
 // The LAN queue hub as the program runs it: on the thread that runs the UI,
 // started by the front desk's first load and fed by the desk's own cache
-// reader over a real cache box, with its limits in force. Polling desks, on
-// threads of their own so that one thread of clients does not set the pace,
-// each open a connection, GET /api/queue/live, read the whole reply and
-// close, again and again. The floor is a raw QTcpServer on the same thread
-// writing the hub's own reply bytes, prepared once, to every request. Rounds
-// alternate between the two. A last round of the hub has the desk reload a
-// changed queue every second, and the cost of rebuilding the served body
-// after a change is timed apart. Prints requests per second, p50 and p99 of
-// each round, the UI thread's processor time per request, the load average
-// and the resident memory; its last line is the hub's throughput against the
-// floor's, round by round.
-//   bench_lan_hub [desks=20] [seconds=5] [rounds=3] [client threads=2]
+// reader over a real cache box, with its limits in force. The desks are a
+// program of their own (bench_lan_hub_desks: one thread per desk, each with a
+// kept-alive connection sending signed GETs of /api/queue/live one after the
+// other), so that the server measured is not slowed by its own clients. The
+// floor is a raw QTcpServer on the same thread writing the hub's own reply
+// bytes, prepared once, to every request head. For each number of desks the
+// rounds alternate between the two. A last round of the hub has the desk
+// reload a changed queue every second, and the cost of rebuilding the served
+// body after a change is timed apart. Prints requests per second, p50, p99
+// and max of each round, the UI thread's processor time per request, the load
+// average and the resident memory; its last line is the hub's throughput
+// against the floor's at the largest number of desks, round by round.
+//   bench_lan_hub [desks=20,100,200] [seconds=3] [rounds=3]
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "heap_policy.h"
+#include "hub_read_signature.h"
 #include "net/api_client.h"
 #include "net/cache_box_access.h"
 #include "net/sync_queue_manager.h"
@@ -91,34 +93,9 @@ double threadProcessorMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
-}
-
-double median(std::vector<double> values)
-{
-    return percentile(std::move(values), 0.5);
-}
-
-// A reply whose body is as long as its Content-Length says.
-bool isWholeReply(const QByteArray &reply)
-{
-    const qsizetype headEnd = reply.indexOf("\r\n\r\n");
-    const qsizetype at = reply.indexOf("Content-Length: ");
-    if (headEnd < 0 || at < 0 || at > headEnd)
-        return false;
-    const qsizetype lineEnd = reply.indexOf("\r\n", at);
-    const qsizetype length = reply.mid(at + 16, lineEnd - at - 16).toLongLong();
-    return length > 0 && reply.size() - headEnd - 4 == length;
-}
-
-// The floor: answers every request on a connection of its own with the same
-// prepared bytes, then closes, doing nothing else (no limits, no parsing
-// beyond the end of the head).
+// The floor: answers every request head on a connection with the same
+// prepared bytes, doing nothing else (no limits, no parsing beyond the end of
+// each head).
 class RawServer : public QObject
 {
 public:
@@ -139,14 +116,10 @@ private:
         auto input = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, input] {
             *input += socket->readAll();
-            if (input->contains("\r\n\r\n")) {
-                input->clear();
+            for (qsizetype end; (end = input->indexOf("\r\n\r\n")) >= 0;) {
+                input->remove(0, end + 4);
                 socket->write(m_message);
             }
-        });
-        connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
-            if (socket->bytesToWrite() == 0)
-                socket->disconnectFromHost();
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -155,131 +128,44 @@ private:
     QByteArray m_message;
 };
 
-// One polling desk: a new connection per request, as a desk's reader makes.
-class PollingDesk : public QObject
-{
-public:
-    PollingDesk(quint16 port, const QByteArray &expected, std::vector<double> &latencies, int &failures,
-                const bool &running)
-        : m_port(port), m_expected(expected), m_latencies(latencies), m_failures(failures), m_running(running)
-    {
-    }
-
-    ~PollingDesk() override
-    {
-        // A request still open at the end is abandoned, not counted.
-        if (m_socket)
-            m_socket->disconnect(this);
-    }
-
-    void next()
-    {
-        if (!m_running)
-            return;
-        m_reply.clear();
-        m_socket = std::make_unique<QTcpSocket>();
-        connect(m_socket.get(), &QTcpSocket::connected, this, [this] {
-            m_socket->write("GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-        });
-        connect(m_socket.get(), &QTcpSocket::readyRead, this, [this] {
-            m_reply += m_socket->readAll();
-            if (!m_expected.isEmpty() && m_reply.endsWith(m_expected))
-                finish();
-        });
-        connect(m_socket.get(), &QTcpSocket::disconnected, this, [this] { finish(); });
-        connect(m_socket.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-            if (error != QAbstractSocket::RemoteHostClosedError)
-                finish();
-        });
-        m_clock.start();
-        m_socket->connectToHost(QHostAddress::LocalHost, m_port);
-    }
-
-private:
-    void finish()
-    {
-        if (!m_socket)
-            return;
-        // Once: a closing socket may report its end twice.
-        QTcpSocket *socket = m_socket.release();
-        socket->disconnect(this);
-        if (socket->isOpen())
-            m_reply += socket->readAll();
-        if (m_reply.startsWith("HTTP/1.1 200")
-            && (m_expected.isEmpty() ? isWholeReply(m_reply) : m_reply.endsWith(m_expected)))
-            m_latencies.push_back(double(m_clock.nsecsElapsed()) / 1e6);
-        else
-            ++m_failures;
-        socket->abort();
-        socket->deleteLater();
-        QTimer::singleShot(0, this, [this] { next(); });
-    }
-
-    quint16 m_port;
-    QByteArray m_expected;
-    std::vector<double> &m_latencies;
-    int &m_failures;
-    const bool &m_running;
-    std::unique_ptr<QTcpSocket> m_socket;
-    QByteArray m_reply;
-    QElapsedTimer m_clock;
-};
-
 struct Round {
-    std::vector<double> latencies;
+    double requests = 0;
     int failures = 0;
+    double p50 = 0, p99 = 0, max = 0;
     double seconds = 0;
     double uiProcessorMs = 0;  // of the thread serving
 
-    double perSecond() const { return double(latencies.size()) / seconds; }
+    double perSecond() const { return requests / seconds; }
+    double processorUsPerRequest() const { return requests > 0 ? 1000.0 * uiProcessorMs / requests : 0; }
 };
 
-// Runs on the desks' thread.
-Round poll(quint16 port, const QByteArray &expected, int clients, int milliseconds)
+// Runs the desks against `port` while this thread (the UI thread) keeps
+// serving.
+Round load(quint16 port, int desks, int milliseconds)
 {
-    Round round;
-    bool running = true;
-    std::vector<std::unique_ptr<PollingDesk>> desks;
-    for (int i = 0; i < clients; ++i)
-        desks.push_back(std::make_unique<PollingDesk>(port, expected, round.latencies, round.failures, running));
-    for (auto &desk : desks)
-        desk->next();
-    // Requests still open when the time is up get half a second to end.
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, [&] { running = false; });
-    QTimer::singleShot(milliseconds + 500, &loop, &QEventLoop::quit);
-    loop.exec();
-    round.seconds = double(milliseconds) / 1000.0;
-    return round;
-}
-
-// Loads the server on `port` from the desks' threads while this thread (the
-// UI thread) keeps serving; the clients are shared out among the threads.
-Round load(const std::vector<std::unique_ptr<QObject>> &desksContexts, quint16 port, const QByteArray &expected,
-           int clients, int milliseconds)
-{
-    std::vector<Round> parts(desksContexts.size());
-    int running = int(parts.size());
+    QProcess generator;
+    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QEventLoop serving;
+    QObject::connect(&generator, &QProcess::finished, &serving, &QEventLoop::quit);
+    QObject::connect(&generator, &QProcess::errorOccurred, &serving, &QEventLoop::quit);
     const double processorBefore = threadProcessorMs();
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const int share = clients / int(parts.size()) + (int(i) < clients % int(parts.size()) ? 1 : 0);
-        QMetaObject::invokeMethod(desksContexts[i].get(), [&, i, share] {
-            parts[i] = poll(port, expected, share, milliseconds);
-            QMetaObject::invokeMethod(&serving, [&] {
-                if (--running == 0)
-                    serving.quit();
-            });
-        });
-    }
+    generator.start(QStringLiteral(BENCH_LAN_HUB_DESKS),
+                    {QString::number(port), QString::number(desks), QString::number(milliseconds)});
     serving.exec();
     Round round;
     round.uiProcessorMs = threadProcessorMs() - processorBefore;
     round.seconds = double(milliseconds) / 1000.0;
-    for (const Round &part : parts) {
-        round.latencies.insert(round.latencies.end(), part.latencies.begin(), part.latencies.end());
-        round.failures += part.failures;
+    // requests <n> failures <n> p50 <ms> p99 <ms> max <ms>
+    const QList<QByteArray> words = generator.readAllStandardOutput().simplified().split(' ');
+    if (words.size() != 10) {
+        round.failures = 1;
+        return round;
     }
+    round.requests = words[1].toDouble();
+    round.failures = words[3].toInt();
+    round.p50 = words[5].toDouble();
+    round.p99 = words[7].toDouble();
+    round.max = words[9].toDouble();
     return round;
 }
 
@@ -287,9 +173,13 @@ void printRound(const char *name, const Round &round)
 {
     std::printf(
         "  %-12s %7.0f requests/s  p50 %5.2f ms  p99 %5.2f ms  max %6.2f ms  %3d failed  UI thread %4.0f us/request\n",
-        name, round.perSecond(), percentile(round.latencies, 0.5), percentile(round.latencies, 0.99),
-        percentile(round.latencies, 1.0), round.failures,
-        round.latencies.empty() ? 0.0 : 1000.0 * round.uiProcessorMs / double(round.latencies.size()));
+        name, round.perSecond(), round.p50, round.p99, round.max, round.failures, round.processorUsPerRequest());
+}
+
+void printSpread(const char *name, const std::vector<double> &values, const char *unit)
+{
+    const Spread spread = spreadOf(values);
+    std::printf("    %-28s min %8.2f  median %8.2f  max %8.2f %s\n", name, spread.min, spread.median, spread.max, unit);
 }
 
 }  // namespace
@@ -301,10 +191,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int clients = args.size() > 1 ? args[1].toInt() : 20;
-    const int seconds = args.size() > 2 ? args[2].toInt() : 5;
+    std::vector<int> deskCounts;
+    for (const QString &count : (args.size() > 1 ? args[1] : QStringLiteral("20,100,200")).split(u','))
+        deskCounts.push_back(std::max(1, count.toInt()));
+    const int seconds = args.size() > 2 ? args[2].toInt() : 3;
     const int rounds = args.size() > 3 ? args[3].toInt() : 3;
-    const int clientThreads = std::max(1, args.size() > 4 ? args[4].toInt() : 2);
 
     // The front desk as the program builds it, its first load served by the
     // fake backend: the load starts the hub and writes the cache box.
@@ -351,21 +242,30 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The hub's whole reply, for the floor to write the same bytes.
+    // The hub's whole reply to a kept-alive read, for the floor to write the
+    // same bytes.
     QByteArray message;
     {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, hub.httpPort());
         QEventLoop wait;
-        QObject::connect(&socket, &QTcpSocket::connected, &socket,
-                         [&] { socket.write("GET /api/queue/live HTTP/1.1\r\nConnection: close\r\n\r\n"); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, &wait, &QEventLoop::quit);
+        QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] {
+            socket.write("GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n" + signedHubReadHeaders() + "\r\n");
+        });
+        QObject::connect(&socket, &QTcpSocket::readyRead, &wait, [&] {
+            message += socket.readAll();
+            const qsizetype headEnd = message.indexOf("\r\n\r\n");
+            const qsizetype at = message.indexOf("Content-Length: ");
+            if (headEnd > at && at > 0
+                && message.size() - headEnd - 4
+                    >= message.mid(at + 16, message.indexOf("\r\n", at) - at - 16).toLongLong())
+                wait.quit();
+        });
         QTimer::singleShot(5000, &wait, &QEventLoop::quit);
         wait.exec();
-        message = socket.readAll();
     }
     const QByteArray body = message.mid(message.indexOf("\r\n\r\n") + 4);
-    if (!message.startsWith("HTTP/1.1 200") || body.isEmpty()) {
+    if (!message.startsWith("HTTP/1.1 200") || body.isEmpty() || message.contains("Connection: close")) {
         std::fprintf(stderr, "the hub did not serve its queue\n");
         return 1;
     }
@@ -373,40 +273,44 @@ int main(int argc, char **argv)
     if (!raw.listen())
         return 1;
 
-    std::vector<std::unique_ptr<QThread>> desksThreads;
-    std::vector<std::unique_ptr<QObject>> desksContexts;
-    for (int i = 0; i < clientThreads; ++i) {
-        desksThreads.push_back(std::make_unique<QThread>());
-        desksContexts.push_back(std::make_unique<QObject>());
-        desksContexts.back()->moveToThread(desksThreads.back().get());
-        desksThreads.back()->start();
-    }
-
     std::printf("LAN queue hub on the UI thread, fed by the front desk's cache reader over a real box, against a raw "
                 "QTcpServer writing the hub's own %lld-byte reply\n",
                 qlonglong(message.size()));
-    std::printf("  %d polling desks (a new connection per request) on %d client thread(s), %d rounds of %d s each\n",
-                clients, clientThreads, rounds, seconds);
+    std::printf("  desks in a program of their own, one thread and one kept-alive connection each, signed GETs; "
+                "%d rounds of %d s each per number of desks\n",
+                rounds, seconds);
     std::printf("  load average at start: %s\n", procLine("/proc/loadavg", "").constData());
 
     // A short warm-up of both, so that the memory compared is that of a running hub.
-    load(desksContexts, hub.httpPort(), body, clients, 1000);
-    load(desksContexts, raw.port(), body, clients, 1000);
+    load(hub.httpPort(), deskCounts.back(), 1000);
+    load(raw.port(), deskCounts.back(), 1000);
     const long before = residentKilobytes();
-    std::vector<double> hubRates, rawRates, hubP99, rawP99, hubP50, rawP50;
+    std::vector<double> hubRates, rawRates;
     int failures = 0;
-    for (int i = 0; i < rounds; ++i) {
-        const Round ours = load(desksContexts, hub.httpPort(), body, clients, seconds * 1000);
-        const Round floor = load(desksContexts, raw.port(), body, clients, seconds * 1000);
-        printRound("hub", ours);
-        printRound("raw floor", floor);
-        hubRates.push_back(ours.perSecond());
-        rawRates.push_back(floor.perSecond());
-        hubP50.push_back(percentile(ours.latencies, 0.5));
-        rawP50.push_back(percentile(floor.latencies, 0.5));
-        hubP99.push_back(percentile(ours.latencies, 0.99));
-        rawP99.push_back(percentile(floor.latencies, 0.99));
-        failures += ours.failures + floor.failures;
+    for (const int desks : deskCounts) {
+        std::printf(" %d desks\n", desks);
+        std::vector<double> ratios, hubP99, rawP99, hubCost, rawCost;
+        hubRates.clear();
+        rawRates.clear();
+        for (int i = 0; i < rounds; ++i) {
+            const Round ours = load(hub.httpPort(), desks, seconds * 1000);
+            const Round floor = load(raw.port(), desks, seconds * 1000);
+            printRound("hub", ours);
+            printRound("raw floor", floor);
+            hubRates.push_back(ours.perSecond());
+            rawRates.push_back(floor.perSecond());
+            ratios.push_back(floor.perSecond() > 0 ? ours.perSecond() / floor.perSecond() : 0);
+            hubP99.push_back(ours.p99);
+            rawP99.push_back(floor.p99);
+            hubCost.push_back(ours.processorUsPerRequest());
+            rawCost.push_back(floor.processorUsPerRequest());
+            failures += ours.failures + floor.failures;
+        }
+        printSpread("hub/floor requests/s", ratios, "x");
+        printSpread("hub p99", hubP99, "ms");
+        printSpread("floor p99", rawP99, "ms");
+        printSpread("hub UI thread per request", hubCost, "us");
+        printSpread("floor UI thread per request", rawCost, "us");
     }
 
     // The desk reloads a changed queue every second while the desks poll.
@@ -417,7 +321,7 @@ int main(int argc, char **argv)
         desk->refreshFrontDesk();
     });
     reloads.start(1000);
-    const Round changing = load(desksContexts, hub.httpPort(), QByteArray(), clients, seconds * 1000);
+    const Round changing = load(hub.httpPort(), deskCounts.back(), seconds * 1000);
     reloads.stop();
     printRound("hub, queue changing every second", changing);
     failures += changing.failures;
@@ -442,18 +346,11 @@ int main(int argc, char **argv)
     const Spread rebuild = spreadOf(rebuilds);
     std::printf("  served body rebuilt after a change: min %.3f ms, median %.3f ms, max %.3f ms\n", rebuild.min,
                 rebuild.median, rebuild.max);
-    std::printf("  medians: hub %.0f requests/s, p50 %.2f ms, p99 %.2f ms; raw floor %.0f requests/s, p50 %.2f ms, p99 "
-                "%.2f ms; hub/floor %.2f\n",
-                median(hubRates), median(hubP50), median(hubP99), median(rawRates), median(rawP50), median(rawP99),
-                median(hubRates) / median(rawRates));
     std::printf("  load average at end: %s\n", procLine("/proc/loadavg", "").constData());
     std::printf("  resident memory: %ld kB after warm-up, %ld kB at the end (%+ld kB)\n", before, after,
                 after - before);
 
-    for (auto &thread : desksThreads) {
-        thread->quit();
-        thread->wait();
-    }
-    printFloorLine("Hub throughput against the raw floor (higher is better)", "requests/s", rawRates, hubRates);
+    printFloorLine("Hub throughput against the raw floor at the most desks (higher is better)", "requests/s", rawRates,
+                   hubRates);
     return failures == 0 ? 0 : 2;
 }

@@ -82,6 +82,36 @@ private slots:
         QCOMPARE(hasDotSegment(url), dotted);
     }
 
+    void picturesComeOverHttpsOrFromTheService_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("fetched");
+        const QString production = QStringLiteral("https://clinic.test/");
+        const QString development = QStringLiteral("http://127.0.0.1:8000/");
+        QTest::newRow("https anywhere") << "https://cdn.test/a.png" << production << true;
+        QTest::newRow("https, development build") << "https://cdn.test/a.png" << development << true;
+        QTest::newRow("https, upper case") << "HTTPS://cdn.test/a.png" << production << true;
+        QTest::newRow("http elsewhere") << "http://cdn.test/a.png" << production << false;
+        QTest::newRow("http on the production host") << "http://clinic.test/a.png" << production << false;
+        QTest::newRow("http elsewhere, development build") << "http://cdn.test/a.png" << development << false;
+        QTest::newRow("the development service") << "http://127.0.0.1:8000/media/a.png" << development << true;
+        QTest::newRow("the development host, another port")
+            << "http://127.0.0.1:9000/media/a.png" << development << false;
+        QTest::newRow("http default port against an explicit 80") << "http://b.test/a.png"
+                                                                  << "http://b.test:80/" << true;
+        QTest::newRow("another scheme") << "ftp://cdn.test/a.png" << production << false;
+        QTest::newRow("https without a host") << "https:///a.png" << production << false;
+    }
+
+    void picturesComeOverHttpsOrFromTheService()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, base);
+        QFETCH(bool, fetched);
+        QCOMPARE(mayFetchPicture(QUrl(address), base), fetched);
+    }
+
     void serviceAddresses_data()
     {
         QTest::addColumn<QString>("address");
@@ -89,7 +119,9 @@ private slots:
         QTest::addColumn<QString>("expected");  // empty: none
         const QString base = QStringLiteral("http://api.test/");
         QTest::newRow("https as it is") << "https://cdn.test/a b.png?v=2" << base << "https://cdn.test/a b.png?v=2";
-        QTest::newRow("http, any case") << "HTTP://cdn.test/a.png" << base << "HTTP://cdn.test/a.png";
+        QTest::newRow("http elsewhere: not fetched") << "HTTP://cdn.test/a.png" << base << "";
+        QTest::newRow("http on the service's own origin")
+            << "http://API.test/media/a.png" << base << "http://API.test/media/a.png";
         QTest::newRow("relative") << "media/a.png" << base << "http://api.test/media/a.png";
         QTest::newRow("leading slash, base with several") << "/media/a.png"
                                                           << "http://api.test///"

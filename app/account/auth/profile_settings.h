@@ -31,9 +31,9 @@ struct ProfileTexts {
 // biography) is left out, so the placeholders never reach the service.
 ProfileUpdate profileFieldsToSend(const AuthState &session, const ProfileTexts &texts);
 
-// A picture address as the avatar loads it (serviceAddress): http(s)
-// unchanged, anything else percent-encoded as a path under the base URL;
-// empty when there is nothing safe to load.
+// A picture address as the avatar loads it (serviceAddress): https, or http
+// on the service's own origin, unchanged; anything else percent-encoded as a
+// path under the base URL; empty when there is nothing safe to load.
 QUrl profilePictureUrl(const QString &address, const QString &baseUrl);
 
 class ProfileSettingsController : public QObject

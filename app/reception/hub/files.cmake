@@ -8,6 +8,6 @@ list(APPEND APP_SOURCES
     reception/hub/live_queue_reply.h reception/hub/live_queue_reply.cpp
     reception/hub/queue_entry.h reception/hub/queue_entry.cpp
     reception/hub/queue_hub_client.h reception/hub/queue_hub_client.cpp
-    reception/hub/queue_hub_wire.h
+    reception/hub/queue_hub_wire.h reception/hub/queue_hub_wire.cpp
     reception/hub/queue_row_fields.h
 )

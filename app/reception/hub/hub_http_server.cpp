@@ -96,6 +96,18 @@ void closeDescriptor(qintptr descriptor)
 #endif
 }
 
+// Sends what the socket takes at once without waiting: the bytes sent, 0
+// when it takes none now or fails (Qt's own write then meets the failure).
+qsizetype sendNow(QTcpSocket &socket, const QByteArray &bytes)
+{
+#ifdef _WIN32
+    const int sent = ::send(SOCKET(socket.socketDescriptor()), bytes.constData(), int(bytes.size()), 0);
+#else
+    const ssize_t sent = ::send(int(socket.socketDescriptor()), bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+#endif
+    return sent > 0 ? qsizetype(sent) : 0;
+}
+
 void shutdownSending(QTcpSocket &socket)
 {
 #ifdef _WIN32
@@ -112,6 +124,8 @@ const char *reasonPhrase(int status)
         return "OK";
     case 400:
         return "Bad Request";
+    case 401:
+        return "Unauthorized";
     case 404:
         return "Not Found";
     case 413:
@@ -285,13 +299,25 @@ void HubHttpServer::readRequests(Connection &connection)
         return;
     }
     // One request at a time: the next one is read once this reply is out.
-    if (connection.phase == Connection::Phase::writing)
-        return;
+    // Requests a peer sent ahead are answered one after the other while
+    // their replies go out at once; the socket's bounded read buffer bounds
+    // how many that can be in one turn of the event loop.
+    while (connection.phase == Connection::Phase::reading && answerNextRequest(connection)) {
+    }
+}
 
+bool HubHttpServer::answerNextRequest(Connection &connection)
+{
+    QTcpSocket &socket = *connection.socket;
     QByteArray &input = connection.input;
     const qsizetype room = m_limits.maxHeadBytes + 1 - input.size();
-    if (room > 0 && socket.bytesAvailable() > 0)
-        input += socket.read(room);
+    if (const qint64 available = std::min<qint64>(room, socket.bytesAvailable()); available > 0) {
+        // Read into the connection's own buffer, which keeps its room from
+        // one request to the next.
+        const qsizetype held = input.size();
+        input.resize(held + available);
+        input.resize(held + std::max<qint64>(0, socket.read(input.data() + held, available)));
+    }
     // A line end seen last time may begin the blank line: look back 2 bytes.
     const qsizetype end = headEnd(input, std::max<qsizetype>(0, connection.searched - 2));
     connection.searched = end < 0 ? input.size() : 0;
@@ -300,21 +326,19 @@ void HubHttpServer::readRequests(Connection &connection)
             connection.unreadBody = true;
             answer(connection, {431, hubErrorBody("Request header too large")}, false, true);
         }
-        return;
+        return false;
     }
     const auto head = parseHead(QByteArrayView(input).first(end), m_limits.maxHeaderLines);
     input.remove(0, end);
     if (const auto *fault = std::get_if<HeadFault>(&head)) {
         connection.unreadBody = true;
-        answer(connection, {fault->status, hubErrorBody(fault->message)}, false, true);
-        return;
+        return answer(connection, {fault->status, hubErrorBody(fault->message)}, false, true);
     }
     const RequestHead &request = std::get<RequestHead>(head);
     // The body is never read: a request that has one ends its connection.
     connection.unreadBody = request.transferEncoding || request.contentLength.value_or(0) > 0;
     if (request.contentLength.value_or(0) > m_limits.maxBodyBytes) {
-        answer(connection, {413, hubErrorBody("Request body too large")}, false, true);
-        return;
+        return answer(connection, {413, hubErrorBody("Request body too large")}, false, true);
     }
     const bool close =
         connection.unreadBody || request.connectionClose || (request.http10 && !request.connectionKeepAlive);
@@ -324,10 +348,10 @@ void HubHttpServer::readRequests(Connection &connection)
     } catch (const std::exception &failure) {
         reply = {500, hubErrorBody(failure.what())};
     }
-    answer(connection, reply, request.request.method == "HEAD", close);
+    return answer(connection, reply, request.request.method == "HEAD", close);
 }
 
-void HubHttpServer::answer(Connection &connection, const HubHttpReply &reply, bool headOnly, bool closeAfter)
+bool HubHttpServer::answer(Connection &connection, const HubHttpReply &reply, bool headOnly, bool closeAfter)
 {
     // The hub serves one body until its queue changes: the message built for
     // it is sent again as it is.
@@ -340,9 +364,9 @@ void HubHttpServer::answer(Connection &connection, const HubHttpReply &reply, bo
         message += QByteArray::number(reply.status);
         message += ' ';
         message += reasonPhrase(reply.status);
+        // No CORS headers: the hub's readers are this program's desks, and
+        // no web page may read it.
         message += "\r\nContent-Type: application/json; charset=utf-8\r\n"
-                   "Access-Control-Allow-Origin: *\r\n"
-                   "Access-Control-Allow-Methods: GET, POST, OPTIONS\r\n"
                    "Content-Length: ";
         message += QByteArray::number(reply.body.size());
         message += closeAfter ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n";
@@ -354,7 +378,25 @@ void HubHttpServer::answer(Connection &connection, const HubHttpReply &reply, bo
     }
     connection.phase = Connection::Phase::writing;
     connection.closeAfterReply = closeAfter;
-    connection.socket->write(prepared.message);
+    // Straight to the network when nothing waits before it: a write through
+    // the socket's buffer turns its write notifier on and off for each reply,
+    // and each change searches the notifiers of every open connection, so
+    // that the cost of a reply grew with the number of desks.
+    QTcpSocket &socket = *connection.socket;
+    const qsizetype sent = socket.bytesToWrite() == 0 && socket.state() == QAbstractSocket::ConnectedState
+        ? sendNow(socket, prepared.message)
+        : 0;
+    if (sent < prepared.message.size()) {
+        // The rest when the network takes it; bytesWritten then ends it.
+        socket.write(sent == 0 ? prepared.message : prepared.message.sliced(sent));
+        return false;
+    }
+    if (closeAfter) {
+        startClosing(connection);
+        return false;
+    }
+    readNext(connection);
+    return true;
 }
 
 void HubHttpServer::replyWritten(Connection &connection)
@@ -363,10 +405,15 @@ void HubHttpServer::replyWritten(Connection &connection)
         startClosing(connection);
         return;
     }
-    connection.phase = Connection::Phase::reading;
-    connection.since = Clock::now();
+    readNext(connection);
     if (!connection.input.isEmpty() || connection.socket->bytesAvailable() > 0)
         readRequests(connection);
+}
+
+void HubHttpServer::readNext(Connection &connection)
+{
+    connection.phase = Connection::Phase::reading;
+    connection.since = Clock::now();
 }
 
 void HubHttpServer::startClosing(Connection &connection)

@@ -43,6 +43,9 @@ struct HubServerLimits {
 struct HubHttpRequest {
     QByteArray method;
     QByteArray path;  // percent-decoded, without the query
+    // The read's signature headers as sent, empty when absent.
+    QByteArray timestamp;
+    QByteArray signature;
 };
 
 struct HubHttpReply {
@@ -74,8 +77,13 @@ private:
     void pauseAccepting(bool outOfFiles);
     void add(QTcpSocket *socket);
     void readRequests(Connection &connection);
-    void answer(Connection &connection, const HubHttpReply &reply, bool headOnly, bool closeAfter);
+    // True when a request was answered at once and the connection reads on;
+    // false when it waits for more of a head, for its reply to go out, or
+    // closes (and may be gone).
+    bool answerNextRequest(Connection &connection);
+    bool answer(Connection &connection, const HubHttpReply &reply, bool headOnly, bool closeAfter);
     void replyWritten(Connection &connection);
+    void readNext(Connection &connection);
     void startClosing(Connection &connection);
     void drop(Connection &connection);
     void dropOne();

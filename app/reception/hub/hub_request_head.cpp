@@ -107,6 +107,10 @@ std::variant<RequestHead, HeadFault> parseHead(QByteArrayView head, int maxHeade
             parsed.contentLength = length;
         } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
             parsed.transferEncoding = true;
+        } else if (name.compare("X-Timestamp", Qt::CaseInsensitive) == 0) {
+            parsed.request.timestamp = value.toByteArray();
+        } else if (name.compare("X-Request-Signature", Qt::CaseInsensitive) == 0) {
+            parsed.request.signature = value.toByteArray();
         } else if (name.compare("Connection", Qt::CaseInsensitive) == 0) {
             parsed.connectionClose = parsed.connectionClose || hasToken(value, "close");
             parsed.connectionKeepAlive = parsed.connectionKeepAlive || hasToken(value, "keep-alive");

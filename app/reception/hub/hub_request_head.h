@@ -1,7 +1,7 @@
 // The head of one request to the LAN queue hub read from the bytes a peer
-// sent: the request line and the headers that decide how the request is
-// framed. Any machine of the network may send them, so whatever cannot be
-// framed one way only is refused.
+// sent: the request line, the headers that decide how the request is
+// framed, and the read's signature headers. Any machine of the network may
+// send them, so whatever cannot be framed one way only is refused.
 #pragma once
 
 #include <QByteArray>
@@ -25,6 +25,6 @@ struct HeadFault {
     QByteArray message;
 };
 
-// Reads the request line and the headers that decide the framing; a fault
+// Reads the request line, the framing and the signature headers; a fault
 // (400, or 431 for more than `maxHeaderLines` headers) for anything else.
 std::variant<RequestHead, HeadFault> parseHead(QByteArrayView head, int maxHeaderLines);

@@ -1,12 +1,16 @@
 #include "lan_queue_hub.h"
 
+#include "build_settings.h"
 #include "net/json_read.h"
+#include "net/request_pipeline.h"
 #include "queue_entry.h"
 
+#include <QDateTime>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
@@ -16,9 +20,11 @@ namespace {
 // default backlog of 50.
 constexpr int listenBacklog = 1024;
 
-constexpr std::array<std::string_view, 14> servedKeys = {
-    "status", "queue_number", "doctor_name", "dentist_name", "time_slot", "time",      "appointment_id",
-    "id",     "patient_id",   "is_vip",      "is_vip_queue", "gender",    "allergies", "chronic_conditions"};
+// Allergies are served for the board's safety mark; no desk draws a chronic
+// condition from a hub row, so none leaves the machine.
+constexpr std::array<std::string_view, 13> servedKeys = {
+    "status", "queue_number", "doctor_name", "dentist_name", "time_slot", "time",     "appointment_id",
+    "id",     "patient_id",   "is_vip",      "is_vip_queue", "gender",    "allergies"};
 constexpr std::array<std::string_view, 3> nameKeys = {"full_name", "name", "patient_name"};
 constexpr std::array<std::string_view, 4> phoneKeys = {"phone", "phone_number", "patient_phone", "mobile"};
 
@@ -29,6 +35,32 @@ bool isOneOf(const std::array<std::string_view, N> &keys, const std::string &key
 }
 
 const char *const maskedPhone = "MASKED";
+
+// A read's time may differ from this machine's clock by this much.
+constexpr qint64 readClockSkewMs = 5 * 60 * 1000;
+// Milliseconds since the epoch in at most 18 digits, so that they fit.
+constexpr qsizetype maxTimestampDigits = 18;
+// One discovery answered per sender address in this time.
+constexpr std::chrono::seconds discoveryAnswerInterval{1};
+// Senders remembered at most; while this many were answered within the last
+// second, a new sender waits for the next.
+constexpr qsizetype maxDiscoverySenders = 4096;
+
+// A read signed as the shared client signs its writes: X-Timestamp in
+// milliseconds within 5 minutes of this machine's clock, and
+// X-Request-Signature over it and an empty body under the build's key.
+bool isSignedRead(const HubHttpRequest &request, const QByteArray &signingKey, qint64 nowMs)
+{
+    const QByteArray &timestamp = request.timestamp;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (timestamp.isEmpty() || timestamp.size() > maxTimestampDigits
+        || !std::all_of(timestamp.begin(), timestamp.end(), isDigit))
+        return false;
+    const qint64 sentAt = timestamp.toLongLong();
+    if (std::llabs(nowMs - sentAt) > readClockSkewMs)
+        return false;
+    return requestSignatureHolds(signingKey, sentAt, {}, request.signature);
+}
 
 // A list or an object under a served key may hold anything (names, phones,
 // ids of other records): only single values leave the hub.
@@ -172,7 +204,7 @@ Json buildHubLiveQueueBody(const Json *liveQueueCache)
 }
 
 LanQueueHub::LanQueueHub(QueueHubEndpoints endpoints, HubServerLimits limits)
-    : m_endpoints(std::move(endpoints)), m_limits(limits)
+    : m_endpoints(std::move(endpoints)), m_limits(limits), m_signingKey(buildsettings::signingKey)
 {
 }
 
@@ -202,7 +234,8 @@ void LanQueueHub::startQueueHub()
     auto socket = std::make_unique<QUdpSocket>();
     if (!socket->bind(m_endpoints.bindAddress, m_endpoints.discoveryPort))
         return;
-    connect(socket.get(), &QUdpSocket::readyRead, this, &LanQueueHub::answerHubDiscovery);
+    m_discoveryTurns = std::make_unique<queuehub::DatagramTurns>(
+        *socket, [this](const QNetworkDatagram &datagram) { answerHubDiscovery(datagram); });
     m_discoverySocket = std::move(socket);
 }
 
@@ -210,9 +243,11 @@ void LanQueueHub::stopQueueHub()
 {
     // Open connections are closed at once with the server.
     m_hubServer.reset();
+    m_discoveryTurns.reset();
     if (m_discoverySocket)
         m_discoverySocket->close();
     m_discoverySocket.reset();
+    m_lastAnswered.clear();
     m_isRunning = false;
 }
 
@@ -226,16 +261,35 @@ quint16 LanQueueHub::discoveryPort() const
     return m_discoverySocket ? m_discoverySocket->localPort() : 0;
 }
 
-void LanQueueHub::answerHubDiscovery()
+void LanQueueHub::answerHubDiscovery(const QNetworkDatagram &datagram)
 {
-    // One read event may stand for a whole burst of datagrams.
-    while (m_discoverySocket && m_discoverySocket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_discoverySocket->receiveDatagram();
-        if (!datagram.isValid() || !queuehub::saysText(datagram.data(), queuehub::discoverRequest))
-            continue;
-        m_discoverySocket->writeDatagram(QByteArray(queuehub::discoverAnswer), datagram.senderAddress(),
-                                         quint16(datagram.senderPort()));
+    if (!datagram.isValid() || !queuehub::saysText(datagram.data(), queuehub::discoverRequest))
+        return;
+    if (!mayAnswer(datagram.senderAddress()))
+        return;
+    m_discoverySocket->writeDatagram(QByteArray(queuehub::discoverAnswer), datagram.senderAddress(),
+                                     quint16(datagram.senderPort()));
+}
+
+bool LanQueueHub::mayAnswer(const QHostAddress &sender)
+{
+    // A flood of requests draws one answer a second per address, so that it
+    // costs the hub little and cannot turn it on a forged sender address.
+    const auto now = std::chrono::steady_clock::now();
+    const auto answered = m_lastAnswered.find(sender);
+    if (answered != m_lastAnswered.end()) {
+        if (now - *answered < discoveryAnswerInterval)
+            return false;
+        *answered = now;
+        return true;
     }
+    if (m_lastAnswered.size() >= maxDiscoverySenders) {
+        m_lastAnswered.removeIf([now](const auto &entry) { return now - entry.value() >= discoveryAnswerInterval; });
+        if (m_lastAnswered.size() >= maxDiscoverySenders)
+            return false;
+    }
+    m_lastAnswered.insert(sender, now);
+    return true;
 }
 
 HubHttpReply LanQueueHub::handleQueueHubRequest(const HubHttpRequest &request)
@@ -247,6 +301,10 @@ HubHttpReply LanQueueHub::handleQueueHubRequest(const HubHttpRequest &request)
     if (request.path != liveQueue && request.path != liveQueueSlash) {
         static const QByteArray notFound = hubErrorBody("Not found");
         return {404, notFound};
+    }
+    if (!isSignedRead(request, m_signingKey, QDateTime::currentMSecsSinceEpoch())) {
+        static const QByteArray unauthorized = hubErrorBody("Unauthorized");
+        return {401, unauthorized};
     }
     try {
         const LiveQueueCacheView cache = m_readLiveQueueCache ? m_readLiveQueueCache() : LiveQueueCacheView{};

@@ -1,7 +1,8 @@
 // The LAN queue hub: while a front desk is open, this machine answers
 // discovery datagrams and serves an anonymised copy of its cached live queue
-// over plain HTTP, so that a front desk on another machine that lost its
-// connection can still show the chair queue. It never contacts the backend.
+// over plain HTTP to reads signed with the build's request-signing key, so
+// that a front desk on another machine that lost its connection can still
+// show the chair queue. It never contacts the backend.
 #pragma once
 
 #include "hub_http_server.h"
@@ -9,13 +10,16 @@
 #include "net/box_store.h"
 #include "queue_hub_wire.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QNetworkDatagram;
 class QUdpSocket;
 
 // Where the hub listens; tests use loopback and ephemeral ports (0).
@@ -51,11 +55,16 @@ public:
     quint16 discoveryPort() const;
 
 private:
-    void answerHubDiscovery();
+    // Answers "CALVERA_HUB_DISCOVER" once a second at most per sender address.
+    void answerHubDiscovery(const QNetworkDatagram &datagram);
+    bool mayAnswer(const QHostAddress &sender);
+    // 401 for a live-queue read that is not signed, or signed too far from
+    // this machine's clock.
     HubHttpReply handleQueueHubRequest(const HubHttpRequest &request);
 
     QueueHubEndpoints m_endpoints;
     HubServerLimits m_limits;
+    QByteArray m_signingKey;
     LiveQueueCacheReader m_readLiveQueueCache;
     // The live-queue body built for one revision of the cache, served as it
     // is until the revision changes.
@@ -63,6 +72,9 @@ private:
     QByteArray m_servedBody;
     std::unique_ptr<HubHttpServer> m_hubServer;
     std::unique_ptr<QUdpSocket> m_discoverySocket;
+    std::unique_ptr<queuehub::DatagramTurns> m_discoveryTurns;
+    // When each sender was last answered.
+    QHash<QHostAddress, std::chrono::steady_clock::time_point> m_lastAnswered;
     bool m_isRunning = false;
 };
 

@@ -1,8 +1,11 @@
 #include "queue_hub_client.h"
 
+#include "build_settings.h"
 #include "net/delete_later.h"
 #include "net/json_read.h"
+#include "net/request_pipeline.h"
 
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
@@ -25,13 +28,14 @@ class HubDiscoveryProbe : public QObject
 {
     Q_OBJECT
 public:
-    explicit HubDiscoveryProbe(HubDiscoveryOptions options) : m_options(std::move(options))
+    explicit HubDiscoveryProbe(HubDiscoveryOptions options)
+        : m_options(std::move(options)),
+          m_answers(m_socket, [this](const QNetworkDatagram &datagram) { readAnswer(datagram); })
     {
         m_wait.setSingleShot(true);
         m_wait.setTimerType(Qt::PreciseTimer);
         m_wait.setInterval(hubDiscoveryWait);
         connect(&m_wait, &QTimer::timeout, this, [this] { finish({}); });
-        connect(&m_socket, &QUdpSocket::readyRead, this, &HubDiscoveryProbe::readAnswers);
         connect(&m_socket, &QUdpSocket::errorOccurred, this, [this] { finish({}); });
     }
 
@@ -51,14 +55,11 @@ signals:
     void finished(const QString &hubAddress);
 
 private:
-    void readAnswers()
+    void readAnswer(const QNetworkDatagram &datagram)
     {
-        while (!m_done && m_socket.hasPendingDatagrams()) {
-            const QNetworkDatagram datagram = m_socket.receiveDatagram();
-            if (datagram.isValid() && queuehub::saysText(datagram.data(), queuehub::discoverAnswer)
-                && !isOwnAddress(datagram.senderAddress()))
-                finish(QHostAddress(datagram.senderAddress().toIPv4Address()).toString());
-        }
+        if (!m_done && datagram.isValid() && queuehub::saysText(datagram.data(), queuehub::discoverAnswer)
+            && !isOwnAddress(datagram.senderAddress()))
+            finish(QHostAddress(datagram.senderAddress().toIPv4Address()).toString());
     }
 
     bool isOwnAddress(const QHostAddress &sender) const
@@ -80,6 +81,7 @@ private:
 
     HubDiscoveryOptions m_options;
     QUdpSocket m_socket;
+    queuehub::DatagramTurns m_answers;
     QTimer m_wait;
     bool m_done = false;
 };
@@ -115,6 +117,11 @@ QCoro::Task<std::optional<LiveQueueResult>> readHubLiveQueue(QString address, qu
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Signed as the shared client signs a request without a body: the hub
+    // serves signed reads only.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    request.setRawHeader("X-Timestamp", QByteArray::number(now));
+    request.setRawHeader("X-Request-Signature", requestSignature(QByteArray(buildsettings::signingKey), now, {}));
 
     LaterPtr<QNetworkReply> reply(client->sendCustomRequest(request, "GET"));
     // The reply is taken in as it arrives, so that Qt buffers little of it

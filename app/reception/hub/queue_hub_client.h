@@ -1,7 +1,8 @@
 // The desk side of the LAN queue hub: finding another front desk's hub by a
 // broadcast datagram, and reading its anonymised live queue with short
-// limits. The read bypasses the shared client: it is neither signed nor
-// refreshed, and carries no token.
+// limits. The read bypasses the shared client: it carries no token and is not
+// refreshed, but is signed as the shared client signs (the hub refuses any
+// other read).
 #pragma once
 
 #include "queue_entry.h"
@@ -35,7 +36,8 @@ inline constexpr qint64 hubReplyMaxBytes = 4 * 1024 * 1024;
 // dotted text; none otherwise. Never fails.
 QCoro::Task<std::optional<QString>> discoverQueueHub(HubDiscoveryOptions options = {});
 
-// GET http://<address>:<port>/api/queue/live with 2 s to connect and 2 s
+// GET http://<address>:<port>/api/queue/live, signed (X-Timestamp,
+// X-Request-Signature over an empty body), with 2 s to connect and 2 s
 // between bytes, 4 s and 4 MB in all. The queue when the hub answers 200 with
 // `status` "success" and a readable `data` object (a missing `total` is 0);
 // none otherwise.

@@ -13,9 +13,10 @@
 
 class AppScope;
 
-// None without a picture (or with one that serviceAddress refuses); an
-// http(s) address as it is; a path on the backend percent-encoded and joined
-// to `baseUrl` with exactly one slash between them.
+// None without a picture (or with one that serviceAddress refuses, such as
+// plain http from elsewhere); an https address as it is; a path on the
+// backend percent-encoded and joined to `baseUrl` with exactly one slash
+// between them.
 std::optional<QString> shellAvatarUrl(const UserProfile &user, const QString &baseUrl);
 std::optional<QString> shellAvatarUrl(const UserProfile &user);
 

@@ -121,8 +121,10 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::newRow("absolute https") << "https://cdn.test/a.png"
                                         << "https://cdn.test/a.png";
-        QTest::newRow("absolute http") << "http://cdn.test/a.png"
-                                       << "http://cdn.test/a.png";
+        QTest::newRow("absolute http elsewhere loads nothing") << "http://cdn.test/a.png"
+                                                               << "";
+        QTest::newRow("absolute http on the service") << "http://api.test/media/a.png"
+                                                      << "http://api.test/media/a.png";
         QTest::newRow("leading slash") << "/media/a.png"
                                        << "http://api.test/media/a.png";
         QTest::newRow("no leading slash") << "media/a.png"

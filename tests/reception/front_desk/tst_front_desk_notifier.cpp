@@ -3,17 +3,14 @@
 // board and which failures leave it as it was, stale replies, the doctor
 // filter, the patient lookup, the cashier shift load, one request per tap,
 // and the lifetime of the leased notifier with its hub.
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <QCoro/QCoroNetworkReply>
 
 #include "front_desk_environment.h"
 #include "reception/front_desk/front_desk_notifier.h"
 #include "reception/front_desk/front_desk_repository.h"
 #include "reception/hub/lan_queue_hub.h"
+#include "reception/hub/queue_hub_client.h"
 #include "task_outcome.h"
 
 namespace {
@@ -115,15 +112,11 @@ private slots:
         QVERIFY(hub.isRunning());
         // The hub serves the queue once its cache write is stored.
         frontDeskRepositoryProvider().waitForCacheWrites();
-        QNetworkAccessManager client;
-        std::unique_ptr<QNetworkReply> reply(client.get(
-            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/queue/live").arg(hub.httpPort())))));
-        QVERIFY(runUntil([&] { return reply->isFinished(); }));
-        const Json served = Json::parse(reply->readAll().toStdString());
-        QCOMPARE(served["data"]["total"].get<int>(), 2);
-        const Json &patient = served["data"]["waiting"][0]["patient"];
-        QCOMPARE(patient["full_name"].get<std::string>(), "Ahmed S.");
-        QCOMPARE(patient["phone"].get<std::string>(), "MASKED");
+        const auto served = QCoro::waitFor(readHubLiveQueue(QStringLiteral("127.0.0.1"), hub.httpPort()));
+        QVERIFY(served.has_value());
+        QVERIFY(served->total == Json(2));
+        QCOMPARE(served->waiting[0].patientCard.fullName, QStringLiteral("Ahmed S."));
+        QCOMPARE(served->waiting[0].patientCard.phone, QStringLiteral("MASKED"));
     }
 
     void refreshLeavesTheDoctorsAndLoadingAlone()

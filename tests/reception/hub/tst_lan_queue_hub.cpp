@@ -1,6 +1,7 @@
 // The LAN queue hub on loopback with ephemeral ports: what it serves and
-// leaves out, its routes and headers, how it stands bad datagrams, malformed
-// HTTP and many clients at once, discovery, and the desk's read of a hub.
+// leaves out, to whom (signed reads only), its routes and headers, how it
+// stands bad datagrams and floods of them, malformed HTTP and many clients at
+// once, discovery, and the desk's read of a hub.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkDatagram>
@@ -11,9 +12,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
+#include <atomic>
 #include <qcoro/qcorotask.h>
+#include <thread>
 
 #include "fake_backend.h"
+#include "hub_read_signature.h"
 #include "net/api_client.h"
 #include "net/sync_queue_manager.h"
 #include "reception/front_desk/front_desk_repository.h"
@@ -72,15 +76,18 @@ struct HttpAnswer {
     Json json() const { return Json::parse(body.constData(), nullptr, false); }
 };
 
-// One request on its own connection. The hub runs in this thread, so the
+// One request on its own connection, signed as a desk signs its reads unless
+// other signature headers are given. The hub runs in this thread, so the
 // exchange runs on the event loop; it ends when the whole reply is in.
-HttpAnswer exchange(quint16 port, const QByteArray &method, const QByteArray &target)
+HttpAnswer exchange(quint16 port, const QByteArray &method, const QByteArray &target,
+                    const QByteArray &signatureHeaders = signedHubReadHeaders())
 {
     QTcpSocket socket;
     QByteArray raw;
     HttpAnswer answer;
     QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] {
-        socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: hub\r\nContent-Length: 0\r\n\r\n");
+        socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: hub\r\nContent-Length: 0\r\n" + signatureHeaders
+                     + "\r\n");
     });
     const auto complete = [&] {
         raw += socket.readAll();
@@ -89,7 +96,8 @@ HttpAnswer exchange(quint16 port, const QByteArray &method, const QByteArray &ta
             return false;
         answer.head = raw.left(split);
         answer.body = raw.mid(split + 4);
-        return answer.body.size() >= answer.header("Content-Length").toLongLong();
+        // A reply to HEAD has no body.
+        return method == "HEAD" || answer.body.size() >= answer.header("Content-Length").toLongLong();
     };
     socket.connectToHost(loopback, port);
     if (!QTest::qWaitFor(complete, 10000))
@@ -266,7 +274,12 @@ private slots:
             << QByteArray(R"({"patient": 42, "patient_name": "Sara A.", "patient_phone": "MASKED",
                  "phone": "MASKED", "full_name": "Sara A.", "queue_number": 3, "doctor_name": "D",
                  "dentist_name": "E", "time_slot": "9", "time": "10", "id": 8, "patient_id": 42, "is_vip": true,
-                 "is_vip_queue": false, "gender": "F", "allergies": "a", "chronic_conditions": "c"})");
+                 "is_vip_queue": false, "gender": "F", "allergies": "a"})");
+        QTest::newRow("allergies kept, chronic conditions left out")
+            << QByteArray(R"({"chronic_conditions": "asthma", "allergies": "latex",
+                 "patient": {"chronic_conditions": "diabetes", "allergies": "penicillin"}})")
+            << QByteArray(R"({"allergies": "latex",
+                 "patient": {"allergies": "penicillin", "full_name": "مريض", "phone": "MASKED"}})");
         QTest::newRow("patient id as text")
             << QByteArray(R"({"patient": " 42 "})") << QByteArray(R"({"patient": " 42 "})");
         QTest::newRow("patient text that is no integer: a name")
@@ -466,7 +479,6 @@ private slots:
         const HttpAnswer failed = exchange(m_hub->httpPort(), "GET", "/api/queue/live");
         QCOMPARE(failed.status, 500);
         QCOMPARE(failed.body, QByteArray(R"({"status":"error","message":"cache box unreadable"})"));
-        QCOMPARE(failed.header("Access-Control-Allow-Origin"), QByteArray("*"));
         fail = false;
         QCOMPARE(exchange(m_hub->httpPort(), "GET", "/api/queue/live").status, 200);
     }
@@ -510,8 +522,67 @@ private slots:
         else
             QCOMPARE(answer.body, body);
         QCOMPARE(answer.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
-        QCOMPARE(answer.header("Access-Control-Allow-Origin"), QByteArray("*"));
-        QCOMPARE(answer.header("Access-Control-Allow-Methods"), QByteArray("GET, POST, OPTIONS"));
+        // No web page may read the hub.
+        QVERIFY(!answer.head.contains("Access-Control-"));
+    }
+
+    // Any machine of the network, or a page in a browser on it, may ask:
+    // only a read signed with the build's key, made within 5 minutes of the
+    // hub's clock, gets the rows.
+    void servesSignedReadsOnly_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("signature");  // the signature header lines
+        QTest::addColumn<int>("status");
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const QByteArray key(buildsettings::signingKey);
+        constexpr qint64 minute = 60 * 1000;
+        const QByteArray stamp = "X-Timestamp: " + QByteArray::number(now) + "\r\n";
+        const QByteArray valid = requestSignature(key, now, {});
+        const auto withSignature = [&](const QByteArray &signature) {
+            return stamp + "X-Request-Signature: " + signature + "\r\n";
+        };
+        QTest::newRow("signed") << QByteArray("GET") << signedHubReadHeaders(now) << 200;
+        QTest::newRow("signed, HEAD") << QByteArray("HEAD") << signedHubReadHeaders(now) << 200;
+        QTest::newRow("signed 4 minutes ago") << QByteArray("GET") << signedHubReadHeaders(now - 4 * minute) << 200;
+        QTest::newRow("signed 4 minutes ahead") << QByteArray("GET") << signedHubReadHeaders(now + 4 * minute) << 200;
+        QTest::newRow("unsigned") << QByteArray("GET") << QByteArray() << 401;
+        QTest::newRow("unsigned POST") << QByteArray("POST") << QByteArray() << 401;
+        QTest::newRow("unsigned HEAD") << QByteArray("HEAD") << QByteArray() << 401;
+        QTest::newRow("timestamp only") << QByteArray("GET") << stamp << 401;
+        QTest::newRow("signature only") << QByteArray("GET") << "X-Request-Signature: " + valid + "\r\n" << 401;
+        QTest::newRow("another key") << QByteArray("GET") << signedHubReadHeaders(now, "another-signing-key-21") << 401;
+        QTest::newRow("signature of another time")
+            << QByteArray("GET") << withSignature(requestSignature(key, now - 1, {})) << 401;
+        QTest::newRow("signature over a body")
+            << QByteArray("GET") << withSignature(requestSignature(key, now, "{}")) << 401;
+        QTest::newRow("signature in upper case") << QByteArray("GET") << withSignature(valid.toUpper()) << 401;
+        QTest::newRow("signature cut short") << QByteArray("GET") << withSignature(valid.chopped(1)) << 401;
+        QTest::newRow("stale: 6 minutes ago") << QByteArray("GET") << signedHubReadHeaders(now - 6 * minute) << 401;
+        QTest::newRow("stale: 6 minutes ahead") << QByteArray("GET") << signedHubReadHeaders(now + 6 * minute) << 401;
+        QTest::newRow("signed at the epoch") << QByteArray("GET") << signedHubReadHeaders(0) << 401;
+        QTest::newRow("timestamp with a sign")
+            << QByteArray("GET")
+            << "X-Timestamp: +" + QByteArray::number(now) + "\r\nX-Request-Signature: " + valid + "\r\n"
+            << 401;
+        QTest::newRow("timestamp past 64 bits")
+            << QByteArray("GET") << QByteArray("X-Timestamp: 99999999999999999999999\r\nX-Request-Signature: x\r\n")
+            << 401;
+    }
+
+    void servesSignedReadsOnly()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, signature);
+        QFETCH(int, status);
+        const HttpAnswer answer = exchange(m_hub->httpPort(), method, "/api/queue/live", signature);
+        QCOMPARE(answer.status, status);
+        if (status == 401 && method != "HEAD") {
+            QCOMPARE(answer.body, QByteArray(R"({"status":"error","message":"Unauthorized"})"));
+        } else if (method == "GET") {
+            QVERIFY(answer.json()["data"]["total"] == Json(6));
+            QVERIFY(answer.body.contains("Ahmed S."));
+        }
     }
 
     void servesManyClientsAtOnce()
@@ -526,7 +597,7 @@ private slots:
             auto socket = std::make_unique<QTcpSocket>();
             QTcpSocket *raw = socket.get();
             connect(raw, &QTcpSocket::connected, raw,
-                    [raw] { raw->write("GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n"); });
+                    [raw] { raw->write(signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n")); });
             connect(raw, &QTcpSocket::readyRead, raw, [&, raw, i] {
                 replies[i] += raw->readAll();
                 if (replies[i].endsWith(expectedBody)) {
@@ -612,12 +683,51 @@ private slots:
         QFETCH(QByteArray, request);
         QFETCH(QList<int>, statuses);
         QFETCH(bool, closed);
-        const Conversation conversation = converse(m_hub->httpPort(), request);
+        const Conversation conversation = converse(m_hub->httpPort(), signEachRequest(request));
         QCOMPARE(statusesOf(conversation.received, request.startsWith("HEAD")), statuses);
         QCOMPARE(conversation.closedByHub, closed);
         QCOMPARE(conversation.received.contains("\r\nConnection: close\r\n"), closed);
-        if (statuses.first() != 200)
-            QVERIFY(conversation.received.contains("\r\nAccess-Control-Allow-Origin: *\r\n"));
+        QVERIFY(!conversation.received.contains("Access-Control-"));
+    }
+
+    // A reply larger than the network takes at once goes out in parts, in
+    // order, each reply whole before the next one, to a peer that reads late.
+    void sendsLargeRepliesWholeToAPeerThatReadsLate()
+    {
+        Json waiting = Json::array();
+        for (int i = 0; i < 20000; ++i)
+            waiting.push_back({{"id", i}, {"status", "waiting"}, {"doctor_name", std::string(100, 'd')}});
+        m_cache = Json{{"current", Json::array()}, {"waiting", waiting}};
+        const QByteArray body = exchange(m_hub->httpPort(), "GET", "/api/queue/live").body;
+        QVERIFY(body.size() > 2 * 1024 * 1024);
+        m_hub->setLiveQueueCacheReader([this] {
+            return LiveQueueCacheView{1, std::make_shared<const Json>(*m_cache)};
+        });
+
+        QTcpSocket peer;
+        peer.setReadBufferSize(64 * 1024);
+        peer.connectToHost(loopback, m_hub->httpPort());
+        QVERIFY(peer.waitForConnected(5000));
+        const QByteArray get = "GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n";
+        peer.write(signEachRequest(get + get + get));
+        QTest::qWait(300);
+        // Three heads of the same length and three bodies.
+        const qsizetype whole =
+            3 * (exchange(m_hub->httpPort(), "GET", "/api/queue/live").head.size() + 4 + body.size());
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                received += peer.readAll();
+                return received.size() >= whole;
+            },
+            20000));
+        QCOMPARE(statusesOf(received, false), (QList<int>{200, 200, 200}));
+        for (int i = 0; i < 3; ++i) {
+            const qsizetype headEnd = received.indexOf("\r\n\r\n");
+            QCOMPARE(received.mid(headEnd + 4, body.size()), body);
+            received.remove(0, headEnd + 4 + body.size());
+        }
+        QVERIFY(received.isEmpty());
     }
 
     void dropsConnectionsPastTheRequestTimeOut_data()
@@ -640,7 +750,7 @@ private slots:
         QTcpSocket peer;
         peer.connectToHost(loopback, hub.httpPort());
         QVERIFY(peer.waitForConnected(5000));
-        peer.write(served);
+        peer.write(signEachRequest(served));
         QTimer drip;
         connect(&drip, &QTimer::timeout, &peer, [&] { peer.write("X"); });
         if (dripMs > 0) {
@@ -739,11 +849,12 @@ private slots:
 
     void keepsAnsweringThroughBursts()
     {
-        QUdpSocket client;
-        QVERIFY(client.bind(loopback, 0));
-        // Ten bursts of 100 near-misses and one request each: every burst
-        // is read to its end and gets exactly one answer.
+        // Ten bursts of 100 near-misses and one request each, each from an
+        // address of its own: every burst is read to its end and gets
+        // exactly one answer.
         for (int burst = 0; burst < 10; ++burst) {
+            QUdpSocket client;
+            QVERIFY(client.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + burst)), 0));
             for (int i = 0; i < 100; ++i)
                 client.writeDatagram(i % 2 ? QByteArray("CALVERA_HUB_DISCOVER!") : QByteArray("\xc3\x28"), loopback,
                                      m_hub->discoveryPort());
@@ -753,6 +864,67 @@ private slots:
             answers += answersWithin(client, 100);
             QCOMPARE(answers.size(), 1);
         }
+    }
+
+    // One answer a second per sender address, whatever its port: a flood
+    // of requests draws no flood of answers.
+    void answersOnceASecondPerSender()
+    {
+        QUdpSocket first;
+        QUdpSocket samePlace;
+        QUdpSocket elsewhere;
+        QVERIFY(first.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        QVERIFY(samePlace.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        QVERIFY(elsewhere.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+        const QByteArray request("CALVERA_HUB_DISCOVER");
+        for (int i = 0; i < 5; ++i)
+            first.writeDatagram(request, loopback, m_hub->discoveryPort());
+        samePlace.writeDatagram(request, loopback, m_hub->discoveryPort());
+        elsewhere.writeDatagram(request, loopback, m_hub->discoveryPort());
+        QCOMPARE(answersWithin(first, 300).size() + answersWithin(samePlace, 20).size(), 1);
+        QCOMPARE(answersWithin(elsewhere, 20).size(), 1);
+        QTest::qWait(1000);
+        samePlace.writeDatagram(request, loopback, m_hub->discoveryPort());
+        QCOMPARE(answersWithin(samePlace, 300).size(), 1);
+    }
+
+    // Eight senders flood the discovery port from threads of their own while
+    // a desk reads this machine's hub ten times: the hub takes the datagrams a
+    // few at a time and each read still gets its turn.
+    void answersAReadThroughADiscoveryFlood()
+    {
+        QVERIFY(QCoro::waitFor(readHubLiveQueue("127.0.0.1", m_hub->httpPort())).has_value());
+        const quint16 discoveryPort = m_hub->discoveryPort();
+        std::atomic<bool> flooding = true;
+        std::atomic<qint64> sent = 0;
+        std::vector<std::thread> senders;
+        for (int i = 0; i < 8; ++i) {
+            senders.emplace_back([&, i] {
+                QUdpSocket sender;
+                if (!sender.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(20 + i)), 0))
+                    return;
+                const QByteArray request("CALVERA_HUB_DISCOVER");
+                while (flooding)
+                    if (sender.writeDatagram(request, loopback, discoveryPort) > 0)
+                        ++sent;
+            });
+        }
+        // The flood holds the socket's queue full before the reads start.
+        QTest::qWait(200);
+        qint64 slowestMs = 0;
+        int answered = 0;
+        for (int i = 0; i < 10; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            answered += QCoro::waitFor(readHubLiveQueue("127.0.0.1", m_hub->httpPort())).has_value();
+            slowestMs = std::max(slowestMs, clock.elapsed());
+        }
+        flooding = false;
+        for (std::thread &sender : senders)
+            sender.join();
+        QCOMPARE(answered, 10);
+        QVERIFY2(sent > 10000, qPrintable(QStringLiteral("%1 datagrams sent").arg(sent.load())));
+        QVERIFY2(slowestMs < 100, qPrintable(QStringLiteral("the slowest read took %1 ms").arg(slowestMs)));
     }
 
     void startsOnceAndStopsHarmlessly()
@@ -832,6 +1004,57 @@ private slots:
         QVERIFY(clock.elapsed() < 2500);
     }
 
+    // A responder that, once asked, floods the asking socket with near-misses
+    // from threads of its own for a second and then answers: the desk takes
+    // them a few at a time, so its window keeps its turns, and it still
+    // finds the hub.
+    void discoversThroughAFloodOfNearMisses()
+    {
+        QUdpSocket responder;
+        QVERIFY(responder.bind(QHostAddress::AnyIPv4, 0));
+        std::atomic<quint16> probePort = 0;
+        connect(&responder, &QUdpSocket::readyRead, &responder, [&] {
+            while (responder.hasPendingDatagrams()) {
+                const QNetworkDatagram request = responder.receiveDatagram();
+                probePort = quint16(request.senderPort());
+                // The answer comes once the flood is over.
+                QTimer::singleShot(1100, &responder, [&responder, request] {
+                    responder.writeDatagram("CALVERA_HUB_HERE", request.senderAddress(), quint16(request.senderPort()));
+                });
+            }
+        });
+        std::vector<std::thread> flooders;
+        for (int i = 0; i < 4; ++i) {
+            flooders.emplace_back([&probePort] {
+                QUdpSocket sender;
+                QElapsedTimer clock;
+                clock.start();
+                while (probePort == 0 && clock.elapsed() < 5000)
+                    std::this_thread::yield();
+                clock.restart();
+                while (clock.elapsed() < 1000)
+                    sender.writeDatagram("CALVERA_HUB_HERE!", loopback, probePort);
+            });
+        }
+        QElapsedTimer sinceTick;
+        qint64 longestGapMs = 0;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, &ticks, [&] {
+            if (probePort != 0)
+                longestGapMs = std::max(longestGapMs, sinceTick.elapsed());
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        ticks.start(10);
+        const auto found = QCoro::waitFor(discoverQueueHub({loopbackBroadcast, responder.localPort(), {}}));
+        ticks.stop();
+        for (std::thread &flooder : flooders)
+            flooder.join();
+        QCOMPARE(found, std::optional<QString>("127.0.0.1"));
+        QVERIFY2(longestGapMs < 100,
+                 qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longestGapMs)));
+    }
+
     void givesNoneAfterTheWait_data()
     {
         QTest::addColumn<bool>("hubRunning");
@@ -905,7 +1128,13 @@ private slots:
         const QList<RecordedRequest> sent = hub.requestsTo("/api/queue/live");
         QCOMPARE(sent.size(), 1);
         QVERIFY(!sent[0].hasHeader("Authorization"));
-        QVERIFY(!sent[0].hasHeader("X-Request-Signature"));
+        // Signed as the shared client signs a request without a body.
+        bool isNumber = false;
+        const qint64 at = sent[0].header("X-Timestamp").toLongLong(&isNumber);
+        QVERIFY(isNumber);
+        QVERIFY(qAbs(QDateTime::currentMSecsSinceEpoch() - at) < 10000);
+        QVERIFY(requestSignatureHolds(QByteArray(buildsettings::signingKey), at, {},
+                                      sent[0].header("X-Request-Signature")));
     }
 
     void givesUpOnAHubThatNeverAnswers()

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "hub_read_signature.h"
 #include "net/json_read.h"
 
 namespace {
@@ -122,7 +123,7 @@ Timed normalRequest(quint16 port)
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(3000))
         return {};
-    socket.write("GET /api/queue/live HTTP/1.1\r\nHost: hub\r\nConnection: close\r\n\r\n");
+    socket.write(signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: hub\r\nConnection: close\r\n\r\n"));
     QByteArray reply;
     while (clock.elapsed() < 3000 && socket.state() == QAbstractSocket::ConnectedState) {
         socket.waitForReadyRead(100);
@@ -256,7 +257,7 @@ private slots:
                 if (socket.state() != QAbstractSocket::ConnectedState)
                     continue;
                 if (sent[i] == 0)
-                    sent[i] += socket.write(head);
+                    sent[i] += socket.write(signEachRequest(head));
                 while (sent[i] < tried && socket.bytesToWrite() < 256 * 1024)
                     sent[i] += socket.write(chunk);
             }
@@ -292,7 +293,7 @@ private slots:
         peer.setReadBufferSize(1);
         peer.connectToHost(QHostAddress::LocalHost, m_hub->port);
         QVERIFY(peer.waitForConnected(2000));
-        peer.write(head);
+        peer.write(signEachRequest(head));
         const auto sendFor = [&](int rounds) {
             for (int i = 0; i < rounds && peer.state() == QAbstractSocket::ConnectedState; ++i) {
                 peer.write(chunk);
@@ -386,9 +387,10 @@ private slots:
         const int filesBefore = m_hub->openFiles();
         auto pipelines = openConnections(m_hub->port, 4, 4096);
         QTRY_VERIFY(noneConnecting(pipelines));
+        const QByteArray request = signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n");
         QByteArray requests;
         for (int i = 0; i < 20000; ++i)
-            requests += "GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n";
+            requests += request;
         for (const auto &socket : pipelines)
             socket->write(requests);
         QTest::qWait(1000);

@@ -120,8 +120,8 @@ private slots:
         QTest::newRow("blank picture") << QVariant("  ") << "http://127.0.0.1:8000/" << QVariant();
         QTest::newRow("absolute https") << QVariant("https://cdn.example/a.png") << "http://127.0.0.1:8000/"
                                         << QVariant("https://cdn.example/a.png");
-        QTest::newRow("absolute http") << QVariant("http://cdn.example/a.png") << "http://127.0.0.1:8000/"
-                                       << QVariant("http://cdn.example/a.png");
+        QTest::newRow("absolute http elsewhere: the initial instead")
+            << QVariant("http://cdn.example/a.png") << "http://127.0.0.1:8000/" << QVariant();
         QTest::newRow("relative, base with several slashes") << QVariant("media/p/a.png") << "http://127.0.0.1:8000///"
                                                              << QVariant("http://127.0.0.1:8000/media/p/a.png");
         QTest::newRow("leading slash") << QVariant("/media/a.png") << "http://127.0.0.1:8000/"
