@@ -8,7 +8,7 @@ import app
 Rectangle {
     id: sidebar
     property list<navDestination> entries
-    property int selectedIndex: 0
+    property int selectedIndex: -1
     property bool collapsed: false
     signal toggleRequested()
 

@@ -62,6 +62,9 @@ Item {
             return findChild(list, "queueRow_" + id)
         }
         function cleanup() {
+            // The view goes before the fake notifier it reads.
+            if (view)
+                view.destroy()
             setArabic(true)
             fixtures.clearLaunched()
             while (Overlays.openCount > 0)
