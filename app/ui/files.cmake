@@ -42,6 +42,7 @@ list(APPEND APP_QML
     ui/ErrorText.qml
     ui/FloatingActionButton.qml
     ui/FocusRing.qml
+    ui/FormScroller.qml
     ui/FollowUpDatePicker.qml
     ui/GridIcon.qml
     ui/KeepFocusInView.qml

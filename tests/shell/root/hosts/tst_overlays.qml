@@ -182,7 +182,12 @@ Item {
 
         // A dialog taller than the window fits it and scrolls its body; its
         // actions stay shown, and Tab scrolls the focused field into view.
-        function test_tallDialogScrolls() {
+        function test_tallDialogScrolls_data() {
+            return [ { tag: "Arabic", arabic: true }, { tag: "English", arabic: false } ]
+        }
+        function test_tallDialogScrolls(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
             Overlays.openDialog(tallDialog, {})
             const popup = openPopups()[0]
             tryCompare(popup, "opened", true)
@@ -195,6 +200,15 @@ Item {
             last.forceActiveFocus(Qt.TabFocusReason)
             const y = last.mapToItem(body, 0, 0).y
             verify(y >= 0 && y + last.height <= body.height + 0.5, "the focused field is out of view: " + y)
+            // The scroll bar has a strip of its own beside the fields.
+            const bar = body.ScrollBar.vertical
+            verify(bar.visible)
+            const barStart = bar.mapToItem(body, 0, 0).x
+            const fieldStart = last.mapToItem(body, 0, 0).x
+            verify(fieldStart >= barStart + bar.width || fieldStart + last.width <= barStart,
+                   "the bar at " + barStart + " covers the field at " + fieldStart)
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
         }
 
         // A message that stays (it has an action) never covers the buttons of
