@@ -5,6 +5,9 @@ import app.ui
 
 // The app bar: #072347, white, flat, the title at the start (17 px black
 // weight) or any title item, an optional back button and trailing actions.
+// The page it heads (the nearest Page above it) is named by its title for
+// screen readers, as the bar names it for the eye (a Page is otherwise a
+// nameless page tab).
 //
 //   AppBar { title: "..."; showBack: true; onBack: Navigation.pop() }
 //   AppBar { titleItem: BrandedTitle { title: "..." } }
@@ -15,6 +18,24 @@ ToolBar {
     property bool showBack: false
     default property alias actions: actionRow.data
     signal back()
+
+    // The title as shown: the text, or the title item's `title`.
+    readonly property string heading: titleItem ? (titleItem.title !== undefined ? String(titleItem.title) : "") : title
+    property Page page: null
+    Component.onCompleted: {
+        for (let up = parent; up; up = up.parent) {
+            if (up instanceof Page) {
+                page = up
+                return
+            }
+        }
+    }
+    Binding {
+        target: bar.page ? bar.page.Accessible : null
+        property: "name"
+        value: bar.heading
+        when: bar.page !== null && bar.heading !== ""
+    }
 
     implicitHeight: 56
     padding: 0

@@ -7,8 +7,12 @@ import app.ui
 // the same two keys in a list written in QML); `value` picks the entry shown
 // and `chosen(value)` reports the user's choice. Nothing is shown chosen while
 // `value` matches no entry, unless `firstWhenUnmatched` shows the first.
-// `label`, when set, is drawn above the field; it names the box for screen
-// readers unless `accessibleName` says otherwise. `icon` (a line icon) or
+// The box is as tall as a text field (AppTextField) and shows `label` as a
+// field shows its own: on the border once a choice is shown or the box has
+// the focus, inside it otherwise; the label names the box for screen
+// readers unless `accessibleName` says otherwise. The list's entries follow
+// the layout direction of the box (the list opens in the window's overlay,
+// outside the mirrored tree). `icon` (a line icon) or
 // `materialIcon` (a glyph of the icon font) stands at the field's start.
 // Labels are drawn as plain text: many are names from the service.
 //
@@ -26,7 +30,7 @@ ComboBox {
     // The box itself, for callers that address the drop-down of a labelled field.
     readonly property ComboBox box: combo
     readonly property bool hasIcon: icon !== "" || materialIcon !== ""
-    readonly property real labelHeight: label !== "" ? caption.implicitHeight + 4 : 0
+    readonly property bool floated: activeFocus || displayText !== ""
     signal chosen(var value)
 
     // The index of the entry holding `wanted`, -1 when none does.
@@ -46,9 +50,11 @@ ComboBox {
         return text === undefined || text === null ? "" : String(text)
     }
 
-    implicitHeight: labelHeight + 52
-    topInset: labelHeight + 6
-    topPadding: labelHeight + padding
+    implicitHeight: 56
+    topInset: 6
+    bottomInset: 0
+    topPadding: 6
+    bottomPadding: 0
     textRole: "label"
     valueRole: "value"
     currentIndex: {
@@ -65,8 +71,8 @@ ComboBox {
                           : padding + (mirrored || !indicator || !indicator.visible ? 0 : indicator.width + spacing)
     Accessible.name: accessibleName
     onActivated: index => combo.chosen(index >= 0 && index < combo.model.length ? combo.model[index].value : undefined)
-    // The list opens over the field, below its label.
-    popup.y: labelHeight
+    // The list opens over the box.
+    popup.y: topInset
 
     // The style's read-only text inside shows the choice: it carries the name too.
     Binding {
@@ -75,13 +81,28 @@ ComboBox {
         value: combo.accessibleName
     }
 
-    AppText {
-        id: caption
-        visible: combo.label !== ""
-        width: combo.width
-        text: combo.label
-        textStyle: AppTheme.labelLarge
-        color: AppTheme.mutedText
+    // The label: on the border while a choice is shown or the box has the
+    // focus, inside the box otherwise, where the choice's text would start.
+    Rectangle {
+        objectName: "fieldLabel"
+        visible: combo.label !== "" && (combo.floated || combo.displayText === "")
+        color: combo.floated ? AppTheme.inputFill : "transparent"
+        anchors.left: parent.left
+        anchors.leftMargin: (combo.mirrored ? combo.rightPadding : combo.leftPadding) - 4
+        y: combo.floated ? combo.topInset - height / 2 : combo.topInset + (combo.height - combo.topInset - height) / 2
+        width: Math.min(caption.implicitWidth + 8, combo.width - anchors.leftMargin - 8)
+        height: caption.implicitHeight
+        Text {
+            id: caption
+            textFormat: Text.PlainText
+            anchors.centerIn: parent
+            width: parent.width - 8
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: combo.label
+            color: combo.activeFocus ? AppTheme.inputFocusedBorder : AppTheme.inputLabel.color
+            font.pointSize: AppTheme.pointSize(combo.floated ? 11 : AppTheme.inputLabel.size)
+        }
     }
 
     delegate: ItemDelegate {
@@ -93,6 +114,8 @@ ComboBox {
         font: combo.font
         highlighted: combo.highlightedIndex === index
         hoverEnabled: combo.hoverEnabled
+        LayoutMirroring.enabled: combo.mirrored
+        LayoutMirroring.childrenInherit: true
         contentItem: Text {
             text: entry.text
             textFormat: Text.PlainText

@@ -24,7 +24,7 @@ Pane {
         radius: 28
         color: AppTheme.surface
     }
-    KeepFocusInView { flickable: bodyScroller }
+    KeepFocusInView { flickable: bodyScroller.contentItem }
 
     ColumnLayout {
         anchors.fill: parent
@@ -35,26 +35,19 @@ Pane {
             text: dialog.title
             textStyle: AppTheme.headlineLarge
         }
-        // The body scrolls when the dialog is taller than the window leaves
-        // it; the scroll bar then stays shown, so a row cut at the edge
-        // reads as more to come.
-        Flickable {
+        // The body scrolls when the dialog is taller than the window leaves it.
+        FormScroller {
             id: bodyScroller
             objectName: "dialogScroller"
-            readonly property bool overflows: contentHeight > height + 0.5
             Layout.fillWidth: true
             Layout.fillHeight: true
             implicitHeight: bodyColumn.implicitHeight
-            contentWidth: width
             contentHeight: bodyColumn.implicitHeight
-            clip: overflows
-            interactive: overflows
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: bodyScroller.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
             ColumnLayout {
                 id: bodyColumn
-                width: bodyScroller.width
+                x: bodyScroller.formX
+                width: bodyScroller.formWidth
                 spacing: 12
             }
         }

@@ -95,7 +95,7 @@ AppDialog {
                 FocusRing { controlRadius: 20 }
             }
         },
-        Flickable {
+        FormScroller {
             id: scroller
             objectName: "dialogBody"
             Layout.fillWidth: true
@@ -103,14 +103,11 @@ AppDialog {
             Layout.preferredHeight: Math.min(bodyColumn.implicitHeight + 8,
                                              Math.max(160, (frame.Window.height || 768) - 260))
             contentHeight: bodyColumn.implicitHeight + 8
-            contentWidth: width
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
             ColumnLayout {
                 id: bodyColumn
+                x: scroller.formX
                 y: 8
-                width: scroller.width
+                width: scroller.formWidth
                 spacing: 12
             }
         }

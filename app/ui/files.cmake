@@ -19,7 +19,7 @@ list(APPEND APP_SOURCES
     ui/text_line_height.h ui/text_line_height.cpp
     ui/ui_helpers.h ui/ui_helpers.cpp
 )
-set_source_files_properties(ui/AppTheme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+set_source_files_properties(ui/AppTheme.qml ui/TabKeys.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 list(APPEND APP_QML
     ui/AccountField.qml
     ui/AccountIcon.qml
@@ -42,6 +42,7 @@ list(APPEND APP_QML
     ui/ErrorText.qml
     ui/FloatingActionButton.qml
     ui/FocusRing.qml
+    ui/FormScroller.qml
     ui/FollowUpDatePicker.qml
     ui/GridIcon.qml
     ui/KeepFocusInView.qml
@@ -64,6 +65,7 @@ list(APPEND APP_QML
     ui/SmallListGap.qml
     ui/SmallRing.qml
     ui/StaffDialogHeader.qml
+    ui/TabKeys.qml
     ui/TextStyle.qml
 )
 # The shared controls of every screen.

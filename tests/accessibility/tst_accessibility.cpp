@@ -1,8 +1,8 @@
 // The sign-in screen, the shell and the roles' working screens as a screen
 // reader and a keyboard user meet them, in Arabic and in English: every
-// control in the accessibility tree has a name (registration and profile
-// too) and its role, and Tab visits every control once (in reading order on
-// sign-in and the shell), Backtab the same way back.
+// control and every page in the accessibility tree has a name (registration
+// and profile too) and its role, and Tab visits every control once (in
+// reading order on sign-in and the shell), Backtab the same way back.
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -32,6 +32,7 @@ const std::pair<const char *, QByteArray> workScreens[] = {
     {"till", "FrontDeskScreen { anchors.fill: parent; initialTab: 2 }"},
     {"booking", "BookAppointmentScreen { anchors.fill: parent }"},
     {"cockpit", "ClinicalCockpitScreen { anchors.fill: parent }"},
+    {"suite", "AdvancedSuiteScreen { anchors.fill: parent }"},
     {"plans", "TreatmentPlansScreen { anchors.fill: parent }"},
     {"stores", "WmsScreen { anchors.fill: parent }"},
     {"lab", "LabPipelineScreen { anchors.fill: parent }"},
@@ -264,6 +265,11 @@ private slots:
                 nameless.append(QStringLiteral("%1 (role %2)").arg(describe(control.item)).arg(control.role));
         QVERIFY2(nameless.isEmpty(),
                  qPrintable(QStringLiteral("controls without a name: ") + nameless.join(QStringLiteral(", "))));
+        // A page is named by its title, as its bar shows it.
+        QStringList pages;
+        collectNames(QAccessible::queryAccessibleInterface(m_window.get()), QAccessible::PageTab, pages);
+        QVERIFY2(!pages.contains(QString()),
+                 qPrintable(QStringLiteral("a page without a name among: ") + pages.join(QStringLiteral(" | "))));
         if (signedIn)
             QCoro::waitFor(AppScope::instance().get<AuthNotifier>().signOutTask());
     }

@@ -3,15 +3,15 @@
 // backend, and the backend handed to QML as `AccountTestBackend`.
 //
 //   #include "account_quick_setup.h"
-//   QUICK_TEST_MAIN_WITH_SETUP(tst_name, AccountQuickSetup)
+//   ORVANE_QUICK_TEST_MAIN(tst_name, AccountQuickSetup)
 //
 // The header goes into the test's SOURCES so that its moc is generated.
 #pragma once
 
+#include "quick_test_main.h"
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
-#include <QtQuickTest>
 
 #include "core/app_scope.h"
 #include "fake_backend.h"

@@ -3,15 +3,15 @@
 // pointed at the fake backend, and the backend handed to QML as `OpsBackend`.
 //
 //   #include "ops_quick_setup.h"
-//   QUICK_TEST_MAIN_WITH_SETUP(tst_name, OpsQuickSetup)
+//   ORVANE_QUICK_TEST_MAIN(tst_name, OpsQuickSetup)
 //
 // The header goes into the test's SOURCES so that its moc is generated.
 #pragma once
 
+#include "quick_test_main.h"
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
-#include <QtQuickTest>
 
 #include "backend_for_qml.h"
 #include "core/app_scope.h"

@@ -4,14 +4,14 @@
 // to the platform as `links` (`links.launched()`, `links.clear()`).
 //
 //   #include "quick_backend_setup.h"
-//   QUICK_TEST_MAIN_WITH_SETUP(tst_name, QuickBackendSetup)
+//   ORVANE_QUICK_TEST_MAIN(tst_name, QuickBackendSetup)
 //
 // The header goes into the test's SOURCES so that its moc is generated.
 #pragma once
 
+#include "quick_test_main.h"
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQuickTest>
 
 #include "backend_for_qml.h"
 #include "core/app_scope.h"

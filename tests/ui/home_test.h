@@ -7,7 +7,7 @@
 // suite derives from HomeTest and lists its test functions as private slots.
 //
 //   #include "home_test.h"
-//   QUICK_TEST_MAIN_WITH_SETUP(tst_name, HomeQuickSetup)
+//   ORVANE_QUICK_TEST_MAIN(tst_name, HomeQuickSetup)
 #pragma once
 
 #include <QTemporaryDir>

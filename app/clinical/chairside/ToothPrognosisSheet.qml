@@ -54,6 +54,7 @@ AppDialog {
             spacing: 14
 
             AppComboBox {
+                id: gradeBox
                 objectName: "gradeBox"
                 Layout.fillWidth: true
                 label: "درجة التنبؤ السريري *"

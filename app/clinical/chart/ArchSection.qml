@@ -18,7 +18,7 @@ Column {
         textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: section.isUpper ? section.outerLabel : section.innerLabel
-        font.pointSize: AppTheme.pointSize(9.5)
+        font.pointSize: section.chart.labelPointSize(9.5)
         font.weight: Font.Bold
         color: AppTheme.mutedText
     }
@@ -33,7 +33,7 @@ Column {
         textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: section.isUpper ? section.innerLabel : section.outerLabel
-        font.pointSize: AppTheme.pointSize(9.5)
+        font.pointSize: section.chart.labelPointSize(9.5)
         font.weight: Font.Bold
         color: AppTheme.mutedText
     }

@@ -27,6 +27,13 @@ AppCard {
     readonly property ToothSheets sheets: ToothSheets {}
 
     // One step of 0.1, kept within 0.85..1.25 (rounded so steps do not drift).
+    // The arches shrink to fit a narrow chart; their labels keep at least
+    // this size on screen, so they stay readable.
+    readonly property real minLabelPixels: 10
+    function labelPointSize(pixels) {
+        return AppTheme.pointSize(Math.max(pixels, minLabelPixels / arches.fit))
+    }
+
     function zoomBy(step) {
         zoom = Math.min(1.25, Math.max(0.85, Math.round((zoom + step) * 100) / 100))
     }
@@ -43,6 +50,7 @@ AppCard {
         spacing: 12
 
         Flickable {
+            id: filterBar
             objectName: "filterBar"
             Layout.fillWidth: true
             implicitHeight: filterRow.implicitHeight
@@ -50,6 +58,13 @@ AppCard {
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            // The row starts at its right end in Arabic: the bar opens there,
+            // on the first chip, in both directions.
+            readonly property bool mirrored: LayoutMirroring.enabled
+            function showStart() { contentX = mirrored ? Math.max(0, contentWidth - width) : 0 }
+            onWidthChanged: showStart()
+            onContentWidthChanged: showStart()
+            onMirroredChanged: showStart()
 
             Row {
                 id: filterRow
@@ -227,7 +242,7 @@ AppCard {
                                 textFormat: Text.PlainText
                                 text: chart.isArabic ? "الأسنان اللبنية للأطفال (DECIDUOUS DENTITION)"
                                                      : "PRIMARY DECIDUOUS PEDIATRIC ARCH"
-                                font.pointSize: AppTheme.pointSize(10.5)
+                                font.pointSize: chart.labelPointSize(10.5)
                                 font.weight: Font.Bold
                                 color: AppTheme.successDeep
                             }

@@ -24,6 +24,7 @@ Row {
                 fdi: modelData
                 size: row.tileSize
                 isDeciduous: row.isDeciduous
+                labelPointSize: row.chart.labelPointSize(row.isDeciduous ? 9 : 10.5)
                 isSelected: SelectedToothProvider.fdi === modelData
                 notifier: row.chart.notifier
                 onSurfaceTapped: (surface) => row.chart.tapSurface(modelData, surface)

@@ -13,6 +13,8 @@ Item {
     property bool isSelected
     property bool isDeciduous
     property real size: 46
+    // Its number's size: the chart keeps it readable when the arches shrink.
+    property real labelPointSize: AppTheme.pointSize(isDeciduous ? 9 : 10.5)
     property OdontogramNotifier notifier
 
     signal surfaceTapped(string surface)
@@ -48,7 +50,7 @@ Item {
                 text: "#" + tile.fdi
                 font.family: "monospace"
                 font.weight: Font.Black
-                font.pointSize: (tile.isDeciduous ? 9 : 10.5) * 0.75
+                font.pointSize: tile.labelPointSize
                 color: tile.isDeciduous ? AppTheme.successStrong : tile.isSelected ? AppTheme.primary : AppTheme.textColor
             }
 

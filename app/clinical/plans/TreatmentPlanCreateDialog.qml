@@ -38,17 +38,16 @@ Pane {
             onCloseClicked: Overlays.closeCurrentRoute()
         }
 
-        ScrollView {
+        FormScroller {
             id: scroller
             Layout.fillWidth: true
             Layout.fillHeight: true
             implicitHeight: Math.min(form.implicitHeight, 460)
-            contentWidth: availableWidth
-            clip: true
 
             ColumnLayout {
                 id: form
-                width: scroller.availableWidth
+                x: scroller.formX
+                width: scroller.formWidth
                 spacing: 12
 
                 AppTextField {

@@ -266,6 +266,7 @@ Page {
                 id: notesTab
                 workspace: screen.workspace
                 onOrderSetsRequested: WorkspaceLaunchers.showOrderSetsSheet(screen.appointmentId, screen.isArabic)
+                onMacroBuilderRequested: WorkspaceLaunchers.showMacroTemplatesSheet(screen.isArabic)
                 onMacrosRequested: (area, fieldKey) => screen.openMacros(area, fieldKey)
             }
             WorkspaceOrdersTab {

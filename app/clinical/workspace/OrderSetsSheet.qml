@@ -93,7 +93,9 @@ BottomSheetFrame {
                         AppText {
                             required property string modelData
                             objectName: "orderSetDrug"
-                            width: parent.width
+                            // The column's, by id: a line the Repeater drops
+                            // has no parent any more.
+                            width: summary.width
                             text: modelData
                         }
                     }

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import app
 
-// The Clinical Chart tab: the order sets button, the diagnosis with its
-// ICD-10 code and the four macro-enabled notes fields. Validated only when
+// The Clinical Chart tab: the order sets and macro builder buttons, the
+// diagnosis with its ICD-10 code and the four macro-enabled notes fields. Validated only when
 // the session is committed.
 ScrollView {
     id: tab
@@ -18,6 +18,7 @@ ScrollView {
     property alias treatmentNotes: treatmentNotes
     property alias instructions: instructions
     signal orderSetsRequested()
+    signal macroBuilderRequested()
     signal macrosRequested(var area, string fieldKey)
 
     function macrosOf(key) {
@@ -39,31 +40,30 @@ ScrollView {
         spacing: 16
 
         Item { Layout.preferredHeight: 4 }
-        OutlineButton {
-            objectName: "orderSetsButton"
+        // The notes tools: the order sets, and the builder of the macros
+        // the notes fields offer.
+        RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
-            text: tab.isArabic ? "باقات وبروتوكولات الفحوصات الجاهزة" : "Order Sets & Protocols"
-            contentItem: Item {
-                implicitHeight: orderSetsRow.implicitHeight
-                implicitWidth: orderSetsRow.implicitWidth
-                Row {
-                    id: orderSetsRow
-                    anchors.centerIn: parent
-                    spacing: 8
-                    MaterialIcon { name: "checklist"; size: 20; color: AppTheme.primary; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: tab.isArabic ? "باقات وبروتوكولات الفحوصات الجاهزة" : "Order Sets & Protocols"
-                        font.pointSize: AppTheme.pointSize(AppTheme.outlinedButtonText.size)
-                        font.weight: AppTheme.outlinedButtonText.weight
-                        color: AppTheme.outlinedButtonText.color
-                    }
-                }
+            spacing: 12
+            OutlineButton {
+                objectName: "orderSetsButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: tab.isArabic ? "باقات وبروتوكولات الفحوصات الجاهزة" : "Order Sets & Protocols"
+                iconName: "checklist"
+                onClicked: tab.orderSetsRequested()
             }
-            onClicked: tab.orderSetsRequested()
+            OutlineButton {
+                objectName: "macroBuilderButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: tab.isArabic ? "قوالب الإدخال السريع (Macros)" : "Clinical Auto-Text Macros"
+                iconName: "bolt"
+                tone: AppTheme.warningDeep
+                onClicked: tab.macroBuilderRequested()
+            }
         }
 
         RowLayout {

@@ -11,6 +11,9 @@ import app
 Page {
     id: screen
     objectName: "dentistHome"
+    // The page's name for screen readers: the navigation's name of the home.
+    title: AppLocale.isArabic ? "الرئيسية السريرية" : "Master Dashboard"
+    Accessible.name: title
 
     // "all", "with_doctor", "waiting" or "completed"; lives with the screen.
     property string statusFilter: "all"

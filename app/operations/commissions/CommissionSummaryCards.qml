@@ -3,7 +3,9 @@ import QtQuick.Layouts
 import app
 
 // The ledger's four totals: one row of four from 900 px of width, else a
-// two-column grid whose cells are 2.1 times as wide as high.
+// two-column grid whose cells are 2.1 times as wide as high, but never
+// taller than the cards of the one row: on a low window the ledger below
+// them stays in sight.
 Item {
     id: cards
     property double totalEarned
@@ -14,7 +16,7 @@ Item {
     readonly property int columns: oneRow ? 4 : 2
     readonly property real gap: 12
     readonly property real cellWidth: (width - gap * (columns - 1)) / columns
-    readonly property real cellHeight: oneRow ? 104 : cellWidth / 2.1
+    readonly property real cellHeight: oneRow ? 104 : Math.min(104, cellWidth / 2.1)
     implicitHeight: oneRow ? cellHeight : cellHeight * 2 + gap
 
     readonly property var entries: [

@@ -4,10 +4,12 @@ import QtQuick.Layouts
 import app
 
 // Route /dossier: the signed-in patient's own dossier. The emergency card
-// link, the prescriptions, the laboratory results and the radiology
-// reports; report and image links go to the operating system (http and
-// https only). Refresh reloads the record and keeps the page meanwhile; a
-// refresh that fails keeps the page and shows its error with a retry above it.
+// link, the links to the patient's other screens (the family vault, the
+// vitals tracker, the dose log, the immunization schedule), the
+// prescriptions, the laboratory results and the radiology reports; report
+// and image links go to the operating system (http and https only). Refresh
+// reloads the record and keeps the page meanwhile; a refresh that fails keeps
+// the page and shows its error with a retry above it.
 Rectangle {
     id: screen
     color: AppTheme.pageBackground
@@ -91,6 +93,44 @@ Rectangle {
                 title: screen.isArabic ? "بطاقة الطوارئ وفصيلة الدم (ICE)" : "Emergency Medical ID"
                 line: screen.isArabic ? "فصيلة الدم، الحساسيات وجهات الاتصال" : "Blood type, severe allergies and ICE contacts"
                 onClicked: Navigation.push("/emergency-id")
+            }
+
+            // The patient's other screens, each pushed over the dossier.
+            GridLayout {
+                objectName: "patientScreens"
+                Layout.fillWidth: true
+                columns: page.availableWidth >= 640 ? 2 : 1
+                columnSpacing: 10
+                rowSpacing: 10
+                Repeater {
+                    model: [
+                        { key: "familyVault", route: "/family-vault", symbol: "family_restroom",
+                          tint: AppTheme.accentViolet,
+                          ar: "خزينة العائلة الصحية الموحدة", en: "Family Medical Vault",
+                          lineAr: "ملفات أفراد العائلة الطبية", lineEn: "Your family members' medical files" },
+                        { key: "vitals", route: "/vitals-tracker", symbol: "monitor_heart", tint: AppTheme.primary,
+                          ar: "مؤشرات العلامات الحيوية", en: "Vital Signs Tracker",
+                          lineAr: "سجّل قراءاتك المنزلية واطّلع عليها", lineEn: "Log and review your home readings" },
+                        { key: "doses", route: "/pill-reminder", symbol: "medication", tint: AppTheme.success,
+                          ar: "منبه وجدول الأدوية السريرية", en: "Medication Schedule & Pill Tracker",
+                          lineAr: "سجّل جرعاتك المأخوذة والمتخطاة", lineEn: "Record the doses you took or skipped" },
+                        { key: "vaccinations", route: "/vaccinations", symbol: "vaccines", tint: AppTheme.warningDeep,
+                          ar: "جدول التطعيمات واللقاحات الوطنية", en: "National Immunization Schedule",
+                          lineAr: "اللقاحات ومواعيدها وما تم أخذه منها", lineEn: "Your vaccines, their due dates and those received" }
+                    ]
+                    PortalEntryCard {
+                        required property var modelData
+                        objectName: modelData.key + "Card"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        tappable: true
+                        symbol: modelData.symbol
+                        tint: modelData.tint
+                        title: screen.isArabic ? modelData.ar : modelData.en
+                        line: screen.isArabic ? modelData.lineAr : modelData.lineEn
+                        onClicked: Navigation.push(modelData.route)
+                    }
+                }
             }
 
             AppText {

@@ -4,7 +4,9 @@ import app
 
 // The doctor filter: "All Doctors", then one chip per doctor, in a row that
 // scrolls sideways. `chosen` carries the doctor's id, or null for all
-// doctors (also when the selected chip is tapped again).
+// doctors (also when the selected chip is tapped again). Tab goes from chip
+// to chip in their order, scrolling each into view (a chip out of view is
+// not made yet); past the first or the last it asks for the next stop.
 ListView {
     id: chips
     // The front desk's doctor chips (valued by the doctor's id, 0 when it is
@@ -13,6 +15,39 @@ ListView {
     property var selectedDoctorId: null
     readonly property bool arabic: AppLocale.isArabic
     signal chosen(var doctorId)
+    signal leaveRequested(bool forward)
+
+    // Focuses the chip at `at` (-1 for "All Doctors").
+    function focusChip(at, reason) {
+        if (at < 0) {
+            positionViewAtBeginning()
+            headerItem.chip.forceActiveFocus(reason)
+            return
+        }
+        positionViewAtIndex(at, ListView.Contain)
+        let chip = itemAtIndex(at)
+        if (!chip) {
+            forceLayout()
+            chip = itemAtIndex(at)
+        }
+        if (chip)
+            chip.forceActiveFocus(reason)
+    }
+    // The first chip, or the last when `last`.
+    function focusEnd(last) {
+        focusChip(last ? count - 1 : -1, last ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+    }
+    function takeTab(event, at) {
+        const direction = TabKeys.step(event)
+        if (direction === 0)
+            return
+        event.accepted = true
+        const next = at + direction
+        if (next < -1 || next >= count)
+            chips.leaveRequested(direction > 0)
+        else
+            focusChip(next, direction > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
 
     readonly property bool allSelected: selectedDoctorId === null || selectedDoctorId === undefined
 
@@ -27,6 +62,7 @@ ListView {
     model: doctors
 
     header: Item {
+        readonly property alias chip: allChip
         implicitWidth: allChip.implicitWidth + 8
         height: chips.height
         AppChip {
@@ -37,6 +73,7 @@ ListView {
             checked: chips.allSelected
             text: chips.arabic ? "كافة الأطباء" : "All Doctors"
             font.pointSize: AppTheme.pointSize(13)
+            Keys.onPressed: event => chips.takeTab(event, -1)
             onClicked: chips.chosen(null)
         }
     }
@@ -51,6 +88,7 @@ ListView {
         checked: !chips.allSelected && chips.selectedDoctorId === doctorId
         text: modelData.label
         font.pointSize: AppTheme.pointSize(13)
+        Keys.onPressed: event => chips.takeTab(event, index)
         onClicked: chips.chosen(checked ? null : doctorId)
         onActiveFocusChanged: if (activeFocus) chips.positionViewAtIndex(index, ListView.Contain)
     }

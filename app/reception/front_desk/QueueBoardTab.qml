@@ -7,8 +7,12 @@ import app
 // chair and every waiting row (or the empty card), in a list that reloads
 // when pulled down past its top. The rows come from the board model, so a
 // reload updates rows in place and the list keeps its scroll position.
-// Keyboard: Up and Down choose a row, Enter checks it in, Space or the menu
-// key opens its menu.
+// Keyboard: Tab goes through the chips, then the rows in the order they are
+// drawn (each row, its Check In, its menu button), scrolling a row into view
+// as it takes the focus; Backtab the same way back. The list lays this chain
+// itself: it makes its rows as they scroll into view, so the window's chain
+// would meet only those, in the order they were made. Two stops without a
+// look stand at the board's ends, where the window's chain enters it.
 Item {
     id: tab
     required property QueueBoardModel board
@@ -35,14 +39,84 @@ Item {
         desk.refreshFrontDesk().then(done)
     }
 
-    function rowActivated(row, key) {
-        const item = list.itemAtIndex(row)
-        if (!item)
-            return
-        if (key === "checkIn" && item.showsCheckIn && !item.busy)
-            desk.checkInAppointment(item.appointmentId)
-        else if (key === "menu" && item.menuButton.visible)
-            tab.rowMenuRequested(row, item.menuButton)
+    readonly property Item chips: list.headerItem ? list.headerItem.chips : null
+    readonly property bool chipsShown: chips !== null && chips.visible
+    readonly property Item emptyCard: list.footerItem ? list.footerItem.card : null
+
+    // Shows row `at`: the first with the counts and the chips above it.
+    function showRow(at) {
+        if (at === 0)
+            list.showTop()
+        else
+            list.positionViewAtIndex(at, ListView.Contain)
+    }
+    // Focuses row `at`: its card, or its last stop when going back.
+    function focusRow(at, last) {
+        showRow(at)
+        let item = list.itemAtIndex(at)
+        if (!item) {
+            list.forceLayout()
+            item = list.itemAtIndex(at)
+        }
+        if (item)
+            item.stops[last ? item.stops.length - 1 : 0].forceActiveFocus(last ? Qt.BacktabFocusReason
+                                                                                : Qt.TabFocusReason)
+    }
+    function focusEmptyCard(forward) {
+        emptyCard.button.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+    // The board's first stop, or its last when `last`.
+    function enter(last) {
+        if (!last && chipsShown)
+            chips.focusEnd(false)
+        else if (list.count > 0)
+            focusRow(last ? list.count - 1 : 0, last)
+        else if (emptyCard && emptyCard.visible)
+            focusEmptyCard(!last)
+        else if (chipsShown)
+            chips.focusEnd(true)
+        else
+            leave(!last)
+    }
+    // The stop after the board (`forward`) or before it.
+    function leave(forward) {
+        const next = forward ? boardEnd.nextItemInFocusChain(true) : boardStart.nextItemInFocusChain(false)
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+    function leaveChips(forward) {
+        if (!forward)
+            leave(false)
+        else if (list.count > 0)
+            focusRow(0, false)
+        else
+            enter(true)
+    }
+    function leaveRow(at, forward) {
+        if (forward && at + 1 < list.count)
+            focusRow(at + 1, false)
+        else if (forward)
+            leave(true)
+        else if (at > 0)
+            focusRow(at - 1, true)
+        else if (chipsShown)
+            chips.focusEnd(true)
+        else
+            leave(false)
+    }
+    function leaveEmptyCard(forward) {
+        if (!forward && chipsShown)
+            chips.focusEnd(true)
+        else
+            leave(forward)
+    }
+
+    // Where the window's chain enters the board, going forward.
+    Item {
+        id: boardStart
+        objectName: "boardStart"
+        activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) tab.enter(false)
     }
 
     // The pull indicator, above the list's top while pulled or reloading.
@@ -89,10 +163,7 @@ Item {
         clip: true
         model: tab.board
         boundsBehavior: Flickable.DragAndOvershootBounds
-        // A Tab stop while it has rows to move through; empty, Tab goes
-        // straight to the quick-add button of its empty card, both ways.
-        activeFocusOnTab: count > 0
-        keyNavigationEnabled: true
+        keyNavigationEnabled: false
         currentIndex: -1
         highlightFollowsCurrentItem: false
         Accessible.role: Accessible.List
@@ -102,28 +173,10 @@ Item {
         // The header whole, with the list's top margin above it.
         function showTop() { contentY = originY - topMargin }
 
-        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
-        // The row chosen by the keyboard scrolls into view; the first row with
-        // the counts and doctor chips above it.
-        onCurrentIndexChanged: {
-            if (currentIndex === 0)
-                showTop()
-            else if (currentIndex > 0)
-                positionViewAtIndex(currentIndex, ListView.Contain)
-        }
         onDragEnded: if (tab.pulled >= tab.pullDistance) tab.pullToRefresh()
 
-        Keys.onReturnPressed: tab.rowActivated(currentIndex, "checkIn")
-        Keys.onEnterPressed: tab.rowActivated(currentIndex, "checkIn")
-        Keys.onSpacePressed: tab.rowActivated(currentIndex, "menu")
-        Keys.onPressed: event => {
-            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
-                tab.rowActivated(currentIndex, "menu")
-                event.accepted = true
-            }
-        }
-
         header: Column {
+            readonly property alias chips: doctorChips
             width: list.width - list.leftMargin - list.rightMargin
             spacing: 12
             bottomPadding: 12
@@ -141,11 +194,13 @@ Item {
             }
 
             DoctorFilterChips {
+                id: doctorChips
                 width: parent.width
                 visible: doctors.length > 0
                 doctors: tab.board.state.doctorList
                 selectedDoctorId: tab.board.state.selectedDoctorId
                 onChosen: doctorId => tab.desk.selectDoctorFilter(doctorId)
+                onLeaveRequested: forward => tab.leaveChips(forward)
             }
 
             // Rows read from another desk's hub while this one is cut off.
@@ -173,6 +228,7 @@ Item {
         }
 
         footer: Item {
+            readonly property alias card: emptyCard
             width: list.width - list.leftMargin - list.rightMargin
             height: emptyCard.visible ? emptyCard.implicitHeight : 0
             QueueEmptyCard {
@@ -180,14 +236,28 @@ Item {
                 width: parent.width
                 visible: list.count === 0
                 onQuickAdd: tab.walkInRequested()
+                onLeaveRequested: forward => tab.leaveEmptyCard(forward)
             }
         }
 
         delegate: QueueRowCard {
             width: list.width - list.leftMargin - list.rightMargin
-            current: ListView.isCurrentItem && list.activeFocus
             onCheckIn: appointmentId => { if (appointmentId > 0) tab.desk.checkInAppointment(appointmentId) }
             onMenuRequested: (row, anchor) => tab.rowMenuRequested(row, anchor)
+            onHoldsFocusChanged: if (holdsFocus) tab.showRow(index)
+            onLeaveRequested: forward => tab.leaveRow(index, forward)
+            onMoveRequested: by => {
+                if (index + by >= 0 && index + by < list.count)
+                    tab.focusRow(index + by, false)
+            }
         }
+    }
+
+    // Where the window's chain enters the board, going back.
+    Item {
+        id: boardEnd
+        objectName: "boardEnd"
+        activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) tab.enter(true)
     }
 }

@@ -10,6 +10,10 @@ import app
 // blue badge. Its buttons are disabled while a write on the row runs. A row
 // without its appointment id offers no Check In, and one that names neither
 // its appointment nor its patient has no menu: nothing there could act on it.
+// Keyboard: the row is a stop (its ring around the card; Return checks it in,
+// Space or the menu key opens its menu, Up and Down go to the next row), then
+// Check In while shown, then the menu button while shown; Tab past either end
+// of the row asks the board for the next stop.
 Rectangle {
     id: row
     required property int index
@@ -23,11 +27,33 @@ Rectangle {
     required property string allergies
     required property bool busy
     required property string patientId
-    property bool current: false
     readonly property bool arabic: AppLocale.isArabic
+    // The row's stops in reading order, and whether one of them has the focus.
+    readonly property var stops: [row].concat(checkInButton.visible && checkInButton.enabled ? [checkInButton] : [],
+                                              menuButton.visible ? [menuButton] : [])
+    readonly property bool holdsFocus: activeFocus || checkInButton.activeFocus || menuButton.activeFocus
 
     signal checkIn(int appointmentId)
     signal menuRequested(int row, Item anchor)
+    // Tab went past the row's first or last stop; Up or Down on the row.
+    signal leaveRequested(bool forward)
+    signal moveRequested(int by)
+
+    // The next stop after `from` (`forward`) or before it, or the board's.
+    function step(from, forward) {
+        const at = stops.indexOf(from) + (forward ? 1 : -1)
+        if (at >= 0 && at < stops.length)
+            stops[at].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        else
+            row.leaveRequested(forward)
+    }
+    function takeTab(event, from) {
+        const direction = TabKeys.step(event)
+        if (direction === 0)
+            return
+        row.step(from, direction > 0)
+        event.accepted = true
+    }
 
     readonly property string emphasis: queueStatus === "with_doctor" ? "inChair" : isVip ? "vip" : "plain"
     readonly property color emphasisColor: emphasis === "inChair" ? AppTheme.queueInChair
@@ -50,6 +76,7 @@ Rectangle {
     color: AppTheme.surface
     border.width: outlineWidth
     border.color: outlineColor
+    activeFocusOnTab: true
     Accessible.role: Accessible.ListItem
     // Everything the row draws, the allergy first after the name, so a
     // screen-reader user hears the warning the row shows in red.
@@ -58,15 +85,32 @@ Rectangle {
                      + ", " + doctorName + ", " + timeSlot
                      + ", " + (showsCheckIn ? checkInButton.text : statusTagText)
 
-    // The keyboard's current row.
+    Keys.onPressed: event => {
+        row.takeTab(event, row)
+        if (event.accepted)
+            return
+        event.accepted = true
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && row.showsCheckIn && !row.busy)
+            row.checkIn(row.appointmentId)
+        else if ((event.key === Qt.Key_Space || event.key === Qt.Key_Menu
+                  || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) && menuButton.visible)
+            row.menuRequested(row.index, menuButton)
+        else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down)
+            row.moveRequested(event.key === Qt.Key_Up ? -1 : 1)
+        else
+            event.accepted = false
+    }
+
+    // The row's focus ring, while the keyboard is on the row itself.
     Rectangle {
+        objectName: "focusRing"
         anchors.fill: parent
         anchors.margins: -4
         radius: row.radius + 4
         color: "transparent"
         border.width: 2
         border.color: AppTheme.primary
-        visible: row.current
+        visible: row.activeFocus
     }
 
     RowLayout {
@@ -203,6 +247,7 @@ Rectangle {
                 color: checkInButton.enabled ? (checkInButton.down ? AppTheme.positiveDeep : AppTheme.positive) : AppTheme.positiveSoft
             }
             FocusRing { controlRadius: 10 }
+            Keys.onPressed: event => row.takeTab(event, checkInButton)
             onClicked: row.checkIn(row.appointmentId)
         }
 
@@ -238,6 +283,7 @@ Rectangle {
             Accessible.name: text + " " + row.fullName
             contentItem: MaterialIcon { name: "more_vert"; size: 24; color: AppTheme.mutedText }
             FocusRing { controlRadius: 20 }
+            Keys.onPressed: event => row.takeTab(event, menuButton)
             onClicked: row.menuRequested(row.index, menuButton)
         }
     }

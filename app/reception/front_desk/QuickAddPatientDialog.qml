@@ -68,22 +68,18 @@ Pane {
             onCloseClicked: Overlays.closeCurrentRoute()
         }
 
-        ScrollView {
+        FormScroller {
             id: scroller
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.maximumWidth: 480
             Layout.alignment: Qt.AlignHCenter
             implicitHeight: form.implicitHeight
-            contentWidth: availableWidth
-            clip: true
-            // Shown whenever the form is taller than the room the window
-            // leaves, so its cut last row reads as more to scroll to.
-            ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
 
             ColumnLayout {
                 id: form
-                width: scroller.availableWidth
+                x: scroller.formX
+                width: scroller.formWidth
                 spacing: 12
 
                 Rectangle {

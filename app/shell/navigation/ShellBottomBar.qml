@@ -4,13 +4,14 @@ import QtQuick.Layouts
 import app
 
 // The narrower shell's bottom bar: the first five visible entries; the
-// highlighted one is the selected index kept inside the bar.
+// highlighted one is the selected index kept inside the bar (none while no
+// entry is selected).
 Rectangle {
     id: bar
     property list<navDestination> entries
-    property int selectedIndex: 0
+    property int selectedIndex: -1
     readonly property list<navDestination> destinations: entries.slice(0, 5)
-    readonly property int highlighted: Math.max(0, Math.min(selectedIndex, destinations.length - 1))
+    readonly property int highlighted: selectedIndex < 0 ? -1 : Math.min(selectedIndex, destinations.length - 1)
     readonly property bool ar: AppLocale.isArabic
 
     implicitHeight: 68

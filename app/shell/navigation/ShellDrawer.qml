@@ -8,7 +8,7 @@ import app
 Drawer {
     id: drawer
     property list<navDestination> entries
-    property int selectedIndex: 0
+    property int selectedIndex: -1
     property bool signedInUser: false
     property bool isPatient: false
     property string fullName

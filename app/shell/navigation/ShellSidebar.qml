@@ -8,11 +8,23 @@ import app
 Rectangle {
     id: sidebar
     property list<navDestination> entries
-    property int selectedIndex: 0
+    property int selectedIndex: -1
     property bool collapsed: false
     signal toggleRequested()
 
     readonly property bool ar: AppLocale.isArabic
+    // On a low window the tiles close up, so that every entry shows whole
+    // (none cut at the window's foot); the list scrolls only when even then
+    // they do not fit, its bar then shown.
+    readonly property var groupRoutes: ["/cockpit", "/wms", "/directory"]
+    readonly property int groupBreaks: {
+        let breaks = 0
+        for (let i = 1; i < entries.length; ++i)
+            if (groupRoutes.indexOf(entries[i].route) >= 0)
+                ++breaks
+        return breaks
+    }
+    readonly property bool compact: list.height > 0 && entries.length * 50 + groupBreaks * 7 > list.height
 
     width: collapsed ? 76 : 250
     Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
@@ -69,15 +81,14 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: sidebar.entries
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
 
             delegate: Column {
                 id: row
                 required property navDestination modelData
                 required property int index
                 readonly property bool selected: index === sidebar.selectedIndex
-                readonly property bool groupStart: index > 0
-                    && ["/cockpit", "/wms", "/directory"].indexOf(modelData.route) >= 0
+                readonly property bool groupStart: index > 0 && sidebar.groupRoutes.indexOf(modelData.route) >= 0
                 width: list.width
 
                 Rectangle {
@@ -90,7 +101,7 @@ Rectangle {
                 Item {
                     visible: row.groupStart
                     width: 1
-                    height: visible ? 6 : 0
+                    height: visible ? (sidebar.compact ? 3 : 6) : 0
                 }
 
                 ItemDelegate {
@@ -98,7 +109,8 @@ Rectangle {
                     objectName: "navTile_" + row.modelData.id
                     x: 10
                     width: row.width - 20
-                    implicitHeight: Math.max(46, tileLabel.implicitHeight + 20)
+                    implicitHeight: sidebar.compact ? Math.max(38, tileLabel.implicitHeight + 10)
+                                                    : Math.max(46, tileLabel.implicitHeight + 20)
                     leftPadding: 12
                     rightPadding: 12
                     highlighted: row.selected
@@ -147,7 +159,7 @@ Rectangle {
                     FocusRing {}
                     onClicked: AppRouter.go(row.modelData.route)
                 }
-                Item { width: 1; height: 4 }
+                Item { width: 1; height: sidebar.compact ? 2 : 4 }
             }
         }
     }

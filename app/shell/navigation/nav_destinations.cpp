@@ -93,7 +93,7 @@ int selectedNavIndex(const QString &location, const QList<NavDestination> &visib
         if (route == path || (route != QLatin1String("/home") && path.startsWith(route)))
             return i;
     }
-    return 0;
+    return -1;
 }
 
 NavDestinations *NavDestinations::create(QQmlEngine *engine, QJSEngine *js)

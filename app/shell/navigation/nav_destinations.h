@@ -69,7 +69,9 @@ bool navShowsAny(const std::optional<QString> &role, const QStringList &entryIds
 bool isStaffRole(const std::optional<QString> &role);
 
 // The first visible entry whose route is the location's path, or (other than
-// /home) a prefix of it; 0 when none matches. A query is not compared.
+// /home) a prefix of it; -1 when none matches (a screen without an entry of
+// its own, such as the emergency card, marks no entry current). A query is
+// not compared.
 int selectedNavIndex(const QString &location, const QList<NavDestination> &visible);
 
 class NavDestinations : public QObject

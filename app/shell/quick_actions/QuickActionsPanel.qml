@@ -163,17 +163,25 @@ FocusScope {
             contentHeight: rows.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            // Anchored at the bottom: the rows next to the toggle show first.
-            function showBottom() { contentY = Math.max(0, contentHeight - height) }
+            // It opens at its first row; while rows lie beyond its height its
+            // scroll bar stays shown at its side, a cue that more follow.
+            readonly property bool overflows: contentHeight > height + 0.5
             function ensureVisible(item) {
                 if (item.y < contentY)
                     contentY = item.y
                 else if (item.y + item.height > contentY + height)
                     contentY = item.y + item.height - height
             }
-            onContentHeightChanged: showBottom()
-            onHeightChanged: showBottom()
-            ScrollBar.vertical: ScrollBar { policy: list.contentHeight > list.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+            onVisibleChanged: if (visible) contentY = 0
+            ScrollBar.vertical: ScrollBar {
+                objectName: "quickActionsScrollBar"
+                parent: list.parent
+                anchors.top: list.top
+                anchors.bottom: list.bottom
+                anchors.right: list.left
+                anchors.rightMargin: 4
+                policy: list.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
 
             Column {
                 id: rows

@@ -3,12 +3,77 @@ import QtQuick.Controls
 import app
 
 // Opens the dialogs and sheets that the Overlays service is asked for, above
-// the current screen, and tells the service when each one closes.
+// the current screen, and tells the service when each one closes. A dialog or
+// sheet that closes gives the keyboard back to the control it was opened
+// from.
 Item {
     id: host
     anchors.fill: parent
 
     property var openPopups: ({})
+
+    // Where the keyboard last was on the screen or in one of these dialogs
+    // and sheets, and whether it showed its ring there. A menu or a
+    // drop-down's list is passed over: a dialog chosen from a menu goes back
+    // to the control that opened the menu.
+    property Item lastFocus: null
+    property bool lastFocusVisual: false
+
+    // The popup of ours that `item` stands in, null for the screen; undefined
+    // for another popup (a menu, a drop-down's list).
+    function popupOf(item) {
+        for (let node = item; node; node = node.parent) {
+            if (node.overlayHolder === true)
+                return node.owner
+            if (node === host.Overlay.overlay)
+                return undefined
+        }
+        return null
+    }
+
+    Connections {
+        target: host.Window.window
+        function onActiveFocusItemChanged() {
+            const item = host.Window.activeFocusItem
+            if (item && host.popupOf(item) !== undefined) {
+                host.lastFocus = item
+                // A control learns the reason of its focus after the window
+                // reports the change.
+                Qt.callLater(() => {
+                    if (host.lastFocus === item)
+                        host.lastFocusVisual = item.visualFocus === true
+                })
+            }
+        }
+    }
+
+    // The control a popup opened now goes back to: the last focused one, or,
+    // when that stands in a popup already closing, the control that popup
+    // goes back to.
+    function openerNow() {
+        const inside = host.lastFocus ? host.popupOf(host.lastFocus) : null
+        if (inside && !host.openPopups[inside.overlayId])
+            return { item: inside.opener, visual: inside.openerVisual }
+        const focused = host.lastFocus && host.lastFocus.activeFocus
+        return { item: host.lastFocus, visual: focused ? host.lastFocus.visualFocus === true : host.lastFocusVisual }
+    }
+
+    // Once `popup` has gone, unless a dialog or sheet opened after it is
+    // still shown (it keeps the keyboard) or its control has gone meanwhile.
+    function giveFocusBack(popup) {
+        const opener = popup.opener
+        if (!opener || !opener.visible || !opener.enabled)
+            return
+        for (const id in host.openPopups)
+            if (Number(id) > popup.overlayId)
+                return
+        const reason = popup.openerVisual ? Qt.TabFocusReason : Qt.OtherFocusReason
+        opener.forceActiveFocus(reason)
+        // The popup under it may have handed it the focus already, for its
+        // own reason, which shows no ring.
+        if (opener.focusReason !== undefined)
+            opener.focusReason = reason
+    }
 
     // Compiled at the first dialog or sheet, so the first screen does not
     // wait for the popup's modules.
@@ -27,10 +92,13 @@ Item {
             }
             if (!host.popupFactory)
                 host.popupFactory = Qt.createComponent("OverlayPopup.qml")
+            const opener = host.openerNow()
             const popup = host.popupFactory.createObject(host, {
                 overlayId: id,
                 isSheet: kind === Overlays.Sheet,
-                barrierDismissible: barrierDismissible
+                barrierDismissible: barrierDismissible,
+                opener: opener.item,
+                openerVisual: opener.visual
             })
             const content = source.createObject(popup.holder, properties)
             if (!content) {
@@ -53,6 +121,10 @@ Item {
                 delete host.openPopups[id]
                 Overlays.notifyClosed(id, popup.result)
                 popup.destroy(popup.exitDuration + 100)
+            })
+            popup.closed.connect(() => {
+                if (host)
+                    host.giveFocusBack(popup)
             })
             popup.open()
         }

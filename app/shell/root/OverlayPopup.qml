@@ -16,6 +16,10 @@ Popup {
     property bool barrierDismissible: true
     property var result
     property Item content
+    // The control it gives the keyboard back to once closed, and whether that
+    // control showed its focus ring.
+    property Item opener
+    property bool openerVisual: false
     readonly property int exitDuration: 120
     readonly property alias holder: holderItem
 
@@ -59,6 +63,9 @@ Popup {
 
     contentItem: Item {
         id: holderItem
+        // What the host finds when it walks up from a focused control.
+        readonly property bool overlayHolder: true
+        readonly property Popup owner: popup
         clip: popup.isSheet
         LayoutMirroring.enabled: AppLocale.isArabic
         LayoutMirroring.childrenInherit: true

@@ -10,12 +10,14 @@ Page {
 
     property string path
 
+    title: "خطأ في المسار"
+    Accessible.name: title
     header: ToolBar {
         Label {
             anchors.fill: parent
             anchors.leftMargin: 16
             anchors.rightMargin: 16
-            text: "خطأ في المسار"
+            text: page.title
             font.pixelSize: 20
             font.weight: Font.Medium
             color: Material.foreground

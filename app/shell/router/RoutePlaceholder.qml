@@ -5,6 +5,8 @@ import QtQuick.Controls
 // the log), so the window never stays empty.
 Page {
     property string routeName
+    title: routeName
+    Accessible.name: title
 
     Label {
         textFormat: Text.PlainText

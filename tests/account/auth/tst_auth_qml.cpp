@@ -2,4 +2,4 @@
 // backend, handed to QML as `AccountTestBackend`.
 #include "account_quick_setup.h"
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_auth_qml, AccountQuickSetup)
+ORVANE_QUICK_TEST_MAIN(tst_auth_qml, AccountQuickSetup)

@@ -106,5 +106,5 @@ private:
     ScribeFake m_fake;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_voice_scribe_sheet, ScribeSheetSetup)
+ORVANE_QUICK_TEST_MAIN(tst_voice_scribe_sheet, ScribeSheetSetup)
 #include "scribe_sheet_setup.moc"

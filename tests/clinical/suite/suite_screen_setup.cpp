@@ -20,6 +20,6 @@ public slots:
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_suite_screen, SuiteScreenSetup)
+ORVANE_QUICK_TEST_MAIN(tst_suite_screen, SuiteScreenSetup)
 
 #include "suite_screen_setup.moc"

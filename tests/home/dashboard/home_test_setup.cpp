@@ -1,9 +1,9 @@
 // Quick tests of the dentist home: the application module against the fake
 // backend, which QML reaches as `backend` to script replies and read what
 // was sent, and the recording URL launcher as `launcher`.
+#include "quick_test_main.h"
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQuickTest>
 
 #include "backend_for_qml.h"
 #include "core/app_scope.h"
@@ -57,5 +57,5 @@ private:
     ScopeForQml m_scope;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_dentist_home, Setup)
+ORVANE_QUICK_TEST_MAIN(tst_dentist_home, Setup)
 #include "home_test_setup.moc"

@@ -2,4 +2,4 @@
 // to QML as `OpsBackend`.
 #include "ops_quick_setup.h"
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_catalog_qml, OpsQuickSetup)
+ORVANE_QUICK_TEST_MAIN(tst_catalog_qml, OpsQuickSetup)

@@ -2,4 +2,4 @@
 // fake backend, handed to QML as `backend`.
 #include "quick_backend_setup.h"
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_lab_qml, QuickBackendSetup)
+ORVANE_QUICK_TEST_MAIN(tst_lab_qml, QuickBackendSetup)

@@ -2,4 +2,4 @@
 // QML as `OpsBackend`.
 #include "ops_quick_setup.h"
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_pos_qml, OpsQuickSetup)
+ORVANE_QUICK_TEST_MAIN(tst_pos_qml, OpsQuickSetup)

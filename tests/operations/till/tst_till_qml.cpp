@@ -2,4 +2,4 @@
 // handed to QML as `OpsBackend`.
 #include "ops_quick_setup.h"
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_till_qml, OpsQuickSetup)
+ORVANE_QUICK_TEST_MAIN(tst_till_qml, OpsQuickSetup)

@@ -16,5 +16,5 @@ public slots:
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_consultation_room, RoomSetup)
+ORVANE_QUICK_TEST_MAIN(tst_consultation_room, RoomSetup)
 #include "room_setup.moc"

@@ -84,17 +84,23 @@ private slots:
         QTest::newRow("home with a query") << "DENTIST"
                                            << "/home?tab=2" << 0;
         QTest::newRow("no entry: /book") << "DENTIST"
-                                         << "/book" << 0;
+                                         << "/book" << -1;
         QTest::newRow("no entry: /doctor/5") << "DENTIST"
-                                             << "/doctor/5" << 0;
+                                             << "/doctor/5" << -1;
         QTest::newRow("no entry: /dependent-dossier/3") << "PATIENT"
-                                                        << "/dependent-dossier/3" << 0;
+                                                        << "/dependent-dossier/3" << -1;
+        QTest::newRow("no entry: the emergency card") << "PATIENT"
+                                                      << "/emergency-id" << -1;
+        QTest::newRow("no entry: the vitals tracker") << "PATIENT"
+                                                      << "/vitals-tracker" << -1;
+        QTest::newRow("no entry: the accountant's home") << "ACCOUNTANT"
+                                                         << "/home" << -1;
         QTest::newRow("prefix of a deeper path") << "RECEPTIONIST"
                                                  << "/reception/pos/today" << 2;
         QTest::newRow("/home is no prefix") << "DENTIST"
-                                            << "/homework" << 0;
+                                            << "/homework" << -1;
         QTest::newRow("entry of another role") << "PATIENT"
-                                               << "/wms" << 0;
+                                               << "/wms" << -1;
         QTest::newRow("patient's dossier") << "PATIENT"
                                            << "/dossier" << 2;
         QTest::newRow("admin on catalogs, the eleventh") << "HOSPITAL_ADMIN"

@@ -1,6 +1,6 @@
 // Qt Quick Tests of the root window's overlay and snack-bar hosts.
-#include <QtQuickTest>
+#include "quick_test_main.h"
 
 #include "home_test.h"
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_root_hosts_qml, HomeQuickSetup)
+ORVANE_QUICK_TEST_MAIN(tst_root_hosts_qml, HomeQuickSetup)

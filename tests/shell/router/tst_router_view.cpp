@@ -1,6 +1,6 @@
 // The home screen loads the doctor's day: the shared client points at a
 // loopback port where nothing listens, so no request leaves the machine.
-#include <QtQuickTest>
+#include "quick_test_main.h"
 
 #include "core/app_scope.h"
 #include "fake_plugins.h"
@@ -19,5 +19,5 @@ public slots:
     void cleanupTestCase() { AppScope::instance().clear(); }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(router_view, Setup)
+ORVANE_QUICK_TEST_MAIN(router_view, Setup)
 #include "tst_router_view.moc"

@@ -1,6 +1,6 @@
 // Quick Tests of signing out from a screen, with a secure storage that QML
 // can tell to refuse the wipe (`secureStorage.failDeletes`).
-#include <QtQuickTest>
+#include "quick_test_main.h"
 
 #include "plugin_registry.h"
 #include "quick_session_setup.h"
@@ -17,5 +17,5 @@ public slots:
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_sign_out_quick, SignOutSetup)
+ORVANE_QUICK_TEST_MAIN(tst_sign_out_quick, SignOutSetup)
 #include "tst_sign_out_quick.moc"

@@ -1,5 +1,5 @@
-#include <QtQuickTest>
+#include "quick_test_main.h"
 
 #include "quick_session_setup.h"
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_signin_quick, QuickSessionSetup)
+ORVANE_QUICK_TEST_MAIN(tst_signin_quick, QuickSessionSetup)

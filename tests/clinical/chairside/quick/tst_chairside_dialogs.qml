@@ -5,7 +5,7 @@ import app
 import "../../../support/settle.js" as Settle
 
 // The chair-side dialogs opened through their launchers: the prognosis of
-// the selected tooth and a refused save, the label scanner without a camera,
+// the selected tooth (opened on its grade) and a refused save, the label scanner without a camera,
 // and the care cards' recipient from the patient's file.
 Item {
     id: root
@@ -42,6 +42,8 @@ Item {
             const dialog = opened()
             compare(dialog.title, "التنبؤ السريري ومستقبل السن #36")
             const box = findChild(dialog, "gradeBox")
+            // It opens on its first field.
+            tryVerify(() => box.activeFocus)
             compare(box.count, 5)
             box.currentIndex = 3
             box.activated(3)

@@ -161,6 +161,18 @@ Item {
             compare(area.text, "on percussion Pain on percussion ")
         }
 
+        // The notes tools open the macro builder, named in the UI language.
+        function test_notesToolsOpenTheMacroBuilder() {
+            setArabic(false)
+            open(workspace({ id: 7 }))
+            const button = find("macroBuilderButton")
+            compare(button.text, "Clinical Auto-Text Macros")
+            mouseClick(button)
+            tryVerify(() => shown() !== null)
+            compare(shown().isArabic, false)
+            verify(findChild(shown(), "saveMacroButton") !== null)
+        }
+
         function test_cockpitLink_data() {
             return [
                 { tag: "ids", record: { id: 7 }, patient: { id: 12, full_name: "سارة علي" },

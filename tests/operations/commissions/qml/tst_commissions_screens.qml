@@ -38,8 +38,9 @@ Item {
 
         function test_summaryLayout_data() {
             return [
-                { tag: "899 px: two by two", width: 899, columns: 2 },
-                { tag: "900 px: one row", width: 900, columns: 4 }
+                { tag: "899 px: two by two", width: 899, columns: 2, height: 104 },
+                { tag: "420 px: two by two, 2.1 wide to high", width: 420, columns: 2, height: 0 },
+                { tag: "900 px: one row", width: 900, columns: 4, height: 104 }
             ]
         }
 
@@ -47,7 +48,11 @@ Item {
             const cards = createTemporaryObject(cardsComponent, root, { width: data.width })
             compare(findChild(cards, "summaryGrid").columns, data.columns)
             const first = findChild(cards, "summaryCard_earned")
-            if (data.columns === 2)
+            // The grid's cells are 2.1 times as wide as high, never taller
+            // than the one row's cards.
+            if (data.height > 0)
+                compare(first.height, data.height)
+            else
                 fuzzyCompare(first.width / first.height, 2.1, 0.01)
             compare(cards.implicitHeight > first.height * 1.5, data.columns === 2)
         }

@@ -186,6 +186,34 @@ Item {
             verify(!findChild(card, "callContactButton").visible)
         }
 
+        // The dossier leads to the patient's other screens, each pushed over
+        // it by keyboard, and names them in the UI language.
+        function test_dossierLeadsToThePatientsOtherScreens_data() {
+            return [
+                { tag: "family vault", card: "familyVaultCard", route: "family_vault",
+                  ar: "خزينة العائلة الصحية الموحدة", en: "Family Medical Vault" },
+                { tag: "vitals", card: "vitalsCard", route: "vitals_tracker",
+                  ar: "مؤشرات العلامات الحيوية", en: "Vital Signs Tracker" },
+                { tag: "doses", card: "dosesCard", route: "pill_reminder",
+                  ar: "منبه وجدول الأدوية السريرية", en: "Medication Schedule & Pill Tracker" },
+                { tag: "vaccinations", card: "vaccinationsCard", route: "vaccinations",
+                  ar: "جدول التطعيمات واللقاحات الوطنية", en: "National Immunization Schedule" }
+            ]
+        }
+        function test_dossierLeadsToThePatientsOtherScreens(data) {
+            AppRouter.go("/dossier")
+            const screen = open(dossierScreen, MyHealthRecord, "/api/patient/my-health-record/", 200,
+                                '{"status":"success","data":{}}')
+            const card = findChild(screen, data.card)
+            compare(card.title, data.ar)
+            AppLocale.toggleLocale()
+            compare(card.title, data.en)
+            card.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(AppRouter, "routeName", data.route)
+            compare(AppRouter.pages[AppRouter.pages.length - 1].entries.length, 2)
+        }
+
         function test_familyCardsOpenTheirOwnDossier() {
             const screen = open(vaultScreen, FamilyDependents, "/api/patient/family/", 200,
                 '{"status":"success","data":[{"relation_type_display":"ابن","dependent_patient":{"full_name":"سالم علي","patient_id":"4/1"}},{"full_name":"بلا رقم"}]}')

@@ -4,9 +4,9 @@
 // the print link is caught by the recording URL launcher (`fixtures.launched()`).
 // The fakes are objects of the types the screens take (module `fakes`): QML
 // can make these, and the fakes' own functions stand in for the real calls.
+#include "quick_test_main.h"
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQuickTest>
 
 #include "core/app_scope.h"
 #include "data/reply_lists.h"
@@ -108,6 +108,6 @@ private:
     ScreenFixtures m_fixtures;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_front_desk_screen_quick, FrontDeskScreenSetup)
+ORVANE_QUICK_TEST_MAIN(tst_front_desk_screen_quick, FrontDeskScreenSetup)
 
 #include "front_desk_screen_setup.moc"

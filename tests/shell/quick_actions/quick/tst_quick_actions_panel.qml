@@ -118,14 +118,24 @@ Item {
             compare(sheet.tooth, 36)
         }
 
-        function test_aLongListScrollsWithItsBottomRowsFirst() {
+        // A long list opens at its first row, its scroll bar shown beside
+        // it (not over the rows) as the cue that more follow; opened again
+        // after a scroll, it starts at the top again.
+        function test_aLongListOpensAtItsTop() {
             // 0.45 of this height holds fewer rows than the default twelve.
             root.height = 500
             openAt("/home")
             const list = findChild(panel, "quickActionsList")
             verify(list.contentHeight > list.height)
             verify(list.height <= 0.45 * root.Window.height + 0.5)
-            tryCompare(list, "contentY", list.contentHeight - list.height)
+            compare(list.contentY, 0)
+            const bar = findChild(panel, "quickActionsScrollBar")
+            verify(bar.visible)
+            verify(bar.mapToItem(list, bar.width, 0).x <= 0)
+            list.contentY = list.contentHeight - list.height
+            panel.toggleQuickActions()
+            panel.toggleQuickActions()
+            tryCompare(list, "contentY", 0)
             root.height = 768
         }
 

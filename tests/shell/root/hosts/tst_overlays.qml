@@ -53,6 +53,32 @@ Item {
         }
     }
 
+    // A screen's control, a menu it opens, and a dialog with a control of
+    // its own that opens a second one.
+    Button {
+        id: screenButton
+        objectName: "screenButton"
+        x: 20
+        y: 20
+        text: "Open"
+        focusPolicy: Qt.TabFocus
+    }
+    Menu {
+        id: screenMenu
+        MenuItem {
+            objectName: "menuEntry"
+            text: "Dialog"
+            onTriggered: Overlays.openDialog(card, {})
+        }
+    }
+    Component {
+        id: dialogWithButton
+        AppDialog {
+            title: "Outer"
+            Button { objectName: "innerButton"; text: "Inner"; focusPolicy: Qt.TabFocus }
+        }
+    }
+
     TestCase {
         name: "Overlays"
         when: windowShown
@@ -156,7 +182,12 @@ Item {
 
         // A dialog taller than the window fits it and scrolls its body; its
         // actions stay shown, and Tab scrolls the focused field into view.
-        function test_tallDialogScrolls() {
+        function test_tallDialogScrolls_data() {
+            return [ { tag: "Arabic", arabic: true }, { tag: "English", arabic: false } ]
+        }
+        function test_tallDialogScrolls(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
             Overlays.openDialog(tallDialog, {})
             const popup = openPopups()[0]
             tryCompare(popup, "opened", true)
@@ -169,6 +200,15 @@ Item {
             last.forceActiveFocus(Qt.TabFocusReason)
             const y = last.mapToItem(body, 0, 0).y
             verify(y >= 0 && y + last.height <= body.height + 0.5, "the focused field is out of view: " + y)
+            // The scroll bar has a strip of its own beside the fields.
+            const bar = body.ScrollBar.vertical
+            verify(bar.visible)
+            const barStart = bar.mapToItem(body, 0, 0).x
+            const fieldStart = last.mapToItem(body, 0, 0).x
+            verify(fieldStart >= barStart + bar.width || fieldStart + last.width <= barStart,
+                   "the bar at " + barStart + " covers the field at " + fieldStart)
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
         }
 
         // A message that stays (it has an action) never covers the buttons of
@@ -202,6 +242,54 @@ Item {
             tryCompare(snackBarHost, "visible", false)
             if (data.sheet)
                 tryCompare(popup, "y", page.height - popup.height)
+        }
+
+        // A dialog gives the keyboard back to the control it was opened from,
+        // with its ring; a dialog opened from a dialog to that one's control;
+        // a dialog chosen from a menu to the control that opened the menu.
+        function test_closingGivesTheFocusBack() {
+            screenButton.forceActiveFocus(Qt.TabFocusReason)
+            Overlays.openDialog(dialogWithButton, {})
+            const outer = openPopups()[0]
+            tryCompare(outer, "opened", true)
+            verify(!screenButton.activeFocus)
+            const inner = findChild(outer.content, "innerButton")
+            inner.forceActiveFocus(Qt.TabFocusReason)
+            Overlays.openDialog(card, {})
+            tryCompare(Overlays, "openCount", 2)
+            Overlays.closeCurrentRoute()
+            tryVerify(() => inner.activeFocus)
+            verify(inner.visualFocus)
+            Overlays.closeCurrentRoute()
+            tryVerify(() => screenButton.activeFocus)
+            verify(screenButton.visualFocus)
+
+            screenMenu.popup(screenButton)
+            tryCompare(screenMenu, "opened", true)
+            const entry = findChild(screenMenu.contentItem, "menuEntry")
+            entry.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            tryCompare(Overlays, "openCount", 1)
+            tryCompare(screenMenu, "visible", false)
+            tryCompare(openPopups()[0], "opened", true)
+            Overlays.closeCurrentRoute()
+            tryVerify(() => screenButton.activeFocus)
+            verify(screenButton.visualFocus)
+        }
+
+        // A control gone while its dialog was open takes nothing back, and a
+        // dialog opened after it keeps the keyboard.
+        function test_focusStaysWithTheNextDialog() {
+            screenButton.forceActiveFocus(Qt.TabFocusReason)
+            Overlays.openDialog(card, {}).then(() => Overlays.openDialog(dialogWithButton, {}))
+            tryCompare(openPopups()[0], "opened", true)
+            Overlays.closeCurrentRoute()
+            tryCompare(Overlays, "openCount", 1)
+            const next = openPopups()[0]
+            tryCompare(next, "opened", true)
+            wait(300)
+            verify(!screenButton.activeFocus)
+            verify(next.activeFocus)
         }
 
         // A component that cannot be built completes at once instead of hanging.

@@ -223,6 +223,22 @@ Item {
             tryCompare(sidebar, "width", 250)
         }
 
+        // At 1024x640 every entry of a dentist's sidebar shows whole: the
+        // tiles close up rather than cut the last one at the window's foot.
+        function test_lowWindowShowsTheLastEntryWhole() {
+            const height = root.height
+            root.height = 640
+            makeShell(1024, "/emergency-id")
+            const list = child("sidebarList")
+            const last = child("navTile_profile")
+            const bottom = last.mapToItem(list, 0, last.height).y
+            verify(bottom <= list.height + 0.5, "the last entry ends at " + bottom + " of " + list.height)
+            // No entry of its own: none is marked current.
+            compare(shell.selectedIndex, -1)
+            compare(shell.entries.filter((e, i) => findChild(list, "navTile_" + e.id).highlighted).length, 0)
+            root.height = height
+        }
+
         function test_noUserReadsAsDentist() {
             makeShell(1280, "/cockpit")
             compare(shell.entries.map(e => e.id), ["home", "reception_queue", "cockpit", "advanced_suite", "plans",

@@ -19,7 +19,13 @@ QtObject {
     function showQuickAddPatientDialog(onCreated) { record("showQuickAddPatientDialog", [onCreated]) }
     function showTriageVitalsSheet(id, name) { record("showTriageVitalsSheet", [id, name]) }
     function showPatientQuickEditSheet(values, patientId) { record("showPatientQuickEditSheet", [values, patientId]) }
-    function showInsuranceCheckDialog(patientId) { record("showInsuranceCheckDialog", [patientId]) }
+    // Opened by the insurance check when set, as the real launcher opens its dialog.
+    property Component dialog: null
+    function showInsuranceCheckDialog(patientId) {
+        record("showInsuranceCheckDialog", [patientId])
+        if (dialog)
+            Overlays.openDialog(dialog, {})
+    }
     function showAppointmentFollowUpSheet(date, id, time, doctor, name) {
         record("showAppointmentFollowUpSheet", [date, id, time, doctor, name])
     }

@@ -17,6 +17,11 @@ Item {
     Component { id: viewComponent; FrontDeskView {} }
     // Return presses a focused button, as in the program's window.
     ButtonEnterKeys {}
+    OverlayHost {}
+    Component {
+        id: plainDialog
+        AppDialog { title: "Dialog" }
+    }
 
     function setArabic(arabic) {
         if (AppLocale.isArabic !== arabic)
@@ -62,6 +67,9 @@ Item {
             return findChild(list, "queueRow_" + id)
         }
         function cleanup() {
+            // The view goes before the fake notifier it reads.
+            if (view)
+                view.destroy()
             setArabic(true)
             fixtures.clearLaunched()
             while (Overlays.openCount > 0)
@@ -456,14 +464,89 @@ Item {
             root.width = 1366
         }
 
-        function test_keyboardReachesTheRowsAndTheLookup() {
+        // What has the keyboard: a chip by its name, a row's stop by its
+        // kind and the row's appointment id, or "outside" the board.
+        function focused() {
+            const item = root.Window.activeFocusItem
+            const board = findChild(view, "queueBoardTab")
+            let inside = false
+            for (let up = item; up && !inside; up = up.parent)
+                inside = up === board
+            if (!inside)
+                return "outside"
+            if (item.objectName.indexOf("chip") === 0)
+                return item.objectName
+            for (let up = item; up; up = up.parent)
+                if (up.objectName.indexOf("queueRow_") === 0)
+                    return (up === item ? "row" : item.objectName) + " " + up.appointmentId
+            return item.objectName
+        }
+        // The focused stop shows its ring and stands whole in the list.
+        function verifyShown(label) {
+            const item = root.Window.activeFocusItem
+            verify(findChild(item, "focusRing").visible, label + " shows no ring")
+            const list = findChild(view, "queueList")
+            const top = item.mapToItem(list, 0, 0).y
+            verify(top >= 0 && top + item.height <= list.height + 0.5, label + " is out of view at " + top)
+        }
+
+        // Tab goes through the chips, then the rows in the order they are
+        // drawn (those below the fold too, scrolled into view), each stop with
+        // its ring, then out of the board; Backtab the same way back.
+        function test_tabGoesThroughTheChipsThenTheRows_data() {
+            return [ { tag: "Arabic", arabic: true }, { tag: "English", arabic: false } ]
+        }
+        function test_tabGoesThroughTheChipsThenTheRows(data) {
+            setArabic(data.arabic)
+            const waiting = rows(24, 71)
+            waiting[1].status = "waiting"
+            open({ inChair: [row(70, 1, "with_doctor")], waiting: waiting,
+                   doctorList: [{ id: 1, full_name: "Lina" }, { id: 2, full_name: "Omar" }] })
+            const expected = ["chipAll", "chip0", "chip1", "row 70", "menuButton 70"]
+            for (const entry of waiting) {
+                expected.push("row " + entry.id)
+                if (entry.status === "scheduled")
+                    expected.push("checkInButton " + entry.id)
+                expected.push("menuButton " + entry.id)
+            }
+            findChild(view, "tab0").forceActiveFocus(Qt.TabFocusReason)
+            for (let i = 0; i < 6 && focused() === "outside"; ++i)
+                keyClick(Qt.Key_Tab)
+            const forward = [focused()]
+            verifyShown(forward[0])
+            for (let i = 1; i < expected.length + 1; ++i) {
+                keyClick(Qt.Key_Tab)
+                forward.push(focused())
+                if (forward[i] !== "outside")
+                    verifyShown(forward[i])
+            }
+            compare(forward, expected.concat(["outside"]))
+            const backward = []
+            for (let i = 0; i < expected.length + 1; ++i) {
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                backward.push(focused())
+                if (backward[i] !== "outside")
+                    verifyShown(backward[i])
+            }
+            compare(backward, expected.slice().reverse().concat(["outside"]))
+        }
+
+        // On a row: Up and Down go to the rows around it (scrolled into view),
+        // Return checks it in, Space opens its menu; Space or Return on its
+        // buttons presses them for their own row. A click takes no focus.
+        function test_rowKeys_data() {
+            return [ { tag: "Space", key: Qt.Key_Space }, { tag: "Return", key: Qt.Key_Return } ]
+        }
+        function test_rowKeys(data) {
             open({ waiting: rows(40, 70) })
             const list = findChild(view, "queueList")
-            list.forceActiveFocus()
-            compare(list.currentIndex, 0)
-            verify(boardRow(70).current)
+            mouseClick(findChild(boardRow(71), "checkInButton"))
+            compare(desk.last("checkInAppointment"), [71])
+            verify(!findChild(boardRow(71), "checkInButton").activeFocus)
+            findChild(view, "boardStart").forceActiveFocus(Qt.TabFocusReason)
+            compare(focused(), "row 70")
             keyClick(Qt.Key_Down)
-            compare(list.currentIndex, 1)
+            compare(focused(), "row 71")
             keyClick(Qt.Key_Return)
             compare(desk.last("checkInAppointment"), [71])
             keyClick(Qt.Key_Space)
@@ -472,14 +555,55 @@ Item {
             compare(menu.entry.appointmentId, 71)
             menu.close()
             tryCompare(menu, "visible", false)
-            // A row further down scrolls into view as the keyboard reaches it.
+            compare(focused(), "row 71")
             for (let i = 0; i < 25; ++i)
                 keyClick(Qt.Key_Down)
-            compare(list.currentIndex, 26)
-            const current = list.currentItem
-            verify(current.y >= list.contentY && current.y + current.height <= list.contentY + list.height)
+            compare(focused(), "row 96")
+            verifyShown("row 96")
+            keyClick(Qt.Key_Up)
+            compare(focused(), "row 95")
 
-            // The lookup tab: Tab from the tab bar reaches its field.
+            keyClick(Qt.Key_Tab)
+            compare(focused(), "checkInButton 95")
+            keyClick(data.key)
+            compare(desk.last("checkInAppointment"), [95])
+            keyClick(Qt.Key_Tab)
+            compare(focused(), "menuButton 95")
+            keyClick(data.key)
+            tryCompare(menu, "opened", true)
+            compare(menu.entry.appointmentId, 95)
+            menu.close()
+            tryCompare(menu, "visible", false)
+        }
+
+        // A dialog chosen from a row's menu gives the keyboard back to that
+        // row's menu button when it closes.
+        function test_aClosedDialogGivesTheFocusBack() {
+            open({ waiting: rows(3, 70) })
+            fakes.dialog = plainDialog
+            findChild(view, "boardStart").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            compare(focused(), "menuButton 71")
+            keyClick(Qt.Key_Space)
+            const menu = findChild(view, "rowMenu")
+            tryCompare(menu, "opened", true)
+            const insurance = menuItem(menu, "insurance")
+            insurance.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(fakes.last("showInsuranceCheckDialog"), ["571"])
+            tryCompare(Overlays, "openCount", 1)
+            tryCompare(menu, "visible", false)
+            verify(focused() === "outside")
+            Overlays.closeCurrentRoute()
+            tryVerify(() => focused() === "menuButton 71")
+            verifyShown("menuButton 71")
+        }
+
+        // The lookup tab: Tab from the tab bar reaches its field.
+        function test_tabReachesTheLookupField() {
+            open({ waiting: rows(3, 70) })
             const tabs = findChild(view, "tabs")
             tabs.currentIndex = 1
             findChild(view, "tab1").forceActiveFocus(Qt.TabFocusReason)
@@ -490,43 +614,6 @@ Item {
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_B)
             compare(desk.last("searchPatients"), ["ab"])
-        }
-
-        // Tab goes from the board into a row's buttons, each with its ring;
-        // Space or Return presses the one that has the focus, for its own
-        // row (not the board's current row). A click takes no focus.
-        function test_tabReachesTheRowButtons_data() {
-            return [ { tag: "Space", key: Qt.Key_Space }, { tag: "Return", key: Qt.Key_Return } ]
-        }
-        function test_tabReachesTheRowButtons(data) {
-            open({ waiting: rows(3, 70) })
-            const list = findChild(view, "queueList")
-            const second = boardRow(71)
-            mouseClick(findChild(second, "checkInButton"))
-            compare(desk.last("checkInAppointment"), [71])
-            verify(!findChild(second, "checkInButton").activeFocus)
-            list.forceActiveFocus(Qt.TabFocusReason)
-            keyClick(Qt.Key_Down)
-            keyClick(Qt.Key_Down)
-            compare(list.currentIndex, 2)
-            const checkIn = findChild(second, "checkInButton")
-            for (let i = 0; i < 12 && !checkIn.activeFocus; ++i)
-                keyClick(Qt.Key_Tab)
-            verify(checkIn.activeFocus)
-            verify(findChild(checkIn, "focusRing").visible)
-            keyClick(data.key)
-            compare(desk.count("checkInAppointment"), 2)
-            compare(desk.last("checkInAppointment"), [71])
-            keyClick(Qt.Key_Tab)
-            const menuButton = findChild(second, "menuButton")
-            verify(menuButton.activeFocus)
-            verify(findChild(menuButton, "focusRing").visible)
-            keyClick(data.key)
-            const menu = findChild(view, "rowMenu")
-            tryCompare(menu, "opened", true)
-            compare(menu.entry.appointmentId, 71)
-            menu.close()
-            tryCompare(menu, "visible", false)
         }
 
         function test_lookupCards_data() {

@@ -34,6 +34,13 @@ Item {
         name: "Markup"
         when: windowShown
 
+        // The screens that read a fake notifier go before it.
+        property var readers: []
+        function cleanup() {
+            readers.forEach(reader => reader.destroy())
+            readers = []
+        }
+
         // The text items under `item` that hold `needle` (the markup unless
         // told); each must draw it as plain text, and at least `least` of
         // them must exist.
@@ -59,6 +66,7 @@ Item {
             const view = createTemporaryObject(viewComponent, root, { desk: desk, launchers: fakes.launchers, actions: fakes.actions,
                                                                       pos: fakes.pos, router: fakes.router, initialTab: tab,
                                                                       width: root.width, height: root.height })
+            readers.push(view)
             waitForRendering(view)
             return view
         }
@@ -89,6 +97,7 @@ Item {
             desk.state = fixtures.state({ waiting: [queueRow(1, "waiting")], inChair: [queueRow(2, "with_doctor")] })
             const tv = createTemporaryObject(tvComponent, root, { desk: desk, router: createTemporaryObject(launchersComponent, root).router,
                                                                   width: 1920, height: 1080 })
+            readers.push(tv)
             waitForRendering(tv)
             // The waiting card's name, the serving card's name and doctor.
             verifyLiteral(tv, 3)

@@ -37,6 +37,9 @@ Item {
             return tv
         }
         function cleanup() {
+            // The display goes before the fake notifier it reads.
+            if (tv)
+                tv.destroy()
             if (!AppLocale.isArabic)
                 AppLocale.toggleLocale()
         }
