@@ -25,6 +25,14 @@ int digitRunLength(const QString &text, qsizetype from)
 }
 }
 
+QString westernDigits(QString text)
+{
+    for (QChar &c : text)
+        if (const int digit = digitValue(c); digit >= 0)
+            c = QChar(u'0' + digit);
+    return text;
+}
+
 std::optional<QString> typedNumberText(const QString &text)
 {
     const QString typed = text.trimmed();

@@ -29,6 +29,10 @@ std::optional<QString> typedNumberText(const QString &text);
 // digits only, in either digit set, after one optional sign ("120", "١٢٠");
 // "120.0", "1,200", the empty text and more than 15 digits are none.
 std::optional<qint64> parseTypedWholeNumber(const QString &text);
+// The text with each digit of either Arabic-Indic set written as its Western
+// digit and the rest as it stands: a date or time the Arabic locale wrote
+// ("٤:٠٠ م" gives "4:00 م"), shown in the digits of every other figure.
+QString westernDigits(QString text);
 
 class TypedNumber : public QObject
 {

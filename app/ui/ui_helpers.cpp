@@ -83,7 +83,12 @@ QString isolatedFigures(const QString &text)
 
 bool readsRightToLeft(const QString &text, bool fallback)
 {
+    // The letters outside isolated values decide, the more of either
+    // direction: an Arabic message after an English prefix ("Error: " and
+    // the service's Arabic text) reads right to left.
     int isolates = 0;
+    qsizetype rightToLeft = 0;
+    qsizetype leftToRight = 0;
     for (const QChar c : text) {
         switch (c.direction()) {
         case QChar::DirLRI:
@@ -96,18 +101,20 @@ bool readsRightToLeft(const QString &text, bool fallback)
             break;
         case QChar::DirL:
             if (isolates == 0)
-                return false;
+                ++leftToRight;
             break;
         case QChar::DirR:
         case QChar::DirAL:
             if (isolates == 0)
-                return true;
+                ++rightToLeft;
             break;
         default:
             break;
         }
     }
-    return fallback;
+    if (rightToLeft == leftToRight)
+        return fallback;
+    return rightToLeft > leftToRight;
 }
 
 QString arabicCount(qint64 count, const QStringList &forms)

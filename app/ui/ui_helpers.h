@@ -26,8 +26,9 @@ QString isolatedLtr(const QString &value);
 // isolated left to right, so beside Arabic letters its digits and marks keep
 // their order; the rest is left as it is.
 QString isolatedFigures(const QString &text);
-// Whether a text reads right to left: the direction of its first strong
-// letter outside isolated values; `fallback` when it has none (figures alone).
+// Whether a text reads right to left: the direction most of its letters
+// outside isolated values take; `fallback` when neither has more (figures
+// alone).
 bool readsRightToLeft(const QString &text, bool fallback);
 
 // A count of something in Arabic, the noun in the form the number asks for.

@@ -89,6 +89,26 @@ private slots:
         if (isWhole)
             QCOMPARE(*read, value);
     }
+
+    void writesWesternDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("western");
+        QTest::newRow("Arabic time") << "٤:٠٥ م"
+                                     << "4:05 م";
+        QTest::newRow("Arabic date") << "الخميس، ١٧ ديسمبر ٢٠٢٦"
+                                     << "الخميس، 17 ديسمبر 2026";
+        QTest::newRow("extended digits") << "۱۲۳۴۵۶۷۸۹۰"
+                                         << "1234567890";
+        QTest::newRow("Western digits and marks stay") << "12:30 PM, ٫%"
+                                                       << "12:30 PM, ٫%";
+    }
+
+    void writesWesternDigits()
+    {
+        QFETCH(QString, text);
+        QTEST(westernDigits(text), "western");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTypedNumber)

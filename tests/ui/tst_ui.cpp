@@ -155,6 +155,10 @@ private slots:
         QTest::newRow("English") << u"Saved."_qs << true << false;
         QTest::newRow("Arabic after figures and marks") << u"✅ 500 تم استلام"_qs << false << true;
         QTest::newRow("English words after an isolated Arabic name") << u"\u2068منى\u2069 saved"_qs << true << false;
+        QTest::newRow("an Arabic message after an English prefix")
+            << u"Error: تعذر الاتصال بخادم Orvane 360. يرجى التحقق من الشبكة."_qs << false << true;
+        QTest::newRow("an English message naming a place in Arabic")
+            << u"Saved for the clinic of صنعاء"_qs << true << false;
         QTest::newRow("figures alone take the fallback") << u"12:30"_qs << true << true;
         QTest::newRow("empty takes the fallback") << QString() << false << false;
     }

@@ -118,7 +118,10 @@ Rectangle {
                     }
                     AppText {
                         Layout.fillWidth: true
-                        text: panel.ar ? "منظومة آمنة متوافقة مع معايير HIPAA وFHIR"
+                        // Each Latin name isolated, so the "و" before the
+                        // second stays with it and neither name moves.
+                        text: panel.ar ? "منظومة آمنة متوافقة مع معايير " + UiHelpers.isolatedLtr("HIPAA") + " و"
+                                         + UiHelpers.isolatedLtr("FHIR")
                                        : "HIPAA & FHIR Compliant Architecture"
                         textStyle: AppTheme.labelLarge
                         color: AppTheme.onColor

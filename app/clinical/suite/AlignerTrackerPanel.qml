@@ -49,7 +49,7 @@ AppCard {
                     objectName: "trayText"
                     anchors.centerIn: parent
                     text: "القالب: Tray " + controller.currentStage + "/" + controller.totalStages
-                    font.family: "monospace"
+                    font.family: AppTheme.fontFamily
                     font.pointSize: AppTheme.pointSize(11.5)
                     font.weight: Font.Bold
                     color: AppTheme.primaryDarkest

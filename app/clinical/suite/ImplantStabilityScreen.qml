@@ -135,8 +135,8 @@ AppDialog {
                         objectName: "certificateLine"
                         Layout.fillWidth: true
                         visible: controller.latest.warrantyCertificateId !== undefined
-                        text: "شهادة الضمان الرقمية: #" + (controller.latest.warrantyCertificateId ?? "")
-                        font.family: "monospace"
+                        // "#" stays before a number with letters in it.
+                        text: "شهادة الضمان الرقمية: " + UiHelpers.isolatedLtr("#" + (controller.latest.warrantyCertificateId ?? ""))
                         color: AppTheme.successDarkest
                     }
                 }

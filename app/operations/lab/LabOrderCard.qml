@@ -50,9 +50,8 @@ Pane {
                 AppText {
                     objectName: "orderNumber"
                     Layout.fillWidth: true
-                    text: "طلب #" + card.order.orderNumber
+                    text: "طلب " + UiHelpers.isolatedLtr("#" + card.order.orderNumber)
                     font.weight: Font.Bold
-                    font.family: "monospace"
                     elide: Text.ElideRight
                 }
                 AppText {

@@ -21,7 +21,7 @@ OpsActionDialog {
     badgeIcon: "document_scanner"
     badgeTone: AppTheme.positive
     headline: "فحص الجودة والمطابقة (QA Gate)"
-    subline: "طلب #" + (order.orderNumber || "")
+    subline: "طلب " + UiHelpers.isolatedLtr("#" + (order.orderNumber || ""))
     cancelWhileBusy: false
     cancelText: "إلغاء"
     confirmText: form.remakeRequired ? "توليد أمر الإعادة للمعمل" : "استلام واعتماد المطابقة"

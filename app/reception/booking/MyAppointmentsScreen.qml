@@ -98,7 +98,6 @@ Rectangle {
                             objectName: "numberText"
                             Layout.fillWidth: true
                             text: appointment.modelData.numberText
-                            font.family: "DejaVu Sans Mono"
                             font.weight: Font.Bold
                         }
                         Rectangle {

@@ -6,6 +6,7 @@
 
 #include "core/app_scope.h"
 #include "core/leased_family.h"
+#include "data/typed_number.h"
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
 #include "ui/snack_bar.h"
@@ -132,7 +133,8 @@ QString BookingController::dateText() const
 
 QString BookingController::dateLabelArabic() const
 {
-    return QLocale(QLocale::Arabic).toString(m_selectedDate, QStringLiteral("dddd, d MMMM yyyy"));
+    // The Arabic names with the figures in Western digits, as every other date.
+    return westernDigits(QLocale(QLocale::Arabic).toString(m_selectedDate, QStringLiteral("dddd, d MMMM yyyy")));
 }
 
 QString BookingController::dateLabelEnglish() const

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "core/app_scope.h"
+#include "data/typed_number.h"
 #include "net/client_links.h"
 #include "net/reply_envelope.h"
 #include "ui/locale_notifier.h"
@@ -82,11 +83,7 @@ void FollowUpController::setRescheduleTime(const QTime &time)
 QString FollowUpController::rescheduleTimeText() const
 {
     const QLocale locale(localeProvider().isArabic() ? QLocale::Arabic : QLocale::English);
-    QString text = locale.toString(m_rescheduleTime, QLocale::ShortFormat);
-    for (QChar &c : text)
-        if (c >= u'\u0660' && c <= u'\u0669')
-            c = QChar(u'0' + (c.unicode() - u'\u0660'));
-    return text;
+    return westernDigits(locale.toString(m_rescheduleTime, QLocale::ShortFormat));
 }
 
 QCoro::Task<bool> FollowUpController::submitFollowUp(Json record)

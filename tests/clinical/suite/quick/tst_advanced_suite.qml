@@ -123,7 +123,7 @@ Item {
             backend.reply("POST", root.readingsPath, 200, JSON.stringify({ status: "error", message: "الزرعة غير موجودة" }))
             const dialog = openStabilityDialog()
             compare(findChild(dialog, "latestLine").text, "أحدث قياس: 71 ISQ (Week 2)")
-            compare(findChild(dialog, "certificateLine").text, "شهادة الضمان الرقمية: #W-77")
+            compare(findChild(dialog, "certificateLine").text, "شهادة الضمان الرقمية: \u2066#W-77\u2069")
             const field = findChild(dialog, "readingField")
             field.text = "150"
             mouseClick(findChild(dialog, "confirmButton"))
