@@ -1269,9 +1269,9 @@ def accountant_road(run):
         run.screenshot("failure.png")
         raise Failure(f"no entries to select for a batch: {sorted(run.texts(app))}")
     # Each tick moves the cards (the batch bar appears): the boxes are found again.
-    for count in range(1, min(2, len(boxes)) + 1):
+    for count, counted in ((1, "بند واحد"), (2, "بندين"))[:min(2, len(boxes))]:
         run.click(run.named(app, "تحديد للصرف الجماعي: ", prefix=True)[count - 1])
-        run.wait_for_texts(app, [f"تم تحديد {count} بنود للصرف الجماعي"], "the batch's choice")
+        run.wait_for_texts(app, [f"تم تحديد {counted} للصرف الجماعي"], "the batch's choice")
         time.sleep(0.5)
     since = run.mark()
     button = run.click_named(app, BATCH_PAYOUT, "the batch payout button")

@@ -67,18 +67,24 @@ Rectangle {
                     text: "تم تأكيد حجز الموعد بنجاح!"
                     textStyle: AppTheme.headlineMedium
                 }
-                // The words in the text face, the number in the fixed-width one.
+                // The words in the text face, the number in the fixed-width
+                // one; read out as one line.
                 Row {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: parent.width
                     spacing: 4
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: bookingLabel.text + " " + bookingNumber.text
                     AppText {
                         id: bookingLabel
                         text: "رقم الحجز:"
                         color: AppTheme.mutedText
+                        Accessible.ignored: true
                     }
                     AppText {
+                        id: bookingNumber
                         objectName: "bookingNumber"
+                        Accessible.ignored: true
                         anchors.baseline: bookingLabel.baseline
                         text: AppointmentTicket.bookingNumber(screen.ticket)
                         color: AppTheme.mutedText
