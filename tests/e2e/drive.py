@@ -858,13 +858,18 @@ def browser_call(run, order):
             peer.start(ROOM_ID, offer_id)
         run.wait_for_room(app, "the patient's room", ROOM_CONNECTED, timeout=40)
         run.step = "the browser's call"
-        first = peer.wait(lambda r: r.get("connection") == "connected" and r["inbound"].get("video", {}).get(
-            "framesDecoded") and r["inbound"].get("audio", {}).get("packets"), 30,
-            "the browser connected and receiving the program's video and sound")
-        later = peer.wait(lambda r: r["inbound"]["video"]["framesDecoded"] > first["inbound"]["video"][
-            "framesDecoded"] + 10 and r["inbound"]["audio"]["packets"] > first["inbound"]["audio"]["packets"] + 10
-            and "audio" in r["remoteInbound"] and "video" in r["remoteInbound"], 20,
-            "the program's video and sound flowing and its receiver reports for the browser's media")
+
+        def received(report):
+            """(video frames decoded, audio packets received) from the program."""
+            inbound = report.get("inbound", {})
+            return (inbound.get("video", {}).get("framesDecoded") or 0, inbound.get("audio", {}).get("packets") or 0)
+
+        first = peer.wait(lambda r: r.get("connection") == "connected" and all(received(r)), 30,
+                          "the browser connected and receiving the program's video and sound")
+        frames, packets = received(first)
+        later = peer.wait(lambda r: received(r)[0] > frames + 10 and received(r)[1] > packets + 10
+                          and {"audio", "video"} <= set(r.get("remoteInbound", {})), 20,
+                          "the program's video and sound flowing and its receiver reports for the browser's media")
         if later["candidateErrors"]:
             raise Failure(f"the browser refused {later['candidateErrors']} of the program's candidates: "
                           f"{later['errors']}")
