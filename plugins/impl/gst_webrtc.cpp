@@ -14,6 +14,7 @@
 #include <QRunnable>
 #include <QUrl>
 #include <algorithm>
+#include <bitset>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -446,16 +447,15 @@ public:
             gst_bin_add_many(GST_BIN(m_pipeline), source, convert, m_cameraGate, tee, sendQueue, encoder, payloader,
                              previewQueue, previewConvert, nullptr);
             gst_element_link_many(source, convert, m_cameraGate, tee, nullptr);
-            gst_element_link_many(tee, sendQueue, encoder, payloader, nullptr);
+            gst_element_link_many(tee, sendQueue, encoder, nullptr);
             gst_element_link_many(tee, previewQueue, previewConvert, nullptr);
-            linkToWebRtc(payloader, "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
+            linkToWebRtc(encoder, payloader, {"video", "VP8", 90000, 96});
             // The preview is drawn as it is captured, not on the call's clock.
             GstElement *previewSink = m_factory.videoSink(false);
             g_object_set(previewSink, "sync", FALSE, nullptr);
             m_localOutput = new GstVideoOutput(previewSink, this);
             m_localOutput->attach(m_pipeline, previewConvert);
-            startSinkFirst(
-                {previewConvert, previewQueue, payloader, encoder, sendQueue, tee, m_cameraGate, convert, source});
+            startSinkFirst({previewConvert, previewQueue, encoder, sendQueue, tee, m_cameraGate, convert, source});
             m_localOutput->startWhenReady();
         }
         if (audio) {
@@ -467,26 +467,21 @@ public:
             GstElement *payloader = make("rtpopuspay");
             gst_bin_add_many(GST_BIN(m_pipeline), source, convert, resample, m_microphoneGate, encoder, payloader,
                              nullptr);
-            gst_element_link_many(source, convert, resample, m_microphoneGate, encoder, payloader, nullptr);
-            linkToWebRtc(payloader, "application/x-rtp,media=audio,encoding-name=OPUS,payload=97,clock-rate=48000");
-            startSinkFirst({payloader, encoder, m_microphoneGate, resample, convert, source});
+            gst_element_link_many(source, convert, resample, m_microphoneGate, encoder, nullptr);
+            linkToWebRtc(encoder, payloader, {"audio", "OPUS", 48000, 97});
+            startSinkFirst({encoder, m_microphoneGate, resample, convert, source});
         }
-        // The media is there once its first caps reached webrtcbin: only then
-        // do its transceivers know their kind, so that an offer of the other
-        // side is matched to them rather than given new receive-only ones.
-        QPointer<GstPeerConnection> self(this);
-        for (int waited = 0; waited < 2000 && !m_closed; waited += 10) {
-            const bool ready = std::all_of(m_mediaPads.cbegin(), m_mediaPads.cend(),
-                                           [](GstPad *pad) { return gst_pad_has_current_caps(pad); });
-            if (ready)
-                break;
-            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-            if (!self)
-                co_return;
-        }
+        co_return;
     }
 
-    QCoro::Task<QString> createOffer() override { co_return co_await describe("create-offer", "offer"); }
+    QCoro::Task<QString> createOffer() override
+    {
+        QPointer<GstPeerConnection> self(this);
+        co_await startSending(nullptr);
+        if (!self)
+            throw std::runtime_error("connection closed");
+        co_return co_await describe("create-offer", "offer");
+    }
     QCoro::Task<QString> createAnswer() override { co_return co_await describe("create-answer", "answer"); }
 
     QCoro::Task<void> setLocalDescription(QString type, QString sdp) override
@@ -499,6 +494,14 @@ public:
     {
         GstSDPMessage *message = parse(sdp);
         m_remoteMids = mediaIds(message);
+        if (type == QLatin1String("offer")) {
+            QPointer<GstPeerConnection> self(this);
+            co_await startSending(message);
+            if (!self) {
+                gst_sdp_message_free(message);
+                throw std::runtime_error("connection closed");
+            }
+        }
         co_await describe("set-remote-description", nullptr, description(type, message));
     }
 
@@ -555,9 +558,9 @@ public:
             gst_bin_remove(GST_BIN(m_pipeline), child);
         }
         m_cameraGate = m_microphoneGate = nullptr;
-        for (GstPad *pad : std::as_const(m_mediaPads))
-            gst_object_unref(pad);
-        m_mediaPads.clear();
+        for (const LocalMedia &media : std::as_const(m_localMedia))
+            gst_object_unref(media.pad);
+        m_localMedia.clear();
         emit stateChanged(State::closed);
         emit promiseReplied(0, {}, QStringLiteral("connection closed"));
     }
@@ -651,15 +654,126 @@ private:
         gst_promise_unref(promise);
     }
 
-    void linkToWebRtc(GstElement *payloader, const char *caps)
+    // One kind of local media as its RTP enters webrtcbin.
+    struct LocalMedia {
+        const char *media;
+        const char *encoding;
+        int clockRate;
+        int payloadType;
+        GstElement *gate = nullptr;
+        GstElement *filter = nullptr;
+        GstPad *pad = nullptr;
+
+        GstCaps *caps() const
+        {
+            return gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, media, "encoding-name",
+                                       G_TYPE_STRING, encoding, "payload", G_TYPE_INT, payloadType, "clock-rate",
+                                       G_TYPE_INT, clockRate, nullptr);
+        }
+        // Whether webrtcbin has caps of this media with its payload type.
+        bool arrived() const
+        {
+            GstCaps *current = gst_pad_get_current_caps(pad);
+            if (!current)
+                return false;
+            int type = -1;
+            gst_structure_get_int(gst_caps_get_structure(current, 0), "payload", &type);
+            gst_caps_unref(current);
+            return type == payloadType;
+        }
+    };
+
+    // The payload type that the offer's first format of `media`'s codec
+    // has, or -1 when it offers that codec nowhere. One pass over the
+    // rtpmap lines and one over the formats, whatever the offer holds.
+    static int offeredPayloadType(const GstSDPMessage *offer, const LocalMedia &media)
     {
-        GstCaps *rtpCaps = gst_caps_from_string(caps);
+        for (guint i = 0; i < gst_sdp_message_medias_len(offer); ++i) {
+            const GstSDPMedia *section = gst_sdp_message_get_media(offer, i);
+            // A bundled section may have port 0 (bundle-only): its formats count.
+            if (g_strcmp0(gst_sdp_media_get_media(section), media.media) != 0)
+                continue;
+            std::bitset<128> ours;
+            for (guint a = 0; a < gst_sdp_media_attributes_len(section); ++a) {
+                const GstSDPAttribute *attribute = gst_sdp_media_get_attribute(section, a);
+                if (g_strcmp0(attribute->key, "rtpmap") != 0 || !attribute->value)
+                    continue;
+                // "<type> <encoding>/<clock rate>[/<channels>]"
+                const QList<QByteArray> map = QByteArray(attribute->value).split(' ');
+                const QList<QByteArray> codec = map.value(1).split('/');
+                bool ok = false;
+                const int type = map[0].toInt(&ok);
+                if (ok && type >= 0 && type < 128 && codec.size() >= 2
+                    && codec[0].compare(media.encoding, Qt::CaseInsensitive) == 0
+                    && codec[1].toInt() == media.clockRate)
+                    ours.set(std::size_t(type));
+            }
+            for (guint f = 0; f < gst_sdp_media_formats_len(section); ++f) {
+                bool ok = false;
+                const int type = QByteArray(gst_sdp_media_get_format(section, f)).toInt(&ok);
+                if (ok && type >= 0 && type < 128 && ours.test(std::size_t(type)))
+                    return type;
+            }
+        }
+        return -1;
+    }
+
+    // webrtcbin answers an m-line only from a transceiver whose caps match
+    // the offer's, payload type included, and gives any other a new
+    // receive-only transceiver: that medium would go unsent. A payloader
+    // takes its payload type from the caps behind it as its first input
+    // caps arrive, and never again. So each encoded stream waits at a closed
+    // gate until the first description: the other side's offer gives the
+    // payload types of our codecs (a browser's Opus is 111), our own offer
+    // keeps ours. The gates then open, and the description waits until the
+    // caps have reached webrtcbin: only then do its transceivers know their
+    // kind, so that an offer is matched to them.
+    QCoro::Task<void> startSending(const GstSDPMessage *offer)
+    {
+        if (m_sending)
+            co_return;
+        m_sending = true;
+        for (LocalMedia &media : m_localMedia) {
+            if (const int type = offer ? offeredPayloadType(offer, media) : -1; type >= 0)
+                media.payloadType = type;
+            GstCaps *caps = media.caps();
+            g_object_set(media.filter, "caps", caps, nullptr);
+            gst_caps_unref(caps);
+            g_object_set(media.gate, "drop", FALSE, nullptr);
+        }
+        co_await untilWebRtcHasCaps();
+    }
+
+    // Waits (a while at most) until the caps of every local medium, as they
+    // are now, have reached webrtcbin.
+    QCoro::Task<void> untilWebRtcHasCaps()
+    {
+        QPointer<GstPeerConnection> self(this);
+        for (int waited = 0; waited < 2000 && !m_closed; waited += 10) {
+            if (std::all_of(m_localMedia.cbegin(), m_localMedia.cend(),
+                            [](const LocalMedia &media) { return media.arrived(); }))
+                co_return;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+            if (!self)
+                co_return;
+        }
+    }
+
+    // encoder ! gate ! payloader ! caps filter ! webrtcbin, the gate closed.
+    void linkToWebRtc(GstElement *encoder, GstElement *payloader, LocalMedia media)
+    {
+        GstElement *gate = make("valve");
+        g_object_set(gate, "drop", TRUE, nullptr);
+        GstCaps *rtpCaps = media.caps();
         GstElement *filter = make("capsfilter");
         g_object_set(filter, "caps", rtpCaps, nullptr);
-        gst_bin_add(GST_BIN(m_pipeline), filter);
-        gst_element_link(payloader, filter);
+        gst_bin_add_many(GST_BIN(m_pipeline), gate, filter, nullptr);
+        gst_element_link_many(encoder, gate, payloader, filter, nullptr);
         GstPad *sink = gst_element_request_pad_simple(m_webrtc, "sink_%u");
-        m_mediaPads << sink;
+        media.gate = gate;
+        media.filter = filter;
+        media.pad = sink;
+        m_localMedia << media;
         GstPad *src = gst_element_get_static_pad(filter, "src");
         gst_pad_link(src, sink);
         GstWebRTCRTPTransceiver *transceiver = nullptr;
@@ -670,7 +784,7 @@ private:
         }
         gst_object_unref(src);
         gst_caps_unref(rtpCaps);
-        gst_element_sync_state_with_parent(filter);
+        startSinkFirst({filter, payloader, gate});
     }
 
     static void onIceCandidate(GstElement *, guint line, gchar *candidate, gpointer data)
@@ -774,11 +888,13 @@ private:
     GstVideoOutput *m_remoteOutput = nullptr;
     QStringList m_localMids;
     QStringList m_remoteMids;
-    // webrtcbin's sink pads of the local media, held until close.
-    QList<GstPad *> m_mediaPads;
+    // The local media, their webrtcbin sink pads held until close.
+    QList<LocalMedia> m_localMedia;
     QStringList m_missing;
     bool m_testMedia = false;
     quint64 m_lastPromise = 0;
+    // The gates of the local media are open.
+    bool m_sending = false;
     bool m_closed = false;
 };
 

@@ -67,6 +67,8 @@ HANG_UP = "Hang up"
 ANSWER = "AGENT: "
 # A video call's case does two sign-ins and a call on a loaded machine.
 CALL_CASE_BUDGET_S = 200
+# A browser call does one sign-in, starts the browser and calls.
+BROWSER_CASE_BUDGET_S = 100
 
 # The tree module beside this file leaves no compiled copy in the sources.
 sys.dont_write_bytecode = True
@@ -822,6 +824,65 @@ def video_call(run, patient_first):
                       + " | ".join(line for line in run.service_log() if " WS " in line or "WS /" in line))
 
 
+def browser_call(run, order):
+    """The patient's program and a standard browser (the dentist's side) in one
+    room: `order` is browser_first, program_first (the program's offer stands
+    when the two cross) or browser_offers (the browser's offer stands: the
+    program answers from a fresh connection). The browser's statistics show
+    the call connected, the program's video decoded and its sound received,
+    and the program's receiver reports for the browser's audio and video; no
+    candidate reached the browser before its description. Hang up in the
+    program ends the call on both sides, each socket with a close frame."""
+    import browser_peer  # beside this file
+
+    if not browser_peer.chromium():
+        print("SKIP: chromium is not installed; scripts/setup installs it")
+        sys.exit(SKIP)
+    peer = browser_peer.BrowserPeer(run.work, SERVICE_PORT, browser_peer.signing_key(run.args.program))
+    run.agents.append(peer)
+    # The program compares the offers' session ids; the page writes one into
+    # its offers that is above or below any the program draws.
+    offer_id = {"program_first": "1", "browser_offers": str(2 ** 64 - 1)}.get(order, "")
+    try:
+        run.start_program()
+        app = run.application()
+        if order == "browser_first":
+            run.step = "the browser joins"
+            peer.start(ROOM_ID, offer_id)
+            peer.wait(lambda r: r["offersSent"], 20, "the browser's offer")
+            patient_opens_room(run, app)
+        else:
+            patient_opens_room(run, app)
+            time.sleep(2)  # the program's offer has gone to an empty room
+            run.step = "the browser joins"
+            peer.start(ROOM_ID, offer_id)
+        run.wait_for_room(app, "the patient's room", ROOM_CONNECTED, timeout=40)
+        run.step = "the browser's call"
+
+        def received(report):
+            """(video frames decoded, audio packets received) from the program."""
+            inbound = report.get("inbound", {})
+            return (inbound.get("video", {}).get("framesDecoded") or 0, inbound.get("audio", {}).get("packets") or 0)
+
+        first = peer.wait(lambda r: r.get("connection") == "connected" and all(received(r)), 30,
+                          "the browser connected and receiving the program's video and sound")
+        frames, packets = received(first)
+        later = peer.wait(lambda r: received(r)[0] > frames + 10 and received(r)[1] > packets + 10
+                          and {"audio", "video"} <= set(r.get("remoteInbound", {})), 20,
+                          "the program's video and sound flowing and its receiver reports for the browser's media")
+        if later["candidateErrors"]:
+            raise Failure(f"the browser refused {later['candidateErrors']} of the program's candidates: "
+                          f"{later['errors']}")
+        run.hang_up(app, "the patient's room")
+        peer.wait(lambda r: r["socket"] == "closed", 30, "the browser leaving once the program hung up")
+    except browser_peer.BrowserPeer.Fault as fault:
+        raise Failure(str(fault)) from None
+    closed = poll(lambda: sum("close code 1000)" in line for line in run.service_log()) >= 2, 10)
+    if not closed:
+        raise Failure("the service did not see both sockets closed with a close frame: "
+                      + " | ".join(line for line in run.service_log() if "WS /" in line))
+
+
 def signed_in_at(run, username, marker, entry, entry_index, what):
     """Starts the program, signs `username` in and reaches the screen that shows
     `marker`: at once when the sign-in routes the role there, else through the
@@ -1284,6 +1345,9 @@ CASES = {
     "video_call_patient_first": lambda run: video_call(run, True),
     "video_call_dentist_first": lambda run: video_call(run, False),
     "room_agent": room_agent,
+    "browser_call_browser_first": lambda run: browser_call(run, "browser_first"),
+    "browser_call_program_first": lambda run: browser_call(run, "program_first"),
+    "browser_call_browser_offers": lambda run: browser_call(run, "browser_offers"),
     "dentist_home": dentist_home,
     "reception_front_desk": reception_front_desk,
     "wrong_password": wrong_password,
@@ -1329,6 +1393,8 @@ def main():
         budget = 0
     elif args.case.startswith("video_call"):
         budget = CALL_CASE_BUDGET_S
+    elif args.case.startswith("browser_call"):
+        budget = BROWSER_CASE_BUDGET_S
     elif args.case.endswith("_road"):
         budget = ROAD_BUDGET_S
     else:

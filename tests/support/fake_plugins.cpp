@@ -85,6 +85,8 @@ QCoro::Task<QString> FakePeerConnection::createAnswer()
 QCoro::Task<void> FakePeerConnection::setLocalDescription(QString type, QString sdp)
 {
     calls << QStringLiteral("local %1 %2").arg(type, sdp);
+    if (gathersOnLocalDescription)
+        emit iceCandidate(QStringLiteral("0"), 0, QStringLiteral("gathered ") + type);
     co_return;
 }
 
@@ -114,6 +116,7 @@ std::unique_ptr<WebRtcPeerConnection> FakeWebRtc::createPeerConnection(const QJs
 {
     auto connection = std::make_unique<FakePeerConnection>();
     connection->refuseMedia = refuseMedia;
+    connection->gathersOnLocalDescription = gathersOnLocalDescription;
     connections.removeAll(nullptr);
     connections << connection.get();
     ++created;

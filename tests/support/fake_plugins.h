@@ -107,6 +107,9 @@ public:
     bool closed = false;
     // addLocalMedia fails as with no camera: "media refused" is recorded.
     bool refuseMedia = false;
+    // setLocalDescription finds a candidate ("gathered <type>") before it
+    // completes, as webrtcbin does.
+    bool gathersOnLocalDescription = false;
     QCoro::Task<void> addLocalMedia(bool audio, bool video) override;
     QCoro::Task<QString> createOffer() override;
     QCoro::Task<QString> createAnswer() override;
@@ -136,6 +139,8 @@ public:
     bool available = true;
     // Connections made from now on find no camera or microphone.
     bool refuseMedia = false;
+    // Connections made from now on find candidates as descriptions are set.
+    bool gathersOnLocalDescription = false;
     // Connections made and not yet destroyed, the newest last.
     QList<QPointer<FakePeerConnection>> connections;
     int created = 0;

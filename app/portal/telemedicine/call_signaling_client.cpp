@@ -248,7 +248,7 @@ QCoro::Task<void> CallSignalingClient::sendOffer()
     if (!self || m_peerConnection.get() != connection)
         co_return;
     m_localOffer = offer;
-    send(ordered_json{{"type", "offer"}, {"sdp", offer.toStdString()}}.dump());
+    sendDescription("offer", offer);
 }
 
 QCoro::Task<void> CallSignalingClient::handleRemoteOffer(QString sdp)
@@ -261,7 +261,7 @@ QCoro::Task<void> CallSignalingClient::handleRemoteOffer(QString sdp)
         // offer (sent while the room was empty), so it goes again. Its
         // candidates so far belong to the connection it gives up.
         m_pendingCandidates.clear();
-        resendOffer();
+        sendDescription("offer", m_localOffer);
         co_return;
     }
     if (!m_localOffer.isEmpty() || m_hasRemoteDescription) {
@@ -287,7 +287,7 @@ QCoro::Task<void> CallSignalingClient::handleRemoteOffer(QString sdp)
     co_await connection->setLocalDescription(QStringLiteral("answer"), answer);
     if (!self || m_peerConnection.get() != connection)
         co_return;
-    send(ordered_json{{"type", "answer"}, {"sdp", answer.toStdString()}}.dump());
+    sendDescription("answer", answer);
 }
 
 QCoro::Task<void> CallSignalingClient::handleRemoteAnswer(QString sdp)
@@ -348,12 +348,16 @@ void CallSignalingClient::sendLocalCandidate(const QString &sdpMid, int sdpMLine
             .dump();
     if (m_localCandidates.size() < maxPendingCandidates)
         m_localCandidates << frame;
-    send(frame);
+    // A candidate ahead of its description would reach a peer that cannot
+    // place it yet (a browser refuses it): it goes out right after.
+    if (m_descriptionSent)
+        send(frame);
 }
 
-void CallSignalingClient::resendOffer()
+void CallSignalingClient::sendDescription(const char *type, const QString &sdp)
 {
-    send(ordered_json{{"type", "offer"}, {"sdp", m_localOffer.toStdString()}}.dump());
+    send(ordered_json{{"type", type}, {"sdp", sdp.toStdString()}}.dump());
+    m_descriptionSent = true;
     for (const std::string &frame : std::as_const(m_localCandidates))
         send(frame);
 }
@@ -416,6 +420,7 @@ void CallSignalingClient::releasePeerConnection()
     m_localOffer.clear();
     m_hasRemoteDescription = false;
     m_localCandidates.clear();
+    m_descriptionSent = false;
     if (m_peerConnection) {
         m_peerConnection->disconnect(this);
         m_peerConnection->close();

@@ -9,7 +9,7 @@
 // whose session id is higher stands and is sent again with its candidates;
 // the other side gives its connection up for a fresh one that answers it.
 // Remote candidates that come before their description are kept until it
-// is set.
+// is set; our own go out after the description they were gathered for.
 #pragma once
 
 #include <QJsonArray>
@@ -103,7 +103,8 @@ private:
     void addRemoteCandidate(const QJsonObject &candidate);
     void applyPendingCandidates();
     void sendLocalCandidate(const QString &sdpMid, int sdpMLineIndex, const QString &candidate);
-    void resendOffer();
+    // Sends our offer or answer, then this connection's candidates so far.
+    void sendDescription(const char *type, const QString &sdp);
     void send(const std::string &frame);
     void releasePeerConnection();
     void closeChannel();
@@ -122,8 +123,11 @@ private:
     bool m_hasRemoteDescription = false;
     QString m_lastRemoteOffer;
     QList<RemoteCandidate> m_pendingCandidates;
-    // This connection's candidate frames as sent, for sending them again.
+    // This connection's candidate frames, for sending them after its
+    // description and again with a repeated offer.
     QList<std::string> m_localCandidates;
+    // This connection's offer or answer has gone out.
+    bool m_descriptionSent = false;
     bool m_localStream = false;
     bool m_localAudio = false;
     bool m_localVideo = false;

@@ -100,6 +100,7 @@ private slots:
     void init()
     {
         m_received.clear();
+        m_fakes.webRtc->gathersOnLocalDescription = false;
         AppScope::instance().get<SessionTokenHolder>().setToken(QStringLiteral("tok"));
     }
 
@@ -194,6 +195,30 @@ private slots:
         serverSends(json("{'type':'candidate','candidate':{'candidate':'late','sdpMid':'0','sdpMLineIndex':0}}"));
         QTRY_COMPARE(c.connection->calls.mid(3),
                      QStringList({"remote answer their answer", "candidate 0 0 early", "candidate 0 0 late"}));
+    }
+
+    // Candidates found as a description is set, before it has gone out,
+    // follow it: a peer cannot place a candidate ahead of its description.
+    // The offer, then (theirs standing) the answer of a fresh connection.
+    void candidatesFollowTheirDescription()
+    {
+        m_fakes.webRtc->gathersOnLocalDescription = true;
+        m_peer = nullptr;
+        CallSignalingClient client("5");
+        client.connectSignaling(m_server.serverUrl().toString().replace("ws://", "http://") + "/");
+        QTRY_VERIFY(m_peer);
+        serverSends(json("{'type':'ice_servers_config','ice_servers':[]}"));
+        QTRY_COMPARE(m_received.size(), 2);
+        QCOMPARE(m_received[0], jsonText("{'type':'offer','sdp':'offer-2'}"));
+        QCOMPARE(m_received[1],
+                 jsonText("{'type':'candidate','candidate':{'candidate':'gathered offer','sdpMid':'0',"
+                          "'sdpMLineIndex':0}}"));
+        serverSends(json("{'type':'offer','sdp':'z-higher'}"));
+        QTRY_COMPARE(m_received.size(), 4);
+        QCOMPARE(m_received[2], jsonText("{'type':'answer','sdp':'answer-3'}"));
+        QCOMPARE(m_received[3],
+                 jsonText("{'type':'candidate','candidate':{'candidate':'gathered answer','sdpMid':'0',"
+                          "'sdpMLineIndex':0}}"));
     }
 
     // Offers that cross: ours ("offer-3", unanswered) against theirs. The

@@ -3,6 +3,7 @@
 // microphone switches, and release of every element on close.
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,6 +17,43 @@ using State = WebRtcPeerConnection::State;
 static QByteArray json(const char *text)
 {
     return QByteArray(text).replace('\'', '"');
+}
+
+// The engine's offer as a browser would make it: audio before video, Opus
+// as 111 and VP8 as 120.
+static QString browserLike(const QString &offer)
+{
+    QStringList sections = offer.split("m=");
+    if (sections.size() == 3 && sections[1].startsWith("video"))
+        sections.swapItemsAt(1, 2);
+    for (QString &section : sections) {
+        const QString from = section.startsWith("audio") ? "97" : section.startsWith("video") ? "96" : QString();
+        const QString to = section.startsWith("audio") ? "111" : "120";
+        if (from.isEmpty())
+            continue;
+        section.replace(QRegularExpression("^((?:audio|video) \\S+ \\S+) " + from), "\\1 " + to);
+        section.replace(QRegularExpression("^(a=[a-z-]+):" + from + "\\b", QRegularExpression::MultilineOption),
+                        "\\1:" + to);
+    }
+    return sections.join("m=");
+}
+
+// The payload type the payloader `factory` of the connection's pipeline sends.
+static int payloadTypeOf(WebRtcPeerConnection *connection, const char *factory)
+{
+    GstIterator *it = gst_bin_iterate_recurse(GST_BIN(webRtcPipeline(connection)));
+    GValue value = G_VALUE_INIT;
+    guint type = 0;
+    while (gst_iterator_next(it, &value) == GST_ITERATOR_OK) {
+        GstElement *element = GST_ELEMENT(g_value_get_object(&value));
+        GstElementFactory *made = gst_element_get_factory(element);
+        if (made && g_strcmp0(GST_OBJECT_NAME(made), factory) == 0)
+            g_object_get(element, "pt", &type, nullptr);
+        g_value_reset(&value);
+    }
+    g_value_unset(&value);
+    gst_iterator_free(it);
+    return int(type);
 }
 
 class TestWebRtcEngine : public QObject
@@ -118,6 +156,38 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(mediaA.local.frames.load(), framesAfterClose);
         b.reset();
+    }
+
+    // A browser's offer lists audio first and gives Opus and VP8 payload
+    // types of its own: both media are answered send-and-receive with the
+    // offer's types, and the payloaders send with them.
+    void answersWithTheOfferedPayloadTypes()
+    {
+        CountingMedia mediaA, mediaB;
+        GstWebRtc engineA, engineB;
+        engineA.setMediaFactory(mediaA.factory());
+        engineB.setMediaFactory(mediaB.factory());
+        auto a = engineA.createPeerConnection({});
+        auto b = engineB.createPeerConnection({});
+        QString answer;
+        QCoro::waitFor([&]() -> QCoro::Task<void> {
+            co_await a->addLocalMedia(true, true);
+            co_await b->addLocalMedia(true, true);
+            const QString offer = co_await a->createOffer();
+            co_await b->setRemoteDescription("offer", browserLike(offer));
+            answer = co_await b->createAnswer();
+            co_await b->setLocalDescription("answer", answer);
+        }());
+        const QStringList sections = answer.split("m=");
+        QCOMPARE(sections.size(), 3);
+        QVERIFY2(sections[1].startsWith("audio") && sections[1].contains("a=sendrecv")
+                     && sections[1].contains("a=rtpmap:111 OPUS/48000"),
+                 qPrintable(sections[1]));
+        QVERIFY2(sections[2].startsWith("video") && sections[2].contains("a=sendrecv")
+                     && sections[2].contains("a=rtpmap:120 VP8/90000"),
+                 qPrintable(sections[2]));
+        QCOMPARE(payloadTypeOf(b.get(), "rtpopuspay"), 111);
+        QCOMPARE(payloadTypeOf(b.get(), "rtpvp8pay"), 120);
     }
 
     // The engine's own media: the camera and microphone, or the test picture
