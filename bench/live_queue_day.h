@@ -136,9 +136,9 @@ inline QByteArray distinctLiveQueueDayReply(int rows)
         const std::string name = patientNameOf(who, man);
         const unsigned doctor = mix(n, 0xd0c7u) % doctors;
         Json patient = {{"id", 100000 + i},
-                        {"patient_id", "P-" + std::to_string(100000 + i)},
+                        {"patient_id", std::string("P-") + std::to_string(100000 + i)},
                         {"full_name", name},
-                        {"phone", "7" + std::to_string(70 + who % 8) + digits(who, 6)},
+                        {"phone", std::to_string(770 + who % 8) + digits(who, 6)},
                         {"gender", man ? "M" : "F"},
                         {"age", 3 + int(who % 80)},
                         {"allergies", pick(allergies, who / 3)},
