@@ -297,6 +297,10 @@ private slots:
         QTest::addColumn<int>("outcome");  // 0: no rows, 1: rows, 2: refused
         QTest::newRow("status error") << QByteArray(R"({"status": "error", "data": {"current": [{"id": 1}]}})") << 0;
         QTest::newRow("no status") << QByteArray(R"({"data": {"current": [{"id": 1}]}})") << 0;
+        QTest::newRow("status error after a row not an object")
+            << QByteArray(R"({"data": {"current": [7, {"id": 1}]}, "status": "error"})") << 0;
+        QTest::newRow("success after a row not an object")
+            << QByteArray(R"({"data": {"current": [{"id": 1}, 7]}, "status": "success"})") << 2;
         QTest::newRow("status null after success")
             << QByteArray(R"({"status": "success", "data": {}, "status": null})") << 0;
         QTest::newRow("body a list") << QByteArray(R"([{"status": "success"}])") << 0;
