@@ -2,7 +2,11 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <simdjson.h>
 
@@ -24,39 +28,103 @@ std::optional<qint64> wholeOf(double value)
 }
 }
 
-bool nestsWithinBound(QByteArrayView text)
+namespace {
+// Where the bytes of one block of text that decide the nesting lie, one bit
+// per byte.
+struct BlockBits {
+    std::uint64_t quote = 0, backslash = 0, open = 0, close = 0;
+};
+
+constexpr std::size_t blockSize = 64;
+
+BlockBits bitsOf(const char *block)
 {
-    int depth = 0;
-    const char *at = text.data();
-    const char *const end = at + text.size();
-    while (at < end) {
-        switch (*at++) {
+    BlockBits bits;
+#if defined(__SSE2__)
+    // Sixteen bytes compared at once; '[' and ']' are '{' and '}' with the
+    // 0x20 bit cleared.
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), fold = _mm_set1_epi8(0x20),
+                  open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * part));
+        const __m128i folded = _mm_or_si128(bytes, fold);
+        const auto bitsWhere = [part](__m128i equal) {
+            return std::uint64_t(std::uint16_t(_mm_movemask_epi8(equal))) << (16 * part);
+        };
+        bits.quote |= bitsWhere(_mm_cmpeq_epi8(bytes, quote));
+        bits.backslash |= bitsWhere(_mm_cmpeq_epi8(bytes, backslash));
+        bits.open |= bitsWhere(_mm_cmpeq_epi8(folded, open));
+        bits.close |= bitsWhere(_mm_cmpeq_epi8(folded, close));
+    }
+#else
+    for (std::size_t i = 0; i < blockSize; ++i) {
+        const std::uint64_t bit = std::uint64_t(1) << i;
+        switch (block[i]) {
         case '"':
-            // A text is skipped to its closing quote at memchr's speed: a
-            // quote after an odd run of backslashes is part of the text.
-            for (;;) {
-                const auto *quote = static_cast<const char *>(std::memchr(at, '"', std::size_t(end - at)));
-                if (!quote)
-                    return true;  // an unclosed text holds no more levels
-                const char *run = quote;
-                while (run > at && run[-1] == '\\')
-                    --run;
-                at = quote + 1;
-                if ((quote - run) % 2 == 0)
-                    break;
-            }
+            bits.quote |= bit;
+            break;
+        case '\\':
+            bits.backslash |= bit;
             break;
         case '[':
         case '{':
-            if (++depth > maxJsonDepth)
-                return false;
+            bits.open |= bit;
             break;
         case ']':
         case '}':
-            --depth;
+            bits.close |= bit;
             break;
         default:
             break;
+        }
+    }
+#endif
+    return bits;
+}
+}
+
+bool nestsWithinBound(QByteArrayView text)
+{
+    // The text is read 64 bytes at a time, each block's escapes and texts
+    // found with bit operations (as simdjson finds them), carried from one
+    // block to the next; only the brackets outside texts are then visited.
+    constexpr std::uint64_t evenBits = 0x5555555555555555ULL;
+    int depth = 0;
+    std::uint64_t escapedCarry = 0;  // 1: the next block's first byte is escaped
+    std::uint64_t inTextCarry = 0;   // all ones: the next block starts inside a text
+    char tail[blockSize];
+    for (qsizetype at = 0; at < text.size(); at += qsizetype(blockSize)) {
+        const char *block = text.data() + at;
+        if (text.size() - at < qsizetype(blockSize)) {
+            std::memset(tail, 0, blockSize);
+            std::memcpy(tail, block, std::size_t(text.size() - at));
+            block = tail;
+        }
+        const BlockBits bits = bitsOf(block);
+        // A byte after an odd run of backslashes is escaped: runs starting on
+        // an odd position end, after an odd count, on an even one, and the
+        // other way round.
+        const std::uint64_t backslash = bits.backslash & ~escapedCarry;
+        const std::uint64_t followsBackslash = backslash << 1 | escapedCarry;
+        const std::uint64_t oddStarts = backslash & ~evenBits & ~followsBackslash;
+        std::uint64_t evenStartedRuns = 0;
+        escapedCarry = __builtin_add_overflow(oddStarts, backslash, &evenStartedRuns) ? 1 : 0;
+        const std::uint64_t escaped = (evenBits ^ (evenStartedRuns << 1)) & followsBackslash;
+        // Inside a text: from an unescaped quote up to the next one, found as
+        // the running parity of the quotes.
+        std::uint64_t inText = bits.quote & ~escaped;
+        for (int shift = 1; shift < 64; shift *= 2)
+            inText ^= inText << shift;
+        inText ^= inTextCarry;
+        inTextCarry = inText >> 63 ? ~std::uint64_t(0) : 0;
+        const std::uint64_t opens = bits.open & ~inText;
+        for (std::uint64_t brackets = opens | (bits.close & ~inText); brackets != 0; brackets &= brackets - 1) {
+            if (opens & brackets & (~brackets + 1)) {
+                if (++depth > maxJsonDepth)
+                    return false;
+            } else {
+                --depth;
+            }
         }
     }
     return true;

@@ -22,7 +22,8 @@ constexpr int maxJsonDepth = 64;
 
 // True when no list or object in `text` opens more than maxJsonDepth levels
 // deep (brackets inside strings do not count). Reads the text once, without
-// building anything.
+// building anything. A backslash outside a string, which no JSON text holds,
+// escapes the byte after it as inside one.
 bool nestsWithinBound(QByteArrayView text);
 
 // The text a reader parses: a leading UTF-8 byte-order mark removed and every

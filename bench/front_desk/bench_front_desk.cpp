@@ -2,22 +2,24 @@
 // 50,000): (1) reading a live-queue reply straight from its text and building
 // the state from it, as loadLiveQueue does (the state it replaces freed in
 // the round too), beside its floor, simdjson's own parse of the same text into
-// its tape with no rows built; per row, so that growth beyond linear shows.
-// (2) The cache write the program makes, the reply's `data` bytes stored by
-// the cache writer's own connection (on its thread, not the UI's). (3)
-// refreshFrontDesk (live queue, dashboard, tasks and shift together) against
-// the fake backend on loopback, the backend sharing the event loop, beside
-// its floor, the bare GET of the same reply through the same client, and how
-// long the UI thread stays taken once the rows are in (a zero timer's wait).
-// Queued work (the cache writes) is drained before every round of either;
-// rounds interleaved; the process runs under the program's allocator policy
-// (heap_policy.h).
+// its tape with no rows built; per row, so that growth beyond linear shows;
+// for a day whose rows each carry their own texts and for one whose rows all
+// carry the same (live_queue_day.h). (2) The cache write the program makes,
+// the reply's `data` bytes stored by the cache writer's own connection (on its
+// thread, not the UI's). (3) refreshFrontDesk (live queue, dashboard, tasks
+// and shift together) for the distinct day against the fake backend on
+// loopback, the backend sharing the event loop, beside its floor, the bare GET
+// of the same reply through the same client, and how long the UI thread stays
+// taken once the rows are in (a zero timer's wait). Queued work (the cache
+// writes) is drained before every round of either; rounds interleaved; the
+// process runs under the program's allocator policy (heap_policy.h).
 //   bench_front_desk [rows=2000] [rounds=30]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -71,50 +73,63 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rows = app.arguments().size() > 1 ? std::max(1, app.arguments()[1].toInt()) : 2000;
     const int rounds = app.arguments().size() > 2 ? std::max(1, app.arguments()[2].toInt()) : 30;
-    const QByteArray reply = liveQueueDayReply(rows);
+    const QByteArray reply = distinctLiveQueueDayReply(rows);
 
     QTemporaryDir folder;
     BoxStore boxes(folder.path());
     Box &cache = boxes.openBox(QStringLiteral("orvane_cache_box"));
 
-    // (1) Parse and state build as loadLiveQueue does it, (2) the cache write.
-    std::vector<double> build, floor, write;
+    // (1) Parse and state build as loadLiveQueue does it, (2) the cache
+    // write, for the distinct day and for the uniform one, rounds of both
+    // interleaved.
+    struct Day {
+        const char *name;
+        QByteArray reply;
+        std::vector<double> build, floor, write;
+    };
+    std::array<Day, 2> days{Day{"distinct texts per row", reply, {}, {}, {}},
+                            Day{"every row the same texts", liveQueueDayReply(rows), {}, {}, {}}};
     FrontDeskState state;
     simdjson::dom::parser tapeParser;
-    const simdjson::padded_string padded(reply.constData(), size_t(reply.size()));
     const auto writer = cache.openSecondConnection();
     for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        const simdjson::dom::element tape = tapeParser.parse(padded);
-        floor.push_back(millisecondsOf(clock));
+        for (Day &day : days) {
+            const simdjson::padded_string padded(day.reply.constData(), size_t(day.reply.size()));
+            QElapsedTimer clock;
+            clock.start();
+            const simdjson::dom::element tape = tapeParser.parse(padded);
+            day.floor.push_back(millisecondsOf(clock));
 
-        clock.restart();
-        auto read = readLiveQueueReply(reply);
-        LiveQueueResult &result = read->result;
-        state = copyFrontDeskState(state,
-                                   {.waiting = std::move(result.waiting),
-                                    .inChair = std::move(result.current),
-                                    .totalToday = result.total.get<int>()});
-        build.push_back(millisecondsOf(clock));
-        if (tape["data"]["current"].get_array().size() != size_t(state.inChair.size()))
-            return 1;
+            clock.restart();
+            auto read = readLiveQueueReply(day.reply);
+            LiveQueueResult &result = read->result;
+            state = copyFrontDeskState(state,
+                                       {.waiting = std::move(result.waiting),
+                                        .inChair = std::move(result.current),
+                                        .totalToday = result.total.get<int>()});
+            day.build.push_back(millisecondsOf(clock));
+            if (tape["data"]["current"].get_array().size() != size_t(state.inChair.size()))
+                return 1;
 
-        clock.restart();
-        if (!writer->putJsonTextUnlessCleared(QStringLiteral("live_queue_cache"), read->data, cache.clearCount()))
-            return 1;
-        write.push_back(millisecondsOf(clock));
+            clock.restart();
+            if (!writer->putJsonTextUnlessCleared(QStringLiteral("live_queue_cache"), read->data, cache.clearCount()))
+                return 1;
+            day.write.push_back(millisecondsOf(clock));
+        }
     }
-    std::printf("%d-row live queue (%lld kB of JSON), %d rounds\n", rows, qlonglong(reply.size() / 1024), rounds);
     // The structural scan, simdjson's SIMD stage, runs the kernel chosen for
     // this processor at run time; the on-demand reading on top of it is
     // compiled for the build's baseline processor.
-    std::printf("  simdjson scan kernel (chosen at run time): %s; on-demand reading compiled for: %s\n",
+    std::printf("simdjson scan kernel (chosen at run time): %s; on-demand reading compiled for: %s\n",
                 simdjson::get_active_implementation()->name().c_str(),
                 SIMDJSON_STRINGIFY(SIMDJSON_BUILTIN_IMPLEMENTATION));
-    printSpread("parse + state build (UI thread):", build, rows);
-    printSpread("floor, simdjson's parse into its tape, no rows:", floor, rows);
-    printSpread("cache write of the reply's data (writer's thread):", write, rows);
+    for (const Day &day : days) {
+        std::printf("%d-row live queue, %s (%lld kB of JSON), %d rounds\n", rows, day.name,
+                    qlonglong(day.reply.size() / 1024), rounds);
+        printSpread("parse + state build (UI thread):", day.build, rows);
+        printSpread("floor, simdjson's parse into its tape, no rows:", day.floor, rows);
+        printSpread("cache write of the reply's data (writer's thread):", day.write, rows);
+    }
 
     // (3) refreshFrontDesk against the fake backend.
     installFakePlugins();
@@ -167,8 +182,11 @@ int main(int argc, char **argv)
     printSpread("refreshFrontDesk:", refresh, rows);
     printSpread("floor, the bare GET of the same reply, same client:", bare, rows);
     printSpread("UI thread still taken once the rows are in:", afterRows, rows);
-    printFloorLine("refreshFrontDesk against the bare GET", "ms", bare, refresh);
-    printFloorLine("live queue parse + state against simdjson's parse", "ms", floor, build);
+    printFloorLine("live queue parse + state, every row the same texts, against simdjson's parse", "ms", days[1].floor,
+                   days[1].build);
+    printFloorLine("live queue parse + state, distinct texts per row, against simdjson's parse", "ms", days[0].floor,
+                   days[0].build);
+    printFloorLine("refreshFrontDesk, distinct texts per row, against the bare GET", "ms", bare, refresh);
     drain();
     desk.reset();
     scope.clear();

@@ -1,6 +1,9 @@
-// Start-up of the real program against an empty Qt Quick + Material window,
-// in alternating runs under one Xvfb, with a private session bus, an
-// unlocked keyring and a temporary HOME (as scripts/run sets them up).
+// Start-up of the real program against two floors, an empty Qt Quick +
+// Material window and a replica of the program's splash (a bare window that
+// draws the same fonts, logo, texts, progress bar and animations:
+// SplashReplica.qml), in interleaved runs under one Xvfb, with a private
+// session bus, an unlocked keyring and a temporary HOME (as scripts/run sets
+// them up).
 //
 // Each run execs the program and grabs the screen until it shows drawn shapes
 // (a window can be mapped before it has content, and its first frames may
@@ -10,7 +13,8 @@
 // `edgeStep` from their left neighbour, itself changed, as at the edges of
 // text, icons and controls. At that moment it reads the resident set and the anonymous
 // memory from /proc/<pid>/smaps_rollup and the processor time the whole
-// process has used. The program is then followed to its sign-in screen
+// process has used, and reads the memory again 3 s later (the program then
+// shows its sign-in screen, the floors still their content). The program is then followed to its sign-in screen
 // (signed out, start-up leads there after the splash's delays): the screen
 // is shown at the first frame that matches the settled sign-in screen (one
 // grabbed in the first, unmeasured run, 8 s after its start) but for a few
@@ -21,10 +25,11 @@
 // At that moment the processor time and memory are read again, and the
 // process is ended. The program is probed from outside only: it runs exactly
 // as a user starts it. The last lines put the program's first frame with
-// content beside the empty window's, and its interactive sign-in (less the
-// splash's 1,600 ms of delays) beside it too, pair by pair.
+// content and its memory beside the replica's, then beside the empty
+// window's, and its interactive sign-in (less the splash's 1,600 ms of
+// delays) beside the empty window's first content, round by round.
 //
-//   bench_startup [pairs=10] [--program PATH] [--frames DIR]
+//   bench_startup [rounds=10] [--program PATH] [--frames DIR]
 //
 // Without a display it runs itself again under xvfb-run and dbus-run-session.
 // --program runs another build of the program (build/Orvane by default).
@@ -45,6 +50,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -61,6 +67,8 @@ constexpr qint64 runTimeoutMs = 30000;
 constexpr double splashDelaysMs = 1600;
 // When the unmeasured first run grabs its settled sign-in screen.
 constexpr qint64 settledSignInMs = 8000;
+// When, after the first frame with content, the memory is read again.
+constexpr double laterMemoryMs = 3000;
 // At most this many pixels may differ from the settled sign-in screen for a
 // frame to show it (its caret blinks, its field's focus frame and its texts'
 // entrance may not have ended; the splash differs in hundreds of thousands).
@@ -75,6 +83,9 @@ struct Sample {
     double rssMb = 0;
     double anonymousMb = 0;
     double cpuMs = 0;  // user and system time of the process until then
+    // The memory laterMemoryMs after the first frame with content.
+    double laterRssMb = 0;
+    double laterAnonymousMb = 0;
     // The program's sign-in screen: shown, then interactive (typed text drawn).
     double signInShownMs = 0;
     double interactiveMs = 0;
@@ -211,6 +222,25 @@ QRect differingRegion(const QImage &a, const QImage &b)
 const QStringList typedKeys = {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"),
                                QStringLiteral("WWWW")};
 
+// Reads the memory laterMemoryMs after the first content, once that time has
+// come (`wait`: sleeps until then); false while it has not.
+bool readLaterMemory(const QProcess &process, const QElapsedTimer &clock, Sample &sample, bool wait)
+{
+    if (sample.laterRssMb > 0)
+        return true;
+    const double due = sample.contentMs + laterMemoryMs;
+    if (wait)
+        while (double(clock.nsecsElapsed()) / 1e6 < due)
+            QThread::msleep(5);
+    if (double(clock.nsecsElapsed()) / 1e6 < due)
+        return false;
+    if (const auto memory = memoryOf(process.processId())) {
+        sample.laterRssMb = memory->first;
+        sample.laterAnonymousMb = memory->second;
+    }
+    return true;
+}
+
 // Follows a run past its first content to its interactive sign-in screen.
 // The first run instead grabs the settled sign-in screen, types the keys into
 // it and keeps where and how much they changed it.
@@ -240,6 +270,7 @@ bool followToSignIn(Kind &kind, QProcess &process, const QElapsedTimer &clock, S
     QImage shownFrame;
     QImage last;
     while (clock.elapsed() < runTimeoutMs && process.state() == QProcess::Running) {
+        readLaterMemory(process, clock, sample, false);
         const QImage frame = grabScreen();
         const double at = double(clock.nsecsElapsed()) / 1e6;
         last = frame;
@@ -319,6 +350,7 @@ std::optional<Sample> runOnce(Kind &kind)
             sample.anonymousMb = memory->second;
             if (kind.signIn && !followToSignIn(kind, process, clock, sample))
                 return std::nullopt;
+            readLaterMemory(process, clock, sample, true);
             stop(process);
             return sample;
         }
@@ -400,7 +432,7 @@ int main(int argc, char **argv)
     if (argc < 2 || qstrcmp(argv[1], inSessionFlag) != 0)
         runInsideDisplayAndBus(argc, argv);
 
-    int pairs = 10;
+    int rounds = 10;
     QString framesFolder;
     QString programPath;
     for (int i = 2; i < argc; ++i) {
@@ -409,7 +441,7 @@ int main(int argc, char **argv)
         else if (qstrcmp(argv[i], "--program") == 0 && i + 1 < argc)
             programPath = QString::fromLocal8Bit(argv[++i]);
         else
-            pairs = std::max(1, std::atoi(argv[i]));
+            rounds = std::max(1, std::atoi(argv[i]));
     }
 
     QTemporaryDir home;
@@ -433,40 +465,55 @@ int main(int argc, char **argv)
 
     const QString folder = QCoreApplication::applicationDirPath();
     Kind program{"program", programPath.isEmpty() ? folder + QStringLiteral("/Orvane") : programPath, {}, {}};
+    Kind replica{"replica", folder + QStringLiteral("/bench_startup_replica"), {}, {}};
     Kind empty{"empty", folder + QStringLiteral("/bench_startup_empty"), {}, {}};
     program.signIn = true;
 
     std::printf("load before: %s\n", qPrintable(loadAverage()));
     // One run of each first: it creates the keyring and the cache box and
     // warms the file cache, as on any start but the very first.
-    if (!runOnce(program) || !runOnce(empty))
+    if (!runOnce(program) || !runOnce(replica) || !runOnce(empty))
         return 1;
-    for (int pair = 0; pair < pairs; ++pair) {
-        Kind &first = pair % 2 ? empty : program;
-        Kind &second = pair % 2 ? program : empty;
-        for (Kind *kind : {&first, &second}) {
-            const auto sample = runOnce(*kind);
+    // Each round runs the three kinds once, in an order that turns from
+    // round to round, so that none always follows the same one.
+    std::array<Kind *, 3> kinds{&program, &replica, &empty};
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            Kind &kind = *kinds[std::size_t((round + i) % 3)];
+            const auto sample = runOnce(kind);
             if (!sample)
                 return 1;
-            kind->samples.push_back(*sample);
+            kind.samples.push_back(*sample);
         }
         const Sample &p = program.samples.back();
+        const Sample &r = replica.samples.back();
         const Sample &e = empty.samples.back();
         std::printf(
-            "pair %2d  program %7.1f ms %6.1f MB (anon %5.1f) CPU %6.1f ms  empty %7.1f ms %6.1f MB (anon %5.1f)"
-            " CPU %6.1f ms  sign-in shown %7.1f interactive %7.1f ms %6.1f MB CPU %6.1f ms\n",
-            pair + 1, p.contentMs, p.rssMb, p.anonymousMb, p.cpuMs, e.contentMs, e.rssMb, e.anonymousMb, e.cpuMs,
-            p.signInShownMs, p.interactiveMs, p.interactiveRssMb, p.interactiveCpuMs);
+            "round %2d  program %7.1f ms %6.1f MB (anon %5.1f) CPU %6.1f ms  replica %7.1f ms %6.1f MB (anon %5.1f)"
+            " CPU %6.1f ms  empty %7.1f ms %6.1f MB (anon %5.1f) CPU %6.1f ms  3 s later: program %6.1f MB"
+            " (anon %5.1f) replica %6.1f MB (anon %5.1f)  sign-in shown %7.1f interactive %7.1f ms %6.1f MB"
+            " CPU %6.1f ms\n",
+            round + 1, p.contentMs, p.rssMb, p.anonymousMb, p.cpuMs, r.contentMs, r.rssMb, r.anonymousMb, r.cpuMs,
+            e.contentMs, e.rssMb, e.anonymousMb, e.cpuMs, p.laterRssMb, p.laterAnonymousMb, r.laterRssMb,
+            r.laterAnonymousMb, p.signInShownMs, p.interactiveMs, p.interactiveRssMb, p.interactiveCpuMs);
         std::fflush(stdout);
     }
     std::printf("load after: %s\n", qPrintable(loadAverage()));
     printKind(program);
+    printKind(replica);
     printKind(empty);
-    std::printf("ratio    first frame with content %.2f  RSS %.2f  anonymous %.2f  CPU %.2f\n",
-                medianOf(program, &Sample::contentMs) / medianOf(empty, &Sample::contentMs),
-                medianOf(program, &Sample::rssMb) / medianOf(empty, &Sample::rssMb),
-                medianOf(program, &Sample::anonymousMb) / medianOf(empty, &Sample::anonymousMb),
-                medianOf(program, &Sample::cpuMs) / medianOf(empty, &Sample::cpuMs));
+    const auto ratioTo = [&](const Kind &floor) {
+        std::printf("ratio to the %-7s first frame with content %.2f  RSS %.2f  anonymous %.2f  CPU %.2f;"
+                    " 3 s later RSS %.2f  anonymous %.2f\n",
+                    floor.name, medianOf(program, &Sample::contentMs) / medianOf(floor, &Sample::contentMs),
+                    medianOf(program, &Sample::rssMb) / medianOf(floor, &Sample::rssMb),
+                    medianOf(program, &Sample::anonymousMb) / medianOf(floor, &Sample::anonymousMb),
+                    medianOf(program, &Sample::cpuMs) / medianOf(floor, &Sample::cpuMs),
+                    medianOf(program, &Sample::laterRssMb) / medianOf(floor, &Sample::laterRssMb),
+                    medianOf(program, &Sample::laterAnonymousMb) / medianOf(floor, &Sample::laterAnonymousMb));
+    };
+    ratioTo(replica);
+    ratioTo(empty);
     std::printf("program  median: sign-in shown %7.1f ms, interactive %7.1f ms  RSS %6.1f MB  CPU %6.1f ms\n",
                 medianOf(program, &Sample::signInShownMs), medianOf(program, &Sample::interactiveMs),
                 medianOf(program, &Sample::interactiveRssMb), medianOf(program, &Sample::interactiveCpuMs));
@@ -480,17 +527,39 @@ int main(int argc, char **argv)
         QDir().mkpath(framesFolder);
         program.lastFrame.save(QDir(framesFolder).filePath(QStringLiteral("program.png")));
         empty.lastFrame.save(QDir(framesFolder).filePath(QStringLiteral("empty.png")));
+        replica.lastFrame.save(QDir(framesFolder).filePath(QStringLiteral("replica.png")));
         program.settledSignIn.save(QDir(framesFolder).filePath(QStringLiteral("sign-in.png")));
         program.lastTyped.save(QDir(framesFolder).filePath(QStringLiteral("sign-in-typed.png")));
     }
-    std::vector<double> programContent, emptyContent, interactive;
+    std::vector<double> programContent, replicaContent, emptyContent, interactive;
+    std::vector<double> programRss, replicaRss, programAnonymous, replicaAnonymous;
+    std::vector<double> programLaterRss, replicaLaterRss, programLaterAnonymous, replicaLaterAnonymous;
     for (std::size_t i = 0; i < program.samples.size(); ++i) {
-        programContent.push_back(program.samples[i].contentMs);
+        const Sample &p = program.samples[i];
+        const Sample &r = replica.samples[i];
+        programContent.push_back(p.contentMs);
+        replicaContent.push_back(r.contentMs);
         emptyContent.push_back(empty.samples[i].contentMs);
-        interactive.push_back(program.samples[i].interactiveMs - splashDelaysMs);
+        interactive.push_back(p.interactiveMs - splashDelaysMs);
+        programRss.push_back(p.rssMb);
+        replicaRss.push_back(r.rssMb);
+        programAnonymous.push_back(p.anonymousMb);
+        replicaAnonymous.push_back(r.anonymousMb);
+        programLaterRss.push_back(p.laterRssMb);
+        replicaLaterRss.push_back(r.laterRssMb);
+        programLaterAnonymous.push_back(p.laterAnonymousMb);
+        replicaLaterAnonymous.push_back(r.laterAnonymousMb);
     }
     printFloorLine("Interactive sign-in less the splash's delays against the empty window's first content", "ms",
                    emptyContent, interactive);
     printFloorLine("First frame with content against the empty window", "ms", emptyContent, programContent);
+    printFloorLine("RSS at first content against the replica", "MB", replicaRss, programRss);
+    printFloorLine("Anonymous memory at first content against the replica", "MB", replicaAnonymous, programAnonymous);
+    printFloorLine("RSS 3 s later (the program on its sign-in screen) against the replica", "MB", replicaLaterRss,
+                   programLaterRss);
+    printFloorLine("Anonymous memory 3 s later against the replica", "MB", replicaLaterAnonymous,
+                   programLaterAnonymous);
+    printFloorLine("First frame with content against the replica (goal: within 1.10)", "ms", replicaContent,
+                   programContent);
     return 0;
 }

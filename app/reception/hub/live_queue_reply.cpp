@@ -4,6 +4,7 @@
 #include "net/reply_reader.h"
 #include "queue_row_fields.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -36,6 +37,53 @@ Json treeOf(ondemand::value value)
     return Json::parse(raw.begin(), raw.end(), nullptr, false);
 }
 
+// Whether a text holds an escape: one without is its own unescaped form.
+bool holdsEscape(std::string_view text)
+{
+    return std::memchr(text.data(), '\\', text.size()) != nullptr;
+}
+
+// A string value's text. One without escapes is viewed where it lies in the
+// reply, which is valid UTF-8 by now, rather than copied into the parser's
+// buffer; either lives until the reply is read.
+std::string_view textOf(ondemand::value value)
+{
+    std::string_view token = value.raw_json_token();
+    while (!token.empty() && token.back() != '"')
+        token.remove_suffix(1);
+    const std::string_view text = token.size() >= 2 ? token.substr(1, token.size() - 2) : std::string_view();
+    if (token.size() >= 2 && !holdsEscape(text))
+        return text;
+    return value.get_string();
+}
+
+// A field's key as it lies between its quotes: the field's value follows
+// the closing quote, a colon and blanks, which the parser checked.
+std::string_view rawKeyOf(ondemand::field &field)
+{
+    const char *const start = field.key().raw();
+    const char *end = field.value().raw_json_token().data();
+    while (end[-1] != ':')
+        --end;
+    --end;
+    while (end[-1] != '"')
+        --end;
+    return std::string_view(start, std::size_t(end - 1 - start));
+}
+
+// The slot of a field's key: looked up as it lies, and only when that finds
+// none and it holds an escape, unescaped.
+template <typename Key>
+std::optional<Key> slotOf(ondemand::field &field, std::optional<Key> (*lookUp)(std::string_view))
+{
+    const std::string_view raw = rawKeyOf(field);
+    if (const auto slot = lookUp(raw))
+        return slot;
+    if (!holdsEscape(raw))
+        return std::nullopt;
+    return lookUp(field.unescaped_key());
+}
+
 void takeValue(ondemand::value value, QueueFieldValue &slot)
 {
     switch (value.type()) {
@@ -45,7 +93,7 @@ void takeValue(ondemand::value value, QueueFieldValue &slot)
         slot.setMissing();
         return;
     case ondemand::json_type::string:
-        slot.setText(value.get_string());
+        slot.setText(textOf(value));
         return;
     case ondemand::json_type::boolean:
         slot.setBoolean(value.get_bool());
@@ -83,7 +131,7 @@ void takeCard(ondemand::object patient, QueueFields<CardKey> &card)
 {
     card.clear();
     for (ondemand::field field : patient)
-        if (const auto slot = cardKeyOf(field.unescaped_key()))
+        if (const auto slot = slotOf(field, cardKeyOf))
             takeValue(field.value(), card[*slot]);
 }
 
@@ -91,7 +139,7 @@ void takeRow(ondemand::object row, QueueRowFields &fields)
 {
     fields.clear();
     for (ondemand::field field : row) {
-        const auto slot = rowKeyOf(field.unescaped_key());
+        const auto slot = slotOf(field, rowKeyOf);
         if (!slot)
             continue;
         ondemand::value value = field.value();
@@ -108,8 +156,10 @@ void takeRow(ondemand::object row, QueueRowFields &fields)
     }
 }
 
-// A list gives one entry per element; anything else gives none.
-QList<LiveQueueEntry> readRows(ondemand::value value)
+// A list gives one entry per element; anything else gives none. A row that
+// is not an object is skipped and marks the list `refused`: whether that
+// refuses the reply depends on its status, which may come later.
+QList<LiveQueueEntry> readRows(ondemand::value value, bool &refused)
 {
     QList<LiveQueueEntry> entries;
     if (value.type() != ondemand::json_type::array)
@@ -120,15 +170,17 @@ QList<LiveQueueEntry> readRows(ondemand::value value)
     entries.reserve(qsizetype(rows.count_elements()));
     QueueRowFields fields;
     for (ondemand::value row : rows) {
-        if (row.type() != ondemand::json_type::object)
-            throw std::invalid_argument("a queue row is not an object");
+        if (row.type() != ondemand::json_type::object) {
+            refused = true;
+            continue;
+        }
         takeRow(row.get_object(), fields);
         entries.append(liveQueueEntryOf(fields));
     }
     return entries;
 }
 
-LiveQueueResult readData(ondemand::object data)
+LiveQueueResult readData(ondemand::object data, bool &refused)
 {
     LiveQueueResult result;
     result.source = LiveQueueSource::backend;
@@ -136,15 +188,28 @@ LiveQueueResult readData(ondemand::object data)
     for (ondemand::field field : data) {
         const std::string_view key = field.unescaped_key();
         if (key == "current")
-            result.current = readRows(field.value());
+            result.current = readRows(field.value(), refused);
         else if (key == "waiting")
-            result.waiting = readRows(field.value());
+            result.waiting = readRows(field.value(), refused);
         else if (key == "total")
             if (Json tree = treeOf(field.value()); !tree.is_discarded())
                 total = std::move(tree);
     }
     result.total = liveQueueTotalOf(total ? &*total : nullptr, result);
     return result;
+}
+
+// A `data` object read where it lies in the document, with its text as sent.
+LiveQueueReply readDataAt(ondemand::document &document, ondemand::value value, bool &refused)
+{
+    const char *const start = value.raw_json_token().data();
+    LiveQueueResult result = readData(value.get_object(), refused);
+    // Read to its end, the document stands at the token after the object's
+    // closing brace, with at most blanks between.
+    const char *end = document.current_location();
+    while (end > start && end[-1] != '}')
+        --end;
+    return {std::move(result), QByteArray(start, end - start)};
 }
 
 }  // namespace
@@ -164,14 +229,12 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
         ondemand::document document = parser.iterate(padded);
         if (document.type() != ondemand::json_type::object)
             return std::nullopt;
-        // `status` may follow `data`: the data object is kept as text until
-        // the status is known, then read on its own.
+        // `status` may follow `data`: the data object is read where it lies,
+        // in the one pass over the text, and kept or dropped once the status
+        // is known. The last `status` and the last `data` count.
         bool success = false;
-        // A view and a flag rather than an optional view: the compiler cannot
-        // follow an optional's state through the loop and warns of a read of
-        // an unset view.
-        std::string_view data;
-        bool hasData = false;
+        std::optional<LiveQueueReply> read;
+        bool refused = false;
         for (ondemand::field field : document.get_object()) {
             const std::string_view key = field.unescaped_key();
             if (key == "status") {
@@ -180,9 +243,10 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
                     status.type() == ondemand::json_type::string && std::string_view(status.get_string()) == "success";
             } else if (key == "data") {
                 ondemand::value value = field.value();
-                hasData = value.type() == ondemand::json_type::object;
-                if (hasData)
-                    data = ondemand::object(value.get_object()).raw_json();
+                read.reset();
+                refused = false;
+                if (value.type() == ondemand::json_type::object)
+                    read = readDataAt(document, value, refused);
             }
         }
         // A reply is one document: a location left after it means more text.
@@ -190,14 +254,11 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
             throw std::invalid_argument("text follows the live-queue reply");
         if (!success)
             return std::nullopt;
-        if (!hasData)
+        if (!read)
             throw std::invalid_argument("the live queue is not an object");
-        // The data object sits inside the padded copy, so the padding after
-        // the copy's end is room enough.
-        const std::size_t room = padded.size() + simdjson::SIMDJSON_PADDING - std::size_t(data.data() - padded.data());
-        ondemand::document dataDocument = parser.iterate(data.data(), data.size(), room);
-        LiveQueueReply reply{readData(dataDocument.get_object()), QByteArray(data.data(), qsizetype(data.size()))};
-        return reply;
+        if (refused)
+            throw std::invalid_argument("a queue row is not an object");
+        return read;
     } catch (const simdjson::simdjson_error &failure) {
         throw std::invalid_argument(failure.what());
     }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QHashSeed>
 #include <QString>
+#include <QVarLengthArray>
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
@@ -23,13 +24,44 @@ constexpr std::array<std::string_view, std::size_t(CardKey::count)> cardKeyNames
     "patient_id", "id",        "full_name",          "gender",        "phone",       "phone_number", "date_of_birth",
     "age",        "allergies", "chronic_conditions", "special_notes", "national_id", "address",      "governorate"};
 
-template <typename Key, std::size_t size>
-std::optional<Key> keyOf(const std::array<std::string_view, size> &names, std::string_view key)
+// A name is found by its length and its first and last bytes: they give its
+// place in a table of 64, built when compiling, where no two names meet; a
+// key is then compared with the one name at its place.
+constexpr std::size_t keyPlaces = 64;
+
+constexpr std::size_t keyPlaceOf(std::string_view key)
 {
-    for (std::size_t i = 0; i < size; ++i)
-        if (names[i] == key)
-            return Key(i);
-    return std::nullopt;
+    return (key.size() * 11 + static_cast<unsigned char>(key.front()) + static_cast<unsigned char>(key.back()) * 17)
+        % keyPlaces;
+}
+
+template <std::size_t size>
+constexpr std::array<std::int8_t, keyPlaces> keyTableOf(const std::array<std::string_view, size> &names)
+{
+    std::array<std::int8_t, keyPlaces> table{};
+    table.fill(-1);
+    for (std::size_t i = 0; i < size; ++i) {
+        std::int8_t &place = table[keyPlaceOf(names[i])];
+        if (place != -1)
+            throw std::logic_error("two key names share a place");
+        place = std::int8_t(i);
+    }
+    return table;
+}
+
+constexpr auto rowKeyTable = keyTableOf(rowKeyNames);
+constexpr auto cardKeyTable = keyTableOf(cardKeyNames);
+
+template <typename Key, std::size_t size>
+std::optional<Key> keyOf(const std::array<std::string_view, size> &names,
+                         const std::array<std::int8_t, keyPlaces> &table, std::string_view key)
+{
+    if (key.empty())
+        return std::nullopt;
+    const std::int8_t index = table[keyPlaceOf(key)];
+    if (index < 0 || names[std::size_t(index)] != key)
+        return std::nullopt;
+    return Key(index);
 }
 
 // The text form of a value: a string as it is, a number or a boolean as JSON
@@ -62,11 +94,11 @@ QString textFormOf(const QueueFields<Key> &fields, const QueueFieldValue &value,
     if (!reuse || value.kind != QueueFieldValue::Kind::text)
         return textFormOf(value);
     const std::size_t slot = reuseBase<Key> + std::size_t(&value - fields.values.data());
-    std::string &bytes = reuse->bytes[slot];
+    std::string_view &bytes = reuse->bytes[slot];
     QString &text = reuse->texts[slot];
     if (!reuse->filled[slot] || bytes != value.text) {
         reuse->filled[slot] = true;
-        bytes.assign(value.text);
+        bytes = value.text;
         text = textFormOf(value);
     }
     return text;
@@ -239,12 +271,12 @@ std::optional<int> readQueueInteger(const QString &text)
 
 std::optional<RowKey> rowKeyOf(std::string_view key)
 {
-    return keyOf<RowKey>(rowKeyNames, key);
+    return keyOf<RowKey>(rowKeyNames, rowKeyTable, key);
 }
 
 std::optional<CardKey> cardKeyOf(std::string_view key)
 {
-    return keyOf<CardKey>(cardKeyNames, key);
+    return keyOf<CardKey>(cardKeyNames, cardKeyTable, key);
 }
 
 PatientSummary patientSummaryOf(const QueueFields<CardKey> &patient)
@@ -270,36 +302,41 @@ LiveQueueEntry liveQueueEntryOf(const QueueRowFields &fields)
 }
 
 namespace {
-// Folds values into a digest, each hashed with the process's random seed, so
-// that no reply can be made to give two different rows one digest.
+// Gathers a row's values, each with its length or presence so that no two
+// different rows give the same bytes, then hashes them once with the
+// process's random seed, so that no reply can be made to give two different
+// rows one digest. One hash of the whole row rather than one per value: the
+// keyed hash's setup would cost more than its work on texts this short.
 class DigestOf
 {
 public:
-    DigestOf() : m_seed(QHashSeed::globalSeed()), m_digest(0x9e3779b97f4a7c15ULL ^ m_seed) {}
-
-    template <typename T>
-    DigestOf &operator<<(const T &value)
+    DigestOf &operator<<(int value) { return append(&value, sizeof value); }
+    DigestOf &operator<<(bool value) { return *this << int(value); }
+    DigestOf &operator<<(const QString &value)
     {
-        return fold(qHash(value, m_seed));
+        *this << int(value.size());
+        return append(value.constData(), std::size_t(value.size()) * sizeof(QChar));
     }
     // A missing value folds apart from every present one, the empty text included.
     template <typename T>
     DigestOf &operator<<(const std::optional<T> &value)
     {
-        return value ? fold(1) << *value : fold(0);
+        return value ? *this << true << *value : *this << false;
     }
-    quint64 value() const { return m_digest == 0 ? 1 : m_digest; }
+    quint64 value() const
+    {
+        const quint64 digest = qHashBits(m_bytes.constData(), std::size_t(m_bytes.size()), QHashSeed::globalSeed());
+        return digest == 0 ? 1 : digest;
+    }
 
 private:
-    DigestOf &fold(quint64 hash)
+    DigestOf &append(const void *bytes, std::size_t size)
     {
-        m_digest = (m_digest ^ hash) * 0x100000001b3ULL;
-        m_digest ^= m_digest >> 29;
+        m_bytes.append(static_cast<const char *>(bytes), qsizetype(size));
         return *this;
     }
 
-    size_t m_seed;
-    quint64 m_digest;
+    QVarLengthArray<char, 1024> m_bytes;
 };
 }
 

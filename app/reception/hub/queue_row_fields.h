@@ -93,11 +93,13 @@ struct QueueFields {
 // The texts last read into each slot, kept while the rows of one list are
 // read: a value repeated from row to row (the doctor, the time, the status,
 // the gender) is shared with the row before, not converted and stored again,
-// so a day of tens of thousands of rows costs far fewer allocations.
+// so a day of tens of thousands of rows costs far fewer allocations. The
+// bytes are viewed where the reader holds them, as a slot's value is: the
+// reader's tree or text outlives the reading of the whole list.
 struct QueueTextReuse {
     static constexpr std::size_t slotCount = std::size_t(RowKey::count) + std::size_t(CardKey::count);
     std::array<bool, slotCount> filled{};
-    std::array<std::string, slotCount> bytes;
+    std::array<std::string_view, slotCount> bytes;
     std::array<QString, slotCount> texts;
 };
 

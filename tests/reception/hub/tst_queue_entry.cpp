@@ -246,12 +246,61 @@ private slots:
         QVERIFY(Json::parse(read->data.constData()) == tree.at("data"));
     }
 
+    // Rows read one after another each keep their own texts, whether a
+    // value repeats the row before's or differs from it only slightly, in
+    // the card and in the row, from the text and from the tree.
+    void eachRowKeepsItsOwnTexts()
+    {
+        const QList<std::pair<QByteArray, QString>> values{
+            {"\"أحمد علي\"", "أحمد علي"},
+            {"\"أحمد علي\"", "أحمد علي"},
+            {"\"أحمد على\"", "أحمد على"},
+            {"\"Ahmed Ali\"", "Ahmed Ali"},
+            {"\"\"", ""},
+            {"null", QString()},
+            {"\"Ahmed Ali\"", "Ahmed Ali"},
+            {"\"say \\\"hi\\\"\\n\"", "say \"hi\"\n"},
+            {"\"caf\\u00e9\"", "café"},
+            {"\"café\"", "café"},
+            {"\"\\ud83e\\uddb7 سن\"", "\U0001F9B7 سن"},
+            {"12", "12"},
+            {"\"12\"", "12"},
+            {"true", "true"},
+            {"\"true\"", "true"},
+            {"[\"x\", 1]", "[\"x\",1]"},
+            {"{\"k\": null}", "{\"k\":null}"},
+            {"\"x\"", "x"},
+        };
+        QByteArray rows;
+        for (const auto &[value, text] : values)
+            rows += QByteArray(rows.isEmpty() ? "" : ",") + "{\"doctor_name\": " + value
+                + ", \"patient\": {\"full_name\": " + value + ", \"phone\": " + value + "}}";
+        const QByteArray reply = "{\"status\": \"success\", \"data\": {\"waiting\": [" + rows + "]}}";
+        const auto read = readLiveQueueReply(reply);
+        QVERIFY(read);
+        const QList<LiveQueueEntry> fromTree = parseQueueEntries(Json::parse(reply.constData())["data"]["waiting"]);
+        for (const QList<LiveQueueEntry> &entries : {read->result.waiting, fromTree}) {
+            QCOMPARE(entries.size(), values.size());
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                const QString &text = values[i].second;
+                const bool isNull = text.isNull();
+                QCOMPARE(entries[i].doctorName, isNull ? QStringLiteral("طبيب الأسنان") : text);
+                QCOMPARE(entries[i].patientCard.fullName, isNull ? QStringLiteral("مريض") : text);
+                QCOMPARE(entries[i].patientCard.phone, isNull ? QString() : text);
+            }
+        }
+    }
+
     void textReaderTakesOnlySuccess_data()
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("outcome");  // 0: no rows, 1: rows, 2: refused
         QTest::newRow("status error") << QByteArray(R"({"status": "error", "data": {"current": [{"id": 1}]}})") << 0;
         QTest::newRow("no status") << QByteArray(R"({"data": {"current": [{"id": 1}]}})") << 0;
+        QTest::newRow("status error after a row not an object")
+            << QByteArray(R"({"data": {"current": [7, {"id": 1}]}, "status": "error"})") << 0;
+        QTest::newRow("success after a row not an object")
+            << QByteArray(R"({"data": {"current": [{"id": 1}, 7]}, "status": "success"})") << 2;
         QTest::newRow("status null after success")
             << QByteArray(R"({"status": "success", "data": {}, "status": null})") << 0;
         QTest::newRow("body a list") << QByteArray(R"([{"status": "success"}])") << 0;
@@ -352,6 +401,38 @@ private slots:
         const auto rows = readLiveQueueReply(reply);
         QVERIFY(rows);
         QCOMPARE(rows->result.current.size(), 1);
+    }
+
+    // Brackets inside texts do not nest, however the texts' quotes and
+    // escapes fall across the blocks the text is scanned in.
+    void textReaderCountsOnlyBracketsOutsideTexts_data()
+    {
+        QTest::addColumn<QByteArray>("fields");  // of the row
+        QTest::addColumn<bool>("read");
+        const QByteArray deep = QByteArray(80, '[') + QByteArray(80, ']');
+        const QByteArray name = "\"doctor_name\": \"";
+        const QByteArray thenTime = "\", \"time\": ";
+        QTest::newRow("in a text") << name + deep + '"' << true;
+        QTest::newRow("after an escaped quote") << name + "a\\\"" + deep + '"' << true;
+        QTest::newRow("after an escaped backslash") << name + "a\\\\" + thenTime + deep << false;
+        QTest::newRow("after a long even run of backslashes")
+            << name + QByteArray(130, '\\') + thenTime + deep << false;
+        QTest::newRow("after a long odd run of backslashes") << name + QByteArray(129, '\\') + '"' + deep + '"' << true;
+        QTest::newRow("outside, after a text") << name + '[' + thenTime + deep << false;
+    }
+
+    void textReaderCountsOnlyBracketsOutsideTexts()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(bool, read);
+        for (int shift = 0; shift < 64; ++shift) {
+            const QByteArray reply =
+                "{\"status\": \"success\", \"data\": {\"current\": [{" + QByteArray(shift, ' ') + fields + "}]}}";
+            if (read)
+                QCOMPARE(readLiveQueueReply(reply)->result.current.size(), 1);
+            else
+                QVERIFY_THROWS_EXCEPTION(std::invalid_argument, readLiveQueueReply(reply));
+        }
     }
 
 private:
