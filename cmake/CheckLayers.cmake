@@ -32,7 +32,6 @@ set(_level_shell 5)
 #     the pathways and the dossier write into the chart's store.
 #   clinical/scribe: a dictated finding lands in the chart's store.
 #   clinical/chairside: a placed implant is taken out of the stores.
-#   home/dashboard: the doctor's day moves a patient on the front desk's queue.
 #   operations/till, operations/catalog, operations/pos: the till and the
 #     price edits follow the front desk's state; a POS booking is a front-desk
 #     row.
@@ -41,7 +40,6 @@ set(_level_shell 5)
 set(_may_use_clinical/cockpit operations/catalog clinical/chart)
 set(_may_use_clinical/scribe clinical/chart)
 set(_may_use_clinical/chairside operations/stores)
-set(_may_use_home/dashboard reception/front_desk)
 set(_may_use_operations/till reception/front_desk)
 set(_may_use_operations/catalog reception/front_desk)
 set(_may_use_operations/pos reception/front_desk)
@@ -54,12 +52,14 @@ set(_may_use_reception/front_desk reception/hub)
 #     desk's launchers.
 #   home/dashboard, portal/patient_area: the dentist's greeting and the health
 #     passport show the signed-in user.
+#   home/dashboard: the dentist home opens the front desk's walk-in
+#     registration.
 #   reception/front_desk: the cashier till is the front desk's third tab.
 #   Any feature may open an area's sheets through that area's launchers folder
 #     (ClinicalLaunchers, OperationsLaunchers): that is what the folder is for.
 set(_qml_may_use_clinical/chart clinical/cockpit)
 set(_qml_may_use_clinical/workspace reception/front_desk)
-set(_qml_may_use_home/dashboard account/auth)
+set(_qml_may_use_home/dashboard account/auth reception/front_desk)
 set(_qml_may_use_portal/patient_area account/auth)
 set(_qml_may_use_reception/front_desk operations/till)
 

@@ -402,3 +402,13 @@ SyncQueueManager &syncQueueProvider()
 {
     return AppScope::instance().get<SyncQueueManager>();
 }
+
+QCoro::Task<ApiResponse> postAfterQueuedWrites(ApiClient &client, SyncQueueManager &queue, QString path,
+                                               RequestBody body)
+{
+    const bool sent = co_await queue.sendWritesFor(path);
+    if (!sent)
+        throw ApiError(ApiError::Kind::connectionError,
+                       QStringLiteral("earlier writes to this record are still waiting to be sent"));
+    co_return co_await client.post(std::move(path), std::move(body));
+}

@@ -16,6 +16,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "net/api_request.h"
 #include "net/box_store.h"
 #include "net/sync_task.h"
 
@@ -113,3 +114,10 @@ private:
 
 // The process-wide queue, created on first use.
 SyncQueueManager &syncQueueProvider();
+
+// Posts `body` (none: no body at all) to `path` through `client` once `queue`
+// holds no write to the same record, so that it never overtakes them: the
+// queued writes are sent first, and while they cannot be, this one is not
+// sent and fails as a connection error. The reply is the caller's to judge.
+QCoro::Task<ApiResponse> postAfterQueuedWrites(ApiClient &client, SyncQueueManager &queue, QString path,
+                                               RequestBody body = {});

@@ -82,3 +82,8 @@ std::optional<QString> serviceAddress(const QString &address, const QString &bas
         base.chop(1);
     return base + u'/' + segments.join(u'/');
 }
+
+QString appointmentStatusPath(int appointmentId)
+{
+    return QStringLiteral("api/appointments/%1/status/").arg(appointmentId);
+}

@@ -36,3 +36,7 @@ bool mayFetchPicture(const QUrl &address, const QString &baseUrl);
 // meaning). None for a blank address, a dot segment, or an http address that
 // may not be fetched: the placeholder is shown instead.
 std::optional<QString> serviceAddress(const QString &address, const QString &baseUrl);
+
+// The path of an appointment's status write, which the front desk and the
+// dentist home both make: "api/appointments/<id>/status/".
+QString appointmentStatusPath(int appointmentId);

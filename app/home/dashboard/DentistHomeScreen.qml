@@ -301,7 +301,7 @@ Page {
                             busy: DentistQueueActions.busyPatients.indexOf(modelData.id) >= 0
                             mayOpenChart: screen.mayOpenChart
                             onEnqueue: screen.enqueue(modelData, displayName)
-                            onOpenCockpit: Navigation.push(HomeLinks.cockpitLocation(modelData.id, modelData.id, displayName))
+                            onOpenCockpit: Navigation.push(HomeLinks.cockpitLocation(modelData.chartId, modelData.chartId, displayName))
                         }
                     }
                 }

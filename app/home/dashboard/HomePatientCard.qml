@@ -4,7 +4,8 @@ import app
 
 // One registered patient: avatar, name and allergies, the phone (or the
 // record number when there is no phone), and the Enqueue and Odontogram
-// buttons. A patient without an id offers neither and shows no record number.
+// buttons. A patient without an id offers neither and shows no record number;
+// one whose id is not a whole number offers no Odontogram.
 AppCard {
     id: card
     property var patient
@@ -101,7 +102,7 @@ AppCard {
             }
             PrimaryButton {
                 objectName: "cockpitButton"
-                visible: card.patient.hasId && card.mayOpenChart
+                visible: card.patient.hasChartId && card.mayOpenChart
                 text: AppLocale.isArabic ? "مخطط " + UiHelpers.isolatedLtr("360°") : "Odontogram"
                 leftPadding: 12
                 rightPadding: 12

@@ -9,7 +9,8 @@
 #include "net/api_client.h"
 #include "net/error_messages.h"
 #include "net/reply_envelope.h"
-#include "reception/front_desk/front_desk_repository.h"
+#include "net/sync_queue_manager.h"
+#include "net/url_paths.h"
 
 namespace {
 // The application's own refusal of a reply: the server's message or a default.
@@ -46,7 +47,10 @@ private:
 };
 }
 
-DentistQueueActionsNotifier::DentistQueueActionsNotifier(AppScope &) : m_client(apiClientProvider()) {}
+DentistQueueActionsNotifier::DentistQueueActionsNotifier(AppScope &)
+    : m_client(apiClientProvider()), m_syncQueue(syncQueueProvider())
+{
+}
 
 DentistQueueActionsNotifier *DentistQueueActionsNotifier::create(QQmlEngine *engine, QJSEngine *js)
 {
@@ -78,7 +82,7 @@ QCoro::Task<bool> DentistQueueActionsNotifier::postQueueWrite(QString path, Json
     setState(State::loading);
     std::exception_ptr failure;
     try {
-        const ApiResponse reply = co_await m_client.post(path, std::move(body));
+        const ApiResponse reply = co_await postAfterQueuedWrites(m_client, m_syncQueue, path, std::move(body));
         if (!accepted(reply))
             refuse(reply.body, refusal);
     } catch (...) {

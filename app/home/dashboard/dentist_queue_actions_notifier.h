@@ -3,7 +3,9 @@
 // registered patient into today's queue as a walk-in; each success reloads
 // the day. Failures never leave it: they become the state's error text and a
 // false. One request per appointment or patient at a time: a second press
-// while the first runs sends nothing and gives false.
+// while the first runs sends nothing and gives false. A write goes after the
+// writes to the same record still in the offline queue (a check-in queued at
+// the front desk of this PC), and fails while those cannot be sent.
 //
 //   DentistQueueActions.updateDoctorDayStatus(id, "with_doctor").then(ok => ...)   // QML
 #pragma once
@@ -23,6 +25,7 @@
 
 class AppScope;
 class ApiClient;
+class SyncQueueManager;
 
 class DentistQueueActionsNotifier : public QObject
 {
@@ -76,6 +79,7 @@ private:
     bool fail(std::exception_ptr failure);
 
     ApiClient &m_client;
+    SyncQueueManager &m_syncQueue;
     State m_state = State::idle;
     QString m_error;
     QSet<int> m_busyAppointments;

@@ -7,6 +7,8 @@ RegisteredPatientCard RegisteredPatientCard::fromJson(const Json &patient)
 {
     RegisteredPatientCard card;
     card.id = textOf(patient, {"id", "patient_id"});
+    if (const std::optional<qint64> id = strictIntegerOf(patient, {"id", "patient_id"}); id && *id > 0)
+        card.chartId = id;
     card.name = textOf(patient, {"full_name", "name"});
     card.phone = textOf(patient, {"phone", "phone_number"}, QString());
     card.allergies = textOf(patient, {"allergies"}, QString());

@@ -11,6 +11,7 @@
 #include "net/cache_box_access.h"
 #include "net/reply_envelope.h"
 #include "net/sync_queue_manager.h"
+#include "net/url_paths.h"
 #include "network_connectivity.h"
 #include "plugin_registry.h"
 #include "reception/hub/queue_hub_client.h"
@@ -51,11 +52,6 @@ bool reachesNoService(const ApiError &failure)
 {
     return failure.kind() == ApiError::Kind::connectionError || failure.kind() == ApiError::Kind::connectTimeout;
 }
-}
-
-QString appointmentStatusPath(int appointmentId)
-{
-    return QStringLiteral("api/appointments/%1/status/").arg(appointmentId);
 }
 
 QString checkInPath(int appointmentId)
@@ -372,25 +368,14 @@ QCoro::Task<Json> FrontDeskRepository::postCheckIn(int appointmentId)
     co_return reply->body;
 }
 
-QCoro::Task<void> FrontDeskRepository::postAfterQueuedWrites(QString path)
-{
-    // These writes are never queued: the appointment's queued writes are
-    // sent first, and while they cannot be, neither can this one.
-    const bool sent = co_await m_syncQueue.sendWritesFor(path);
-    if (!sent)
-        throw ApiError(ApiError::Kind::connectionError,
-                       QStringLiteral("earlier writes to this appointment are still waiting to be sent"));
-    rejectFailureEnvelope(co_await m_client.post(path));
-}
-
 QCoro::Task<void> FrontDeskRepository::postFastCheckIn(int appointmentId)
 {
-    co_await postAfterQueuedWrites(checkInPath(appointmentId));
+    rejectFailureEnvelope(co_await postAfterQueuedWrites(m_client, m_syncQueue, checkInPath(appointmentId)));
 }
 
 QCoro::Task<void> FrontDeskRepository::postVipFastTrack(int appointmentId)
 {
-    co_await postAfterQueuedWrites(appointmentStatusPath(appointmentId));
+    rejectFailureEnvelope(co_await postAfterQueuedWrites(m_client, m_syncQueue, appointmentStatusPath(appointmentId)));
 }
 
 FrontDeskRepository &frontDeskRepositoryProvider()

@@ -31,7 +31,6 @@ class Box;
 class BoxBackgroundWriter;
 class SyncQueueManager;
 
-QString appointmentStatusPath(int appointmentId);
 QString checkInPath(int appointmentId);
 QString queueTaskResolvePath(int taskId);
 QString cashierShiftClosePath(int shiftId);
@@ -100,8 +99,6 @@ private:
     // connection, when the service cannot be reached or behind the queued
     // writes to the same record; none when queued.
     QCoro::Task<std::optional<ApiResponse>> postOrQueue(QString path, Json body);
-    // A body-less write sent once the queue holds no write to its record.
-    QCoro::Task<void> postAfterQueuedWrites(QString path);
     std::optional<LiveQueueResult> readCachedLiveQueue();
     void writeCache(const char *key, const Json &value) const;
     // Stores the unfiltered queue's `data` as received, on the cache

@@ -1,6 +1,5 @@
 #include "quick_add_patient_controller.h"
 
-#include <QMetaObject>
 #include <QVariant>
 #include <stdexcept>
 
@@ -108,7 +107,7 @@ QuickAddPatientController::QuickAddPatientController(QObject *parent)
 {
 }
 
-void QuickAddPatientController::setRouter(QObject *router)
+void QuickAddPatientController::setRouter(Navigation *router)
 {
     if (m_router == router)
         return;
@@ -134,7 +133,7 @@ QCoro::Task<bool> QuickAddPatientController::registerTask(WalkInPatient patient)
     // is still made for a patient that was created.
     QPointer<QuickAddPatientController> alive(this);
     SnackBar &snackBar = AppScope::instance().get<SnackBar>();
-    const QPointer<QObject> router = m_router;
+    const QPointer<Navigation> router = m_router;
     const std::function<QDateTime()> clock = m_clock;
 
     Json created;
@@ -172,16 +171,20 @@ QCoro::Task<bool> QuickAddPatientController::registerTask(WalkInPatient patient)
         snackBar.showError(enqueueFailedText());
     const QString text = walkInSuccessText(displayName, walkIn.made);
     const SnackBar::Emphasis emphasis{QStringLiteral("check_circle"), true, {}};
-    if (!patientKey) {
+    // The cockpit is offered only where it leads: the new patient has its
+    // id, and the signed-in role may open the cockpit.
+    const QString location = patientKey
+        ? cockpitLocation(QString::number(*recordKey), QString::number(*patientKey), displayName)
+        : QString();
+    if (location.isEmpty() || !router || !router->mayOpen(location)) {
         snackBar.show(text, SnackBar::successColour(), SnackBar::defaultDurationMs, emphasis);
         co_return true;
     }
-    const QString location = cockpitLocation(QString::number(*recordKey), QString::number(*patientKey), displayName);
     snackBar.showWithAction(
         text, SnackBar::successColour(), cockpitActionLabel(),
         [router, location] {
             if (router)
-                QMetaObject::invokeMethod(router.data(), "go", Q_ARG(QString, location), Q_ARG(QVariant, QVariant()));
+                router->go(location);
         },
         0, emphasis);
     co_return true;

@@ -1,8 +1,10 @@
 // The walk-in registration's controller: creates the patient, then (unless
 // the receptionist cleared the box) today's waiting walk-in appointment, and
 // offers the new record in the clinical cockpit from a snack bar that stays
-// until its action is tapped or it is swiped away. The field checks are the
-// dialog's; a failed patient request fills `errorText` (Arabic texts).
+// until its action is tapped or it is swiped away; a role that may not open
+// the cockpit (a receptionist) gets the message without the action. The
+// field checks are the dialog's; a failed patient request fills `errorText`
+// (Arabic texts).
 //
 //   QuickAddPatientController { router: Navigation; onCloseRequested: Overlays.closeCurrentRoute(true) }
 //   controller.registerQuickPatient({ full_name, phone, gender, age, allergies, address, enqueue_today })
@@ -20,6 +22,7 @@
 
 #include "data/dialog_controller.h"
 #include "net/json_read.h"
+#include "ui/navigation.h"
 
 struct WalkInPatient {
     QString fullName;
@@ -46,9 +49,9 @@ class QuickAddPatientController : public DialogController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-    // What the snack bar's action navigates with: an object with
-    // go(location, attached) (the application's router).
-    Q_PROPERTY(QObject *router READ router WRITE setRouter NOTIFY routerChanged)
+    // What the snack bar's action navigates with, and asks whether the
+    // signed-in role may open the cockpit: the application's router.
+    Q_PROPERTY(Navigation *router READ router WRITE setRouter NOTIFY routerChanged)
 public:
     static QString cockpitActionLabel() { return QStringLiteral("مخطط الأسنان \u2066360°\u2069"); }
     static QString enqueueFailedText() { return QStringLiteral("تعذر إدراج المريض في طابور اليوم"); }
@@ -56,8 +59,8 @@ public:
     explicit QuickAddPatientController(QObject *parent = nullptr);
 
     QString errorText() const { return m_errorText; }
-    QObject *router() const { return m_router; }
-    void setRouter(QObject *router);
+    Navigation *router() const { return m_router; }
+    void setRouter(Navigation *router);
     // Tests fix the clock that dates the walk-in appointment.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -74,6 +77,6 @@ private:
     void setErrorText(const QString &text);
 
     QString m_errorText;
-    QPointer<QObject> m_router;
+    QPointer<Navigation> m_router;
     std::function<QDateTime()> m_clock;
 };

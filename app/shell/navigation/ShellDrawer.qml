@@ -4,13 +4,14 @@ import QtQuick.Layouts
 import app
 
 // The narrower shell's navigation drawer: the account header, the quick
-// patient add (not for patients) and the visible entries.
+// patient add (for the roles that register patients) and the visible entries.
 Drawer {
     id: drawer
     property list<navDestination> entries
     property int selectedIndex: -1
     property bool signedInUser: false
-    property bool isPatient: false
+    // Offered only to the roles whose navigation shows the clinic's day.
+    property bool offersWalkIn: true
     property string fullName
     property string clinicName
 
@@ -81,7 +82,7 @@ Drawer {
             ItemDelegate {
                 id: quickAdd
                 objectName: "drawerQuickAdd"
-                visible: !drawer.isPatient
+                visible: drawer.offersWalkIn
                 Layout.fillWidth: true
                 text: drawer.ar ? "إضافة مريض جديد فوري" : "Quick Add Patient"
                 Accessible.role: Accessible.Button

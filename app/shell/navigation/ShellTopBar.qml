@@ -16,7 +16,9 @@ ToolBar {
     property bool showClinicName: true
     property bool showMenuButton: false
     property bool signedIn: false
-    property bool isPatient: false
+    // Offered only to the roles whose navigation shows their areas.
+    property bool offersWalkIn: true
+    property bool offersVoiceScribe: true
     property string fullName
     property string clinicName
     property string avatarUrl
@@ -114,7 +116,7 @@ ToolBar {
 
         Button {
             objectName: "quickPatientButton"
-            visible: !bar.isPatient
+            visible: bar.offersWalkIn
             Layout.alignment: Qt.AlignVCenter
             implicitHeight: 38
             leftPadding: bar.compact ? 9 : 12
@@ -198,7 +200,7 @@ ToolBar {
             objectName: "voiceScribeButton"
             compact: true
             ringColor: AppTheme.onColor
-            visible: !bar.isPatient
+            visible: bar.offersVoiceScribe
             iconName: "mic"
             tip: bar.ar ? "المساعد الصوتي السريري" : "Clinical Voice Scribe"
             onClicked: ClinicalLaunchers.showVoiceScribeSheet(null)

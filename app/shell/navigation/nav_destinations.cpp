@@ -80,6 +80,16 @@ bool navShowsAny(const std::optional<QString> &role, const QStringList &entryIds
     return false;
 }
 
+bool offersWalkIn(const std::optional<QString> &role)
+{
+    return navShowsAny(role, NavArea::clinicDay);
+}
+
+bool offersVoiceScribe(const std::optional<QString> &role)
+{
+    return navShowsAny(role, NavArea::clinical);
+}
+
 bool isStaffRole(const std::optional<QString> &role)
 {
     return navShowsAny(role, NavArea::clinicDay);
@@ -101,9 +111,24 @@ NavDestinations *NavDestinations::create(QQmlEngine *engine, QJSEngine *js)
     return scopeSingleton<NavDestinations>(engine, js);
 }
 
+namespace {
+std::optional<QString> roleOf(const QVariant &role)
+{
+    return role.isValid() && !role.isNull() ? std::optional<QString>(role.toString()) : std::nullopt;
+}
+}
+
 QList<NavDestination> NavDestinations::forRole(const QVariant &role) const
 {
-    const std::optional<QString> given =
-        role.isValid() && !role.isNull() ? std::optional<QString>(role.toString()) : std::nullopt;
-    return navDestinationsForRole(given);
+    return navDestinationsForRole(roleOf(role));
+}
+
+bool NavDestinations::offersWalkIn(const QVariant &role) const
+{
+    return ::offersWalkIn(roleOf(role));
+}
+
+bool NavDestinations::offersVoiceScribe(const QVariant &role) const
+{
+    return ::offersVoiceScribe(roleOf(role));
 }

@@ -64,6 +64,11 @@ inline const QStringList everyone{QStringLiteral("profile")};
 // Whether `role` (read as navDestinationsForRole reads it) is shown one of
 // the entries named by `entryIds`.
 bool navShowsAny(const std::optional<QString> &role, const QStringList &entryIds);
+// Who is offered the walk-in registration (the roles that see the clinic's
+// day) and the voice scribe (those that see the clinical screens), wherever
+// the shell offers them: the top bar, the drawer and the quick actions.
+bool offersWalkIn(const std::optional<QString> &role);
+bool offersVoiceScribe(const std::optional<QString> &role);
 // The centre's staff: the roles whose navigation shows the dentist home or
 // the front desk. A patient, a lab and an unlisted role are not.
 bool isStaffRole(const std::optional<QString> &role);
@@ -85,6 +90,9 @@ public:
 
     // navDestinationsForRole; `role` is null or undefined for no user.
     Q_INVOKABLE QList<NavDestination> forRole(const QVariant &role) const;
+    // offersWalkIn and offersVoiceScribe; `role` as forRole takes it.
+    Q_INVOKABLE bool offersWalkIn(const QVariant &role) const;
+    Q_INVOKABLE bool offersVoiceScribe(const QVariant &role) const;
     // selectedNavIndex over `visible` as returned by forRole.
     Q_INVOKABLE int selectedIndex(const QString &location, const QList<NavDestination> &visible) const
     {

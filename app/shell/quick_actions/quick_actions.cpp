@@ -112,7 +112,7 @@ bool offeredTo(Action action, const std::optional<QString> &role)
     using enum Action;
     switch (action) {
     case QuickAddPatient:
-        return navShowsAny(role, NavArea::clinicDay);
+        return offersWalkIn(role);
     case AddNewDentist:
     case HireReceptionist:
     case CodeBlue:
@@ -127,7 +127,6 @@ bool offeredTo(Action action, const std::optional<QString> &role)
         return navShowsAny(role, NavArea::frontDesk);
     case XRayVisionScan:
     case SickLeave:
-    case VoiceScribe:
     case ScanImplantUdi:
     case PostOpCard:
     case RootCanal:
@@ -135,6 +134,8 @@ bool offeredTo(Action action, const std::optional<QString> &role)
     case ImplantStability:
     case ToothPrognosis:
         return navShowsAny(role, NavArea::clinical);
+    case VoiceScribe:
+        return offersVoiceScribe(role);
     case CommissionSimulator:
         return navShowsAny(role, {QStringLiteral("commissions")});
     case PhasedPlan:

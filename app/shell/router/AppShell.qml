@@ -25,8 +25,10 @@ Item {
     readonly property bool hasUser: auth.hasUser
     readonly property userProfile user: auth.user
     readonly property bool signedIn: auth.isAuthenticated && hasUser
-    readonly property bool isPatient: hasUser && user.role.trim().toUpperCase() === "PATIENT"
-    readonly property list<navDestination> entries: NavDestinations.forRole(hasUser ? user.role : null)
+    readonly property var role: hasUser ? user.role : null
+    readonly property list<navDestination> entries: NavDestinations.forRole(role)
+    readonly property bool offersWalkIn: NavDestinations.offersWalkIn(role)
+    readonly property bool offersVoiceScribe: NavDestinations.offersVoiceScribe(role)
     readonly property int selectedIndex: NavDestinations.selectedIndex(location, entries)
 
     readonly property string layoutKind: width >= 1024 ? "wide" : width >= 650 ? "medium" : "narrow"
@@ -58,7 +60,8 @@ Item {
             compact: shell.layoutKind === "narrow"
             showMenuButton: !shell.wide
             signedIn: shell.signedIn
-            isPatient: shell.isPatient
+            offersWalkIn: shell.offersWalkIn
+            offersVoiceScribe: shell.offersVoiceScribe
             fullName: shell.hasUser ? shell.user.fullName : ""
             clinicName: shell.hasUser ? shell.user.clinicName : ""
             avatarUrl: shell.hasUser ? ShellActions.avatarUrl(shell.user) : ""
@@ -131,7 +134,7 @@ Item {
         entries: shell.entries
         selectedIndex: shell.selectedIndex
         signedInUser: shell.hasUser
-        isPatient: shell.isPatient
+        offersWalkIn: shell.offersWalkIn
         fullName: shell.hasUser ? shell.user.fullName : ""
         clinicName: shell.hasUser ? shell.user.clinicName : ""
     }

@@ -4,7 +4,10 @@
 // refresh of the dashboard, and what the home builds from the rows and the
 // registered patients.
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "data/home_links.h"
@@ -14,6 +17,7 @@
 #include "home/dashboard/doctor_today_provider.h"
 #include "home/dashboard/home_patient_cards.h"
 #include "net/api_client.h"
+#include "net/sync_queue_manager.h"
 #include "session_environment.h"
 
 namespace {
@@ -50,6 +54,14 @@ QStringList fields(const DoctorDayAppointment &a)
 Json parsed(const QByteArray &text)
 {
     return Json::parse(text.constData());
+}
+
+// The port of a service that is down: nobody listens on it.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
 }
 }
 
@@ -300,6 +312,64 @@ private slots:
         QTRY_COMPARE(requestsTo("GET", todayPath), ok ? 2 : 1);
     }
 
+    // A check-in queued at this PC while the service was down, then Call In
+    // from the home: the status goes after the check-in, never before it, so
+    // the service ends with the patient called in; while the check-in cannot
+    // go, Call In sends nothing and fails.
+    void statusChangeGoesBehindTheQueuedWrites_data()
+    {
+        QTest::addColumn<bool>("serviceBack");
+        QTest::newRow("service back") << true;
+        QTest::newRow("service still down") << false;
+    }
+
+    void statusChangeGoesBehindTheQueuedWrites()
+    {
+        QFETCH(bool, serviceBack);
+        const quint16 port = freePort();
+        auto client = std::make_shared<ApiClient>(
+            ApiClientConfig{QStringLiteral("http://127.0.0.1:%1/").arg(port), std::nullopt, {}});
+        QTemporaryDir queueFolder;
+        BoxStore queueStore(queueFolder.path());
+        auto queue = std::make_shared<SyncQueueManager>(
+            *client, [&]() -> QCoro::Task<Box *> { co_return &SyncQueueManager::openBoxIn(queueStore); },
+            SyncRetryPause{std::chrono::milliseconds(150), std::chrono::milliseconds(150)});
+        AppScope::instance().install(client);
+        AppScope::instance().install(queue);
+        // The queue's box goes with the folder: the scope lets go of it first.
+        const auto release = qScopeGuard([] { AppScope::instance().clear(); });
+
+        run(queue->enqueueSyncTask(QStringLiteral("api/check-in-patient-ajax/31/"),
+                                   Json{{"appointment_id", 31}, {"is_paid", false}}));
+        QTRY_VERIFY(!queue->isProcessing() && queue->plannedRetryPause());
+
+        FakeBackend service;
+        if (serviceBack)
+            QVERIFY(service.start(port));
+        QString status = QStringLiteral("scheduled");
+        service.handleOthers([&status](const RecordedRequest &request) {
+            if (request.path == u"/api/check-in-patient-ajax/31/")
+                status = QStringLiteral("waiting");
+            else if (request.path == u"/api/appointments/31/status/")
+                status =
+                    QString::fromStdString(Json::parse(request.body.toStdString()).at("status").get<std::string>());
+            return ScriptedReply::json(200, R"({"status":"success"})");
+        });
+        auto &notifier = actions();
+        QCOMPARE(run(notifier.updateDoctorDayStatusTask(31, QStringLiteral("with_doctor"))), serviceBack);
+
+        QStringList posted;
+        for (const RecordedRequest &request : service.requests())
+            if (request.method == "POST")
+                posted.append(request.path + u' ' + QString::fromUtf8(request.body));
+        const QStringList inOrder{R"(/api/check-in-patient-ajax/31/ {"appointment_id":31,"is_paid":false})",
+                                  R"(/api/appointments/31/status/ {"status":"with_doctor"})"};
+        QCOMPARE(posted, serviceBack ? inOrder : QStringList());
+        QCOMPARE(status, serviceBack ? QStringLiteral("with_doctor") : QStringLiteral("scheduled"));
+        QCOMPARE(notifier.error().isEmpty(), serviceBack);
+        QCOMPARE(SyncQueueManager::openBoxIn(queueStore).isEmpty(), serviceBack);
+    }
+
     // A row without its appointment id posts no status for appointment 0
     // (or any other): the call sends nothing and returns false.
     void statusChangeWithoutAnAppointmentSendsNothing_data()
@@ -406,7 +476,10 @@ private slots:
         list.push_back(parsed(R"({"id":5,"full_name":"سارة","phone":"777","allergies":"Latex"})"));
         list.push_back(parsed(R"({"patient_id":"P-2","name":"Omar","phone_number":"0777"})"));
         list.push_back(parsed(R"({"full_name":null})"));
-        for (int i = 0; i < 22; ++i)
+        list.push_back(parsed(R"({"id":" 17 "})"));
+        list.push_back(parsed(R"({"id":"17.0","patient_id":4})"));
+        list.push_back(parsed(R"({"id":0})"));
+        for (int i = 0; i < 19; ++i)
             list.push_back(Json{{"id", 100 + i}});
         env.backend->on("GET", patientsPath,
                         ScriptedReply::json(200, QByteArray::fromStdString(Json{{"results", list}}.dump())));
@@ -423,6 +496,12 @@ private slots:
         const RegisteredPatientCard third = shown[2];
         QVERIFY(!third.hasId());
         QVERIFY(!third.hasName());
+        // The chart takes only an id that is a whole number above 0, read
+        // strictly from the first id present.
+        QStringList chartIds;
+        for (const RegisteredPatientCard &card : shown.mid(0, 7))
+            chartIds.append(card.hasChartId() ? card.chartIdText() : QStringLiteral("-"));
+        QCOMPARE(chartIds, (QStringList{"5", "-", "-", "17", "-", "-", "100"}));
     }
 
     void locationsAndReminderLink()

@@ -31,7 +31,8 @@ Item {
     readonly property string patients: JSON.stringify({ results: [
         { id: 5, full_name: "سارة علي", phone: "777" },
         { full_name: "بلا رقم" },
-        { patient_id: 9, name: "Noor" } ] })
+        { patient_id: 9, name: "Noor" },
+        { id: "P-4", full_name: "Rami" } ] })
 
     TestCase {
         name: "DentistHome"
@@ -88,7 +89,7 @@ Item {
             root.width = 1366
             home().statusFilter = "all"
             loadDay(200, day)
-            tryVerify(() => HomePatientCards.total === 3)
+            tryVerify(() => HomePatientCards.total === 4)
             backend.clear()
         }
 
@@ -250,14 +251,15 @@ Item {
         function test_registeredPatients() {
             const screen = home()
             compare(findChild(screen, "patientCount").text,
-                    "3 " + (AppLocale.isArabic ? "مرضى مسجلين" : "Patients"))
+                    "4 " + (AppLocale.isArabic ? "مرضى مسجلين" : "Patients"))
             const section = findChild(screen, "registeredPatients")
             const enqueue = findAll(section, "enqueueButton").map(b => b.visible)
             const cockpit = findAll(section, "cockpitButton").map(b => b.visible)
-            compare(enqueue, [true, false, true])
-            compare(cockpit, [true, false, true])
+            // An id that is no whole number is enqueued as it is, but opens no chart.
+            compare(enqueue, [true, false, true, true])
+            compare(cockpit, [true, false, true, false])
             const details = findAll(section, "detailLine").map(d => d.visible ? d.text : "")
-            compare(details, [(AppLocale.isArabic ? "هاتف:" : "Phone:") + " \u2066777\u2069", "", "MRN: #9"])
+            compare(details, [(AppLocale.isArabic ? "هاتف:" : "Phone:") + " \u2066777\u2069", "", "MRN: #9", "MRN: #P-4"])
         }
 
         function test_enqueueShowsTheConfirmation() {

@@ -21,17 +21,27 @@
 #include "reception/front_desk/triage_vitals_controller.h"
 #include "task_outcome.h"
 #include "ui/locale_notifier.h"
+#include "ui/navigation.h"
 #include "ui/overlays.h"
 #include "ui/snack_bar.h"
 
 namespace {
-// Stands in for the application's router: records where it was sent.
-class FakeRouter : public QObject
+// Stands in for the application's router: records where it was sent, and
+// refuses the locations of `refusedPaths` as a role's route table does.
+class FakeRouter : public Navigation
 {
     Q_OBJECT
 public:
     QStringList locations;
-    Q_INVOKABLE void go(const QString &location, const QVariant &) { locations.append(location); }
+    QStringList refusedPaths;
+    void go(const QString &location, const QVariant &) override { locations.append(location); }
+    void push(const QString &location, const QVariant &) override { locations.append(location); }
+    bool pop() override { return false; }
+    bool canPop() const override { return false; }
+    bool mayOpen(const QString &location) const override
+    {
+        return !refusedPaths.contains(location.section(QLatin1Char('?'), 0, 0));
+    }
 };
 
 // Answers every request with a success envelope and keeps its request line
@@ -239,6 +249,38 @@ private slots:
             QVERIFY(!snackBar().showing());
         snackBar().triggerAction();
         QCOMPARE(router.locations, location.isEmpty() ? QStringList() : QStringList{location});
+    }
+
+    // The confirmation offers the cockpit only to a role that may open it:
+    // a receptionist's goes without the action, and times out as a plain one.
+    void walkInOffersTheCockpitOnlyWhereItLeads_data()
+    {
+        QTest::addColumn<bool>("mayOpenCockpit");
+        QTest::newRow("dentist") << true;
+        QTest::newRow("receptionist") << false;
+    }
+    void walkInOffersTheCockpitOnlyWhereItLeads()
+    {
+        QFETCH(bool, mayOpenCockpit);
+        env.backend->on("POST", patientsPath, ScriptedReply::json(201, R"({"id":7})"));
+        FakeRouter router;
+        if (!mayOpenCockpit)
+            router.refusedPaths = {QStringLiteral("/cockpit")};
+        QuickAddPatientController controller;
+        controller.setRouter(&router);
+        QCOMPARE(settle(controller.registerTask({QStringLiteral("Huda"), QStringLiteral("771234567"),
+                                                 QStringLiteral("M"), QString(), QString(), QString(), false}))
+                     .value,
+                 true);
+
+        QCOMPARE(snackBar().text(), QStringLiteral("تم فتح الملف الطبي للمريض \"Huda\" بنجاح!"));
+        QCOMPARE(snackBar().actionLabel(),
+                 mayOpenCockpit ? QuickAddPatientController::cockpitActionLabel() : QString());
+        QCOMPARE(snackBar().durationMs(), mayOpenCockpit ? 0 : SnackBar::defaultDurationMs);
+        snackBar().triggerAction();
+        QCOMPARE(router.locations,
+                 mayOpenCockpit ? QStringList{QStringLiteral("/cockpit?record_pk=7&patient_pk=7&name=Huda")}
+                                : QStringList());
     }
 
     void walkInClosedMeanwhileStillQueuesButShowsNothing()

@@ -252,19 +252,37 @@ Item {
             compare(AppRouter.location, "/login")
         }
 
-        function test_patientSeesNoQuickPatientNorScribe() {
-            signInAs("PATIENT", "")
-            makeShell(800, "/dossier")
-            compare(shell.entries.map(e => e.id), ["directory", "my_appointments", "dossier", "profile"])
-            verify(!child("quickPatientButton").visible)
-            verify(!child("voiceScribeButton").visible)
+        // The walk-in goes to the roles that see the clinic's day (the home or
+        // the front desk), the scribe to those that see the clinical screens;
+        // the passport and the emergency call to everyone.
+        function test_topBarOffersEachActionToTheRolesOfItsArea_data() {
+            return [
+                { tag: "patient", role: "PATIENT", location: "/dossier", walkIn: false, scribe: false },
+                { tag: "dental lab", role: "DENTAL_LAB", location: "/lab-orders", walkIn: false, scribe: false },
+                { tag: "laboratory", role: "laboratory", location: "/lab-orders", walkIn: false, scribe: false },
+                { tag: "receptionist", role: "RECEPTIONIST", location: "/home", walkIn: true, scribe: false },
+                { tag: "accountant", role: "ACCOUNTANT", location: "/reception/pos", walkIn: true, scribe: false },
+                { tag: "dentist", role: "DENTIST", location: "/home", walkIn: true, scribe: true }
+            ]
+        }
+        function test_topBarOffersEachActionToTheRolesOfItsArea(data) {
+            signInAs(data.role, "")
+            makeShell(800, data.location)
+            compare(child("quickPatientButton").visible, data.walkIn)
+            compare(child("voiceScribeButton").visible, data.scribe)
             verify(child("passportButton").visible)
             verify(child("emergencyButton").visible)
-            mouseClick(child("menuButton"))
+            child("drawer").open()
             tryCompare(child("drawer"), "opened", true)
             const quickAdd = findChild(child("drawer").contentItem, "drawerQuickAdd")
             verify(quickAdd !== null)
-            verify(!quickAdd.visible)
+            compare(quickAdd.visible, data.walkIn)
+        }
+
+        function test_patientSeesItsOwnEntries() {
+            signInAs("PATIENT", "")
+            makeShell(800, "/dossier")
+            compare(shell.entries.map(e => e.id), ["directory", "my_appointments", "dossier", "profile"])
         }
 
         function test_adminBottomBarKeepsFiveAndClampsTheSelection() {
