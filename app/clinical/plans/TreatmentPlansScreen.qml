@@ -52,7 +52,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: column.implicitHeight + 120
+        contentHeight: column.implicitHeight + 16 + newPlan.clearance
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
@@ -200,6 +200,7 @@ Rectangle {
     }
 
     FloatingActionButton {
+        id: newPlan
         objectName: "newPlanButton"
         iconName: "add_task"
         text: screen.isArabic ? "إنشاء خطة متعددة المراحل" : "New Phased Plan"

@@ -83,7 +83,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: pageColumn.implicitHeight + 32 + 72
+        contentHeight: pageColumn.implicitHeight + 16 + newSplit.clearance
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -298,6 +298,7 @@ Rectangle {
     }
 
     FloatingActionButton {
+        id: newSplit
         objectName: "newSplitButton"
         compact: true
         implicitHeight: 52

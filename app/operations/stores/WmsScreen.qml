@@ -207,6 +207,7 @@ Rectangle {
                 visible: !stock.showsLoading && !stock.failed
                 clip: true
                 spacing: 10
+                bottomMargin: intake.clearance
                 model: stock
                 ScrollBar.vertical: ScrollBar {}
                 // Pulling the list down past its top reloads the store's stock in place.
@@ -393,6 +394,7 @@ Rectangle {
     }
 
     FloatingActionButton {
+        id: intake
         objectName: "intakeButton"
         compact: true
         visible: Stores.hasValue && screen.hasStore

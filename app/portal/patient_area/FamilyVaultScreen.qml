@@ -67,7 +67,7 @@ Rectangle {
             objectName: "dependentList"
             anchors.fill: parent
             anchors.margins: 16
-            anchors.bottomMargin: 88
+            bottomMargin: fab.clearance
             visible: screen.links.length > 0
             model: screen.links
             clip: true
@@ -86,6 +86,7 @@ Rectangle {
         }
 
         PortalFab {
+            id: fab
             objectName: "addDependentButton"
             symbol: "person_add"
             text: screen.isArabic ? "إضافة فرد للعائلة" : "Add Dependent"

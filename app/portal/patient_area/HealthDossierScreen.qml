@@ -121,6 +121,8 @@ Rectangle {
                     PortalEntryCard {
                         required property var modelData
                         objectName: modelData.key + "Card"
+                        // Equal shares of the row, whatever their texts' lengths.
+                        Layout.preferredWidth: 1
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         tappable: true

@@ -62,7 +62,7 @@ Rectangle {
             objectName: "doseList"
             anchors.fill: parent
             anchors.margins: 16
-            anchors.bottomMargin: 88
+            bottomMargin: fab.clearance
             visible: screen.doses.length > 0
             model: screen.doses
             clip: true
@@ -86,6 +86,7 @@ Rectangle {
         }
 
         PortalFab {
+            id: fab
             objectName: "logDoseButton"
             text: screen.logLabel
             onClicked: PortalLaunchers.showLogDoseSheet()

@@ -38,7 +38,7 @@ Rectangle {
             objectName: "readingList"
             anchors.fill: parent
             anchors.margins: 16
-            anchors.bottomMargin: 88
+            bottomMargin: fab.clearance
             visible: screen.readings.length > 0
             model: screen.readings
             clip: true
@@ -57,6 +57,7 @@ Rectangle {
         }
 
         PortalFab {
+            id: fab
             objectName: "logReadingButton"
             text: screen.isArabic ? "تسجيل قراءة" : "Log Reading"
             onClicked: PortalLaunchers.showLogVitalSheet()

@@ -22,6 +22,9 @@ Rectangle {
     readonly property alias waitingBoard: waitingBoard
     readonly property Item servingCard: frontIsA ? slotA : slotB
     property bool frontIsA: true
+    // The type is sized for a screen of 1366 by 768 and up; a smaller window
+    // draws it smaller, down to seven tenths, so that the texts read whole.
+    readonly property real typeScale: Math.max(0.7, Math.min(1, width / 1366, height / 768))
 
     objectName: "queueTvDisplay"
     color: AppTheme.tvBackground
@@ -82,7 +85,7 @@ Rectangle {
         // The app bar in the edition's dark colour, the clock at its end.
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: 76
+            implicitHeight: Math.round(76 * tv.typeScale)
             color: Brand.darkColor
 
             RowLayout {
@@ -117,14 +120,18 @@ Rectangle {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                     color: AppTheme.onColor
-                    font.pixelSize: 28
+                    font.pixelSize: Math.round(28 * tv.typeScale)
                     font.weight: Font.Bold
+                    // A long edition name shrinks the title before it is cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 14
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
                 TvDisplayClock {
                     id: clock
                     now: tv.now
+                    font.pixelSize: Math.round(26 * tv.typeScale)
                 }
             }
         }
@@ -132,8 +139,8 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 28
-            spacing: 28
+            Layout.margins: Math.round(28 * tv.typeScale)
+            spacing: Math.round(28 * tv.typeScale)
 
             // Now serving: two fifths of the width.
             ColumnLayout {
@@ -147,7 +154,7 @@ Rectangle {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                     color: AppTheme.border
-                    font.pixelSize: 30
+                    font.pixelSize: Math.round(30 * tv.typeScale)
                     font.weight: Font.Bold
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
@@ -184,8 +191,8 @@ Rectangle {
 
                 ColumnLayout {
                     anchors.fill: parent
-                    anchors.margins: 24
-                    spacing: 16
+                    anchors.margins: Math.round(24 * tv.typeScale)
+                    spacing: Math.round(16 * tv.typeScale)
 
                     RowLayout {
                         Layout.fillWidth: true
@@ -196,7 +203,7 @@ Rectangle {
                             Accessible.role: Accessible.Heading
                             Accessible.name: text
                             color: AppTheme.onColor
-                            font.pixelSize: 30
+                            font.pixelSize: Math.round(30 * tv.typeScale)
                             font.weight: Font.Bold
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -215,7 +222,7 @@ Rectangle {
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
                                 color: AppTheme.onColor
-                                font.pixelSize: 22
+                                font.pixelSize: Math.round(22 * tv.typeScale)
                                 font.weight: Font.Bold
                             }
                         }
@@ -237,7 +244,7 @@ Rectangle {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                             color: AppTheme.textFaint
-                            font.pixelSize: 26
+                            font.pixelSize: Math.round(26 * tv.typeScale)
                         }
 
                         ListView {
@@ -248,7 +255,10 @@ Rectangle {
                             spacing: 12
                             model: waitingBoard
                             boundsBehavior: Flickable.StopAtBounds
-                            delegate: TvWaitingCard { width: waitingList.width }
+                            delegate: TvWaitingCard {
+                                width: waitingList.width
+                                typeScale: tv.typeScale
+                            }
                         }
                     }
                 }
@@ -258,14 +268,14 @@ Rectangle {
         // The notice band.
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: 64
+            implicitHeight: Math.round(64 * tv.typeScale)
             color: AppTheme.primaryDeep
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 28
                 anchors.rightMargin: 28
                 spacing: 14
-                MaterialIcon { name: "campaign"; size: 32; color: AppTheme.onColor }
+                MaterialIcon { name: "campaign"; size: Math.round(32 * tv.typeScale); color: AppTheme.onColor }
                 Text {
                     objectName: "noticeText"
                     Layout.fillWidth: true
@@ -274,7 +284,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     color: AppTheme.onColor
-                    font.pixelSize: 24
+                    font.pixelSize: Math.round(24 * tv.typeScale)
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                     maximumLineCount: 1

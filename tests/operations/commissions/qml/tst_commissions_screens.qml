@@ -18,6 +18,8 @@ Item {
     Component { id: splitComponent; ManualCommissionSplitDialog {} }
     Component { id: agreementComponent; CommissionAgreementDialog {} }
     Component { id: screenComponent; CommissionsLedgerScreen { anchors.fill: parent } }
+    // The page a window of 1024 by 640 leaves below the shell's top bar.
+    Component { id: smallScreenComponent; CommissionsLedgerScreen { width: 1024; height: 584 } }
 
     readonly property string actions: "/dental_financial/commissions/ajax/"
     readonly property string ledgerPath: "/api/dental/commissions/ledger/"
@@ -34,6 +36,10 @@ Item {
                           + '{"id":7,"doctor_name":"د. سالم","is_settled_paid_to_doctor":false},'
                           + '{"id":3,"doctor_name":"د. نور"},'
                           + '{"id":9,"doctor_name":"د. سالم","is_settled_paid_to_doctor":true}]}')
+        }
+        function cleanup() {
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
         }
 
         function test_summaryLayout_data() {
@@ -148,6 +154,30 @@ Item {
             waitForRendering(screen)
             compare(cards.count, 30)
             compare(page.contentY, 1000)
+        }
+
+        // On a small window the page scrolls far enough for the last entry
+        // to come out from under the floating button, in both directions.
+        function test_theLastEntryScrollsClearOfTheButton_data() {
+            return [{ tag: "Arabic", arabic: true }, { tag: "English", arabic: false }]
+        }
+        function test_theLastEntryScrollsClearOfTheButton(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            backend.reply("GET", ledgerPath, 200, ledgerOf(4))
+            const screen = createTemporaryObject(smallScreenComponent, root)
+            CommissionActions.refresh()
+            const cards = findChild(screen, "entryCards")
+            tryCompare(cards, "count", 4)
+            const page = findChild(screen, "ledgerPage")
+            waitForRendering(screen)
+            page.contentY = page.contentHeight - page.height
+            waitForRendering(screen)
+            const last = cards.itemAt(3)
+            const button = findChild(screen, "newSplitButton")
+            const lastBottom = last.mapToItem(screen, 0, last.height).y
+            verify(lastBottom <= button.mapToItem(screen, 0, 0).y,
+                   "the last entry ends at " + lastBottom + ", under the button at " + button.y)
         }
 
         function test_failedLedgerShowsTheError() {

@@ -187,7 +187,8 @@ Item {
         }
 
         // The dossier leads to the patient's other screens, each pushed over
-        // it by keyboard, and names them in the UI language.
+        // it by keyboard, and names them in the UI language, on cards of
+        // equal width.
         function test_dossierLeadsToThePatientsOtherScreens_data() {
             return [
                 { tag: "family vault", card: "familyVaultCard", route: "family_vault",
@@ -208,6 +209,9 @@ Item {
             compare(card.title, data.ar)
             AppLocale.toggleLocale()
             compare(card.title, data.en)
+            // Two to a row, each as wide as the others whatever its texts.
+            compare(card.width, findChild(screen, "vaccinationsCard").width)
+            verify(card.width < screen.width / 2)
             card.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
             tryCompare(AppRouter, "routeName", data.route)

@@ -121,6 +121,37 @@ Item {
             tryCompare(card, "opacity", 0, 2000)
         }
 
+        // A small window draws the title, the serving doctor and every
+        // row's name, wait and time whole (smaller, wrapped), none cut.
+        function test_textsReadWholeOnASmallWindow_data() {
+            return [{ tag: "1024x640", width: 1024, height: 640 }, { tag: "1366x768", width: 1366, height: 768 }]
+        }
+        function test_textsReadWholeOnASmallWindow(data) {
+            const longName = "عبد الرحمن محمد عبد الله الحضرمي"
+            open({ inChair: [row(7, 12, longName, "with_doctor")],
+                   waiting: [row(1, 13, longName), row(2, 14, "Basma Abdulrahman Al-Maqtari"), row(3, 15, longName)] },
+                 { width: data.width, height: data.height })
+            const list = findChild(tv, "tvWaitingList")
+            tryCompare(list, "count", 3)
+            waitForRendering(tv)
+            const title = findChild(tv, "tvTitle")
+            verify(!title.truncated, "title cut at " + title.width + " px")
+            const serving = tv.servingCard
+            for (const name of ["servingName", "servingDoctor"])
+                verify(!findChild(serving, name).truncated, name + " is cut")
+            verify(findChild(serving, "servingColumn").height <= serving.height, "the serving card overflows")
+            for (let index = 0; index < list.count; ++index) {
+                const card = list.itemAtIndex(index)
+                for (const name of ["nameText", "waitText", "timeText"]) {
+                    const text = findChild(card, name)
+                    verify(!text.truncated, name + " of row " + index + " is cut")
+                    verify(text.contentWidth <= text.width + 0.5, name + " of row " + index + " overflows")
+                    verify(text.mapToItem(card, 0, text.height).y <= card.height + 0.5,
+                           name + " of row " + index + " hangs below its card")
+                }
+            }
+        }
+
         function test_arabicAndRightToLeftInEnglish() {
             AppLocale.toggleLocale()
             verify(!AppLocale.isArabic)
