@@ -42,7 +42,14 @@ std::optional<QString> accessTokenOf(const Json &body)
 }
 }
 
-ApiClient::ApiClient(ApiClientConfig config) : m_config(std::move(config)) {}
+ApiClient::ApiClient(ApiClientConfig config) : ApiClient(std::move(config), std::make_unique<QNetworkAccessManager>())
+{
+}
+
+ApiClient::ApiClient(ApiClientConfig config, std::unique_ptr<QNetworkAccessManager> network)
+    : m_config(std::move(config)), m_network(std::move(network))
+{
+}
 
 QCoro::Task<ApiResponse> ApiClient::get(QString path, QueryParameters query, HeaderList headers)
 {
@@ -97,7 +104,7 @@ QCoro::Task<ApiResponse> ApiClient::transmit(ApiRequest request)
     else if (request.hasBody())
         outgoing.body = bodyText;
 
-    ApiResponse reply = co_await exchange(m_network, std::move(outgoing), m_config.timeouts);
+    ApiResponse reply = co_await exchange(*m_network, std::move(outgoing), m_config.timeouts);
     captureCsrfToken(reply, m_csrfToken);
     co_return reply;
 }
