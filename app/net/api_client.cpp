@@ -43,7 +43,14 @@ std::optional<QString> accessTokenOf(const Json &body)
 }
 }
 
-ApiClient::ApiClient(ApiClientConfig config) : m_config(std::move(config)) {}
+ApiClient::ApiClient(ApiClientConfig config) : ApiClient(std::move(config), std::make_unique<QNetworkAccessManager>())
+{
+}
+
+ApiClient::ApiClient(ApiClientConfig config, std::unique_ptr<QNetworkAccessManager> network)
+    : m_config(std::move(config)), m_network(std::move(network))
+{
+}
 
 QCoro::Task<ApiResponse> ApiClient::get(QString path, QueryParameters query, HeaderList headers)
 {
@@ -102,7 +109,7 @@ QCoro::Task<ApiResponse> ApiClient::transmit(ApiRequest request)
     ApiTimeouts limits = m_config.timeouts;
     if (request.deadline)
         limits.deadline = std::min(limits.deadline, *request.deadline);
-    ApiResponse reply = co_await exchange(m_network, std::move(outgoing), limits);
+    ApiResponse reply = co_await exchange(*m_network, std::move(outgoing), limits);
     captureCsrfToken(reply, m_csrfToken);
     co_return reply;
 }

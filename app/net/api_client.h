@@ -42,6 +42,8 @@ public:
     static constexpr const char *userAgent = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) Orvane360/1.0";
 
     explicit ApiClient(ApiClientConfig config);
+    // Sends through `network` instead of a manager of its own (benchmarks answer from memory); refresh keeps its own.
+    ApiClient(ApiClientConfig config, std::unique_ptr<QNetworkAccessManager> network);
 
     QCoro::Task<ApiResponse> send(ApiRequest request);
     QCoro::Task<ApiResponse> get(QString path, QueryParameters query = {}, HeaderList headers = {});
@@ -67,7 +69,7 @@ private:
     QCoro::Task<ApiResponse> postRefresh(QString refreshToken);
 
     ApiClientConfig m_config;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     QNetworkAccessManager m_bareNetwork;
     std::optional<QString> m_csrfToken;
 };

@@ -7,12 +7,18 @@
 // dentist's home shown, then the screen's route opened as the sidebar opens
 // it), and alone in a window (the screen built outside the router and shell).
 // A screen's data is on screen when a frame shows a text
-// that only the service's reply holds. The floor is the same requests sent
-// together through the program's client straight after, without a screen.
-// Screens, ways and rounds alternate.
+// that only the service's reply holds. The floor is the same open, in a fresh
+// process laid out the same, with the replies in hand: the program's client
+// sends through a network manager that serves the screen's replies, fetched
+// from the stand-in before the open, from memory, so the screen is built and
+// drawn as for a user with no socket and no service behind it. Their ratio is
+// what the data path costs. Beside it stays the screen's requests sent
+// together through the client straight after the open, without a screen.
+// Screens, ways, the open and its floor, and rounds alternate.
 //   xvfb-run -a -s "-screen 0 1366x768x24" bench_screens [rounds=10]
 // Target: the data on screen within 300 ms of the last reply.
-// One open alone: bench_screens --one <catalogs|cockpit-en|directory|suite> [--alone];
+// One open alone: bench_screens --one <catalogs|cockpit-en|directory|suite> [--alone]
+// [--held <path,...>] (--held: the floor, those GETs' replies in hand);
 // BENCH_SCREENS_DETAIL=1 adds when the screen was built, the requests went
 // out and came back and the first frame was drawn; BENCH_SCREENS_PROBE="<QML>"
 // opens that QML instead of the screen (to time one part of it; it must show
@@ -39,6 +45,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -49,6 +56,7 @@
 #include "fake_backend.h"
 #include "fake_plugins.h"
 #include "heap_policy.h"
+#include "held_network.h"
 #include "net/api_client.h"
 #include "net/request_pipeline.h"
 #include "shell/router/app_router.h"
@@ -117,6 +125,23 @@ QByteArray signIn(DemoService &service)
     return session.value("data").toObject().value("access").toString().toUtf8();
 }
 
+// The stand-in's reply to `request` as the dentist signed in with `token`.
+ScriptedReply answerSignedIn(DemoService &service, const QByteArray &token, const RecordedRequest &request)
+{
+    RecordedRequest signedIn = request;
+    signedIn.headers.removeIf(
+        [](const auto &header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
+    signedIn.headers.append({"Authorization", "Bearer " + token});
+    return service.answer(signedIn);
+}
+
+// The GET of `path` ("a/b/?x=1") as the client sends it.
+RecordedRequest getOf(const QString &path)
+{
+    const qsizetype mark = path.indexOf(u'?');
+    return {"GET", u'/' + path.left(mark), mark < 0 ? QByteArray() : path.mid(mark + 1).toUtf8(), {}, {}};
+}
+
 // One GET of `path` ("a/b/?x=1&y=2") through the program's client.
 QCoro::Task<void> getOne(QString path, int *left)
 {
@@ -160,8 +185,12 @@ QString loadAverage()
 }
 
 // One open of `screen`, through the root, router and shell (`routed`) or
-// alone: prints "work floor afterReply paths" in ms.
-int openOnce(const Screen &screen, bool routed)
+// alone. Against the stand-in it prints "work bareRequests afterReply paths"
+// in ms; with `held` GETs ("a/b/?x=1") it is the floor: the program's client
+// answered from memory, those replies fetched before the open, and it prints
+// "work unheld", unheld counting the screen's requests that found no reply
+// in hand.
+int openOnce(const Screen &screen, bool routed, const std::optional<QStringList> &held)
 {
     const FakePlugins fakes = installFakePlugins();
     // Routed, start-up finds a stored session and restores it from the
@@ -186,19 +215,33 @@ int openOnce(const Screen &screen, bool routed)
     std::unique_ptr<DemoService> service;
     std::unique_ptr<FakeBackend> backend;
     QUrl baseUrl;
+    HeldNetwork *heldNetwork = nullptr;
+    if (held) {
+        // The floor: no socket and no service behind the client. What the
+        // screen asks for is fetched now; start-up's and the home's requests
+        // are answered as they are sent, before the open is timed.
+        auto heldService = std::make_shared<DemoService>(QStringLiteral(ORVANE_DEMO_FIXTURES), signingKey);
+        const QByteArray token = signIn(*heldService);
+        auto network = std::make_unique<HeldNetwork>([heldService, token](const RecordedRequest &request) {
+            return answerSignedIn(*heldService, token, request);
+        });
+        for (const QString &path : *held)
+            network->hold(getOf(path));
+        heldNetwork = network.get();
+        AppScope::instance().install(std::make_shared<ApiClient>(
+            ApiClientConfig{QStringLiteral("http://stand-in.invalid/"), std::nullopt, {}}, std::move(network)));
+    }
     QMetaObject::invokeMethod(
         &serviceContext,
         [&] {
+            if (held)
+                return;
             service = std::make_unique<DemoService>(QStringLiteral(ORVANE_DEMO_FIXTURES), signingKey);
             const QByteArray token = signIn(*service);
             backend = std::make_unique<FakeBackend>();
             backend->setRecording(false);
             backend->handleOthers([&, token](const RecordedRequest &request) {
-                RecordedRequest signedIn = request;
-                signedIn.headers.removeIf(
-                    [](const auto &header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
-                signedIn.headers.append({"Authorization", "Bearer " + token});
-                const ScriptedReply reply = service->answer(signedIn);
+                const ScriptedReply reply = answerSignedIn(*service, token, request);
                 const std::lock_guard guard(lock);
                 if (recordPaths) {
                     if (firstRequest < 0)
@@ -226,9 +269,12 @@ int openOnce(const Screen &screen, bool routed)
         serviceThread.quit();
         serviceThread.wait();
     });
-    if (baseUrl.isEmpty())
-        return 1;
-    AppScope::instance().install(std::make_shared<ApiClient>(ApiClientConfig{baseUrl.toString(), std::nullopt, {}}));
+    if (!held) {
+        if (baseUrl.isEmpty())
+            return 1;
+        AppScope::instance().install(
+            std::make_shared<ApiClient>(ApiClientConfig{baseUrl.toString(), std::nullopt, {}}));
+    }
     if (screen.english && !routed)
         AppScope::instance().get<LocaleNotifier>().toggleLocale();
 
@@ -304,6 +350,7 @@ int openOnce(const Screen &screen, bool routed)
         recordPaths = true;
     }
     const double start = clock.nsecsElapsed() / 1e6;
+    const int unheldBefore = heldNetwork ? heldNetwork->unheld() : 0;
     std::unique_ptr<QQuickItem> root;
     // Routed, the needle is looked for in the whole window: the home screen
     // the route replaces is hidden at once.
@@ -336,28 +383,36 @@ int openOnce(const Screen &screen, bool routed)
         std::fprintf(stderr, "%s: its data never showed\n", screen.name);
         return 1;
     }
-    double afterReply = 0;
-    QStringList screenPaths;
-    {
-        const std::lock_guard guard(lock);
-        recordPaths = false;
-        afterReply = shown - lastReply;
-        screenPaths = paths;
+    if (heldNetwork) {
+        std::printf("%.3f %d\n", shown - start, heldNetwork->unheld() - unheldBefore);
+    } else {
+        double afterReply = 0;
+        QStringList screenPaths;
+        {
+            const std::lock_guard guard(lock);
+            recordPaths = false;
+            afterReply = shown - lastReply;
+            screenPaths = paths;
+        }
+
+        // The bare requests: the same requests sent together through the same client.
+        int left = int(screenPaths.size());
+        const double bareStart = clock.nsecsElapsed() / 1e6;
+        for (const QString &path : screenPaths)
+            getOne(path, &left);
+        while (left > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double bare = clock.nsecsElapsed() / 1e6 - bareStart;
+        std::printf("%.3f %.3f %.3f %s\n", shown - start, bare, afterReply, qPrintable(screenPaths.join(u',')));
     }
-
-    // The floor: the same requests sent together through the same client.
-    int left = int(screenPaths.size());
-    const double floorStart = clock.nsecsElapsed() / 1e6;
-    for (const QString &path : screenPaths)
-        getOne(path, &left);
-    while (left > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const double floor = clock.nsecsElapsed() / 1e6 - floorStart;
-
-    std::printf("%.3f %.3f %.3f %s\n", shown - start, floor, afterReply, qPrintable(screenPaths.join(u',')));
-    if (qEnvironmentVariableIsSet("BENCH_SCREENS_DETAIL"))
-        std::fprintf(stderr, "%s: built %.1f, first request %.1f, last reply %.1f, first frame %.1f, data %.1f ms\n",
-                     screen.name, built, firstRequest - start, lastReply - start, firstFrame - start, shown - start);
+    if (qEnvironmentVariableIsSet("BENCH_SCREENS_DETAIL")) {
+        const QString requests = heldNetwork ? QStringLiteral("replies in hand")
+                                             : QStringLiteral("first request %1, last reply %2")
+                                                   .arg(firstRequest - start, 0, 'f', 1)
+                                                   .arg(lastReply - start, 0, 'f', 1);
+        std::fprintf(stderr, "%s: built %.1f, %s, first frame %.1f, data %.1f ms\n", screen.name, built,
+                     qPrintable(requests), firstFrame - start, shown - start);
+    }
     root.reset();
     appRoot.reset();
     AppScope::instance().clear();
@@ -372,73 +427,118 @@ int main(int argc, char **argv)
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     if (argc > 2 && qstrcmp(argv[1], "--one") == 0) {
         QGuiApplication app(argc, argv);
-        const bool alone = argc > 3 && qstrcmp(argv[3], "--alone") == 0;
+        const QStringList arguments = QCoreApplication::arguments();
+        const bool alone = arguments.contains(QStringLiteral("--alone"));
+        std::optional<QStringList> held;
+        if (const qsizetype at = arguments.indexOf(QStringLiteral("--held")); at >= 0)
+            held = at + 1 < arguments.size() ? arguments[at + 1].split(u',', Qt::SkipEmptyParts) : QStringList();
         for (const Screen &screen : screens())
             if (qstrcmp(screen.name, argv[2]) == 0)
-                return openOnce(screen, !alone);
+                return openOnce(screen, !alone, held);
         return 2;
     }
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     struct Samples {
-        std::vector<double> work, floor, afterReply;
+        std::vector<double> work, held, bare, afterReply;
         QString paths;
+        int unheld = 0;
     };
     // By way of opening ("routed", "alone"), then by screen.
     std::map<std::string, std::map<std::string, Samples>> samples;
-    std::vector<double> routedWork, routedFloor;
+    std::map<std::string, std::vector<double>> allWork, allHeld, allBare;
     const char *ways[] = {"routed", "alone"};
+    // One open in a fresh process: its printed fields, none when it failed.
+    const auto openInChild = [](const Screen &screen, const char *way,
+                                const std::optional<QString> &held) -> std::optional<QList<QByteArray>> {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList arguments{QStringLiteral("--one"), QString::fromLatin1(screen.name)};
+        if (qstrcmp(way, "alone") == 0)
+            arguments.append(QStringLiteral("--alone"));
+        if (held)
+            arguments << QStringLiteral("--held") << *held;
+        // Start-up opens its cache box in the Documents folder of a HOME of
+        // its own.
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
+            environment.remove(QString::fromLatin1(name));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(40000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "%s (%s%s): the open failed\n", screen.name, way, held ? ", replies in hand" : "");
+            return std::nullopt;
+        }
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() < (held ? 2 : 3))
+            return std::nullopt;
+        return fields;
+    };
     for (int round = 0; round < rounds; ++round) {
         for (const Screen &screen : screens()) {
             for (const char *way : ways) {
-                QProcess child;
-                child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-                QStringList arguments{QStringLiteral("--one"), QString::fromLatin1(screen.name)};
-                if (qstrcmp(way, "alone") == 0)
-                    arguments.append(QStringLiteral("--alone"));
-                // Start-up opens its cache box in the Documents folder of
-                // a HOME of its own.
-                QTemporaryDir home;
-                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-                environment.insert(QStringLiteral("HOME"), home.path());
-                for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
-                    environment.remove(QString::fromLatin1(name));
-                child.setProcessEnvironment(environment);
-                child.start(QCoreApplication::applicationFilePath(), arguments);
-                if (!child.waitForFinished(40000) || child.exitCode() != 0) {
-                    std::fprintf(stderr, "%s (%s): the open failed\n", screen.name, way);
-                    return 1;
-                }
-                const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-                if (fields.size() < 3)
-                    return 1;
                 Samples &s = samples[way][screen.name];
-                s.work.push_back(fields[0].toDouble());
-                s.floor.push_back(fields[1].toDouble());
-                s.afterReply.push_back(fields[2].toDouble());
-                s.paths = fields.size() > 3 ? QString::fromUtf8(fields[3]) : QString();
-                if (qstrcmp(way, "routed") == 0) {
-                    routedWork.push_back(s.work.back());
-                    routedFloor.push_back(s.floor.back());
-                }
+                const auto openAgainstService = [&] {
+                    const auto fields = openInChild(screen, way, std::nullopt);
+                    if (!fields)
+                        return false;
+                    s.work.push_back(fields->at(0).toDouble());
+                    s.bare.push_back(fields->at(1).toDouble());
+                    s.afterReply.push_back(fields->at(2).toDouble());
+                    s.paths = fields->size() > 3 ? QString::fromUtf8(fields->at(3)) : QString();
+                    return true;
+                };
+                // The floor holds the requests the last open against the
+                // service made.
+                const auto openWithRepliesInHand = [&] {
+                    const auto fields = openInChild(screen, way, s.paths);
+                    if (!fields)
+                        return false;
+                    s.held.push_back(fields->at(0).toDouble());
+                    s.unheld = std::max(s.unheld, fields->at(1).toInt());
+                    return true;
+                };
+                // The first round learns the requests; later ones alternate
+                // which of the two opens runs first.
+                const bool ok = round % 2 == 0 ? openAgainstService() && openWithRepliesInHand()
+                                               : openWithRepliesInHand() && openAgainstService();
+                if (!ok)
+                    return 1;
+                allWork[way].push_back(s.work.back());
+                allHeld[way].push_back(s.held.back());
+                allBare[way].push_back(s.bare.back());
             }
         }
     }
-    std::printf("Screens opened against the stand-in, %d fresh processes each, open to data on screen (load %s)\n",
+    std::printf("Screens opened against the stand-in, and with their replies in hand, %d fresh processes each,"
+                " open to data on screen (load %s)\n",
                 rounds, qPrintable(loadAverage()));
     for (const char *way : ways) {
         std::printf(qstrcmp(way, "routed") == 0 ? "Through the root, router and shell, from the dentist's home:\n"
                                                 : "Alone in a window, outside the router and shell:\n");
         for (const Screen &screen : screens()) {
             const Samples &s = samples[way][screen.name];
-            const Spread work = spreadOf(s.work), floor = spreadOf(s.floor), after = spreadOf(s.afterReply);
-            std::printf("  %-11s open to data %7.1f/%7.1f/%7.1f ms; bare requests %6.1f/%6.1f/%6.1f ms;"
-                        " last reply to data %6.1f/%6.1f/%6.1f ms; requests: %s\n",
-                        screen.name, work.min, work.median, work.max, floor.min, floor.median, floor.max, after.min,
-                        after.median, after.max, qPrintable(s.paths));
+            const Spread work = spreadOf(s.work), held = spreadOf(s.held), ratio = spreadOf(ratiosOf(s.work, s.held)),
+                         bare = spreadOf(s.bare), after = spreadOf(s.afterReply);
+            std::printf("  %-11s open to data %6.1f/%6.1f/%6.1f ms; replies in hand %6.1f/%6.1f/%6.1f ms"
+                        " (x%.2f/%.2f/%.2f); bare requests %5.1f/%5.1f/%5.1f ms;"
+                        " last reply to data %5.1f/%5.1f/%5.1f ms; requests: %s\n",
+                        screen.name, work.min, work.median, work.max, held.min, held.median, held.max, ratio.min,
+                        ratio.median, ratio.max, bare.min, bare.median, bare.max, after.min, after.median, after.max,
+                        qPrintable(s.paths));
+            if (s.unheld > 0)
+                std::printf("    (%d of its requests found no reply in hand and were answered as sent)\n", s.unheld);
         }
     }
-    printFloorLine("Screens through the router and shell, open to data on screen against their bare requests", "ms",
-                   routedFloor, routedWork);
+    printFloorLine("Screens alone in a window, open to data on screen against the same open with its replies in hand",
+                   "ms", allHeld["alone"], allWork["alone"]);
+    printFloorLine("Screens through the router and shell, open to data on screen against their bare requests (the"
+                   " network alone, no screen)",
+                   "ms", allBare["routed"], allWork["routed"]);
+    printFloorLine("Screens through the router and shell, open to data on screen against the same open with its"
+                   " replies in hand",
+                   "ms", allHeld["routed"], allWork["routed"]);
     return 0;
 }

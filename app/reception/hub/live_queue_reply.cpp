@@ -216,17 +216,30 @@ LiveQueueReply readDataAt(ondemand::document &document, ondemand::value value, b
 
 std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
 {
-    const QByteArray text = readableJsonText(reply);
+    QByteArrayView text(reply);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    // Replacing broken UTF-8 leaves every bracket where it was.
     if (!nestsWithinBound(text))
         throw std::invalid_argument("the live-queue reply nests too deep");
     try {
-        const simdjson::padded_string padded(text.constData(), std::size_t(text.size()));
+        simdjson::padded_string padded(text.data(), std::size_t(text.size()));
         // The parser is this thread's, kept for its next reply: a fresh one
         // takes four times the text's size for its index alone (70 MB for a
         // day of 50,000 rows), which the system maps and faults in anew at
         // every refresh. It grows to the largest reply read on the thread.
         thread_local ondemand::parser parser;
-        ondemand::document document = parser.iterate(padded);
+        // The parser's first pass checks the UTF-8 along with the structure;
+        // only a text that fails it is made readable (readableJsonText) and
+        // read again, so a valid reply is not checked twice.
+        ondemand::document document;
+        if (const simdjson::error_code error = parser.iterate(padded).get(document); error == simdjson::UTF8_ERROR) {
+            const QByteArray readable = readableJsonText(reply);
+            padded = simdjson::padded_string(readable.constData(), std::size_t(readable.size()));
+            document = parser.iterate(padded);
+        } else if (error) {
+            throw simdjson::simdjson_error(error);
+        }
         if (document.type() != ondemand::json_type::object)
             return std::nullopt;
         // `status` may follow `data`: the data object is read where it lies,
