@@ -1,7 +1,8 @@
 import QtQuick
 
 // Scrolls `flickable` so that the control the keyboard focus moves to inside
-// it is shown whole: Tab never lands on a field hidden below the fold.
+// it is shown whole: Tab never lands on a field hidden below the fold. A
+// control that a click focused stays where it is, under the pointer.
 //
 //   Flickable { id: body; KeepFocusInView { flickable: body } }
 QtObject {
@@ -16,7 +17,7 @@ QtObject {
             let inside = false
             for (let up = item; up && !inside; up = up.parent)
                 inside = up === view.contentItem
-            if (!inside)
+            if (!inside || item.focusReason === Qt.MouseFocusReason)
                 return
             const top = item.mapToItem(view.contentItem, 0, 0).y
             const bottom = top + item.height
