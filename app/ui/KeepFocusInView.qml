@@ -1,12 +1,24 @@
 import QtQuick
 
 // Scrolls `flickable` so that the control the keyboard focus moves to inside
-// it is shown whole: Tab never lands on a field hidden below the fold.
+// it is shown whole: Tab never lands on a field hidden below the fold, nor on
+// a chip beyond the end of a sideways bar. A control that a click focused
+// stays where it is, under the pointer.
 //
 //   Flickable { id: body; KeepFocusInView { flickable: body } }
 QtObject {
     id: keeper
     property Flickable flickable
+
+    // The content position along one axis that shows [start, start + size]
+    // in a view of `length` over content from `origin` of `extent`.
+    function shown(position, start, size, length, origin, extent) {
+        if (start < position)
+            return Math.max(origin, start - 8)
+        if (start + size > position + length)
+            return Math.max(origin, Math.min(origin + extent - length, start + size - length + 8))
+        return position
+    }
 
     readonly property Connections watch: Connections {
         target: keeper.flickable ? keeper.flickable.Window.window : null
@@ -16,14 +28,15 @@ QtObject {
             let inside = false
             for (let up = item; up && !inside; up = up.parent)
                 inside = up === view.contentItem
-            if (!inside)
+            if (!inside || item.focusReason === Qt.MouseFocusReason)
                 return
-            const top = item.mapToItem(view.contentItem, 0, 0).y
-            const bottom = top + item.height
-            if (top < view.contentY)
-                view.contentY = Math.max(0, top - 8)
-            else if (bottom > view.contentY + view.height)
-                view.contentY = Math.min(view.contentHeight - view.height, bottom - view.height + 8)
+            const place = item.mapToItem(view.contentItem, 0, 0)
+            if (view.contentHeight > view.height)
+                view.contentY = keeper.shown(view.contentY, place.y, item.height, view.height, view.originY,
+                                             view.contentHeight)
+            if (view.contentWidth > view.width)
+                view.contentX = keeper.shown(view.contentX, place.x, item.width, view.width, view.originX,
+                                             view.contentWidth)
         }
     }
 }

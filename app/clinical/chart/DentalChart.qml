@@ -52,6 +52,7 @@ AppCard {
         Flickable {
             id: filterBar
             objectName: "filterBar"
+            KeepFocusInView { flickable: filterBar }
             Layout.fillWidth: true
             implicitHeight: filterRow.implicitHeight
             contentWidth: filterRow.implicitWidth

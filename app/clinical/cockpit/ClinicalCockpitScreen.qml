@@ -69,6 +69,7 @@ Page {
     Flickable {
         id: page
         objectName: "cockpitPage"
+        KeepFocusInView { flickable: page }
         anchors.fill: parent
         contentWidth: width
         contentHeight: sections.implicitHeight + 40

@@ -48,6 +48,7 @@ Rectangle {
     Flickable {
         id: body
         objectName: "plansBody"
+        KeepFocusInView { flickable: body }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

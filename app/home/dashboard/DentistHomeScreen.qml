@@ -52,6 +52,7 @@ Page {
     Flickable {
         id: page
         objectName: "homePage"
+        KeepFocusInView { flickable: page }
         anchors.fill: parent
         contentWidth: width
         contentHeight: sections.implicitHeight + 48

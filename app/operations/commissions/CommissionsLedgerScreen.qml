@@ -79,6 +79,7 @@ Rectangle {
     Flickable {
         id: page
         objectName: "ledgerPage"
+        KeepFocusInView { flickable: page }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

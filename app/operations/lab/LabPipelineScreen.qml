@@ -59,6 +59,7 @@ Rectangle {
     Flickable {
         id: page
         objectName: "pipelineBody"
+        KeepFocusInView { flickable: page }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -15,6 +15,8 @@ ScrollView {
     property var state: desk ? desk.state : undefined
     property bool isArabic: AppLocale.isArabic
 
+    KeepFocusInView { flickable: tab.contentItem }
+
     readonly property var shift: state ? CashierTill.shiftCard(state) : ({})
     readonly property bool shiftOpen: shift.idText !== undefined
     readonly property list<tillBillRow> bills: state ? CashierTill.billRows(state, isArabic) : []

@@ -48,6 +48,7 @@ Rectangle {
     ScrollView {
         id: page
         objectName: "dossierPage"
+        KeepFocusInView { flickable: page.contentItem }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

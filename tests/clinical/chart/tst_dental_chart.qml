@@ -72,6 +72,21 @@ Item {
             }
         }
 
+        // On a narrow chart Tab scrolls the filter bar to the chip or the
+        // zoom button it lands on, and back to the first chip.
+        function test_tabShowsTheFilterBarsHiddenControls() {
+            chart.width = 640
+            waitForRendering(chart)
+            const bar = findChild(chart, "filterBar")
+            verify(bar.contentWidth > bar.width)
+            for (const name of ["zoomOut", "archChip0"]) {
+                const control = findChild(chart, name)
+                control.forceActiveFocus(Qt.TabFocusReason)
+                const left = control.mapToItem(bar, 0, 0).x
+                verify(left >= 0 && left + control.width <= bar.width + 0.5, name + " is cut at " + left)
+            }
+        }
+
         function test_1_selectedToothStartsAt11() {
             compare(SelectedToothProvider.fdi, 11)
             verify(tile(11).isSelected)

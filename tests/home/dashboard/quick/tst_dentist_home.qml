@@ -87,6 +87,7 @@ Item {
 
         function init() {
             root.width = 1366
+            root.height = 900
             home().statusFilter = "all"
             loadDay(200, day)
             tryVerify(() => HomePatientCards.total === 4)
@@ -179,6 +180,24 @@ Item {
             const chip = findChild(row, "statusChip")
             compare(chip.text, AppLocale.isArabic ? "اكتملت الجلسة" : "Completed")
             compare(String(chip.tone), String(Brand.accentColor))
+        }
+
+        // Tab to a row's button below the fold scrolls the page to show it
+        // whole; a click on a half-shown one leaves the page where it is.
+        function test_focusedButtonsAreScrolledIntoView() {
+            root.height = 480
+            const page = findChild(home(), "homePage")
+            page.contentY = 0
+            wait(0)
+            const button = findChild(queueRow("#1"), "plansButton")
+            verify(button.mapToItem(page, 0, 0).y > page.height, "the last row lies below the fold")
+            button.forceActiveFocus(Qt.TabFocusReason)
+            const top = button.mapToItem(page, 0, 0).y
+            verify(top >= 0 && top + button.height <= page.height, "the focused button is at " + top)
+            home().forceActiveFocus()
+            page.contentY = 0
+            button.forceActiveFocus(Qt.MouseFocusReason)
+            compare(page.contentY, 0)
         }
 
         function test_callInSendsTheStatusAndReloads() {
