@@ -180,6 +180,22 @@ Item {
                    "the last entry ends at " + lastBottom + ", under the button at " + button.y)
         }
 
+        // On a small window the button covers no entry before anything is
+        // scrolled either: the page stops above it.
+        function test_noEntryUnderTheButtonAtRest() {
+            backend.reply("GET", ledgerPath, 200, ledgerOf(4))
+            const screen = createTemporaryObject(smallScreenComponent, root)
+            CommissionActions.refresh()
+            const cards = findChild(screen, "entryCards")
+            tryCompare(cards, "count", 4)
+            const page = findChild(screen, "ledgerPage")
+            waitForRendering(screen)
+            const button = findChild(screen, "newSplitButton")
+            const buttonTop = button.mapToItem(screen, 0, 0).y
+            const pageBottom = page.mapToItem(screen, 0, page.height).y
+            verify(pageBottom <= buttonTop, "the page ends at " + pageBottom + ", under the button at " + buttonTop)
+        }
+
         function test_failedLedgerShowsTheError() {
             backend.reply("GET", ledgerPath, 500, '{}')
             const screen = createTemporaryObject(screenComponent, root)
