@@ -1,7 +1,8 @@
 // The front desk on its UI thread, for a day of N rows (2,000, 10,000,
 // 50,000): (1) reading a live-queue reply straight from its text and building
 // the state from it, as loadLiveQueue does (the state it replaces freed in
-// the round too), beside its floor, simdjson's own parse of the same text into
+// the round when the queue board frees it on the UI thread, a short day),
+// beside its floor, simdjson's own parse of the same text into
 // its tape with no rows built; per row, so that growth beyond linear shows;
 // for a day whose rows each carry their own texts and for one whose rows all
 // carry the same (live_queue_day.h). (2) The cache write the program makes,
@@ -36,6 +37,7 @@
 #include "net/sync_queue_manager.h"
 #include "reception/front_desk/front_desk_notifier.h"
 #include "reception/front_desk/front_desk_repository.h"
+#include "reception/front_desk/queue_board_model.h"
 #include "reception/hub/lan_queue_hub.h"
 #include "reception/hub/live_queue_reply.h"
 #include "task_outcome.h"
@@ -100,6 +102,10 @@ int main(int argc, char **argv)
             const simdjson::dom::element tape = tapeParser.parse(padded);
             day.floor.push_back(millisecondsOf(clock));
 
+            // The day this one replaces: in the program the queue board holds
+            // its last reference and frees a long day on a pool thread, not
+            // on the UI thread this times, and a short one on the UI thread.
+            FrontDeskState replaced = state;
             clock.restart();
             auto read = readLiveQueueReply(day.reply);
             LiveQueueResult &result = read->result;
@@ -107,7 +113,10 @@ int main(int argc, char **argv)
                                        {.waiting = std::move(result.waiting),
                                         .inChair = std::move(result.current),
                                         .totalToday = result.total.get<int>()});
+            if (replaced.waiting.size() + replaced.inChair.size() <= queueBoardReleasedAsideRows)
+                replaced = {};
             day.build.push_back(millisecondsOf(clock));
+            replaced = {};
             if (tape["data"]["current"].get_array().size() != size_t(state.inChair.size()))
                 return 1;
 
@@ -158,7 +167,10 @@ int main(int argc, char **argv)
     };
     settle(desk->refreshFrontDeskTask());
     auto bareRead = []() -> QCoro::Task<qsizetype> {
-        ApiRequest request{.path = QStringLiteral("api/queue/live/"), .replyForm = ReplyForm::text};
+        // The live queue's own size limit: a long day is over the default one.
+        ApiRequest request{.path = QStringLiteral("api/queue/live/"),
+                           .replyForm = ReplyForm::text,
+                           .maxReplyBytes = liveQueueReplyLimit};
         const ApiResponse response = co_await apiClientProvider().send(std::move(request));
         co_return response.text.size();
     };

@@ -5,15 +5,12 @@
 #include <utility>
 
 namespace {
-// A replaced day of more rows than this is freed on a pool thread.
-constexpr qsizetype releasedAsideRows = 1000;
-
 // The board holds the last reference to the day it replaces: freeing tens of
 // thousands of rows, each with its texts, takes the UI thread for a while, so
 // a long day is let go on a pool thread (the texts' counts are atomic).
 void releaseElsewhere(FrontDeskState previous)
 {
-    if (previous.waiting.size() + previous.inChair.size() <= releasedAsideRows)
+    if (previous.waiting.size() + previous.inChair.size() <= queueBoardReleasedAsideRows)
         return;
     QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous = {}; });
 }

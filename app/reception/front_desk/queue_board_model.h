@@ -17,6 +17,9 @@
 
 #include "front_desk_state.h"
 
+// A replaced day of more rows than this is freed on a pool thread.
+inline constexpr qsizetype queueBoardReleasedAsideRows = 1000;
+
 class QueueBoardModel : public QAbstractListModel
 {
     Q_OBJECT
