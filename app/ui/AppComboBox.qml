@@ -85,7 +85,7 @@ ComboBox {
     // focus, inside the box otherwise, where the choice's text would start.
     Rectangle {
         objectName: "fieldLabel"
-        visible: combo.label !== "" && (combo.floated || combo.displayText === "")
+        visible: combo.label !== ""
         color: combo.floated ? AppTheme.inputFill : "transparent"
         anchors.left: parent.left
         anchors.leftMargin: (combo.mirrored ? combo.rightPadding : combo.leftPadding) - 4

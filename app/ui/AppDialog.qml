@@ -24,7 +24,6 @@ Pane {
         radius: 28
         color: AppTheme.surface
     }
-    KeepFocusInView { flickable: bodyScroller.contentItem }
 
     ColumnLayout {
         anchors.fill: parent

@@ -4,7 +4,8 @@ import QtQuick.Controls
 // The scrolling body of a dialog: it scrolls when the window leaves the
 // dialog less height than its fields need, and its scroll bar then stays
 // shown (a row cut at the edge reads as more to come) in a strip of its own
-// at the end side, never over the fields' edges. The one child lays itself
+// at the end side, never over the fields' edges; Tab never lands on a field
+// below its fold (it scrolls the field into view). The one child lays itself
 // at `formX` with `formWidth`:
 //
 //   FormScroller {
@@ -17,6 +18,7 @@ ScrollView {
     readonly property real gutter: overflows ? ScrollBar.vertical.width + 6 : 0
     readonly property real formWidth: availableWidth - gutter
     readonly property real formX: ScrollBar.vertical.x < availableWidth / 2 ? gutter : 0
+    readonly property KeepFocusInView focusKeeper: KeepFocusInView { flickable: view.contentItem }
 
     contentWidth: availableWidth
     clip: true

@@ -54,7 +54,6 @@ Pane {
         onCloseRequested: Overlays.closeCurrentRoute(true)
     }
     OverlayPresence { onDismissed: controller.shown = false }
-    KeepFocusInView { flickable: scroller.contentItem }
 
     ColumnLayout {
         anchors.fill: parent
