@@ -594,6 +594,7 @@ private slots:
             {"POST", "/api/appointments/504/vitals/", R"({"pulse_rate":75})"},
             {"POST", "/api/appointments/504/follow-up/", R"({"action":"call_log","outcome":"confirmed"})"},
             {"GET", "/api/reception/dashboard/", ""},
+            {"GET", "/api/reception/insurance/verify/P-101/", ""},
             {"GET", "/api/doctor/appointments/today/", ""},
             {"GET", "/api/hospital/cashier/shifts/", ""},
             {"POST", "/api/reception/pos/adhoc-charge/", R"({"appointment_id":504,"item_name":"x","amount":1.0})"},

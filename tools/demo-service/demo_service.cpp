@@ -342,6 +342,15 @@ ScriptedReply DemoService::route(const RecordedRequest &request, const QString &
 ScriptedReply DemoService::authenticated(const RecordedRequest &request, const QString &path, const QJsonObject &body,
                                          User &user)
 {
+    // A role is refused the clinic's endpoints before any of them answers,
+    // the few matched by their own patterns below included.
+    static const QRegularExpression withId(QStringLiteral("^(.*/)(\\d+)(/.*)$"));
+    const auto match = withId.match(path);
+    const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
+    const int id = match.hasMatch() ? match.captured(2).toInt() : 0;
+    const Call call{request, body, user, id};
+    if (refusedToRole(pattern, user.profile.value("role").toString()))
+        return failure(403, QStringLiteral("You do not have permission to perform this action."));
     // A plan is signed under its text reference, not a number.
     static const QRegularExpression signing(QStringLiteral("^api/dental/treatment-plans/([^/]+)/sign/$"));
     if (const auto sign = signing.match(path); sign.hasMatch())
@@ -363,13 +372,6 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
     static const QRegularExpression insurancePath(QStringLiteral("^api/reception/insurance/verify/([^/]+)/$"));
     if (const auto insured = insurancePath.match(path); insured.hasMatch() && request.method == "GET")
         return verifyInsurance(QUrl::fromPercentEncoding(insured.captured(1).toUtf8()));
-    static const QRegularExpression withId(QStringLiteral("^(.*/)(\\d+)(/.*)$"));
-    const auto match = withId.match(path);
-    const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
-    const int id = match.hasMatch() ? match.captured(2).toInt() : 0;
-    const Call call{request, body, user, id};
-    if (refusedToRole(pattern, user.profile.value("role").toString()))
-        return failure(403, QStringLiteral("You do not have permission to perform this action."));
 
     // Each endpoint: method, path (a number in it written "#") and answer.
     using Answer = ScriptedReply (*)(DemoService &, const Call &);

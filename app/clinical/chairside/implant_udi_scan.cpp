@@ -13,7 +13,10 @@ QString ImplantUdiScanController::bookedText(const UdiReading &reading)
 
 BookedImplantLabels::BookedImplantLabels(AppScope &scope)
 {
-    connect(&scope, &AppScope::userDataReset, this, [this] { m_codes.clear(); });
+    connect(&scope, &AppScope::userDataReset, this, [this] {
+        m_codes.clear();
+        ++m_user;
+    });
 }
 
 void UdiScanReceiver::hand(const UdiReading &reading) const
@@ -117,11 +120,12 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
         }
         if (item) {
             bool booked = true;
+            const int bookedBy = bookedLabels.user();
             try {
                 co_await bookImplantOut(*item, reading);
                 // Recorded before anything of the dialog is touched: it may
                 // have closed while the booking ran.
-                bookedLabels.add(code);
+                bookedLabels.add(code, bookedBy);
             } catch (...) {
                 booked = false;
             }

@@ -63,10 +63,18 @@ class BookedImplantLabels : public QObject
 public:
     explicit BookedImplantLabels(AppScope &scope);
     bool contains(const QString &code) const { return m_codes.contains(code); }
-    void add(const QString &code) { m_codes.insert(code); }
+    // Which user's labels the set holds: taken before a booking is sent, so
+    // that one ending after a change of user is not kept for the next user.
+    int user() const { return m_user; }
+    void add(const QString &code, int bookedBy)
+    {
+        if (bookedBy == m_user)
+            m_codes.insert(code);
+    }
 
 private:
     QSet<QString> m_codes;
+    int m_user = 0;
 };
 
 // The opener's callback, handed to the dialog as an object (QML cannot carry

@@ -363,6 +363,26 @@ private slots:
         QCOMPARE(requests(adjustPath), 2);
     }
 
+    // A booking that ends after a change of user is not kept for the next
+    // user: their scan of the same label books it.
+    void aBookingEndingAfterAChangeOfUserIsNotKept()
+    {
+        backend->on("POST", adjustPath, ScriptedReply::json(200, R"({"status":"success"})", 150));
+        const QString label = QStringLiteral("OSSTEM LOTAB12-3 D4.5");
+        auto first = std::make_unique<Scanner>();
+        first->source.show(label);
+        QTRY_COMPARE(requests(adjustPath), 1);
+        AppScope::instance().resetUserData();
+        QTRY_COMPARE(requests(QStringLiteral("/api/dental/wms/stores/3/inventory/")), 1);
+        first.reset();
+
+        Scanner next;
+        QSignalSpy closing(&next.controller, &DialogController::closeRequested);
+        next.source.show(label);
+        QTRY_COMPARE(closing.size(), 1);
+        QCOMPARE(requests(adjustPath), 2);
+    }
+
     // Each dialog reads the store's stock afresh for its first label rather
     // than trusting what an earlier screen loaded.
     void eachDialogReadsTheStockAfresh()
