@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include <simdjson.h>
 
@@ -81,6 +84,130 @@ BlockBits bitsOf(const char *block)
 #endif
     return bits;
 }
+
+// Each bit the parity of the bits up to it: set from an odd bit to the next.
+std::uint64_t runningParityOf(std::uint64_t bits)
+{
+    for (int shift = 1; shift < 64; shift *= 2)
+        bits ^= bits << shift;
+    return bits;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same two steps with the wider instructions most processors of this
+// century have, chosen at run time (the program is built for every x86-64):
+// a block's 64 bytes in two compares instead of four, and the running parity
+// in one carry-less multiply by all ones, as simdjson finds its texts.
+#define ORVANE_WIDE_NESTING_SCAN 1
+[[gnu::target("avx2"), gnu::always_inline]] inline BlockBits wideBitsOf(const char *block)
+{
+    const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\'), fold = _mm256_set1_epi8(0x20),
+                  open = _mm256_set1_epi8('{'), close = _mm256_set1_epi8('}');
+    BlockBits bits;
+    for (int part = 0; part < 2; ++part) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32 * part));
+        const __m256i folded = _mm256_or_si256(bytes, fold);
+        const int at = 32 * part;
+        bits.quote |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, quote)))) << at;
+        bits.backslash |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, backslash)))) << at;
+        bits.open |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(folded, open)))) << at;
+        bits.close |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(folded, close)))) << at;
+    }
+    return bits;
+}
+
+[[gnu::target("pclmul"), gnu::always_inline]] inline std::uint64_t wideRunningParityOf(std::uint64_t bits)
+{
+    const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, std::int64_t(bits)), _mm_set1_epi8(-1), 0);
+    return std::uint64_t(_mm_cvtsi128_si64(product));
+}
+#endif
+
+// The nesting of a text read block by block: what one block leaves for the
+// next (a pending escape, an open text) and how deep the brackets stand.
+class NestingScan
+{
+public:
+    // The unescaped quotes of a block: a byte after an odd run of
+    // backslashes is escaped. Runs starting on an odd position end, after an
+    // odd count, on an even one, and the other way round.
+    [[gnu::always_inline]] std::uint64_t quotesOf(const BlockBits &bits)
+    {
+        constexpr std::uint64_t evenBits = 0x5555555555555555ULL;
+        const std::uint64_t backslash = bits.backslash & ~m_escapedCarry;
+        const std::uint64_t followsBackslash = backslash << 1 | m_escapedCarry;
+        const std::uint64_t oddStarts = backslash & ~evenBits & ~followsBackslash;
+        std::uint64_t evenStartedRuns = 0;
+        m_escapedCarry = __builtin_add_overflow(oddStarts, backslash, &evenStartedRuns) ? 1 : 0;
+        const std::uint64_t escaped = (evenBits ^ (evenStartedRuns << 1)) & followsBackslash;
+        return bits.quote & ~escaped;
+    }
+
+    // Visits the brackets outside texts (`quoteParity`: the running parity of
+    // the block's quotes, set inside a text); false once too deep.
+    [[gnu::always_inline]] bool takeBrackets(const BlockBits &bits, std::uint64_t quoteParity)
+    {
+        const std::uint64_t inText = quoteParity ^ m_inTextCarry;
+        m_inTextCarry = inText >> 63 ? ~std::uint64_t(0) : 0;
+        const std::uint64_t opens = bits.open & ~inText;
+        for (std::uint64_t brackets = opens | (bits.close & ~inText); brackets != 0; brackets &= brackets - 1) {
+            if (opens & brackets & (~brackets + 1)) {
+                if (++m_depth > maxJsonDepth)
+                    return false;
+            } else {
+                --m_depth;
+            }
+        }
+        return true;
+    }
+
+private:
+    int m_depth = 0;
+    std::uint64_t m_escapedCarry = 0;  // 1: the next block's first byte is escaped
+    std::uint64_t m_inTextCarry = 0;   // all ones: the next block starts inside a text
+};
+
+// The block of 64 bytes at `at`: in place, or the last, shorter one copied
+// into `tail` and padded with zeros.
+[[gnu::always_inline]] inline const char *blockAt(QByteArrayView text, qsizetype at, char (&tail)[blockSize])
+{
+    if (text.size() - at >= qsizetype(blockSize))
+        return text.data() + at;
+    std::memset(tail, 0, blockSize);
+    std::memcpy(tail, text.data() + at, std::size_t(text.size() - at));
+    return tail;
+}
+
+}  // namespace
+
+bool nestsWithinBoundNarrow(QByteArrayView text)
+{
+    NestingScan scan;
+    char tail[blockSize];
+    for (qsizetype at = 0; at < text.size(); at += qsizetype(blockSize)) {
+        const BlockBits bits = bitsOf(blockAt(text, at, tail));
+        if (!scan.takeBrackets(bits, runningParityOf(scan.quotesOf(bits))))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+#if defined(ORVANE_WIDE_NESTING_SCAN)
+// nestsWithinBoundNarrow with the wide steps (its loop again: a function
+// built for wider instructions cannot share a loop with one that is not).
+[[gnu::target("avx2,pclmul")]] bool nestsWithinBoundWide(QByteArrayView text)
+{
+    NestingScan scan;
+    char tail[blockSize];
+    for (qsizetype at = 0; at < text.size(); at += qsizetype(blockSize)) {
+        const BlockBits bits = wideBitsOf(blockAt(text, at, tail));
+        if (!scan.takeBrackets(bits, wideRunningParityOf(scan.quotesOf(bits))))
+            return false;
+    }
+    return true;
+}
+#endif
 }
 
 bool nestsWithinBound(QByteArrayView text)
@@ -88,46 +215,12 @@ bool nestsWithinBound(QByteArrayView text)
     // The text is read 64 bytes at a time, each block's escapes and texts
     // found with bit operations (as simdjson finds them), carried from one
     // block to the next; only the brackets outside texts are then visited.
-    constexpr std::uint64_t evenBits = 0x5555555555555555ULL;
-    int depth = 0;
-    std::uint64_t escapedCarry = 0;  // 1: the next block's first byte is escaped
-    std::uint64_t inTextCarry = 0;   // all ones: the next block starts inside a text
-    char tail[blockSize];
-    for (qsizetype at = 0; at < text.size(); at += qsizetype(blockSize)) {
-        const char *block = text.data() + at;
-        if (text.size() - at < qsizetype(blockSize)) {
-            std::memset(tail, 0, blockSize);
-            std::memcpy(tail, block, std::size_t(text.size() - at));
-            block = tail;
-        }
-        const BlockBits bits = bitsOf(block);
-        // A byte after an odd run of backslashes is escaped: runs starting on
-        // an odd position end, after an odd count, on an even one, and the
-        // other way round.
-        const std::uint64_t backslash = bits.backslash & ~escapedCarry;
-        const std::uint64_t followsBackslash = backslash << 1 | escapedCarry;
-        const std::uint64_t oddStarts = backslash & ~evenBits & ~followsBackslash;
-        std::uint64_t evenStartedRuns = 0;
-        escapedCarry = __builtin_add_overflow(oddStarts, backslash, &evenStartedRuns) ? 1 : 0;
-        const std::uint64_t escaped = (evenBits ^ (evenStartedRuns << 1)) & followsBackslash;
-        // Inside a text: from an unescaped quote up to the next one, found as
-        // the running parity of the quotes.
-        std::uint64_t inText = bits.quote & ~escaped;
-        for (int shift = 1; shift < 64; shift *= 2)
-            inText ^= inText << shift;
-        inText ^= inTextCarry;
-        inTextCarry = inText >> 63 ? ~std::uint64_t(0) : 0;
-        const std::uint64_t opens = bits.open & ~inText;
-        for (std::uint64_t brackets = opens | (bits.close & ~inText); brackets != 0; brackets &= brackets - 1) {
-            if (opens & brackets & (~brackets + 1)) {
-                if (++depth > maxJsonDepth)
-                    return false;
-            } else {
-                --depth;
-            }
-        }
-    }
-    return true;
+#if defined(ORVANE_WIDE_NESTING_SCAN)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
+    if (wide)
+        return nestsWithinBoundWide(text);
+#endif
+    return nestsWithinBoundNarrow(text);
 }
 
 QByteArray readableJsonText(const QByteArray &text)

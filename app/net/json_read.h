@@ -25,6 +25,10 @@ constexpr int maxJsonDepth = 64;
 // building anything. A backslash outside a string, which no JSON text holds,
 // escapes the byte after it as inside one.
 bool nestsWithinBound(QByteArrayView text);
+// nestsWithinBound with the instructions every processor of its kind has,
+// which nestsWithinBound falls back on where wider ones are missing; named
+// so that the tests check it on machines that have them.
+bool nestsWithinBoundNarrow(QByteArrayView text);
 
 // The text a reader parses: a leading UTF-8 byte-order mark removed and every
 // invalid UTF-8 sequence replaced by U+FFFD, so a broken text field reads as

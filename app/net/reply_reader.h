@@ -33,15 +33,17 @@ template <typename Read>
 QCoro::Task<std::invoke_result_t<Read &, const QByteArray &>> readReply(QByteArray text, Read read)
 {
     using Result = std::invoke_result_t<Read &, const QByteArray &>;
+    // The text is handed on, not copied: a reader taking it by value may
+    // keep its bytes.
     if (text.size() <= largeReplyBytes)
-        co_return read(text);
+        co_return read(std::move(text));
     auto value = std::make_shared<std::optional<Result>>();
     auto failure = std::make_shared<std::exception_ptr>();
     // Named, not a temporary of the awaited call: the work outlives the
     // suspension on the other thread.
-    std::function<void()> work = [value, failure, text = std::move(text), read = std::move(read)] {
+    std::function<void()> work = [value, failure, text = std::move(text), read = std::move(read)]() mutable {
         try {
-            value->emplace(read(text));
+            value->emplace(read(std::move(text)));
         } catch (...) {
             *failure = std::current_exception();
         }

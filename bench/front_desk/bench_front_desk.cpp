@@ -106,8 +106,10 @@ int main(int argc, char **argv)
             // its last reference and frees a long day on a pool thread, not
             // on the UI thread this times, and a short one on the UI thread.
             FrontDeskState replaced = state;
+            // The program hands the reader the reply it alone holds.
+            QByteArray text(day.reply.constData(), day.reply.size());
             clock.restart();
-            auto read = readLiveQueueReply(day.reply);
+            auto read = readLiveQueueReply(std::move(text));
             LiveQueueResult &result = read->result;
             state = copyFrontDeskState(state,
                                        {.waiting = std::move(result.waiting),

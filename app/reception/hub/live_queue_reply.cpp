@@ -4,6 +4,7 @@
 #include "net/reply_reader.h"
 #include "queue_row_fields.h"
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -84,6 +85,16 @@ std::optional<Key> slotOf(ondemand::field &field, std::optional<Key> (*lookUp)(s
     return lookUp(field.unescaped_key());
 }
 
+// What an iterator read, in place: copying a field or a value out of its
+// result costs a stalled load each time (one for each field of each row).
+template <typename T>
+T &resultOf(simdjson::simdjson_result<T> &read)
+{
+    if (const simdjson::error_code error = read.error())
+        throw simdjson::simdjson_error(error);
+    return read.value_unsafe();
+}
+
 void takeValue(ondemand::value value, QueueFieldValue &slot)
 {
     switch (value.type()) {
@@ -130,15 +141,18 @@ void takeValue(ondemand::value value, QueueFieldValue &slot)
 void takeCard(ondemand::object patient, QueueFields<CardKey> &card)
 {
     card.clear();
-    for (ondemand::field field : patient)
+    for (auto read : patient) {
+        ondemand::field &field = resultOf(read);
         if (const auto slot = slotOf(field, cardKeyOf))
             takeValue(field.value(), card[*slot]);
+    }
 }
 
 void takeRow(ondemand::object row, QueueRowFields &fields)
 {
     fields.clear();
-    for (ondemand::field field : row) {
+    for (auto read : row) {
+        ondemand::field &field = resultOf(read);
         const auto slot = slotOf(field, rowKeyOf);
         if (!slot)
             continue;
@@ -156,20 +170,29 @@ void takeRow(ondemand::object row, QueueRowFields &fields)
     }
 }
 
+// Which of the reply's lists a list of rows is, for its length last time.
+enum class RowList { current, waiting };
+
 // A list gives one entry per element; anything else gives none. A row that
 // is not an object is skipped and marks the list `refused`: whether that
 // refuses the reply depends on its status, which may come later.
-QList<LiveQueueEntry> readRows(ondemand::value value, bool &refused)
+QList<LiveQueueEntry> readRows(ondemand::value value, RowList list, bool &refused)
 {
     QList<LiveQueueEntry> entries;
     if (value.type() != ondemand::json_type::array)
         return entries;
-    // Counted first, so the list is allocated once at its size instead of
-    // growing through fresh blocks of up to twice its size.
+    // A refresh's lists are about as long as the last refresh's on this
+    // thread: reserved at that length, a list in the steady state is
+    // allocated once, without counting its rows first (a walk over every
+    // token of the list) or growing through copies of itself. One that
+    // outgrows it grows as any list does; one far shorter gives the rest back.
+    thread_local std::array<qsizetype, 2> lastLengths{};
+    qsizetype &lastLength = lastLengths[std::size_t(list)];
+    entries.reserve(lastLength);
     ondemand::array rows = value.get_array();
-    entries.reserve(qsizetype(rows.count_elements()));
     QueueRowFields fields;
-    for (ondemand::value row : rows) {
+    for (auto read : rows) {
+        ondemand::value &row = resultOf(read);
         if (row.type() != ondemand::json_type::object) {
             refused = true;
             continue;
@@ -177,6 +200,9 @@ QList<LiveQueueEntry> readRows(ondemand::value value, bool &refused)
         takeRow(row.get_object(), fields);
         entries.append(liveQueueEntryOf(fields));
     }
+    if (entries.capacity() - entries.size() > entries.size() / 4 + 16)
+        entries.squeeze();
+    lastLength = entries.size();
     return entries;
 }
 
@@ -188,9 +214,9 @@ LiveQueueResult readData(ondemand::object data, bool &refused)
     for (ondemand::field field : data) {
         const std::string_view key = field.unescaped_key();
         if (key == "current")
-            result.current = readRows(field.value(), refused);
+            result.current = readRows(field.value(), RowList::current, refused);
         else if (key == "waiting")
-            result.waiting = readRows(field.value(), refused);
+            result.waiting = readRows(field.value(), RowList::waiting, refused);
         else if (key == "total")
             if (Json tree = treeOf(field.value()); !tree.is_discarded())
                 total = std::move(tree);
@@ -199,8 +225,14 @@ LiveQueueResult readData(ondemand::object data, bool &refused)
     return result;
 }
 
-// A `data` object read where it lies in the document, with its text as sent.
-LiveQueueReply readDataAt(ondemand::document &document, ondemand::value value, bool &refused)
+// A `data` object read where it lies in the document, and where its text
+// lies from `base`, as sent.
+struct DataRead {
+    LiveQueueResult result;
+    qsizetype at = 0, size = 0;
+};
+
+DataRead readDataAt(ondemand::document &document, ondemand::value value, const char *base, bool &refused)
 {
     const char *const start = value.raw_json_token().data();
     LiveQueueResult result = readData(value.get_object(), refused);
@@ -209,16 +241,18 @@ LiveQueueReply readDataAt(ondemand::document &document, ondemand::value value, b
     const char *end = document.current_location();
     while (end > start && end[-1] != '}')
         --end;
-    return {std::move(result), QByteArray(start, end - start)};
+    return {std::move(result), start - base, end - start};
 }
 
 }  // namespace
 
-std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
+std::optional<LiveQueueReply> readLiveQueueReply(QByteArray reply)
 {
-    QByteArrayView text(reply);
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text = text.sliced(3);
+    // The text read (the reply, or its readable form) and how far into it
+    // the JSON starts: its `data` is cut from it in the end.
+    QByteArray source = std::move(reply);
+    qsizetype skipped = source.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QByteArrayView text = QByteArrayView(source).sliced(skipped);
     // Replacing broken UTF-8 leaves every bracket where it was.
     if (!nestsWithinBound(text))
         throw std::invalid_argument("the live-queue reply nests too deep");
@@ -234,8 +268,9 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
         // read again, so a valid reply is not checked twice.
         ondemand::document document;
         if (const simdjson::error_code error = parser.iterate(padded).get(document); error == simdjson::UTF8_ERROR) {
-            const QByteArray readable = readableJsonText(reply);
-            padded = simdjson::padded_string(readable.constData(), std::size_t(readable.size()));
+            source = readableJsonText(source);
+            skipped = 0;
+            padded = simdjson::padded_string(source.constData(), std::size_t(source.size()));
             document = parser.iterate(padded);
         } else if (error) {
             throw simdjson::simdjson_error(error);
@@ -246,7 +281,7 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
         // in the one pass over the text, and kept or dropped once the status
         // is known. The last `status` and the last `data` count.
         bool success = false;
-        std::optional<LiveQueueReply> read;
+        std::optional<DataRead> read;
         bool refused = false;
         for (ondemand::field field : document.get_object()) {
             const std::string_view key = field.unescaped_key();
@@ -259,7 +294,7 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
                 read.reset();
                 refused = false;
                 if (value.type() == ondemand::json_type::object)
-                    read = readDataAt(document, value, refused);
+                    read = readDataAt(document, value, padded.data(), refused);
             }
         }
         // A reply is one document: a location left after it means more text.
@@ -271,7 +306,11 @@ std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &reply)
             throw std::invalid_argument("the live queue is not an object");
         if (refused)
             throw std::invalid_argument("a queue row is not an object");
-        return read;
+        // The `data` bytes stay where the reply's text holds them: cut to
+        // size in place rather than copied out (a long day's is megabytes).
+        source.truncate(skipped + read->at + read->size);
+        source.remove(0, skipped + read->at);
+        return LiveQueueReply{std::move(read->result), std::move(source)};
     } catch (const simdjson::simdjson_error &failure) {
         throw std::invalid_argument(failure.what());
     }

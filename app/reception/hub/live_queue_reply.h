@@ -32,7 +32,9 @@ struct LiveQueueReply {
 // a row that is not one. A value that cannot be read (a number beyond any
 // range) is that field's default; a byte-order mark at the start is skipped
 // and invalid UTF-8 reads as U+FFFD.
-std::optional<LiveQueueReply> readLiveQueueReply(const QByteArray &text);
+// The `data` bytes are the text's own, cut in place when nothing else holds
+// the text (moved in), so a long day's reply is not copied for its cache.
+std::optional<LiveQueueReply> readLiveQueueReply(QByteArray text);
 
 // readLiveQueueReply, on the reply reader's thread when the text is large
 // (reply_reader.h), so that a day of tens of thousands of rows leaves the

@@ -4,6 +4,7 @@
 // read from its text and must give the rows the decoded tree gives.
 #include <QTest>
 
+#include "net/json_read.h"
 #include "reception/hub/live_queue_reply.h"
 #include "reception/hub/queue_entry.h"
 
@@ -366,8 +367,13 @@ private slots:
         QFETCH(int, firstNumber);
         QFETCH(QString, firstDoctor);
         QFETCH(QByteArray, total);
-        const auto read = readLiveQueueReply(reply);
+        // Handed a reply it alone holds, as the program does, the reader
+        // cuts the `data` bytes out of it in place.
+        const auto read = readLiveQueueReply(QByteArray(reply.constData(), reply.size()));
         QVERIFY(read);
+        const QByteArray readable = readableJsonText(reply);
+        const QByteArray before = R"({"status": "success", "data": )";
+        QCOMPARE(read->data, readable.sliced(before.size(), readable.size() - before.size() - 1));
         QCOMPARE(read->result.current.size(), 2);
         QCOMPARE(read->result.current[0].queueNumber, firstNumber);
         QCOMPARE(read->result.current[0].doctorName, firstDoctor);
@@ -432,6 +438,8 @@ private slots:
                 QCOMPARE(readLiveQueueReply(reply)->result.current.size(), 1);
             else
                 QVERIFY_THROWS_EXCEPTION(std::invalid_argument, readLiveQueueReply(reply));
+            // The scan for processors without the wide instructions agrees.
+            QCOMPARE(nestsWithinBoundNarrow(reply), read);
         }
     }
 
