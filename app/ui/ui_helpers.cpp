@@ -127,3 +127,10 @@ QString arabicCount(qint64 count, const QStringList &forms)
     const int form = lastTwo >= 3 && lastTwo <= 10 ? 2 : lastTwo >= 11 ? 3 : 4;
     return QString::number(count) + u' ' + forms.value(form);
 }
+
+const QStringList &arabicWeekForms()
+{
+    static const QStringList forms{QStringLiteral("أسبوع واحد"), QStringLiteral("أسبوعين"), QStringLiteral("أسابيع"),
+                                   QStringLiteral("أسبوعاً"), QStringLiteral("أسبوع")};
+    return forms;
+}

@@ -38,6 +38,8 @@ bool readsRightToLeft(const QString &text, bool fallback);
 // 100, 101, 102: "مريض"). Above 100 the last two digits choose, as in
 // speech: 103 مرضى, 120 مريضاً, 200 مريض.
 QString arabicCount(qint64 count, const QStringList &forms);
+// The forms of "week" for arabicCount: أسبوع واحد, أسبوعين, 3 أسابيع, 11 أسبوعاً, 100 أسبوع.
+const QStringList &arabicWeekForms();
 
 class UiHelpers : public QObject
 {

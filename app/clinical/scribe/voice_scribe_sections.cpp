@@ -39,7 +39,7 @@ QString procedureLine(const Json &e)
 QString recallWeeks(const Json &recall)
 {
     if (const std::optional<qint64> weeks = strictIntegerOf(recall, {"weeks"}))
-        return arabicCount(*weeks, {u"أسبوع واحد"_qs, u"أسبوعين"_qs, u"أسابيع"_qs, u"أسبوعاً"_qs, u"أسبوع"_qs});
+        return arabicCount(*weeks, arabicWeekForms());
     return member(recall, "weeks") + QStringLiteral(" أسابيع");
 }
 
