@@ -176,7 +176,7 @@ enum class RowList { current, waiting };
 // A list gives one entry per element; anything else gives none. A row that
 // is not an object is skipped and marks the list `refused`: whether that
 // refuses the reply depends on its status, which may come later.
-QList<LiveQueueEntry> readRows(ondemand::value value, RowList list, bool &refused)
+QList<LiveQueueEntry> readRows(ondemand::value value, RowList list, qsizetype &rowsRead, bool &refused)
 {
     QList<LiveQueueEntry> entries;
     if (value.type() != ondemand::json_type::array)
@@ -193,6 +193,7 @@ QList<LiveQueueEntry> readRows(ondemand::value value, RowList list, bool &refuse
     QueueRowFields fields;
     for (auto read : rows) {
         ondemand::value &row = resultOf(read);
+        checkLiveQueueRows(++rowsRead);
         if (row.type() != ondemand::json_type::object) {
             refused = true;
             continue;
@@ -211,12 +212,14 @@ LiveQueueResult readData(ondemand::object data, bool &refused)
     LiveQueueResult result;
     result.source = LiveQueueSource::backend;
     std::optional<Json> total;
+    // Both lists together, a list that comes twice included.
+    qsizetype rowsRead = 0;
     for (ondemand::field field : data) {
         const std::string_view key = field.unescaped_key();
         if (key == "current")
-            result.current = readRows(field.value(), RowList::current, refused);
+            result.current = readRows(field.value(), RowList::current, rowsRead, refused);
         else if (key == "waiting")
-            result.waiting = readRows(field.value(), RowList::waiting, refused);
+            result.waiting = readRows(field.value(), RowList::waiting, rowsRead, refused);
         else if (key == "total")
             if (Json tree = treeOf(field.value()); !tree.is_discarded())
                 total = std::move(tree);

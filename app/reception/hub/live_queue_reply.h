@@ -28,12 +28,13 @@ struct LiveQueueReply {
 // The rows of a reply whose `status` is "success"; none for any other reply
 // (another status, no status, a body that is not an object). Throws
 // std::invalid_argument when the text is not JSON or nests deeper than
-// maxJsonDepth, or when a "success" carries a `data` that is not an object or
-// a row that is not one. A value that cannot be read (a number beyond any
-// range) is that field's default; a byte-order mark at the start is skipped
-// and invalid UTF-8 reads as U+FFFD.
-// The `data` bytes are the text's own, cut in place when nothing else holds
-// the text (moved in), so a long day's reply is not copied for its cache.
+// maxJsonDepth, when it holds more than maxLiveQueueRows rows, or when a
+// "success" carries a `data` that is not an object or a row that is not one.
+// A value that cannot be read (a number beyond any range) is that field's
+// default; a byte-order mark at the start is skipped and invalid UTF-8 reads
+// as U+FFFD. The `data` bytes are the text's own, cut in place when nothing
+// else holds the text (moved in), so a long day's reply is not copied for its
+// cache.
 std::optional<LiveQueueReply> readLiveQueueReply(QByteArray text);
 
 // readLiveQueueReply, on the reply reader's thread when the text is large

@@ -375,11 +375,18 @@ LiveQueueEntry readLiveQueueEntry(const Json &row)
     return liveQueueEntryOf(fields);
 }
 
+void checkLiveQueueRows(qsizetype rows)
+{
+    if (rows > maxLiveQueueRows)
+        throw std::invalid_argument("the live queue holds more rows than any day");
+}
+
 QList<LiveQueueEntry> parseQueueEntries(const Json &value)
 {
     QList<LiveQueueEntry> entries;
     if (!value.is_array())
         return entries;
+    checkLiveQueueRows(qsizetype(value.size()));
     entries.reserve(qsizetype(value.size()));
     QueueRowFields fields;
     for (const Json &row : value) {
@@ -399,6 +406,7 @@ LiveQueueResult readLiveQueueResult(const Json &data, LiveQueueSource source)
     result.source = source;
     result.current = parseQueueEntries(data.value("current", Json()));
     result.waiting = parseQueueEntries(data.value("waiting", Json()));
+    checkLiveQueueRows(result.current.size() + result.waiting.size());
     const auto total = data.find("total");
     result.total = liveQueueTotalOf(total != data.end() ? &*total : nullptr, result);
     return result;

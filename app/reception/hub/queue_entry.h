@@ -123,9 +123,18 @@ PatientSummary readPatientSummary(const Json &patient);
 // when `patient` is not an object (a bare patient id, for instance).
 LiveQueueEntry readLiveQueueEntry(const Json &row);
 // A list gives one entry per element, in order; an element that is not an
-// object throws std::invalid_argument. Any value that is not a list gives no
-// entries.
+// object throws std::invalid_argument, as does a list of more than
+// maxLiveQueueRows. Any value that is not a list gives no entries.
 QList<LiveQueueEntry> parseQueueEntries(const Json &value);
+
+// The most rows a live queue holds, both lists together: twice the longest
+// day the desk is built for. A reply or copy with more is refused like an
+// unreadable one: a row is some 400 bytes in memory and an empty one (`{}`)
+// three bytes of text, so a reply within its size limit could otherwise make
+// the desk hold a hundred times that size.
+constexpr qsizetype maxLiveQueueRows = 100000;
+// Throws std::invalid_argument once `rows` is beyond maxLiveQueueRows.
+void checkLiveQueueRows(qsizetype rows);
 
 // Where a live queue was read from. Rows from a hub carry shortened names and
 // masked phones: they are shown, never written back.
@@ -143,5 +152,5 @@ struct LiveQueueResult {
 // Reads the `data` object of a live-queue reply or of the cached copy. A
 // missing `total` is the sum of both lists for the backend's reply and 0 for
 // the hub's and the cache's. Throws std::invalid_argument when `data` is not
-// an object or a row is not one.
+// an object, a row is not one or the lists hold more than maxLiveQueueRows.
 LiveQueueResult readLiveQueueResult(const Json &data, LiveQueueSource source);

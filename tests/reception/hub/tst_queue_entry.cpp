@@ -409,6 +409,41 @@ private slots:
         QCOMPARE(rows->result.current.size(), 1);
     }
 
+    // A queue of more rows than any day is refused by every reader, the
+    // rows of both lists counted together, before its rows are built: empty
+    // rows in a reply within its size limit would otherwise take a hundred
+    // times its size in memory.
+    void aQueueOfMoreRowsThanAnyDayIsRefused_data()
+    {
+        QTest::addColumn<qsizetype>("current");
+        QTest::addColumn<qsizetype>("waiting");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("the most, in one list") << qsizetype(0) << maxLiveQueueRows << true;
+        QTest::newRow("the most, across both") << qsizetype(10) << maxLiveQueueRows - 10 << true;
+        QTest::newRow("one more, in one list") << maxLiveQueueRows + 1 << qsizetype(0) << false;
+        QTest::newRow("one more, across both") << qsizetype(10) << maxLiveQueueRows - 9 << false;
+    }
+
+    void aQueueOfMoreRowsThanAnyDayIsRefused()
+    {
+        QFETCH(qsizetype, current);
+        QFETCH(qsizetype, waiting);
+        QFETCH(bool, read);
+        const auto rows = [](qsizetype count) {
+            return count == 0 ? QByteArray("[]") : "[" + QByteArray("{},").repeated(count - 1) + "{}]";
+        };
+        const QByteArray data = "{\"current\": " + rows(current) + ", \"waiting\": " + rows(waiting) + "}";
+        const QByteArray reply = "{\"status\": \"success\", \"data\": " + data + "}";
+        const Json tree = Json::parse(data.constData());
+        if (read) {
+            QCOMPARE(readLiveQueueReply(reply)->result.waiting.size(), waiting);
+            QCOMPARE(readLiveQueueResult(tree, LiveQueueSource::cache).current.size(), current);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, readLiveQueueReply(reply));
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, readLiveQueueResult(tree, LiveQueueSource::hub));
+        }
+    }
+
     // Brackets inside texts do not nest, however the texts' quotes and
     // escapes fall across the blocks the text is scanned in.
     void textReaderCountsOnlyBracketsOutsideTexts_data()
