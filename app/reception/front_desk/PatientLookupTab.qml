@@ -19,11 +19,44 @@ Item {
         return result.phone + " • " + (result.hasNationalId ? result.nationalId : "No ID")
     }
 
+    // The title and the field stand above the results, not in the list's
+    // header: a list whose model is replaced (each answer is a new list of
+    // results) builds its header again, which would take the field, its
+    // text and its focus away while the user types.
+    ColumnLayout {
+        id: head
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.topMargin: 16
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 12
+        AppText {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 2
+            textStyle: AppTheme.headlineMedium
+            text: tab.arabic ? "البحث السريع عن ملف مريض:" : "Patient Quick Lookup:"
+        }
+        SearchField {
+            id: lookupField
+            objectName: "lookupField"
+            Layout.fillWidth: true
+            roomy: true
+            clearButtonName: "clearButton"
+            hint: tab.arabic ? "ابحث بالاسم، الهاتف، أو رقم الهوية..." : "Search by name, phone or ID..."
+            onTextChanged: tab.desk.searchPatients(text)
+        }
+    }
+
     ListView {
         id: results
         objectName: "lookupResults"
-        anchors.fill: parent
-        topMargin: 16
+        anchors.top: head.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        topMargin: 12
         bottomMargin: 24
         leftMargin: 16
         rightMargin: 16
@@ -31,27 +64,6 @@ Item {
         clip: true
         model: tab.desk ? tab.desk.state.searchResults : []
         ScrollBar.vertical: ScrollBar {}
-
-        header: ColumnLayout {
-            width: results.width - results.leftMargin - results.rightMargin
-            spacing: 12
-            AppText {
-                Layout.fillWidth: true
-                Layout.bottomMargin: 2
-                textStyle: AppTheme.headlineMedium
-                text: tab.arabic ? "البحث السريع عن ملف مريض:" : "Patient Quick Lookup:"
-            }
-            SearchField {
-                id: lookupField
-                objectName: "lookupField"
-                Layout.fillWidth: true
-                Layout.bottomMargin: 12
-                roomy: true
-                clearButtonName: "clearButton"
-                hint: tab.arabic ? "ابحث بالاسم، الهاتف، أو رقم الهوية..." : "Search by name, phone or ID..."
-                onTextChanged: tab.desk.searchPatients(text)
-            }
-        }
 
         delegate: AppCard {
             id: card

@@ -616,6 +616,24 @@ Item {
             compare(desk.last("searchPatients"), ["ab"])
         }
 
+        // Answers arriving while the receptionist types leave the field, its
+        // text and its focus where they are.
+        function test_typingThroughAnswersKeepsTheField() {
+            open({ waiting: rows(1, 1) }, 1)
+            const field = findChild(view, "lookupField")
+            field.forceActiveFocus(Qt.TabFocusReason)
+            const keys = [Qt.Key_7, Qt.Key_7, Qt.Key_2, Qt.Key_0]
+            for (let i = 0; i < keys.length; ++i) {
+                keyClick(keys[i])
+                desk.state = fixtures.state({ waiting: rows(1, 1),
+                                              searchResults: [{ id: 10 + i, full_name: "Huda " + i }] })
+                tryVerify(() => findChild(findChild(view, "lookupResults"), "result0") !== null)
+            }
+            verify(field.activeFocus)
+            compare(field.text, "7720")
+            compare(desk.last("searchPatients"), ["7720"])
+        }
+
         function test_lookupCards_data() {
             return [ { tag: "Arabic", arabic: true, book: "حجز و POS" },
                      { tag: "English", arabic: false, book: "Book & POS" } ]
