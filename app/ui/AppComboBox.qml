@@ -81,28 +81,12 @@ ComboBox {
         value: combo.accessibleName
     }
 
-    // The label: on the border while a choice is shown or the box has the
-    // focus, inside the box otherwise, where the choice's text would start.
-    Rectangle {
-        objectName: "fieldLabel"
-        visible: combo.label !== ""
-        color: combo.floated ? AppTheme.inputFill : "transparent"
-        anchors.left: parent.left
-        anchors.leftMargin: (combo.mirrored ? combo.rightPadding : combo.leftPadding) - 4
-        y: combo.floated ? combo.topInset - height / 2 : combo.topInset + (combo.height - combo.topInset - height) / 2
-        width: Math.min(caption.implicitWidth + 8, combo.width - anchors.leftMargin - 8)
-        height: caption.implicitHeight
-        Text {
-            id: caption
-            textFormat: Text.PlainText
-            anchors.centerIn: parent
-            width: parent.width - 8
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: combo.label
-            color: combo.activeFocus ? AppTheme.inputFocusedBorder : AppTheme.inputLabel.color
-            font.pointSize: AppTheme.pointSize(combo.floated ? 11 : AppTheme.inputLabel.size)
-        }
+    FloatingLabel {
+        text: combo.label
+        floated: combo.floated
+        startInset: combo.mirrored ? combo.rightPadding : combo.leftPadding
+        frameTop: combo.topInset
+        frameBottom: combo.bottomInset
     }
 
     delegate: ItemDelegate {
