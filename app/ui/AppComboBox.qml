@@ -73,6 +73,16 @@ ComboBox {
     onActivated: index => combo.chosen(index >= 0 && index < combo.model.length ? combo.model[index].value : undefined)
     // The list opens over the box.
     popup.y: topInset
+    // The choice starts at the layout's start side whatever its script, as a
+    // field's typed text does: under the label, right in Arabic. The text
+    // inside lays itself out again only when its alignment changes, so it is
+    // set again when the layout direction flips.
+    function alignChoice() {
+        contentItem.horizontalAlignment = TextInput.AlignHCenter
+        contentItem.horizontalAlignment = TextInput.AlignLeft
+    }
+    onMirroredChanged: alignChoice()
+    Component.onCompleted: alignChoice()
 
     // The style's read-only text inside shows the choice: it carries the name too.
     Binding {
@@ -84,7 +94,9 @@ ComboBox {
     FloatingLabel {
         text: combo.label
         floated: combo.floated
-        startInset: combo.mirrored ? combo.rightPadding : combo.leftPadding
+        // Where the choice's text starts: the box's padding and the text's own.
+        startInset: combo.mirrored ? combo.rightPadding + combo.contentItem.rightPadding
+                                   : combo.leftPadding + combo.contentItem.leftPadding
         frameTop: combo.topInset
         frameBottom: combo.bottomInset
     }

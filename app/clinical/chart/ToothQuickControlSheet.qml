@@ -38,8 +38,10 @@ Pane {
             }
             ToolButton {
                 objectName: "closeButton"
+                Accessible.name: "إغلاق"
                 contentItem: ChartIcon { name: "close"; color: AppTheme.mutedText }
                 onClicked: Overlays.closeCurrentRoute()
+                FocusRing { controlRadius: 20 }
             }
         }
 
@@ -66,6 +68,7 @@ Pane {
                     Material.foreground: AppTheme.onColor
                     Material.elevation: 0
                     onClicked: sheet.choose({ state: modelData.state })
+                    FocusRing { controlRadius: 4 }
                 }
             }
         }
