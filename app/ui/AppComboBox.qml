@@ -73,6 +73,16 @@ ComboBox {
     onActivated: index => combo.chosen(index >= 0 && index < combo.model.length ? combo.model[index].value : undefined)
     // The list opens over the box.
     popup.y: topInset
+    // The choice starts at the layout's start side whatever its script, as a
+    // field's typed text does: under the label, right in Arabic. The text
+    // inside lays itself out again only when its alignment changes, so it is
+    // set again when the layout direction flips.
+    function alignChoice() {
+        contentItem.horizontalAlignment = TextInput.AlignHCenter
+        contentItem.horizontalAlignment = TextInput.AlignLeft
+    }
+    onMirroredChanged: alignChoice()
+    Component.onCompleted: alignChoice()
 
     // The style's read-only text inside shows the choice: it carries the name too.
     Binding {
@@ -81,28 +91,14 @@ ComboBox {
         value: combo.accessibleName
     }
 
-    // The label: on the border while a choice is shown or the box has the
-    // focus, inside the box otherwise, where the choice's text would start.
-    Rectangle {
-        objectName: "fieldLabel"
-        visible: combo.label !== ""
-        color: combo.floated ? AppTheme.inputFill : "transparent"
-        anchors.left: parent.left
-        anchors.leftMargin: (combo.mirrored ? combo.rightPadding : combo.leftPadding) - 4
-        y: combo.floated ? combo.topInset - height / 2 : combo.topInset + (combo.height - combo.topInset - height) / 2
-        width: Math.min(caption.implicitWidth + 8, combo.width - anchors.leftMargin - 8)
-        height: caption.implicitHeight
-        Text {
-            id: caption
-            textFormat: Text.PlainText
-            anchors.centerIn: parent
-            width: parent.width - 8
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: combo.label
-            color: combo.activeFocus ? AppTheme.inputFocusedBorder : AppTheme.inputLabel.color
-            font.pointSize: AppTheme.pointSize(combo.floated ? 11 : AppTheme.inputLabel.size)
-        }
+    FloatingLabel {
+        text: combo.label
+        floated: combo.floated
+        // Where the choice's text starts: the box's padding and the text's own.
+        startInset: combo.mirrored ? combo.rightPadding + combo.contentItem.rightPadding
+                                   : combo.leftPadding + combo.contentItem.leftPadding
+        frameTop: combo.topInset
+        frameBottom: combo.bottomInset
     }
 
     delegate: ItemDelegate {

@@ -45,15 +45,7 @@ TextField {
     // from outside, or left behind on focus out, would otherwise stay
     // scrolled to its end, hiding the words that name it.
     function showStart() { cursorPosition = 0; ensureVisible(0) }
-    // The label slides when the user moves the focus or types, not when the
-    // screen that creates the field gives it the focus: a screen opens with
-    // its label already in place.
-    property bool labelSlides: false
-    function letLabelSlide() { labelSlides = true }
-    Component.onCompleted: {
-        showStart()
-        Qt.callLater(letLabelSlide)
-    }
+    Component.onCompleted: showStart()
     onTextChanged: if (!activeFocus) showStart()
     onActiveFocusChanged: if (!activeFocus) showStart()
 
@@ -94,31 +86,13 @@ TextField {
         elide: Text.ElideRight
     }
 
-    // The label: inside the field while it is empty and unfocused, on the
-    // border above otherwise.
-    Rectangle {
-        objectName: "fieldLabel"
-        visible: control.label.length > 0
-        color: control.floated ? AppTheme.inputFill : "transparent"
-        anchors.left: parent.left
-        anchors.leftMargin: control.startPadding - 4
-        y: control.floated ? control.topInset - height / 2
-                           : control.topInset + (control.height - control.topInset - control.bottomInset - height) / 2
-        width: labelText.implicitWidth + 8
-        height: labelText.implicitHeight
-        Behavior on y {
-            enabled: control.labelSlides
-            NumberAnimation { duration: 120 }
-        }
-        Text {
-            textFormat: Text.PlainText
-            id: labelText
-            anchors.centerIn: parent
-            text: control.label
-            color: control.hasError ? AppTheme.error
-                   : control.activeFocus ? AppTheme.inputFocusedBorder : AppTheme.inputLabel.color
-            font.pointSize: AppTheme.pointSize(control.floated ? 11 : AppTheme.inputLabel.size)
-        }
+    FloatingLabel {
+        text: control.label
+        floated: control.floated
+        hasError: control.hasError
+        startInset: control.startPadding
+        frameTop: control.topInset
+        frameBottom: control.bottomInset
     }
 
     Text {

@@ -34,6 +34,7 @@ list(APPEND APP_QML
     ui/AppTheme.qml
     ui/ArabicErrorLabel.qml
     ui/BrandLogo.qml
+    ui/ChipStrip.qml
     ui/BrandLogoCircle.qml
     ui/BrandedTitle.qml
     ui/CenteredErrorText.qml
@@ -41,6 +42,7 @@ list(APPEND APP_QML
     ui/EmptyBox.qml
     ui/ErrorText.qml
     ui/FloatingActionButton.qml
+    ui/FloatingLabel.qml
     ui/FocusRing.qml
     ui/FormScroller.qml
     ui/FollowUpDatePicker.qml

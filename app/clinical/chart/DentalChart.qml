@@ -49,76 +49,59 @@ AppCard {
     contentItem: ColumnLayout {
         spacing: 12
 
-        Flickable {
+        ChipStrip {
             id: filterBar
             objectName: "filterBar"
-            KeepFocusInView { flickable: filterBar }
             Layout.fillWidth: true
-            implicitHeight: filterRow.implicitHeight
-            contentWidth: filterRow.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            // The row starts at its right end in Arabic: the bar opens there,
-            // on the first chip, in both directions.
-            readonly property bool mirrored: LayoutMirroring.enabled
-            function showStart() { contentX = mirrored ? Math.max(0, contentWidth - width) : 0 }
-            onWidthChanged: showStart()
-            onContentWidthChanged: showStart()
-            onMirroredChanged: showStart()
+            spacing: 8
 
-            Row {
-                id: filterRow
-                spacing: 8
-
-                Repeater {
-                    model: [
-                        { value: Odontogram.ArchFilterQuadrant.All, ar: "الكامل (Full Arch)", en: "Full Arch" },
-                        { value: Odontogram.ArchFilterQuadrant.Maxillary, ar: "الفك العلوي (Maxillary)", en: "Upper Arch" },
-                        { value: Odontogram.ArchFilterQuadrant.Mandibular, ar: "الفك السفلي (Mandibular)", en: "Lower Arch" },
-                        { value: Odontogram.ArchFilterQuadrant.Q1, ar: "Q1 (UR)", en: "Q1 (UR)" },
-                        { value: Odontogram.ArchFilterQuadrant.Q2, ar: "Q2 (UL)", en: "Q2 (UL)" },
-                        { value: Odontogram.ArchFilterQuadrant.Q3, ar: "Q3 (LL)", en: "Q3 (LL)" },
-                        { value: Odontogram.ArchFilterQuadrant.Q4, ar: "Q4 (LR)", en: "Q4 (LR)" },
-                        { value: Odontogram.ArchFilterQuadrant.Pediatric, ar: "اللبنية (Deciduous)", en: "Pediatric" }
-                    ]
-                    ChartChip {
-                        objectName: "archChip" + index
-                        text: chart.isArabic ? modelData.ar : modelData.en
-                        checked: chart.archFilter === modelData.value
-                        onClicked: chart.archFilter = modelData.value
-                    }
-                }
-
+            Repeater {
+                model: [
+                    { value: Odontogram.ArchFilterQuadrant.All, ar: "الكامل (Full Arch)", en: "Full Arch" },
+                    { value: Odontogram.ArchFilterQuadrant.Maxillary, ar: "الفك العلوي (Maxillary)", en: "Upper Arch" },
+                    { value: Odontogram.ArchFilterQuadrant.Mandibular, ar: "الفك السفلي (Mandibular)", en: "Lower Arch" },
+                    { value: Odontogram.ArchFilterQuadrant.Q1, ar: "Q1 (UR)", en: "Q1 (UR)" },
+                    { value: Odontogram.ArchFilterQuadrant.Q2, ar: "Q2 (UL)", en: "Q2 (UL)" },
+                    { value: Odontogram.ArchFilterQuadrant.Q3, ar: "Q3 (LL)", en: "Q3 (LL)" },
+                    { value: Odontogram.ArchFilterQuadrant.Q4, ar: "Q4 (LR)", en: "Q4 (LR)" },
+                    { value: Odontogram.ArchFilterQuadrant.Pediatric, ar: "اللبنية (Deciduous)", en: "Pediatric" }
+                ]
                 ChartChip {
-                    objectName: "deciduousToggle"
-                    text: chart.isArabic ? "الأسنان اللبنية" : "Deciduous Arch"
-                    iconName: chart.showDeciduous ? "eye" : "eyeOff"
-                    iconColor: chart.showDeciduous ? AppTheme.success : AppTheme.textFaint
-                    checked: chart.showDeciduous
-                    onToggled: chart.showDeciduous = checked
+                    objectName: "archChip" + index
+                    text: chart.isArabic ? modelData.ar : modelData.en
+                    checked: chart.archFilter === modelData.value
+                    onClicked: chart.archFilter = modelData.value
                 }
+            }
 
-                ToolButton {
-                    objectName: "zoomIn"
-                    anchors.verticalCenter: parent.verticalCenter
-                    Accessible.name: ToolTip.text
-                    ToolTip.visible: hovered || visualFocus
-                    ToolTip.text: chart.isArabic ? "تكبير المخطط" : "Zoom In"
-                    contentItem: ChartIcon { name: "zoomIn"; color: AppTheme.primary }
-                    onClicked: chart.zoomBy(0.1)
-                    FocusRing { controlRadius: 20 }
-                }
-                ToolButton {
-                    objectName: "zoomOut"
-                    anchors.verticalCenter: parent.verticalCenter
-                    Accessible.name: ToolTip.text
-                    ToolTip.visible: hovered || visualFocus
-                    ToolTip.text: chart.isArabic ? "تصغير المخطط" : "Zoom Out"
-                    contentItem: ChartIcon { name: "zoomOut"; color: AppTheme.primary }
-                    onClicked: chart.zoomBy(-0.1)
-                    FocusRing { controlRadius: 20 }
-                }
+            ChartChip {
+                objectName: "deciduousToggle"
+                text: chart.isArabic ? "الأسنان اللبنية" : "Deciduous Arch"
+                iconName: chart.showDeciduous ? "eye" : "eyeOff"
+                iconColor: chart.showDeciduous ? AppTheme.success : AppTheme.textFaint
+                checked: chart.showDeciduous
+                onToggled: chart.showDeciduous = checked
+            }
+
+            ToolButton {
+                objectName: "zoomIn"
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.name: ToolTip.text
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.text: chart.isArabic ? "تكبير المخطط" : "Zoom In"
+                contentItem: ChartIcon { name: "zoomIn"; color: AppTheme.primary }
+                onClicked: chart.zoomBy(0.1)
+                FocusRing { controlRadius: 20 }
+            }
+            ToolButton {
+                objectName: "zoomOut"
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.name: ToolTip.text
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.text: chart.isArabic ? "تصغير المخطط" : "Zoom Out"
+                contentItem: ChartIcon { name: "zoomOut"; color: AppTheme.primary }
+                onClicked: chart.zoomBy(-0.1)
+                FocusRing { controlRadius: 20 }
             }
         }
 

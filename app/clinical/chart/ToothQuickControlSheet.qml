@@ -38,41 +38,37 @@ Pane {
             }
             ToolButton {
                 objectName: "closeButton"
+                Accessible.name: "إغلاق"
                 contentItem: ChartIcon { name: "close"; color: AppTheme.mutedText }
                 onClicked: Overlays.closeCurrentRoute()
+                FocusRing { controlRadius: 20 }
             }
         }
 
-        Flickable {
+        ChipStrip {
+            objectName: "stateStrip"
             Layout.fillWidth: true
-            implicitHeight: states.implicitHeight
-            contentWidth: states.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
+            spacing: 8
 
-            Row {
-                id: states
-                spacing: 8
-                Repeater {
-                    model: [
-                        { label: "تسوس", state: Odontogram.ToothSurfaceState.Caries, colour: AppTheme.toothCaries },
-                        { label: "حشوة", state: Odontogram.ToothSurfaceState.Filled, colour: AppTheme.toothFilled },
-                        { label: "تاج", state: Odontogram.ToothSurfaceState.Crown, colour: AppTheme.toothCrown },
-                        { label: "عصب", state: Odontogram.ToothSurfaceState.Rct, colour: AppTheme.toothRct },
-                        { label: "زرعة", state: Odontogram.ToothSurfaceState.Implant, colour: AppTheme.toothImplant },
-                        { label: "مفقود", state: Odontogram.ToothSurfaceState.Missing, colour: AppTheme.toothMissing },
-                        { label: "سليم", state: Odontogram.ToothSurfaceState.Sound, colour: AppTheme.toothSound }
-                    ]
-                    Button {
-                        objectName: "state" + modelData.state
-                        text: modelData.label
-                        font.weight: Font.Bold
-                        Material.background: modelData.colour
-                        Material.foreground: AppTheme.onColor
-                        Material.elevation: 0
-                        onClicked: sheet.choose({ state: modelData.state })
-                    }
+            Repeater {
+                model: [
+                    { label: "تسوس", state: Odontogram.ToothSurfaceState.Caries, colour: AppTheme.toothCaries },
+                    { label: "حشوة", state: Odontogram.ToothSurfaceState.Filled, colour: AppTheme.toothFilled },
+                    { label: "تاج", state: Odontogram.ToothSurfaceState.Crown, colour: AppTheme.toothCrown },
+                    { label: "عصب", state: Odontogram.ToothSurfaceState.Rct, colour: AppTheme.toothRct },
+                    { label: "زرعة", state: Odontogram.ToothSurfaceState.Implant, colour: AppTheme.toothImplant },
+                    { label: "مفقود", state: Odontogram.ToothSurfaceState.Missing, colour: AppTheme.toothMissing },
+                    { label: "سليم", state: Odontogram.ToothSurfaceState.Sound, colour: AppTheme.toothSound }
+                ]
+                Button {
+                    objectName: "state" + modelData.state
+                    text: modelData.label
+                    font.weight: Font.Bold
+                    Material.background: modelData.colour
+                    Material.foreground: AppTheme.onColor
+                    Material.elevation: 0
+                    onClicked: sheet.choose({ state: modelData.state })
+                    FocusRing { controlRadius: 4 }
                 }
             }
         }

@@ -24,53 +24,44 @@ Item {
         wrapMode: Text.Wrap
     }
 
-    Flickable {
+    ChipStrip {
         id: strip
         width: parent.width
         visible: favourites.items.length > 0
-        implicitHeight: chips.implicitHeight + 4
-        contentWidth: chips.implicitWidth
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        Row {
-            id: chips
-            y: 2
-            spacing: 8
-            Repeater {
-                model: favourites.items
-                AbstractButton {
-                    id: chip
-                    required property procedureCatalogItem modelData
-                    required property int index
-                    objectName: "favorite" + index
-                    text: favourites.controller ? favourites.controller.favoriteLabel(modelData, AppLocale.isArabic) : ""
-                    Accessible.name: text
-                    leftPadding: 12
-                    rightPadding: 14
-                    topPadding: 8
-                    bottomPadding: 8
-                    contentItem: Row {
-                        spacing: 6
-                        MaterialIcon { name: "bolt"; color: AppTheme.warning; size: 18; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
-                            textFormat: Text.PlainText
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: chip.text
-                            color: AppTheme.textColor
-                            font.pointSize: AppTheme.pointSize(12)
-                            font.weight: Font.Bold
-                        }
+        spacing: 8
+        Repeater {
+            model: favourites.items
+            AbstractButton {
+                id: chip
+                required property procedureCatalogItem modelData
+                required property int index
+                objectName: "favorite" + index
+                text: favourites.controller ? favourites.controller.favoriteLabel(modelData, AppLocale.isArabic) : ""
+                Accessible.name: text
+                leftPadding: 12
+                rightPadding: 14
+                topPadding: 8
+                bottomPadding: 8
+                contentItem: Row {
+                    spacing: 6
+                    MaterialIcon { name: "bolt"; color: AppTheme.warning; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        textFormat: Text.PlainText
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: chip.text
+                        color: AppTheme.textColor
+                        font.pointSize: AppTheme.pointSize(12)
+                        font.weight: Font.Bold
                     }
-                    background: Rectangle {
-                        radius: 18
-                        color: chip.down ? AppTheme.warningTint : AppTheme.warningBackground
-                        border.width: 1
-                        border.color: AppTheme.warningBorder
-                    }
-                    FocusRing { controlRadius: 18 }
-                    onClicked: favourites.controller.applyFavoriteProcedure(modelData, favourites.tooth)
                 }
+                background: Rectangle {
+                    radius: 18
+                    color: chip.down ? AppTheme.warningTint : AppTheme.warningBackground
+                    border.width: 1
+                    border.color: AppTheme.warningBorder
+                }
+                FocusRing { controlRadius: 18 }
+                onClicked: favourites.controller.applyFavoriteProcedure(modelData, favourites.tooth)
             }
         }
     }

@@ -85,33 +85,28 @@ Pane {
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.border }
 
-        Flickable {
+        ChipStrip {
+            objectName: "filterStrip"
             Layout.fillWidth: true
-            implicitHeight: chipRow.implicitHeight + 20
-            contentWidth: chipRow.implicitWidth + 40
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            Row {
-                id: chipRow
-                x: 20
-                y: 10
-                spacing: 8
-                Repeater {
-                    id: chips
-                    model: [
-                        { value: Odontogram.ToothHistoryFilter.All, ar: "الكل (All)", en: "All Records" },
-                        { value: Odontogram.ToothHistoryFilter.Rct, ar: "علاج عصب (RCT)", en: "Endodontics" },
-                        { value: Odontogram.ToothHistoryFilter.Implant, ar: "زراعة (Implants)", en: "Implants" },
-                        { value: Odontogram.ToothHistoryFilter.Restorative, ar: "حشوات (Fillings)", en: "Restorations" },
-                        { value: Odontogram.ToothHistoryFilter.Surgery, ar: "خلع وجراحة (Surgery)", en: "Extractions" }
-                    ]
-                    AppChip {
-                        objectName: "filter" + index
-                        text: sheet.isArabic ? modelData.ar : modelData.en
-                        checked: dossier.filter === modelData.value
-                        onClicked: dossier.filter = modelData.value
-                    }
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 10
+            bottomPadding: 10
+            spacing: 8
+            Repeater {
+                id: chips
+                model: [
+                    { value: Odontogram.ToothHistoryFilter.All, ar: "الكل (All)", en: "All Records" },
+                    { value: Odontogram.ToothHistoryFilter.Rct, ar: "علاج عصب (RCT)", en: "Endodontics" },
+                    { value: Odontogram.ToothHistoryFilter.Implant, ar: "زراعة (Implants)", en: "Implants" },
+                    { value: Odontogram.ToothHistoryFilter.Restorative, ar: "حشوات (Fillings)", en: "Restorations" },
+                    { value: Odontogram.ToothHistoryFilter.Surgery, ar: "خلع وجراحة (Surgery)", en: "Extractions" }
+                ]
+                AppChip {
+                    objectName: "filter" + index
+                    text: sheet.isArabic ? modelData.ar : modelData.en
+                    checked: dossier.filter === modelData.value
+                    onClicked: dossier.filter = modelData.value
                 }
             }
         }

@@ -91,38 +91,30 @@ Rectangle {
                 }
             }
 
-            Flickable {
+            ChipStrip {
                 objectName: "tierChips"
                 Layout.fillWidth: true
-                implicitHeight: chipRow.implicitHeight
-                contentWidth: chipRow.implicitWidth
-                flickableDirection: Flickable.HorizontalFlick
-                clip: true
-                Row {
-                    id: chipRow
-                    spacing: 8
-                    padding: 4
-                    Repeater {
-                        model: [
-                            { key: "all", ar: "كافة الاستراتيجيات", en: "All Tiers" },
-                            { key: "ideal", ar: "الخطة المثالية الشاملة (Tier 1)", en: "Tier 1: Ideal" },
-                            { key: "alternative", ar: "الخطة البديلة (Tier 2)", en: "Tier 2: Alternative" },
-                            { key: "phased", ar: "خطة الطوارئ (Tier 3)", en: "Tier 3: Phased" }
-                        ]
-                        delegate: AppChip {
-                            required property var modelData
-                            objectName: "tierChip_" + modelData.key
-                            text: screen.isArabic ? modelData.ar : modelData.en
-                            checked: PlanTierFilter.tier === modelData.key
-                            font.weight: checked ? Font.Black : Font.Bold
-                            background: Rectangle {
-                                radius: AppTheme.chipRadius
-                                color: parent.checked ? AppTheme.chipSelected : AppTheme.chipBackground
-                                border.width: parent.checked ? 2 : 1
-                                border.color: parent.checked ? AppTheme.primary : AppTheme.chipBorder
-                            }
-                            onClicked: PlanTierFilter.tier = modelData.key
+                spacing: 8
+                Repeater {
+                    model: [
+                        { key: "all", ar: "كافة الاستراتيجيات", en: "All Tiers" },
+                        { key: "ideal", ar: "الخطة المثالية الشاملة (Tier 1)", en: "Tier 1: Ideal" },
+                        { key: "alternative", ar: "الخطة البديلة (Tier 2)", en: "Tier 2: Alternative" },
+                        { key: "phased", ar: "خطة الطوارئ (Tier 3)", en: "Tier 3: Phased" }
+                    ]
+                    delegate: AppChip {
+                        required property var modelData
+                        objectName: "tierChip_" + modelData.key
+                        text: screen.isArabic ? modelData.ar : modelData.en
+                        checked: PlanTierFilter.tier === modelData.key
+                        font.weight: checked ? Font.Black : Font.Bold
+                        background: Rectangle {
+                            radius: AppTheme.chipRadius
+                            color: parent.checked ? AppTheme.chipSelected : AppTheme.chipBackground
+                            border.width: parent.checked ? 2 : 1
+                            border.color: parent.checked ? AppTheme.primary : AppTheme.chipBorder
                         }
+                        onClicked: PlanTierFilter.tier = modelData.key
                     }
                 }
             }

@@ -277,48 +277,36 @@ Rectangle {
                                 Accessible.name: hint
                                 onTextChanged: screen.searchText = text
                             }
-                            Flickable {
+                            ChipStrip {
                                 id: chipStrip
+                                objectName: "chipStrip"
                                 Layout.fillWidth: true
-                                implicitHeight: chips.implicitHeight
-                                contentWidth: chips.implicitWidth
-                                clip: true
-                                flickableDirection: Flickable.HorizontalFlick
-                                // Right to left the row starts at its right end.
-                                function showStart() {
-                                    contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-                                }
-                                onContentWidthChanged: showStart()
-                                onWidthChanged: showStart()
-                                Row {
-                                    id: chips
-                                    spacing: 6
-                                    Repeater {
-                                        model: [
-                                            { value: WmsFilterStatus.All, label: screen.isArabic ? "الكل" : "All" },
-                                            { value: WmsFilterStatus.LowStock, label: screen.isArabic ? "مخزون منخفض" : "Low Stock" },
-                                            { value: WmsFilterStatus.Expired, label: screen.isArabic ? "منتهي الصلاحية" : "Expired" }
-                                        ]
-                                        AppChip {
-                                            required property var modelData
-                                            objectName: "statusChip_" + modelData.value
-                                            text: modelData.label
-                                            checked: stock.status === modelData.value
-                                            onClicked: { stock.status = modelData.value; checked = Qt.binding(() => stock.status === modelData.value) }
-                                            FocusRing {}
-                                        }
+                                spacing: 6
+                                Repeater {
+                                    model: [
+                                        { value: WmsFilterStatus.All, label: screen.isArabic ? "الكل" : "All" },
+                                        { value: WmsFilterStatus.LowStock, label: screen.isArabic ? "مخزون منخفض" : "Low Stock" },
+                                        { value: WmsFilterStatus.Expired, label: screen.isArabic ? "منتهي الصلاحية" : "Expired" }
+                                    ]
+                                    AppChip {
+                                        required property var modelData
+                                        objectName: "statusChip_" + modelData.value
+                                        text: modelData.label
+                                        checked: stock.status === modelData.value
+                                        onClicked: { stock.status = modelData.value; checked = Qt.binding(() => stock.status === modelData.value) }
+                                        FocusRing {}
                                     }
-                                    Rectangle { width: 1; height: 28; color: AppTheme.border; anchors.verticalCenter: parent.verticalCenter }
-                                    Repeater {
-                                        model: stock.categories
-                                        AppChip {
-                                            required property string modelData
-                                            objectName: "categoryChip_" + modelData
-                                            text: modelData === "all" ? (screen.isArabic ? "كافة التصنيفات" : "All Categories") : modelData
-                                            checked: stock.category === modelData
-                                            onClicked: { stock.category = modelData; checked = Qt.binding(() => stock.category === modelData) }
-                                            FocusRing {}
-                                        }
+                                }
+                                Rectangle { width: 1; height: 28; color: AppTheme.border; anchors.verticalCenter: parent.verticalCenter }
+                                Repeater {
+                                    model: stock.categories
+                                    AppChip {
+                                        required property string modelData
+                                        objectName: "categoryChip_" + modelData
+                                        text: modelData === "all" ? (screen.isArabic ? "كافة التصنيفات" : "All Categories") : modelData
+                                        checked: stock.category === modelData
+                                        onClicked: { stock.category = modelData; checked = Qt.binding(() => stock.category === modelData) }
+                                        FocusRing {}
                                     }
                                 }
                             }

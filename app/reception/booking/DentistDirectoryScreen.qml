@@ -70,32 +70,30 @@ Rectangle {
                 }
             }
 
-            ListView {
-                id: chips
+            ChipStrip {
                 objectName: "specialtyChips"
                 Layout.fillWidth: true
-                implicitHeight: 36
-                orientation: ListView.Horizontal
                 spacing: 8
-                clip: true
-                model: directory.specialties
-                delegate: AppChip {
-                    required property choiceOption modelData
-                    objectName: "chip_" + modelData.value
-                    text: modelData.label
-                    checked: directory.specialty === modelData.value
-                    font.weight: checked ? Font.Bold : Font.Normal
-                    contentItem: Text {
-                        textFormat: Text.PlainText
-                        text: parent.text
-                        font: parent.font
-                        color: parent.checked ? AppTheme.primary : AppTheme.textColor
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    onClicked: {
-                        directory.specialty = modelData.value
-                        checked = Qt.binding(() => directory.specialty === modelData.value)
+                Repeater {
+                    model: directory.specialties
+                    AppChip {
+                        required property choiceOption modelData
+                        objectName: "chip_" + modelData.value
+                        text: modelData.label
+                        checked: directory.specialty === modelData.value
+                        font.weight: checked ? Font.Bold : Font.Normal
+                        contentItem: Text {
+                            textFormat: Text.PlainText
+                            text: parent.text
+                            font: parent.font
+                            color: parent.checked ? AppTheme.primary : AppTheme.textColor
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: {
+                            directory.specialty = modelData.value
+                            checked = Qt.binding(() => directory.specialty === modelData.value)
+                        }
                     }
                 }
             }

@@ -5,31 +5,23 @@ import app
 // The doctor filter: "All Doctors", then one chip per doctor, in a row that
 // scrolls sideways. `chosen` carries the doctor's id, or null for all
 // doctors (also when the selected chip is tapped again). Tab goes from chip
-// to chip in their order, scrolling each into view (a chip out of view is
-// not made yet); past the first or the last it asks for the next stop.
-ListView {
+// to chip in their order, scrolling each into view; past the first or the
+// last it asks for the next stop.
+ChipStrip {
     id: chips
     // The front desk's doctor chips (valued by the doctor's id, 0 when it is
     // no whole number, and labelled).
     property var doctors: []
     property var selectedDoctorId: null
     readonly property bool arabic: AppLocale.isArabic
+    // The doctors' chips, "All Doctors" not counted.
+    readonly property int count: doctorChips.count
     signal chosen(var doctorId)
     signal leaveRequested(bool forward)
 
     // Focuses the chip at `at` (-1 for "All Doctors").
     function focusChip(at, reason) {
-        if (at < 0) {
-            positionViewAtBeginning()
-            headerItem.chip.forceActiveFocus(reason)
-            return
-        }
-        positionViewAtIndex(at, ListView.Contain)
-        let chip = itemAtIndex(at)
-        if (!chip) {
-            forceLayout()
-            chip = itemAtIndex(at)
-        }
+        const chip = at < 0 ? allChip : doctorChips.itemAt(at)
         if (chip)
             chip.forceActiveFocus(reason)
     }
@@ -53,43 +45,35 @@ ListView {
 
     objectName: "doctorChips"
     implicitHeight: 44
-    orientation: ListView.Horizontal
     spacing: 8
-    leftMargin: 4
-    rightMargin: 4
-    boundsBehavior: Flickable.StopAtBounds
-    clip: true
-    model: doctors
 
-    header: Item {
-        readonly property alias chip: allChip
-        implicitWidth: allChip.implicitWidth + 8
-        height: chips.height
-        AppChip {
-            id: allChip
-            objectName: "chipAll"
-            anchors.verticalCenter: parent.verticalCenter
-            checkable: false
-            checked: chips.allSelected
-            text: chips.arabic ? "كافة الأطباء" : "All Doctors"
-            font.pointSize: AppTheme.pointSize(13)
-            Keys.onPressed: event => chips.takeTab(event, -1)
-            onClicked: chips.chosen(null)
-        }
+    AppChip {
+        id: allChip
+        objectName: "chipAll"
+        anchors.verticalCenter: parent.verticalCenter
+        checkable: false
+        checked: chips.allSelected
+        text: chips.arabic ? "كافة الأطباء" : "All Doctors"
+        font.pointSize: AppTheme.pointSize(13)
+        Keys.onPressed: event => chips.takeTab(event, -1)
+        onClicked: chips.chosen(null)
     }
 
-    delegate: AppChip {
-        required property choiceOption modelData
-        required property int index
-        readonly property int doctorId: modelData.value
-        objectName: "chip" + index
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        checkable: false
-        checked: !chips.allSelected && chips.selectedDoctorId === doctorId
-        text: modelData.label
-        font.pointSize: AppTheme.pointSize(13)
-        Keys.onPressed: event => chips.takeTab(event, index)
-        onClicked: chips.chosen(checked ? null : doctorId)
-        onActiveFocusChanged: if (activeFocus) chips.positionViewAtIndex(index, ListView.Contain)
+    Repeater {
+        id: doctorChips
+        model: chips.doctors
+        AppChip {
+            required property choiceOption modelData
+            required property int index
+            readonly property int doctorId: modelData.value
+            objectName: "chip" + index
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            checkable: false
+            checked: !chips.allSelected && chips.selectedDoctorId === doctorId
+            text: modelData.label
+            font.pointSize: AppTheme.pointSize(13)
+            Keys.onPressed: event => chips.takeTab(event, index)
+            onClicked: chips.chosen(checked ? null : doctorId)
+        }
     }
 }

@@ -21,6 +21,11 @@ Item {
         }
     }
 
+    Component {
+        id: quickSheetComponent
+        ToothQuickControlSheet { fdi: 16 }
+    }
+
     OverlayHost {}
 
     TestCase {
@@ -85,6 +90,33 @@ Item {
                 const left = control.mapToItem(bar, 0, 0).x
                 verify(left >= 0 && left + control.width <= bar.width + 0.5, name + " is cut at " + left)
             }
+        }
+
+        // The quick sheet's row of state buttons opens on its first button,
+        // "تسوس" (at the row's right end: the sheet is right to left in both
+        // languages), and keeps it in view while the sheet's width changes.
+        function test_quickSheetOpensOnItsFirstState_data() {
+            return [ { tag: "Arabic", arabic: true }, { tag: "English", arabic: false } ]
+        }
+        function test_quickSheetOpensOnItsFirstState(data) {
+            const arabicBefore = AppLocale.isArabic
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            const sheet = createTemporaryObject(quickSheetComponent, root, { width: 300 })
+            const strip = findChild(sheet, "stateStrip")
+            const first = findChild(sheet, "state" + Odontogram.ToothSurfaceState.Caries)
+            const shown = () => {
+                const left = first.mapToItem(strip, 0, 0).x
+                return left >= -0.5 && left + first.width <= strip.width + 0.5
+            }
+            for (const width of [300, 360, 280]) {
+                sheet.width = width
+                waitForRendering(sheet)
+                verify(strip.contentWidth > strip.width, "the buttons fit in " + width)
+                verify(shown(), "the first state is cut at width " + width + ": " + first.mapToItem(strip, 0, 0).x)
+            }
+            if (AppLocale.isArabic !== arabicBefore)
+                AppLocale.toggleLocale()
         }
 
         function test_1_selectedToothStartsAt11() {

@@ -15,6 +15,23 @@ Item {
         AppTextField { id: other; width: 160 }
     }
 
+    Item {
+        id: mirroredBox
+        property bool rightToLeft: false
+        x: 180
+        width: 200
+        height: 60
+        LayoutMirroring.enabled: rightToLeft
+        LayoutMirroring.childrenInherit: true
+        AppComboBox {
+            id: combo
+            width: 200
+            label: "Payment method"
+            model: [ { value: "cash", label: "Cash" }, { value: "card", label: "Card" } ]
+            value: "cash"
+        }
+    }
+
     TextEdit {
         id: spaced
         y: 120
@@ -36,6 +53,33 @@ Item {
             spaced.text = "four\nfive\nsix"
             tryVerify(() => spaced.contentHeight > single * 1.4)
             spacing.factor = 1
+        }
+    }
+
+    // A drop-down's floated label stands where its choice's text starts, at
+    // the start side of either direction, as a text field's does.
+    TestCase {
+        name: "AppComboBox"
+        when: windowShown
+
+        function test_labelStandsOverTheChoice_data() {
+            return [ { tag: "left to right", rightToLeft: false }, { tag: "right to left", rightToLeft: true } ]
+        }
+        function test_labelStandsOverTheChoice(data) {
+            mirroredBox.rightToLeft = data.rightToLeft
+            waitForRendering(combo)
+            const label = findChild(combo, "fieldLabel")
+            const text = combo.contentItem
+            verify(label.visible)
+            compare(label.y, combo.topInset - label.height / 2)
+            // The choice's text starts after its own padding, at the start side.
+            if (data.rightToLeft) {
+                compare(text.effectiveHorizontalAlignment, TextInput.AlignRight)
+                fuzzyCompare(label.x + label.width - 4, text.x + text.width - text.rightPadding, 1)
+            } else {
+                compare(text.effectiveHorizontalAlignment, TextInput.AlignLeft)
+                fuzzyCompare(label.x + 4, text.x + text.leftPadding, 1)
+            }
         }
     }
 

@@ -191,6 +191,8 @@ Item {
             compare([0, 1, 2, 3].map(i => findChild(chips, "chip" + i).doctorId), [12, 7, 0, 0])
 
             const chip = findChild(chips, "chip1")
+            // The row places its new chips in the next frame.
+            waitForRendering(chips)
             mouseClick(chip)
             compare(desk.last("selectDoctorFilter"), [7])
             desk.state = fixtures.state({ waiting: rows(1, 1), doctorList: doctors, selectedDoctorId: 7 })
