@@ -39,22 +39,20 @@ Pane {
         maxFraction: 0.96
     }
 
-    Flickable {
+    // Its scroll bar keeps a strip of its own at the end side, off the
+    // pictures' and the cards' edges (left in Arabic).
+    FormScroller {
         id: scroller
         objectName: "radiologyScroller"
         anchors.top: handle.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentWidth: width
-        contentHeight: column.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: column
-            width: scroller.width
+            x: scroller.formX
+            width: scroller.formWidth
             spacing: 14
 
             RowLayout {

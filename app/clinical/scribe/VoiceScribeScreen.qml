@@ -63,7 +63,9 @@ BottomSheetFrame {
                 AppText {
                     objectName: "scribeTitle"
                     Layout.fillWidth: true
-                    text: AppLocale.isArabic ? Brand.nameAr + " — المساعد الصوتي السريري الذكي"
+                    // A right-to-left mark first: the line starts with the
+                    // brand's Latin name, which would lay it out left to right.
+                    text: AppLocale.isArabic ? "\u200F" + Brand.nameAr + " — المساعد الصوتي السريري الذكي"
                                              : Brand.nameEn + " — AI Clinical Voice Scribe"
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
