@@ -22,6 +22,8 @@ Rectangle {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
         titleItem: BrandedTitle { title: screen.isArabic ? "خزينة العائلة الصحية الموحدة" : "Family Medical Vault" }
     }
 

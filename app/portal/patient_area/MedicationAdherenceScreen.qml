@@ -16,6 +16,8 @@ Rectangle {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
         title: screen.isArabic ? "منبه وجدول الأدوية السريرية" : "Medication Schedule & Pill Tracker"
     }
 

@@ -15,6 +15,8 @@ Rectangle {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
         background: Rectangle { color: Brand.darkColor }
         titleItem: BrandedTitle { title: screen.isArabic ? "جدول التطعيمات واللقاحات الوطنية" : "National Immunization Schedule" }
     }

@@ -15,6 +15,8 @@ Rectangle {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
+        showBack: Navigation.canPop
+        onBack: Navigation.pop()
         titleItem: BrandedTitle { title: screen.isArabic ? "مؤشرات العلامات الحيوية" : "Vital Signs Tracker" }
     }
 
