@@ -114,7 +114,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: "Error loading stores: " + Stores.errorText
+            text: (screen.isArabic ? "تعذر تحميل مواقع التخزين: " : "Error loading stores: ") + Stores.errorText
             color: AppTheme.error
         }
         OutlineButton {
@@ -200,19 +200,30 @@ Rectangle {
                 }
             }
 
-            ListView {
+            // One page of the figures, the filters and every card: all of its
+            // rows exist, so Tab and Shift+Tab walk them in drawn order, and
+            // the row that takes the focus is scrolled into view.
+            Flickable {
                 id: list
                 objectName: "stockList"
+                readonly property alias count: rows.count
+                function cardAt(index) {
+                    const slot = rows.itemAt(index)
+                    return slot ? slot.card : null
+                }
                 anchors.fill: parent
+                anchors.bottomMargin: intake.restRoom
                 visible: !stock.showsLoading && !stock.failed
                 clip: true
-                spacing: 10
-                bottomMargin: intake.clearance
-                model: stock
+                contentWidth: width
+                contentHeight: head.implicitHeight + cards.implicitHeight + 24 + intake.endRoom
+                boundsBehavior: Flickable.DragOverBounds
                 ScrollBar.vertical: ScrollBar {}
+                KeepFocusInView { flickable: list }
                 // Pulling the list down past its top reloads the store's stock in place.
-                onDragEnded: if (contentY < originY - 64) stock.reload()
-                header: ColumnLayout {
+                onDragEnded: if (contentY < -64) stock.reload()
+                ColumnLayout {
+                    id: head
                     width: list.width
                     spacing: 12
                     Item { implicitHeight: 4 }
@@ -353,30 +364,40 @@ Rectangle {
                         color: AppTheme.mutedText
                     }
                 }
-                footer: Item { width: list.width; height: 88 }
-                delegate: Item {
-                    id: slot
-                    required property var model
+                Column {
+                    id: cards
+                    y: head.implicitHeight + 10
                     width: list.width
-                    implicitHeight: stockCard.implicitHeight
-                    StockCard {
-                        id: stockCard
-                        x: 16
-                        width: slot.width - 32
-                        itemId: slot.model.itemId
-                        hasId: slot.model.hasId
-                        name: slot.model.name
-                        category: slot.model.category
-                        batchNumber: slot.model.batchNumber
-                        quantity: slot.model.quantity
-                        unitOfMeasure: slot.model.unitOfMeasure
-                        unitCost: slot.model.unitCost
-                        minimumStock: slot.model.minimumStock
-                        expiryDate: slot.model.expiryDate
-                        isExpired: slot.model.isExpired
-                        isLowStock: slot.model.isLowStock
-                        onAdjustRequested: screen.showAdjustment(stockCard)
-                        onScrapRequested: screen.showScrap(stockCard)
+                    spacing: 10
+                    Repeater {
+                        id: rows
+                        model: stock
+                        delegate: Item {
+                            id: slot
+                            required property var model
+                            readonly property alias card: stockCard
+                            width: list.width
+                            implicitHeight: stockCard.implicitHeight
+                            StockCard {
+                                id: stockCard
+                                x: 16
+                                width: slot.width - 32
+                                itemId: slot.model.itemId
+                                hasId: slot.model.hasId
+                                name: slot.model.name
+                                category: slot.model.category
+                                batchNumber: slot.model.batchNumber
+                                quantity: slot.model.quantity
+                                unitOfMeasure: slot.model.unitOfMeasure
+                                unitCost: slot.model.unitCost
+                                minimumStock: slot.model.minimumStock
+                                expiryDate: slot.model.expiryDate
+                                isExpired: slot.model.isExpired
+                                isLowStock: slot.model.isLowStock
+                                onAdjustRequested: screen.showAdjustment(stockCard)
+                                onScrapRequested: screen.showScrap(stockCard)
+                            }
+                        }
                     }
                 }
             }
