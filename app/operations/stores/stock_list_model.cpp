@@ -187,6 +187,9 @@ QStringList StockListModel::categories() const
 QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items, bool isArabic)
 {
     const QString onHandLabel = isArabic ? QStringLiteral("المتوفر: ") : QStringLiteral("Available: ");
+    // In English a left-to-right mark starts the line, so that an Arabic name
+    // does not turn the whole entry right to left (the suffix before it).
+    const QString start = isArabic ? QString() : QStringLiteral("\u200E");
     QList<ChoiceOption> options;
     for (const StockItem &item : items)
         if (item.id) {
@@ -194,9 +197,8 @@ QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items, bool isAra
             // The name, the suffix and the quantity with its unit each keep
             // their own direction in either language.
             options.append({*item.id,
-                            isolated(isolatedFigures(item.name)) + QStringLiteral(" (")
-                                + isolated(onHandLabel + isolated(onHand + u' ' + item.unitOfMeasure))
-                                + u')'});
+                            start + isolated(isolatedFigures(item.name)) + QStringLiteral(" (")
+                                + isolated(onHandLabel + isolated(onHand + u' ' + item.unitOfMeasure)) + u')'});
         }
     return options;
 }
