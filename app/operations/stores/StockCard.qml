@@ -9,7 +9,8 @@ import app
 // written against it. The card itself takes the keyboard focus (Tab reaches
 // every row, the menu button after it) and reads out its item, status and
 // balance to a screen reader; only the keyboard can focus it, so its ring
-// shows whenever it has the focus.
+// shows whenever it has the focus. Tab past the menu button (Backtab past
+// the card) asks the list for the next stop: the list lays that chain.
 Rectangle {
     id: card
     required property var itemId
@@ -33,8 +34,18 @@ Rectangle {
     readonly property string balanceText: Money.wholeNumber(quantity) + " " + unitOfMeasure
     readonly property string minimumText: (isArabic ? "الحد: " : "Min: ") + Money.wholeNumber(minimumStock)
     readonly property bool visualFocus: activeFocus
+    // The card's stops in reading order.
+    readonly property var stops: [card].concat(menuButton.visible ? [menuButton] : [])
     signal adjustRequested()
     signal scrapRequested()
+    // Tab went past the card's last stop (`forward`) or Backtab past its first.
+    signal leaveRequested(bool forward)
+
+    function takeTab(event, from) {
+        const past = TabKeys.withinRow(event, stops, from)
+        if (past !== 0)
+            card.leaveRequested(past > 0)
+    }
 
     implicitHeight: row.implicitHeight + 24
     radius: 14
@@ -46,6 +57,7 @@ Rectangle {
     Accessible.name: name + ", " + statusText + ", " + balanceText + ", " + minimumText
     Accessible.focusable: true
     Accessible.focused: activeFocus
+    Keys.onPressed: event => card.takeTab(event, card)
 
     FocusRing { controlRadius: card.radius; outset: 2 }
 
@@ -151,6 +163,7 @@ Rectangle {
             ToolTip.visible: hovered || visualFocus
             contentItem: MaterialIcon { name: "more_vert"; color: AppTheme.mutedText }
             onClicked: menu.open()
+            Keys.onPressed: event => card.takeTab(event, menuButton)
             FocusRing {}
             Menu {
                 id: menu

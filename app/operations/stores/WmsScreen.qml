@@ -200,30 +200,55 @@ Rectangle {
                 }
             }
 
-            // One page of the figures, the filters and every card: all of its
-            // rows exist, so Tab and Shift+Tab walk them in drawn order, and
-            // the row that takes the focus is scrolled into view.
-            Flickable {
+            // The figures and the filters head the list of the store's
+            // cards. The list makes its cards as they scroll into view, so it
+            // lays the keyboard's chain itself: the window's chain enters the
+            // list at the two stops without a look either side of it, the
+            // header's own stops follow one another, and Tab and Backtab go
+            // through the cards (each card, then its menu button) in drawn
+            // order, scrolling the one that takes the focus into view.
+            Item {
+                id: listStart
+                objectName: "stockListStart"
+                activeFocusOnTab: true
+                onActiveFocusChanged: if (activeFocus && list.headerItem)
+                                          list.headerItem.firstStop.forceActiveFocus(Qt.TabFocusReason)
+            }
+            ListView {
                 id: list
                 objectName: "stockList"
-                readonly property alias count: rows.count
+                // The card of row `index`, while the list has made it.
                 function cardAt(index) {
-                    const slot = rows.itemAt(index)
+                    const slot = itemAtIndex(index)
                     return slot ? slot.card : null
+                }
+                // Past the header's last stop: the first card, else out of the list.
+                function leaveHeader() {
+                    if (count > 0)
+                        walk.focusRow(0, false)
+                    else
+                        walk.leave(true)
                 }
                 anchors.fill: parent
                 anchors.bottomMargin: intake.restRoom
                 visible: !stock.showsLoading && !stock.failed
                 clip: true
-                contentWidth: width
-                contentHeight: head.implicitHeight + cards.implicitHeight + 24 + intake.endRoom
+                spacing: 10
+                bottomMargin: intake.endRoom
+                model: stock
+                keyNavigationEnabled: false
+                currentIndex: -1
+                highlightFollowsCurrentItem: false
                 boundsBehavior: Flickable.DragOverBounds
+                Accessible.role: Accessible.List
+                Accessible.name: screen.isArabic ? "الأصناف المتوفرة" : "Stock Balances"
                 ScrollBar.vertical: ScrollBar {}
                 KeepFocusInView { flickable: list }
                 // Pulling the list down past its top reloads the store's stock in place.
-                onDragEnded: if (contentY < -64) stock.reload()
-                ColumnLayout {
-                    id: head
+                onDragEnded: if (contentY < originY - 64) stock.reload()
+                header: ColumnLayout {
+                    readonly property Item firstStop: searchField
+                    readonly property Item lastStop: requisitionButton
                     width: list.width
                     spacing: 12
                     Item { implicitHeight: 4 }
@@ -287,6 +312,12 @@ Rectangle {
                                                       : "Search by item name or lot..."
                                 Accessible.name: hint
                                 onTextChanged: screen.searchText = text
+                                Keys.onPressed: event => {
+                                    if (TabKeys.step(event) < 0) {
+                                        walk.leave(false)
+                                        event.accepted = true
+                                    }
+                                }
                             }
                             Flickable {
                                 id: chipStrip
@@ -346,12 +377,19 @@ Rectangle {
                             font.weight: Font.Bold
                         }
                         PrimaryButton {
+                            id: requisitionButton
                             objectName: "requisitionButton"
                             compact: true
                             tone: AppTheme.primary
                             iconName: "outbox"
                             text: screen.isArabic ? "طلب صرف / تحويل مواد" : "Issue / Transfer Order"
                             onClicked: screen.showRequisition()
+                            Keys.onPressed: event => {
+                                if (TabKeys.step(event) > 0) {
+                                    list.leaveHeader()
+                                    event.accepted = true
+                                }
+                            }
                         }
                     }
                     AppText {
@@ -363,43 +401,60 @@ Rectangle {
                         text: screen.isArabic ? "لا توجد أصناف مطابقة للبحث" : "No items match current filters"
                         color: AppTheme.mutedText
                     }
+                    // The gap above the first card.
+                    Item { implicitHeight: 0 }
                 }
-                Column {
-                    id: cards
-                    y: head.implicitHeight + 10
+                // The room below the last card, clear of the intake button.
+                footer: Item { width: list.width; height: 14 }
+                delegate: Item {
+                    id: slot
+                    required property var model
+                    required property int index
+                    readonly property alias card: stockCard
+                    readonly property alias stops: stockCard.stops
                     width: list.width
-                    spacing: 10
-                    Repeater {
-                        id: rows
-                        model: stock
-                        delegate: Item {
-                            id: slot
-                            required property var model
-                            readonly property alias card: stockCard
-                            width: list.width
-                            implicitHeight: stockCard.implicitHeight
-                            StockCard {
-                                id: stockCard
-                                x: 16
-                                width: slot.width - 32
-                                itemId: slot.model.itemId
-                                hasId: slot.model.hasId
-                                name: slot.model.name
-                                category: slot.model.category
-                                batchNumber: slot.model.batchNumber
-                                quantity: slot.model.quantity
-                                unitOfMeasure: slot.model.unitOfMeasure
-                                unitCost: slot.model.unitCost
-                                minimumStock: slot.model.minimumStock
-                                expiryDate: slot.model.expiryDate
-                                isExpired: slot.model.isExpired
-                                isLowStock: slot.model.isLowStock
-                                onAdjustRequested: screen.showAdjustment(stockCard)
-                                onScrapRequested: screen.showScrap(stockCard)
-                            }
-                        }
+                    implicitHeight: stockCard.implicitHeight
+                    StockCard {
+                        id: stockCard
+                        x: 16
+                        width: slot.width - 32
+                        itemId: slot.model.itemId
+                        hasId: slot.model.hasId
+                        name: slot.model.name
+                        category: slot.model.category
+                        batchNumber: slot.model.batchNumber
+                        quantity: slot.model.quantity
+                        unitOfMeasure: slot.model.unitOfMeasure
+                        unitCost: slot.model.unitCost
+                        minimumStock: slot.model.minimumStock
+                        expiryDate: slot.model.expiryDate
+                        isExpired: slot.model.isExpired
+                        isLowStock: slot.model.isLowStock
+                        onAdjustRequested: screen.showAdjustment(stockCard)
+                        onScrapRequested: screen.showScrap(stockCard)
+                        onLeaveRequested: forward => walk.leaveRow(slot.index, forward)
                     }
                 }
+            }
+            Item {
+                id: listEnd
+                objectName: "stockListEnd"
+                activeFocusOnTab: true
+                onActiveFocusChanged: {
+                    if (!activeFocus)
+                        return
+                    if (list.count > 0)
+                        walk.focusRow(list.count - 1, true)
+                    else if (list.headerItem)
+                        list.headerItem.lastStop.forceActiveFocus(Qt.BacktabFocusReason)
+                }
+            }
+            RowTabWalk {
+                id: walk
+                list: list
+                start: listStart
+                end: listEnd
+                onPassedFirstRow: list.headerItem.lastStop.forceActiveFocus(Qt.BacktabFocusReason)
             }
         }
     }

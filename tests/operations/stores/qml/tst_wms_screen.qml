@@ -8,8 +8,8 @@ import "../../../support/settle.js" as Settle
 // the summary figures of a store, the tiles' layout either side of 800 px,
 // the dialogs a stock card's menu opens, where an intake goes, the seed pack,
 // a reload that keeps what is shown, the card's labels in either language,
-// Tab through rows below the fold, and a low page that stops above the
-// intake button.
+// Tab through rows below the fold, a large store whose list makes only the
+// cards in view, and a low page that stops above the intake button.
 Item {
     id: root
     width: 1100
@@ -146,7 +146,8 @@ Item {
 
         // Tab walks every card and its menu button in drawn order, down to a
         // row far below the fold, and each one it lands on is scrolled into
-        // view; Shift+Tab walks back the same way.
+        // view; Shift+Tab walks back the same way. The list makes its cards as
+        // they scroll in, so each stop is told by its card's name.
         function test_tabReachesARowBelowTheFold() {
             backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25))
             const screen = createTemporaryObject(smallScreenComponent, root)
@@ -158,26 +159,64 @@ Item {
                 const top = item.mapToItem(list, 0, 0).y
                 return top >= 0 && top + item.height <= list.height
             }
+            // "card Item 3", "menu Item 3", or the stop's object name.
+            const stopName = item => {
+                for (let up = item; up; up = up.parent)
+                    if (up.stops !== undefined && up.name !== undefined)
+                        return (up === item ? "card " : "menu ") + up.name
+                return item.objectName
+            }
+            const expected = []
+            for (let i = 1; i <= 25; ++i)
+                expected.push("card Item " + i, "menu Item " + i)
             findChild(screen, "requisitionButton").forceActiveFocus(Qt.TabFocusReason)
             const order = []
-            for (const card = list.cardAt(24); order.length < 60 && !findChild(card, "cardMenuButton").activeFocus;) {
+            while (order.length < 60 && order[order.length - 1] !== "menu Item 25") {
                 keyClick(Qt.Key_Tab)
                 const focused = screen.Window.activeFocusItem
-                verify(shown(focused), "focus at " + focused + " is not in view")
-                order.push(focused)
+                verify(shown(focused), "focus at " + stopName(focused) + " is not in view")
+                order.push(stopName(focused))
             }
-            compare(order.length, 50)
-            for (let i = 0; i < 25; ++i) {
-                compare(order[2 * i], list.cardAt(i))
-                compare(order[2 * i + 1], findChild(list.cardAt(i), "cardMenuButton"))
-            }
-            verify(list.contentY > 0)
+            compare(order, expected)
+            verify(list.contentY > list.originY)
             for (let i = 48; i >= 0; --i) {
                 keyClick(Qt.Key_Tab, Qt.ShiftModifier)
-                compare(screen.Window.activeFocusItem, order[i])
-                verify(shown(order[i]))
+                const focused = screen.Window.activeFocusItem
+                compare(stopName(focused), order[i])
+                verify(shown(focused), "focus at " + order[i] + " is not in view")
             }
             verify(findChild(list.cardAt(0), "focusRing").visible)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(screen.Window.activeFocusItem, findChild(screen, "requisitionButton"))
+            backend.reply("GET", storesPath + "1/inventory/", 200, stock)
+            screen.refresh()
+            tryVerify(() => list.count === 4, 5000)
+        }
+
+        // A store of hundreds of items makes only the cards in view (and a
+        // few around them), scrolled far or not; Tab into the list from the
+        // back reaches its last card all the same.
+        function test_aLargeStoreMakesOnlyTheCardsInView() {
+            backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(300))
+            const screen = createTemporaryObject(smallScreenComponent, root)
+            const list = findChild(screen, "stockList")
+            screen.refresh()
+            tryVerify(() => list.count === 300, 5000)
+            waitForRendering(screen)
+            const made = () => {
+                let cards = 0
+                for (let i = 0; i < list.contentItem.children.length; ++i)
+                    cards += list.contentItem.children[i].card !== undefined ? 1 : 0
+                return cards
+            }
+            verify(made() > 0)
+            verify(made() < 30, made() + " cards made of 300")
+            findChild(screen, "stockListEnd").forceActiveFocus(Qt.BacktabFocusReason)
+            const last = list.cardAt(299)
+            verify(last)
+            compare(screen.Window.activeFocusItem, findChild(last, "cardMenuButton"))
+            waitForRendering(screen)
+            verify(made() < 30, made() + " cards made of 300")
             backend.reply("GET", storesPath + "1/inventory/", 200, stock)
             screen.refresh()
             tryVerify(() => list.count === 4, 5000)
