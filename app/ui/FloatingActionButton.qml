@@ -10,8 +10,19 @@ import app.ui
 //
 //   FloatingActionButton { id: fab; iconName: "add_task"; text: "إنشاء خطة"; onClicked: ... }
 //   ListView { bottomMargin: fab.clearance; ... }
+//
+// A page that fills its parent down to the button splits that room by the
+// parent's height: on a low one (below a 768-pixel window less the shell's
+// bar) the page stops above the button (`restRoom`), so that the button
+// covers no row at rest; on a taller one rows scroll under it and the page
+// keeps `endRoom` below its last row to bring it out.
+//
+//   Flickable { anchors.bottomMargin: fab.restRoom; contentHeight: column.implicitHeight + fab.endRoom }
 PrimaryButton {
     readonly property real clearance: visible ? height + 2 * anchors.margins : 0
+    readonly property bool keepsPageAbove: parent !== null && parent.height < 700
+    readonly property real restRoom: keepsPageAbove ? clearance : 0
+    readonly property real endRoom: keepsPageAbove ? 0 : clearance
 
     anchors.bottom: parent.bottom
     anchors.right: parent.right

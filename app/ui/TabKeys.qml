@@ -18,4 +18,19 @@ QtObject {
             return -1
         return event.key === Qt.Key_Tab ? 1 : 0
     }
+    // A Tab or Backtab `event` on `from`, one of a row's `stops` in reading
+    // order: the focus goes to the row's next stop that way. Past either end
+    // it returns the way it went (1 or -1) for the row to hand on, else 0;
+    // either way the event is taken. Any other key returns 0 untouched.
+    function withinRow(event, stops, from) {
+        const direction = step(event)
+        if (direction === 0)
+            return 0
+        event.accepted = true
+        const at = stops.indexOf(from) + direction
+        if (at < 0 || at >= stops.length)
+            return direction
+        stops[at].forceActiveFocus(direction > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        return 0
+    }
 }

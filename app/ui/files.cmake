@@ -63,6 +63,7 @@ list(APPEND APP_QML
     ui/QrCode.qml
     ui/RoundPicture.qml
     ui/RowSheetHeader.qml
+    ui/RowTabWalk.qml
     ui/SheetDragHandle.qml
     ui/SmallListGap.qml
     ui/SmallRing.qml

@@ -39,6 +39,12 @@ public:
         Q_UNUSED(location);
         return true;
     }
+    // The signed-in user's own start screen, where the router lands a role
+    // on a location it may not open. A screen's "home" button goes here
+    // (`goStart`), never to /home itself, which a patient, a lab or an
+    // accountant may not open. /home while nobody is signed in.
+    Q_INVOKABLE virtual QString startLocation() const { return QStringLiteral("/home"); }
+    Q_INVOKABLE void goStart() { go(startLocation()); }
 
 signals:
     void navigated();

@@ -67,7 +67,7 @@ Rectangle {
 
     RegistrationController {
         id: registration
-        onRegistered: Navigation.go("/home")
+        onRegistered: Navigation.goStart()
     }
 
     RowLayout {

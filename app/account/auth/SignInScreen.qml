@@ -40,7 +40,7 @@ Page {
             return
         AuthNotifier.signIn(loginField.text.trim(), passwordField.text).then(ok => {
             if (ok && screen.visible)
-                Navigation.go(AuthNotifier.state.startLocation)
+                Navigation.goStart()
         })
     }
 

@@ -48,7 +48,7 @@ Page {
 
     header: AppBar {
         showBack: true
-        onBack: if (!Navigation.pop()) Navigation.go("/home")
+        onBack: if (!Navigation.pop()) Navigation.goStart()
         titleItem: BrandedTitle {
             title: (screen.isArabic ? "غرفة التحكم السريرية" : "Clinical Cockpit") + " — " + screen.patientName
         }
@@ -56,7 +56,7 @@ Page {
             objectName: "dashboardButton"
             iconName: "dashboard"
             tip: screen.isArabic ? "الرئيسية" : "Dashboard"
-            onClicked: Navigation.go("/home")
+            onClicked: Navigation.goStart()
         }
         AppBarButton {
             objectName: "refreshButton"

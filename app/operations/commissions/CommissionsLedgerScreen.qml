@@ -14,8 +14,6 @@ Rectangle {
     color: AppTheme.pageBackground
     readonly property bool isArabic: AppLocale.isArabic
     readonly property bool actionRunning: CommissionActions.state.isLoading
-    // A page lower than a 768-pixel window leaves below the shell's bar.
-    readonly property bool keepsClearOfButton: height < 700
 
     function showSplitSimulator() {
         Overlays.openDialog(Qt.resolvedUrl("CommissionSimulatorDialog.qml"))
@@ -89,8 +87,8 @@ Rectangle {
         // On a low window the page stops above the button, so that it covers
         // no entry at rest; on a taller one entries scroll under it and the
         // page keeps room to bring the last one out.
-        anchors.bottomMargin: screen.keepsClearOfButton ? newSplit.clearance : 0
-        contentHeight: pageColumn.implicitHeight + 16 + (screen.keepsClearOfButton ? 0 : newSplit.clearance)
+        anchors.bottomMargin: newSplit.restRoom
+        contentHeight: pageColumn.implicitHeight + 16 + newSplit.endRoom
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}

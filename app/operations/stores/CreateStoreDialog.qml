@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import app
 
 // Registers a new storage location. A blank name or code sends nothing; the
-// code goes out trimmed and in upper case.
+// code goes out trimmed and in upper case. The sample name and room it starts
+// with are in the screen's language.
 OpsActionDialog {
     id: dialog
     readonly property bool isArabic: AppLocale.isArabic
@@ -32,7 +33,7 @@ OpsActionDialog {
         Layout.fillWidth: true
         label: dialog.isArabic ? "اسم المخزن أو العيادة *" : "Store Name *"
         Accessible.name: label
-        text: "مخزن عيادة 2 - كرسي د. Varel"
+        text: dialog.isArabic ? "مخزن عيادة 2 - كرسي د. Varel" : "Clinic 2 Store - Dr. Varel's Chair"
         onAccepted: dialog.confirmed()
         Component.onCompleted: Qt.callLater(() => forceActiveFocus())
     }
@@ -64,7 +65,7 @@ OpsActionDialog {
         Layout.fillWidth: true
         label: dialog.isArabic ? "رقم الغرفة أو الكرسي" : "Room / Chair Number"
         Accessible.name: label
-        text: "عيادة 2"
+        text: dialog.isArabic ? "عيادة 2" : "Clinic 2"
         onAccepted: dialog.confirmed()
     }
 }

@@ -6,7 +6,11 @@ import app
 // One stock item of the shown store: its status badge and tag, lot,
 // category and unit cost, expiry, balance and minimum, and a menu to adjust
 // or scrap it. A stock item without an id has no menu: nothing can be
-// written against it.
+// written against it. The card itself takes the keyboard focus (Tab reaches
+// every row, the menu button after it) and reads out its item, status and
+// balance to a screen reader; only the keyboard can focus it, so its ring
+// shows whenever it has the focus. Tab past the menu button (Backtab past
+// the card) asks the list for the next stop: the list lays that chain.
 Rectangle {
     id: card
     required property var itemId
@@ -27,14 +31,35 @@ Rectangle {
                                        : isLowStock ? (isArabic ? "مخزون منخفض" : "Low Stock")
                                        : (isArabic ? "متوفر" : "In Stock")
     readonly property string statusIcon: isExpired ? "event_busy" : isLowStock ? "warning" : "inventory"
+    readonly property string balanceText: Money.wholeNumber(quantity) + " " + unitOfMeasure
+    readonly property string minimumText: (isArabic ? "الحد: " : "Min: ") + Money.wholeNumber(minimumStock)
+    readonly property bool visualFocus: activeFocus
+    // The card's stops in reading order.
+    readonly property var stops: [card].concat(menuButton.visible ? [menuButton] : [])
     signal adjustRequested()
     signal scrapRequested()
+    // Tab went past the card's last stop (`forward`) or Backtab past its first.
+    signal leaveRequested(bool forward)
+
+    function takeTab(event, from) {
+        const past = TabKeys.withinRow(event, stops, from)
+        if (past !== 0)
+            card.leaveRequested(past > 0)
+    }
 
     implicitHeight: row.implicitHeight + 24
     radius: 14
     color: AppTheme.surface
     border.width: 1
     border.color: isExpired || isLowStock ? Qt.rgba(tone.r, tone.g, tone.b, 0.5) : AppTheme.border
+    activeFocusOnTab: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name + ", " + statusText + ", " + balanceText + ", " + minimumText
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+    Keys.onPressed: event => card.takeTab(event, card)
+
+    FocusRing { controlRadius: card.radius; outset: 2 }
 
     RowLayout {
         id: row
@@ -83,6 +108,7 @@ Rectangle {
                 }
             }
             AppText {
+                objectName: "lotLine"
                 Layout.fillWidth: true
                 // Each value isolated: an Arabic category beside English
                 // labels (or the other way round) keeps its place.
@@ -95,6 +121,7 @@ Rectangle {
                 visible: card.expiryDate.length > 0
                 spacing: 4
                 AppText {
+                    objectName: "expiryLabel"
                     text: card.isArabic ? "انتهاء الصلاحية:" : "Expiry:"
                     color: card.isExpired ? AppTheme.statusExpired : AppTheme.mutedText
                 }
@@ -111,15 +138,16 @@ Rectangle {
             AppText {
                 objectName: "balance"
                 Layout.alignment: Qt.AlignRight
-                text: Money.wholeNumber(card.quantity) + " " + card.unitOfMeasure
+                text: card.balanceText
                 font.family: "monospace"
                 font.pointSize: AppTheme.pointSize(14)
                 font.weight: Font.Black
                 color: card.tone
             }
             AppText {
+                objectName: "minimum"
                 Layout.alignment: Qt.AlignRight
-                text: "الحد: " + Money.wholeNumber(card.minimumStock)
+                text: card.minimumText
                 color: AppTheme.mutedText
                 font.pointSize: AppTheme.pointSize(10)
             }
@@ -130,11 +158,12 @@ Rectangle {
             visible: card.hasId
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
-            Accessible.name: card.isArabic ? "إجراءات الصنف" : "Item actions"
-            ToolTip.text: Accessible.name
+            Accessible.name: (card.isArabic ? "إجراءات الصنف" : "Item actions") + ": " + card.name
+            ToolTip.text: card.isArabic ? "إجراءات الصنف" : "Item actions"
             ToolTip.visible: hovered || visualFocus
             contentItem: MaterialIcon { name: "more_vert"; color: AppTheme.mutedText }
             onClicked: menu.open()
+            Keys.onPressed: event => card.takeTab(event, menuButton)
             FocusRing {}
             Menu {
                 id: menu
@@ -142,12 +171,12 @@ Rectangle {
                 y: menuButton.height
                 MenuItem {
                     objectName: "adjustEntry"
-                    text: "⚙️ تسوية جردية (Adjust)"
+                    text: card.isArabic ? "⚙️ تسوية جردية (Adjust)" : "⚙️ Stock Adjustment"
                     onTriggered: card.adjustRequested()
                 }
                 MenuItem {
                     objectName: "scrapEntry"
-                    text: "🗑️ إتلاف / كسر بالكرسي (Scrap)"
+                    text: card.isArabic ? "🗑️ إتلاف / كسر بالكرسي (Scrap)" : "🗑️ Scrap / Chair Breakage"
                     onTriggered: card.scrapRequested()
                 }
             }

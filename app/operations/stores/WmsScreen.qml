@@ -114,7 +114,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: "Error loading stores: " + Stores.errorText
+            text: (screen.isArabic ? "تعذر تحميل مواقع التخزين: " : "Error loading stores: ") + Stores.errorText
             color: AppTheme.error
         }
         OutlineButton {
@@ -200,19 +200,55 @@ Rectangle {
                 }
             }
 
+            // The figures and the filters head the list of the store's
+            // cards. The list makes its cards as they scroll into view, so it
+            // lays the keyboard's chain itself: the window's chain enters the
+            // list at the two stops without a look either side of it, the
+            // header's own stops follow one another, and Tab and Backtab go
+            // through the cards (each card, then its menu button) in drawn
+            // order, scrolling the one that takes the focus into view.
+            Item {
+                id: listStart
+                objectName: "stockListStart"
+                activeFocusOnTab: true
+                onActiveFocusChanged: if (activeFocus && list.headerItem)
+                                          list.headerItem.firstStop.forceActiveFocus(Qt.TabFocusReason)
+            }
             ListView {
                 id: list
                 objectName: "stockList"
+                // The card of row `index`, while the list has made it.
+                function cardAt(index) {
+                    const slot = itemAtIndex(index)
+                    return slot ? slot.card : null
+                }
+                // Past the header's last stop: the first card, else out of the list.
+                function leaveHeader() {
+                    if (count > 0)
+                        walk.focusRow(0, false)
+                    else
+                        walk.leave(true)
+                }
                 anchors.fill: parent
+                anchors.bottomMargin: intake.restRoom
                 visible: !stock.showsLoading && !stock.failed
                 clip: true
                 spacing: 10
-                bottomMargin: intake.clearance
+                bottomMargin: intake.endRoom
                 model: stock
+                keyNavigationEnabled: false
+                currentIndex: -1
+                highlightFollowsCurrentItem: false
+                boundsBehavior: Flickable.DragOverBounds
+                Accessible.role: Accessible.List
+                Accessible.name: screen.isArabic ? "الأصناف المتوفرة" : "Stock Balances"
                 ScrollBar.vertical: ScrollBar {}
+                KeepFocusInView { flickable: list }
                 // Pulling the list down past its top reloads the store's stock in place.
                 onDragEnded: if (contentY < originY - 64) stock.reload()
                 header: ColumnLayout {
+                    readonly property Item firstStop: searchField
+                    readonly property Item lastStop: requisitionButton
                     width: list.width
                     spacing: 12
                     Item { implicitHeight: 4 }
@@ -276,6 +312,12 @@ Rectangle {
                                                       : "Search by item name or lot..."
                                 Accessible.name: hint
                                 onTextChanged: screen.searchText = text
+                                Keys.onPressed: event => {
+                                    if (TabKeys.step(event) < 0) {
+                                        walk.leave(false)
+                                        event.accepted = true
+                                    }
+                                }
                             }
                             ChipStrip {
                                 id: chipStrip
@@ -323,12 +365,19 @@ Rectangle {
                             font.weight: Font.Bold
                         }
                         PrimaryButton {
+                            id: requisitionButton
                             objectName: "requisitionButton"
                             compact: true
                             tone: AppTheme.primary
                             iconName: "outbox"
                             text: screen.isArabic ? "طلب صرف / تحويل مواد" : "Issue / Transfer Order"
                             onClicked: screen.showRequisition()
+                            Keys.onPressed: event => {
+                                if (TabKeys.step(event) > 0) {
+                                    list.leaveHeader()
+                                    event.accepted = true
+                                }
+                            }
                         }
                     }
                     AppText {
@@ -340,11 +389,17 @@ Rectangle {
                         text: screen.isArabic ? "لا توجد أصناف مطابقة للبحث" : "No items match current filters"
                         color: AppTheme.mutedText
                     }
+                    // The gap above the first card.
+                    Item { implicitHeight: 0 }
                 }
-                footer: Item { width: list.width; height: 88 }
+                // The room below the last card, clear of the intake button.
+                footer: Item { width: list.width; height: 14 }
                 delegate: Item {
                     id: slot
                     required property var model
+                    required property int index
+                    readonly property alias card: stockCard
+                    readonly property alias stops: stockCard.stops
                     width: list.width
                     implicitHeight: stockCard.implicitHeight
                     StockCard {
@@ -365,8 +420,29 @@ Rectangle {
                         isLowStock: slot.model.isLowStock
                         onAdjustRequested: screen.showAdjustment(stockCard)
                         onScrapRequested: screen.showScrap(stockCard)
+                        onLeaveRequested: forward => walk.leaveRow(slot.index, forward)
                     }
                 }
+            }
+            Item {
+                id: listEnd
+                objectName: "stockListEnd"
+                activeFocusOnTab: true
+                onActiveFocusChanged: {
+                    if (!activeFocus)
+                        return
+                    if (list.count > 0)
+                        walk.focusRow(list.count - 1, true)
+                    else if (list.headerItem)
+                        list.headerItem.lastStop.forceActiveFocus(Qt.BacktabFocusReason)
+                }
+            }
+            RowTabWalk {
+                id: walk
+                list: list
+                start: listStart
+                end: listEnd
+                onPassedFirstRow: list.headerItem.lastStop.forceActiveFocus(Qt.BacktabFocusReason)
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "stock_list_model.h"
 
 #include "stock_providers.h"
+#include "ui/locale_notifier.h"
 #include "ui/ui_helpers.h"
 
 #include <cmath>
@@ -183,20 +184,28 @@ QStringList StockListModel::categories() const
     return categories;
 }
 
-QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items)
+QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items, bool isArabic)
 {
+    const QString onHandLabel = isArabic ? QStringLiteral("المتوفر: ") : QStringLiteral("Available: ");
+    // In English a left-to-right mark starts the line, so that an Arabic name
+    // does not turn the whole entry right to left (the suffix before it).
+    const QString start = isArabic ? QString() : QStringLiteral("\u200E");
     QList<ChoiceOption> options;
     for (const StockItem &item : items)
         if (item.id) {
             const QString onHand = QString::number(std::floor(item.quantity + 0.5), 'f', 0);
-            // The name, the Arabic suffix and the quantity with its unit each
-            // keep their own direction in either language.
+            // The name, the suffix and the quantity with its unit each keep
+            // their own direction in either language.
             options.append({*item.id,
-                            isolated(isolatedFigures(item.name)) + QStringLiteral(" (")
-                                + isolated(QStringLiteral("المتوفر: ") + isolated(onHand + u' ' + item.unitOfMeasure))
-                                + u')'});
+                            start + isolated(isolatedFigures(item.name)) + QStringLiteral(" (")
+                                + isolated(onHandLabel + isolated(onHand + u' ' + item.unitOfMeasure)) + u')'});
         }
     return options;
+}
+
+QList<ChoiceOption> StockListModel::requisitionItems() const
+{
+    return requisitionOptions(m_items, localeProvider().isArabic());
 }
 
 void StockListModel::reload()

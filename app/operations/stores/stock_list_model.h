@@ -25,8 +25,9 @@ bool matchesStockFilters(const StockItem &item, const QString &search, const QSt
 
 // The requisition's material choices: one per item with an id, valued by the
 // id and labelled with the name, the quantity on hand rounded to a whole
-// number (halves up) and the unit: "Lidocaine (المتوفر: 180 carpule)".
-QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items);
+// number (halves up) and the unit: "Lidocaine (المتوفر: 180 carpule)" in
+// Arabic, "Lidocaine (Available: 180 carpule)" in English.
+QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items, bool isArabic = true);
 
 class StockListModel : public KeptRowsListModel
 {
@@ -90,7 +91,8 @@ public:
     int lowStockCount() const;
     int expiredCount() const;
     QStringList categories() const;
-    QList<ChoiceOption> requisitionItems() const { return requisitionOptions(m_items); }
+    // In the language shown when the choices are read (as the dialog opens).
+    QList<ChoiceOption> requisitionItems() const;
 
     // Marks the store's stock stale (the pull-down, Refresh, a retry).
     Q_INVOKABLE void reload();

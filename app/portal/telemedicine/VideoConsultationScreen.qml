@@ -31,7 +31,7 @@ Rectangle {
     function leaveRoom() {
         room.disposeConsultationRoom()
         if (!Navigation.pop())
-            Navigation.go("/home")
+            Navigation.goStart()
     }
 
     // The call's state for a screen reader: the title, the waiting text and

@@ -136,7 +136,7 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         text: "الرئيسية"
-                        onClicked: Navigation.go("/home")
+                        onClicked: Navigation.goStart()
                     }
                 }
             }

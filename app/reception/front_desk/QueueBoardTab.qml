@@ -43,25 +43,6 @@ Item {
     readonly property bool chipsShown: chips !== null && chips.visible
     readonly property Item emptyCard: list.footerItem ? list.footerItem.card : null
 
-    // Shows row `at`: the first with the counts and the chips above it.
-    function showRow(at) {
-        if (at === 0)
-            list.showTop()
-        else
-            list.positionViewAtIndex(at, ListView.Contain)
-    }
-    // Focuses row `at`: its card, or its last stop when going back.
-    function focusRow(at, last) {
-        showRow(at)
-        let item = list.itemAtIndex(at)
-        if (!item) {
-            list.forceLayout()
-            item = list.itemAtIndex(at)
-        }
-        if (item)
-            item.stops[last ? item.stops.length - 1 : 0].forceActiveFocus(last ? Qt.BacktabFocusReason
-                                                                                : Qt.TabFocusReason)
-    }
     function focusEmptyCard(forward) {
         emptyCard.button.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
@@ -70,45 +51,42 @@ Item {
         if (!last && chipsShown)
             chips.focusEnd(false)
         else if (list.count > 0)
-            focusRow(last ? list.count - 1 : 0, last)
+            walk.focusRow(last ? list.count - 1 : 0, last)
         else if (emptyCard && emptyCard.visible)
             focusEmptyCard(!last)
         else if (chipsShown)
             chips.focusEnd(true)
         else
-            leave(!last)
-    }
-    // The stop after the board (`forward`) or before it.
-    function leave(forward) {
-        const next = forward ? boardEnd.nextItemInFocusChain(true) : boardStart.nextItemInFocusChain(false)
-        if (next)
-            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            walk.leave(!last)
     }
     function leaveChips(forward) {
         if (!forward)
-            leave(false)
+            walk.leave(false)
         else if (list.count > 0)
-            focusRow(0, false)
+            walk.focusRow(0, false)
         else
             enter(true)
-    }
-    function leaveRow(at, forward) {
-        if (forward && at + 1 < list.count)
-            focusRow(at + 1, false)
-        else if (forward)
-            leave(true)
-        else if (at > 0)
-            focusRow(at - 1, true)
-        else if (chipsShown)
-            chips.focusEnd(true)
-        else
-            leave(false)
     }
     function leaveEmptyCard(forward) {
         if (!forward && chipsShown)
             chips.focusEnd(true)
         else
-            leave(forward)
+            walk.leave(forward)
+    }
+
+    // Tab and Backtab through the rows; Backtab past the first row goes to
+    // the chips, else out of the board.
+    RowTabWalk {
+        id: walk
+        list: list
+        start: boardStart
+        end: boardEnd
+        onPassedFirstRow: {
+            if (tab.chipsShown)
+                tab.chips.focusEnd(true)
+            else
+                walk.leave(false)
+        }
     }
 
     // Where the window's chain enters the board, going forward.
@@ -170,9 +148,6 @@ Item {
         Accessible.name: tab.arabic ? "طابور كراسي اليوم" : "Operatory Queue"
         ScrollBar.vertical: ScrollBar {}
 
-        // The header whole, with the list's top margin above it.
-        function showTop() { contentY = originY - topMargin }
-
         onDragEnded: if (tab.pulled >= tab.pullDistance) tab.pullToRefresh()
 
         header: Column {
@@ -184,7 +159,7 @@ Item {
             // doctor chips arrive after the rows): while the header is still in
             // sight, show it whole again instead of letting it slide up.
             onHeightChanged: if (!list.moving && list.contentY - list.originY < height)
-                                 list.showTop()
+                                 walk.showTop()
 
             QueueCountsCard {
                 width: parent.width
@@ -244,11 +219,11 @@ Item {
             width: list.width - list.leftMargin - list.rightMargin
             onCheckIn: appointmentId => { if (appointmentId > 0) tab.desk.checkInAppointment(appointmentId) }
             onMenuRequested: (row, anchor) => tab.rowMenuRequested(row, anchor)
-            onHoldsFocusChanged: if (holdsFocus) tab.showRow(index)
-            onLeaveRequested: forward => tab.leaveRow(index, forward)
+            onHoldsFocusChanged: if (holdsFocus) walk.showRow(index)
+            onLeaveRequested: forward => walk.leaveRow(index, forward)
             onMoveRequested: by => {
                 if (index + by >= 0 && index + by < list.count)
-                    tab.focusRow(index + by, false)
+                    walk.focusRow(index + by, false)
             }
         }
     }

@@ -39,20 +39,12 @@ Rectangle {
     signal leaveRequested(bool forward)
     signal moveRequested(int by)
 
-    // The next stop after `from` (`forward`) or before it, or the board's.
-    function step(from, forward) {
-        const at = stops.indexOf(from) + (forward ? 1 : -1)
-        if (at >= 0 && at < stops.length)
-            stops[at].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
-        else
-            row.leaveRequested(forward)
-    }
+    // Tab or Backtab on `from`, one of the row's stops: the row's next stop,
+    // or past either end the board's.
     function takeTab(event, from) {
-        const direction = TabKeys.step(event)
-        if (direction === 0)
-            return
-        row.step(from, direction > 0)
-        event.accepted = true
+        const past = TabKeys.withinRow(event, stops, from)
+        if (past !== 0)
+            row.leaveRequested(past > 0)
     }
 
     readonly property string emphasis: queueStatus === "with_doctor" ? "inChair" : isVip ? "vip" : "plain"

@@ -52,7 +52,7 @@ Page {
             text: "العودة للرئيسية"
             Accessible.name: text
             highlighted: true
-            onClicked: AppRouter.go("/home")
+            onClicked: Navigation.goStart()
         }
     }
 

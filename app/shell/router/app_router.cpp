@@ -448,6 +448,12 @@ bool AppRouter::mayOpen(const QString &location) const
     return !auth || !auth->state().isAuthenticated || roleMayOpen(match(location), signedInRole(auth->state()));
 }
 
+QString AppRouter::startLocation() const
+{
+    const AuthNotifier *auth = AppScope::instance().find<AuthNotifier>();
+    return auth && auth->state().isAuthenticated ? landingLocation(auth->state()) : Navigation::startLocation();
+}
+
 RouteEntry AppRouter::newEntry(const QString &location, const QVariant &attached, bool &refused)
 {
     RouteMatch matched = match(location, attached);

@@ -149,6 +149,8 @@ public:
     // Whether the signed-in user may open `location`; true when nobody is
     // signed in (the table has no sign-in guard).
     bool mayOpen(const QString &location) const override;
+    // landingLocation of the signed-in user; /home while nobody is signed in.
+    QString startLocation() const override;
     // The QML file of the screen that `location` shows; empty when no file
     // of the module has its name.
     Q_INVOKABLE QString screenUrlOf(const QString &location) const

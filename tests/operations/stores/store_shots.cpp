@@ -45,7 +45,8 @@ int main(int argc, char **argv)
     RootAppShot shot;
     if (!shot.open(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt()) || !shot.router())
         return 1;
-    shot.setArabic(QString::fromLatin1(argv[3]) == u"ar");
+    const bool arabic = QString::fromLatin1(argv[3]) == u"ar";
+    shot.setArabic(arabic);
     shot.router()->go(QStringLiteral("/wms"));
     QTest::qWait(1000);
     const QString dialogs = QStringLiteral("qrc:/app/operations/");
@@ -65,7 +66,7 @@ int main(int argc, char **argv)
                       {"storeId", 1}};
     } else if (which == u"requisition") {
         file = QStringLiteral("MaterialRequisitionDialog.qml");
-        properties = {{"items", QVariant::fromValue(requisitionOptions(items))}, {"storeId", 1}};
+        properties = {{"items", QVariant::fromValue(requisitionOptions(items, arabic))}, {"storeId", 1}};
     } else if (which == u"store") {
         file = QStringLiteral("CreateStoreDialog.qml");
     } else if (which == u"intake") {

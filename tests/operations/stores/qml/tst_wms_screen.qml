@@ -7,7 +7,9 @@ import "../../../support/settle.js" as Settle
 // What the store keeper sees on the stores screen against the fake backend:
 // the summary figures of a store, the tiles' layout either side of 800 px,
 // the dialogs a stock card's menu opens, where an intake goes, the seed pack,
-// and a reload that keeps what is shown.
+// a reload that keeps what is shown, the card's labels in either language,
+// Tab through rows below the fold, a large store whose list makes only the
+// cards in view, and a low page that stops above the intake button.
 Item {
     id: root
     width: 1100
@@ -24,6 +26,17 @@ Item {
         '{"custom_item_name":"Silk","category":"جراحة","batch_number":"LOT-SILK","quantity_on_hand":25,"unit_of_measure":"Box","unit_cost_price_yer":4000,"minimum_safety_stock":5}]}'
 
     Component { id: screenComponent; WmsScreen { anchors.fill: parent } }
+    // The page a window of 1024 by 640 leaves below the shell's top bar.
+    Component { id: smallScreenComponent; WmsScreen { width: 1024; height: 584 } }
+    Component {
+        id: cardComponent
+        StockCard {
+            width: 700
+            itemId: 12; hasId: true; name: "Composite"; category: "حشوات"; batchNumber: "LOT-Z350-A2"
+            quantity: 4; unitOfMeasure: "Syringe"; unitCost: 14000; minimumStock: 5; expiryDate: "2027-01-31"
+            isExpired: false; isLowStock: true
+        }
+    }
     SignalSpy { id: opened; target: Overlays; signalName: "openRequested" }
 
     TestCase {
@@ -40,6 +53,10 @@ Item {
             root.width = 1100
             opened.clear()
         }
+        function cleanup() {
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
+        }
 
         function shownScreen() {
             const screen = createTemporaryObject(screenComponent, root)
@@ -52,7 +69,7 @@ Item {
             let found = null
             tryVerify(() => {
                 for (let i = 0; i < list.count; ++i) {
-                    const card = list.itemAtIndex(i)
+                    const card = list.cardAt(i)
                     const title = card ? findChild(card, "itemName") : null
                     if (title && title.text === name)
                         found = card
@@ -79,7 +96,7 @@ Item {
             screen.refresh()
             tryVerify(() => list.count === 25, 5000)
             waitForRendering(screen)
-            list.contentY = list.originY + 900
+            list.contentY = 900
             const scrolled = list.contentY
             backend.reply("GET", storesPath, 200, stores, 300)
             backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25), 300)
@@ -93,6 +110,130 @@ Item {
             compare(list.count, 25)
             compare(list.contentY, scrolled)
             backend.reply("GET", storesPath, 200, stores)
+            backend.reply("GET", storesPath + "1/inventory/", 200, stock)
+            screen.refresh()
+            tryVerify(() => list.count === 4, 5000)
+        }
+
+        // Every label of a card is in the screen's language: none of the
+        // Arabic ones is left on the English screen.
+        function test_cardLabelsFollowTheLanguage_data() {
+            return [
+                { tag: "Arabic", arabic: true, status: "مخزون منخفض", minimum: "الحد: 5", expiry: "انتهاء الصلاحية:",
+                  lot: "تشغيلة:", adjust: "⚙️ تسوية جردية (Adjust)", scrap: "🗑️ إتلاف / كسر بالكرسي (Scrap)",
+                  actions: "إجراءات الصنف: Composite" },
+                { tag: "English", arabic: false, status: "Low Stock", minimum: "Min: 5", expiry: "Expiry:",
+                  lot: "Lot:", adjust: "⚙️ Stock Adjustment", scrap: "🗑️ Scrap / Chair Breakage",
+                  actions: "Item actions: Composite" }
+            ]
+        }
+        function test_cardLabelsFollowTheLanguage(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            const card = createTemporaryObject(cardComponent, root)
+            compare(findChild(card, "statusTag").text, data.status)
+            compare(findChild(card, "minimum").text, data.minimum)
+            compare(findChild(card, "expiryLabel").text, data.expiry)
+            verify(findChild(card, "lotLine").text.startsWith(data.lot + " "))
+            compare(findChild(card, "adjustEntry").text, data.adjust)
+            compare(findChild(card, "scrapEntry").text, data.scrap)
+            compare(findChild(card, "cardMenuButton").Accessible.name, data.actions)
+            verify(card.Accessible.name.indexOf(data.minimum) > 0)
+            if (!data.arabic)
+                for (const label of [data.status, data.minimum, data.expiry, data.lot, data.adjust, data.scrap])
+                    verify(!/[\u0600-\u06FF]/.test(label), label)
+        }
+
+        // Tab walks every card and its menu button in drawn order, down to a
+        // row far below the fold, and each one it lands on is scrolled into
+        // view; Shift+Tab walks back the same way. The list makes its cards as
+        // they scroll in, so each stop is told by its card's name.
+        function test_tabReachesARowBelowTheFold() {
+            backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25))
+            const screen = createTemporaryObject(smallScreenComponent, root)
+            const list = findChild(screen, "stockList")
+            screen.refresh()
+            tryVerify(() => list.count === 25, 5000)
+            waitForRendering(screen)
+            const shown = item => {
+                const top = item.mapToItem(list, 0, 0).y
+                return top >= 0 && top + item.height <= list.height
+            }
+            // "card Item 3", "menu Item 3", or the stop's object name.
+            const stopName = item => {
+                for (let up = item; up; up = up.parent)
+                    if (up.stops !== undefined && up.name !== undefined)
+                        return (up === item ? "card " : "menu ") + up.name
+                return item.objectName
+            }
+            const expected = []
+            for (let i = 1; i <= 25; ++i)
+                expected.push("card Item " + i, "menu Item " + i)
+            findChild(screen, "requisitionButton").forceActiveFocus(Qt.TabFocusReason)
+            const order = []
+            while (order.length < 60 && order[order.length - 1] !== "menu Item 25") {
+                keyClick(Qt.Key_Tab)
+                const focused = screen.Window.activeFocusItem
+                verify(shown(focused), "focus at " + stopName(focused) + " is not in view")
+                order.push(stopName(focused))
+            }
+            compare(order, expected)
+            verify(list.contentY > list.originY)
+            for (let i = 48; i >= 0; --i) {
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                const focused = screen.Window.activeFocusItem
+                compare(stopName(focused), order[i])
+                verify(shown(focused), "focus at " + order[i] + " is not in view")
+            }
+            verify(findChild(list.cardAt(0), "focusRing").visible)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(screen.Window.activeFocusItem, findChild(screen, "requisitionButton"))
+            backend.reply("GET", storesPath + "1/inventory/", 200, stock)
+            screen.refresh()
+            tryVerify(() => list.count === 4, 5000)
+        }
+
+        // A store of hundreds of items makes only the cards in view (and a
+        // few around them), scrolled far or not; Tab into the list from the
+        // back reaches its last card all the same.
+        function test_aLargeStoreMakesOnlyTheCardsInView() {
+            backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(300))
+            const screen = createTemporaryObject(smallScreenComponent, root)
+            const list = findChild(screen, "stockList")
+            screen.refresh()
+            tryVerify(() => list.count === 300, 5000)
+            waitForRendering(screen)
+            const made = () => {
+                let cards = 0
+                for (let i = 0; i < list.contentItem.children.length; ++i)
+                    cards += list.contentItem.children[i].card !== undefined ? 1 : 0
+                return cards
+            }
+            verify(made() > 0)
+            verify(made() < 30, made() + " cards made of 300")
+            findChild(screen, "stockListEnd").forceActiveFocus(Qt.BacktabFocusReason)
+            const last = list.cardAt(299)
+            verify(last)
+            compare(screen.Window.activeFocusItem, findChild(last, "cardMenuButton"))
+            waitForRendering(screen)
+            verify(made() < 30, made() + " cards made of 300")
+            backend.reply("GET", storesPath + "1/inventory/", 200, stock)
+            screen.refresh()
+            tryVerify(() => list.count === 4, 5000)
+        }
+
+        // On a low window the stock list stops above the intake button, so
+        // that the button covers no card at rest.
+        function test_noCardUnderTheButtonAtRest() {
+            backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25))
+            const screen = createTemporaryObject(smallScreenComponent, root)
+            const list = findChild(screen, "stockList")
+            screen.refresh()
+            tryVerify(() => list.count === 25, 5000)
+            waitForRendering(screen)
+            const buttonTop = findChild(screen, "intakeButton").mapToItem(screen, 0, 0).y
+            const listBottom = list.mapToItem(screen, 0, list.height).y
+            verify(listBottom <= buttonTop, "the list ends at " + listBottom + ", under the button at " + buttonTop)
             backend.reply("GET", storesPath + "1/inventory/", 200, stock)
             screen.refresh()
             tryVerify(() => list.count === 4, 5000)

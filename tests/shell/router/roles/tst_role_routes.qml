@@ -131,5 +131,23 @@ Item {
             }
             verify(!hub.started(), "the LAN queue hub was started")
         }
+
+        // A screen's way home is the signed-in role's own start screen, the
+        // one a refused location lands on; nobody signed in keeps /home.
+        function test_theWayHomeIsTheRolesStart_data() {
+            return [
+                { tag: "patient", role: "PATIENT", start: "/dossier" },
+                { tag: "lab", role: "DENTAL_LAB", start: "/lab-orders" },
+                { tag: "accountant", role: "ACCOUNTANT", start: "/reception/pos" },
+                { tag: "dentist", role: "DENTIST", start: "/home" },
+                { tag: "nobody signed in", role: "", start: "/home" }
+            ]
+        }
+        function test_theWayHomeIsTheRolesStart(data) {
+            if (data.role.length > 0)
+                signInAs(data.role)
+            compare(Navigation.startLocation(), data.start)
+            verify(Navigation.mayOpen(data.start))
+        }
     }
 }
