@@ -52,6 +52,14 @@ struct Box::Db {
     Box::Journal journal = Box::Journal::writeAhead;
     // Shared by every connection to the file.
     std::shared_ptr<std::atomic<quint64>> clears = std::make_shared<std::atomic<quint64>>(0);
+    // This connection's number in the process, for Box::ContentMark.
+    quint64 serial = nextSerial();
+
+    static quint64 nextSerial()
+    {
+        static std::atomic<quint64> last{0};
+        return ++last;
+    }
 
     ~Db()
     {
@@ -318,6 +326,16 @@ std::unique_ptr<Box> Box::openSecondConnection() const
 quint64 Box::clearCount() const
 {
     return m_db->clears->load();
+}
+
+Box::ContentMark Box::contentMark() const
+{
+    // data_version starts a read transaction: it sees the commits another
+    // connection made since this one last read, whichever process made them.
+    Db::Statement version(*m_db, "PRAGMA data_version", BoxError::Kind::read);
+    version.step(BoxError::Kind::read);
+    return ContentMark{m_db->serial, version.integer(0), qint64(sqlite3_total_changes64(m_db->handle)),
+                       m_db->clears->load()};
 }
 
 void Box::putAll(const std::vector<std::pair<QString, Json>> &entries)

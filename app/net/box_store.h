@@ -82,6 +82,30 @@ public:
     std::unique_ptr<Box> openSecondConnection() const;
     // How many times this box was emptied, through any of its connections.
     quint64 clearCount() const;
+
+    // What this connection sees of the file's content: the mark changes with
+    // every write committed to the file, through this connection or any
+    // other (of this process or another), with an emptying and with a
+    // reopen. An unchanged mark means an unchanged content; a changed one may
+    // come with the same content (a write rolled back, a value put again).
+    // A caller that keeps what it read tells by it whether to read again; it
+    // costs one small query (SQLite's change counter), no read of the
+    // entries.
+    struct ContentMark {
+        quint64 connection = 0;  // one number per connection ever opened in the process
+        qint64 byOthers = 0;     // SQLite's data_version: commits of the other connections
+        qint64 byThis = 0;       // rows this connection changed since it opened
+        quint64 clears = 0;
+        bool operator==(const ContentMark &) const = default;
+        // Whether `after`, read right after one write of this connection,
+        // shows no other change since this mark: the same connection, no
+        // commit of another one, no emptying.
+        bool followedOnlyByThisConnection(const ContentMark &after) const
+        {
+            return after.connection == connection && after.byOthers == byOthers && after.clears == clears;
+        }
+    };
+    ContentMark contentMark() const;
     // putJsonText, unless the box was emptied since `clears` was read from
     // clearCount: checked and written in one transaction, so an emptying
     // cannot fall between the two. False when not written.

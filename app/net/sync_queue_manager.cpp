@@ -81,18 +81,22 @@ QString recordOf(const QString &url)
     return path;
 }
 
-// Whether a task stored in `box` writes `record`. A value that is no task is
-// never sent, so it holds nothing back.
-bool holdsWritesIn(const Box &box, const QString &record)
+// The tasks stored in `box`, in its order. A value that is no task is left
+// as it is (a later build may read it), named in the diagnostics when
+// `report`: the others go out.
+std::vector<std::pair<QString, SyncTask>> storedTasks(const Box &box, bool report)
 {
-    for (const auto &entry : box.readAll()) {
+    std::vector<std::pair<QString, SyncTask>> tasks;
+    for (const auto &[key, value] : box.readAll()) {
         try {
-            if (recordOf(SyncTask::fromStored(entry.second).url) == record)
-                return true;
-        } catch (const SyncTaskFormatError &) {
+            tasks.emplace_back(key, SyncTask::fromStored(value));
+        } catch (const SyncTaskFormatError &error) {
+            if (report)
+                fatalErrorLine(
+                    QStringLiteral("stored task %1 cannot be read (%2)").arg(key, QString::fromUtf8(error.what())));
         }
     }
-    return false;
+    return tasks;
 }
 
 // The payload's entries become text fields, then each listed file that still
@@ -146,9 +150,87 @@ SyncQueueManager::SyncQueueManager(ApiClient &client, BoxOpener openBox, RetryPa
     [[maybe_unused]] auto init = initSyncQueue();
 }
 
+void SyncQueueManager::TaskIndex::clear()
+{
+    valid = false;
+    recordOfTask.clear();
+    tasksOfRecord.clear();
+}
+
+void SyncQueueManager::TaskIndex::add(const QString &key, const QString &record)
+{
+    if (recordOfTask.contains(key))
+        return;
+    recordOfTask.insert(key, record);
+    ++tasksOfRecord[record];
+}
+
+void SyncQueueManager::TaskIndex::remove(const QString &key)
+{
+    const auto task = recordOfTask.constFind(key);
+    if (task == recordOfTask.cend())
+        return;
+    if (const auto record = tasksOfRecord.find(*task); record != tasksOfRecord.end() && --*record <= 0)
+        tasksOfRecord.erase(record);
+    recordOfTask.erase(task);
+}
+
+void SyncQueueManager::readIndex(const Box &box)
+{
+    m_index.valid = false;
+    // Taken before the read: a write that lands after it changes the mark,
+    // so the next check reads the box again.
+    const Box::ContentMark mark = box.contentMark();
+    fillIndex(mark, storedTasks(box, false));
+}
+
+// A value that is no task is never sent, so it holds nothing back.
+void SyncQueueManager::fillIndex(const Box::ContentMark &mark, const std::vector<std::pair<QString, SyncTask>> &tasks)
+{
+    m_index.clear();
+    for (const auto &[key, task] : tasks)
+        m_index.add(key, recordOf(task.url));
+    m_index.mark = mark;
+    m_index.valid = true;
+}
+
+template <typename Write, typename Update>
+void SyncQueueManager::writeIndexed(Box &box, Write &&write, Update &&update)
+{
+    std::optional<Box::ContentMark> before;
+    if (m_index.valid) {
+        try {
+            if (const Box::ContentMark now = box.contentMark(); now == m_index.mark)
+                before = now;
+        } catch (const BoxError &) {
+        }
+    }
+    // Until the write is known to be the box's only change: a write that
+    // throws may or may not have been stored, and one that another writer
+    // preceded leaves records the index never saw.
+    m_index.valid = false;
+    write();
+    if (!before)
+        return;
+    Box::ContentMark after;
+    try {
+        after = box.contentMark();
+    } catch (const BoxError &) {
+        return;
+    }
+    if (!before->followedOnlyByThisConnection(after))
+        return;
+    update();
+    m_index.mark = after;
+    m_index.valid = true;
+}
+
 QCoro::Task<void> SyncQueueManager::initSyncQueue()
 {
     m_boxState = BoxState::opening;
+    // The box opened now may hold other tasks (another box, or the same one
+    // after a fault): its records are read anew.
+    m_index.clear();
     m_reopenTimer.stop();
     try {
         m_box = co_await m_openBox();
@@ -176,6 +258,16 @@ QCoro::Task<void> SyncQueueManager::initSyncQueue()
     }
     // Tasks left from an earlier run go out without waiting for a new one.
     startPass();
+    // The records of the stored tasks come from the first read of the box:
+    // that pass's, or when it did not read it (offline, or a pass already
+    // running), this one. A box that cannot be read now is read at the next
+    // holdsWritesFor, which reports the fault.
+    if (!m_index.valid) {
+        try {
+            readIndex(*m_box);
+        } catch (const BoxError &) {
+        }
+    }
 }
 
 QCoro::Task<Box *> SyncQueueManager::openedBox()
@@ -199,7 +291,8 @@ QCoro::Task<QString> SyncQueueManager::enqueueSyncTask(QString url, Json payload
     task.url = std::move(url);
     task.payload = std::move(payload);
     task.createdAt = QDateTime::currentMSecsSinceEpoch();
-    storeNewTask(*box, task);
+    writeIndexed(
+        *box, [&] { storeNewTask(*box, task); }, [&] { m_index.add(task.id, recordOf(task.url)); });
     startPass();
     co_return task.id;
 }
@@ -274,16 +367,10 @@ QCoro::Task<SyncQueueManager::PassEnd> SyncQueueManager::runPass()
     if (box->isEmpty())
         co_return PassEnd::allSent;
 
-    std::vector<std::pair<QString, SyncTask>> tasks;
-    for (const auto &[key, value] : box->readAll()) {
-        try {
-            tasks.emplace_back(key, SyncTask::fromStored(value));
-        } catch (const SyncTaskFormatError &error) {
-            // Kept as it is: a later build may read it; the others go out.
-            fatalErrorLine(
-                QStringLiteral("stored task %1 cannot be read (%2)").arg(key, QString::fromUtf8(error.what())));
-        }
-    }
+    // The pass reads every task anyway: the index is filled from its read.
+    const Box::ContentMark mark = box->contentMark();
+    std::vector<std::pair<QString, SyncTask>> tasks = storedTasks(*box, true);
+    fillIndex(mark, tasks);
     std::stable_sort(tasks.begin(), tasks.end(),
                      [](const auto &a, const auto &b) { return compareSyncTasks(a.second, b.second); });
 
@@ -301,13 +388,15 @@ QCoro::Task<SyncQueueManager::PassEnd> SyncQueueManager::runPass()
         if (co_await sendSyncTask(task) == TaskResult::retry) {
             ++task.retries;
             if (task.retries <= maxRetriesBelowHigh || task.priority == SyncPriority::high) {
-                box->put(key, task.toStored());
+                writeIndexed(
+                    *box, [&] { box->put(key, task.toStored()); }, [] {});
                 heldRecords.insert(record);
                 kept = true;
                 continue;
             }
         }
-        box->remove(key);
+        writeIndexed(
+            *box, [&] { box->remove(key); }, [&] { m_index.remove(key); });
     }
     co_return kept ? PassEnd::keptForRetry : PassEnd::allSent;
 }
@@ -376,7 +465,9 @@ QCoro::Task<bool> SyncQueueManager::holdsWritesFor(QString url)
     } catch (const BoxError &) {
         co_return false;
     }
-    co_return holdsWritesIn(*box, recordOf(url));
+    if (!m_index.valid || box->contentMark() != m_index.mark)
+        readIndex(*box);
+    co_return m_index.tasksOfRecord.contains(recordOf(url));
 }
 
 QCoro::Task<bool> SyncQueueManager::sendWritesFor(QString url)

@@ -8,6 +8,7 @@
 // with its bytes.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -66,7 +67,9 @@ public:
     // overtake them. A box that cannot be opened holds nothing back: none of
     // its tasks can be sent meanwhile, and a write to the service is not
     // refused for a fault of the local disk. Throws BoxError when the open
-    // box cannot be read.
+    // box cannot be read. Answered from the records the manager keeps of its
+    // tasks; the box is read again only when a write the manager did not
+    // make (another connection or process, a failed write) changed it.
     QCoro::Task<bool> holdsWritesFor(QString url);
     // When stored tasks write the record of `url`, runs a pass (or lets the
     // running one end and the one asked for after it) and tells whether the
@@ -87,9 +90,29 @@ private:
     enum class BoxState { opening, open, failed };
     enum class PassEnd { nothingToDo, allSent, keptForRetry };
 
+    // The records of the stored tasks as the box held them at `mark`, and
+    // kept in step with each of the manager's own writes since.
+    struct TaskIndex {
+        bool valid = false;
+        Box::ContentMark mark;
+        QHash<QString, QString> recordOfTask;  // by the task's key
+        QHash<QString, int> tasksOfRecord;
+        void clear();
+        void add(const QString &key, const QString &record);
+        void remove(const QString &key);
+    };
+
     QCoro::Task<void> initSyncQueue();
     QCoro::Task<Box *> openedBox();
     void storeNewTask(Box &box, const SyncTask &task);
+    // Reads every task of the box into the index; throws BoxError.
+    void readIndex(const Box &box);
+    void fillIndex(const Box::ContentMark &mark, const std::vector<std::pair<QString, SyncTask>> &tasks);
+    // Runs `write`, one write of this manager's to `box`, then `update`, the
+    // index's part of it. The index stays valid only when it agreed with the
+    // box before the write and nothing but the write changed the box.
+    template <typename Write, typename Update>
+    void writeIndexed(Box &box, Write &&write, Update &&update);
     void startPass();
     QCoro::Task<PassEnd> runPass();
     void planNextPass(PassEnd end);
@@ -105,6 +128,7 @@ private:
     // first, since an I/O fault can leave the connection unusable.
     bool m_reopenBeforePass = false;
     bool m_watchingConnectivity = false;
+    TaskIndex m_index;
     RetryPause m_pause;
     std::chrono::milliseconds m_nextPause;
     std::chrono::milliseconds m_nextReopen;

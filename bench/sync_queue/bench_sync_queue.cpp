@@ -3,9 +3,13 @@
 // stored tasks to the fake backend on loopback. Each is printed next to its
 // floor, measured in the same run: the durable box write of the same task
 // alone, each right after an enqueue (interleaved), and the same number of
-// POSTs sent one after another through the same client with no queue. The
-// last line is the enqueue against its box write.
-//   bench_sync_queue [enqueues] [stored tasks]
+// POSTs sent one after another through the same client with no queue. Then
+// the check every direct write makes, holdsWritesFor, for a record with no
+// queued write while 1,000 tasks wait in the queue (a front desk back after
+// a long time offline), its floor the same check on an empty queue, the
+// rounds interleaved. The last two lines are the enqueue against its box
+// write and that check against its floor.
+//   bench_sync_queue [enqueues] [stored tasks] [queued tasks for the check]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -49,6 +53,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const int enqueues = args.size() > 1 ? args[1].toInt() : 2000;
     const int stored = args.size() > 2 ? args[2].toInt() : 10000;
+    const int waiting = args.size() > 3 ? args[3].toInt() : 1000;
 
     FakePlugins plugins = installFakePlugins();
     QTemporaryDir dir;
@@ -125,6 +130,54 @@ int main(int argc, char **argv)
     const double postSeconds = double(posts.nsecsElapsed()) / 1e9;
     std::printf("  floor, %d POSTs in a row through the client, no queue: %.2f s (%.0f requests/s), %d succeeded\n",
                 stored, postSeconds, double(stored) / postSeconds, posted);
+
+    // The check of a direct write, offline so that no pass sends the queued
+    // tasks: one queue holds `waiting` tasks (as a restart finds them), the
+    // other none.
+    plugins.connectivity->kinds = {ConnectivityResult::none};
+    QTemporaryDir fullDir;
+    QTemporaryDir emptyDir;
+    BoxStore fullStore(fullDir.path());
+    BoxStore emptyStore(emptyDir.path());
+    Box &fullBox = SyncQueueManager::openBoxIn(fullStore);
+    std::vector<std::pair<QString, Json>> queued;
+    queued.reserve(size_t(waiting));
+    for (int i = 0; i < waiting; ++i) {
+        SyncTask task = checkInTask(i);
+        task.url = QStringLiteral("api/check-in-patient-ajax/%1/").arg(1000 + i);
+        queued.emplace_back(task.id, task.toStored());
+    }
+    fullBox.putAll(queued);
+    SyncQueueManager fullQueue(client, [&fullBox]() -> QCoro::Task<Box *> { co_return &fullBox; });
+    SyncQueueManager emptyQueue(
+        client, [&emptyStore]() -> QCoro::Task<Box *> { co_return &SyncQueueManager::openBoxIn(emptyStore); });
+    const QString direct = QStringLiteral("api/appointments/7/status/");
+    constexpr int checks = 2000;
+    std::vector<double> checkFloor;
+    std::vector<double> checkWork;
+    int held = 0;
+    auto measureChecks = [&]() -> QCoro::Task<void> {
+        for (int i = 0; i < checks; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            held += co_await emptyQueue.holdsWritesFor(direct) ? 1 : 0;
+            checkFloor.push_back(double(timer.nsecsElapsed()) / 1e3);
+            timer.restart();
+            held += co_await fullQueue.holdsWritesFor(direct) ? 1 : 0;
+            checkWork.push_back(double(timer.nsecsElapsed()) / 1e3);
+        }
+    };
+    QCoro::waitFor(measureChecks());
+    std::printf("holdsWritesFor, %d tasks queued, none for the record: median %.1f us, p95 %.1f us, max %.1f us, "
+                "%d held\n",
+                waiting, percentile(checkWork, 0.5), percentile(checkWork, 0.95), percentile(checkWork, 1.0), held);
+    std::printf("  floor, the same check on an empty queue: median %.1f us, p95 %.1f us, max %.1f us\n",
+                percentile(checkFloor, 0.5), percentile(checkFloor, 0.95), percentile(checkFloor, 1.0));
+    const bool heldRight = held == 0
+        && QCoro::waitFor(fullQueue.holdsWritesFor(
+            QStringLiteral("api/appointments/%1/status/").arg(1000 + waiting - 1)));
+
     printFloorLine("Enqueue against the box write of the same task", "ms", writes, latencies);
-    return replayed ? 0 : 1;
+    printFloorLine("holdsWritesFor with the tasks queued against an empty queue", "us", checkFloor, checkWork);
+    return replayed && heldRight ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -257,6 +258,66 @@ private slots:
         box.reopen();
         box.put("b", 2);
         QCOMPARE(box.keys(), QStringList({"a", "b"}));
+    }
+
+    // The mark that tells a reader whether to read again: reads leave it,
+    // every write changes it, whichever connection (here one of another
+    // program, a bare SQLite connection) commits it.
+    void theContentMarkChangesWithEveryWrite_data()
+    {
+        QTest::addColumn<int>("journal");
+        QTest::newRow("rollback journal") << int(Box::Journal::rollback);
+        QTest::newRow("write-ahead log") << int(Box::Journal::writeAhead);
+    }
+    void theContentMarkChangesWithEveryWrite()
+    {
+        QFETCH(int, journal);
+        QTemporaryDir dir;
+        BoxStore store(dir.path());
+        Box &box = store.openBox("sync_queue_box", Box::Journal(journal));
+        box.put("a", 1);
+        Box::ContentMark mark = box.contentMark();
+        [[maybe_unused]] const auto read = box.readAll();
+        QVERIFY(box.get("a") && box.size() == 1);
+        QVERIFY(box.contentMark() == mark);
+
+        const auto changes = [&](const char *what, const std::function<void()> &write) {
+            write();
+            const Box::ContentMark after = box.contentMark();
+            if (after == mark)
+                return QByteArray(what) + " left the mark";
+            mark = after;
+            return QByteArray();
+        };
+        const std::unique_ptr<Box> second = box.openSecondConnection();
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(dir.filePath("sync_queue_box.sqlite").toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 10000);
+        for (const auto &[what, write] : std::vector<std::pair<const char *, std::function<void()>>>{
+                 {"a put", [&] { box.put("b", 2); }},
+                 {"a remove", [&] { box.remove("b"); }},
+                 {"a put through a second connection", [&] { second->put("c", 3); }},
+                 {"another program's insert",
+                  [&] {
+                      sqlite3_exec(other, "INSERT INTO entries(key, value) VALUES('d', '4')", nullptr, nullptr,
+                                   nullptr);
+                  }},
+                 {"another program's delete",
+                  [&] { sqlite3_exec(other, "DELETE FROM entries WHERE key = 'd'", nullptr, nullptr, nullptr); }},
+                 {"an emptying through the second connection", [&] { second->clear(); }},
+                 {"a put after it", [&] { box.put("e", 5); }},
+                 {"an emptying", [&] { box.clear(); }},
+                 {"a reopen", [&] { box.reopen(); }}}) {
+            const QByteArray failure = changes(what, write);
+            QVERIFY2(failure.isEmpty(), failure.constData());
+        }
+        sqlite3_close(other);
+        // A write of this connection leaves no trace of another one.
+        const Box::ContentMark before = box.contentMark();
+        box.put("f", 6);
+        QVERIFY(before.followedOnlyByThisConnection(box.contentMark()));
+        second->put("g", 7);
+        QVERIFY(!before.followedOnlyByThisConnection(box.contentMark()));
     }
 
 private:

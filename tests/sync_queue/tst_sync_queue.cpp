@@ -1,18 +1,22 @@
 // The offline write queue against the fake backend and a switchable
 // connectivity: what is stored, what a pass sends and in which order, what
-// each reply does to a task, the wait for the box, and that nothing is lost
-// when connectivity flaps or the process is killed.
+// each reply does to a task, the wait for the box, which records a direct
+// write waits behind, and that nothing is lost when connectivity flaps or the
+// process is killed.
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -91,6 +95,13 @@ void spin(int ms)
 }
 }
 
+// The records a direct write waits behind, step by step against the box.
+#define HELD_ARE(step, ...)                                                                                            \
+    do {                                                                                                               \
+        const QByteArray failure = heldAgainstBox(QSet<int>{__VA_ARGS__});                                             \
+        QVERIFY2(failure.isEmpty(), (QByteArray(step) + ": " + failure).constData());                                  \
+    } while (false)
+
 class TestSyncQueue : public QObject
 {
     Q_OBJECT
@@ -130,6 +141,31 @@ class TestSyncQueue : public QObject
     bool boxEmptied(int timeoutMs = 5000)
     {
         return runUntil([this] { return box().isEmpty(); }, timeoutMs);
+    }
+
+    // Empty when the records (1 to 9) that holdsWritesFor holds back, those
+    // of the tasks the box holds and `expected` are one set; else the three.
+    QByteArray heldAgainstBox(const QSet<int> &expected)
+    {
+        static const QRegularExpression number(QStringLiteral("/(\\d+)/"));
+        QSet<int> inBox;
+        for (const auto &[key, value] : box().readAll())
+            inBox.insert(number.match(SyncTask::fromStored(value).url).captured(1).toInt());
+        QSet<int> held;
+        for (int record = 1; record <= 9; ++record)
+            if (QCoro::waitFor(m_queue->holdsWritesFor(QStringLiteral("api/check-in-patient-ajax/%1/").arg(record))))
+                held.insert(record);
+        if (held == inBox && inBox == expected)
+            return {};
+        const auto text = [](const QSet<int> &records) {
+            QList<int> sorted(records.begin(), records.end());
+            std::sort(sorted.begin(), sorted.end());
+            QByteArray out;
+            for (int record : sorted)
+                out += QByteArray::number(record) + ' ';
+            return "{ " + out + '}';
+        };
+        return "held " + text(held) + ", in the box " + text(inBox) + ", expected " + text(expected);
     }
 
 private slots:
@@ -861,6 +897,127 @@ private slots:
         QCOMPARE(appliedIds.size(), appointments * 3);
         for (int appointment = firstId; appointment < firstId + appointments; ++appointment)
             QCOMPARE(applied.value(appointment), steps);
+    }
+
+    // holdsWritesFor answers from the records the queue keeps, not from a
+    // read of the box at each write: they follow the box through the
+    // queue's own writes, a remove that fails, a restart whose first open
+    // fails, and writes the queue did not make (an emptying, another
+    // connection).
+    void theRecordsHeldBackFollowTheBox()
+    {
+        FailingDisk::install();
+        const auto statusOf = [](int record) { return QStringLiteral("api/appointments/%1/status/").arg(record); };
+        const auto replyTo = [&](int record, int status) {
+            m_backend->on("POST", "/" + statusOf(record), ScriptedReply::json(status, "{}"));
+        };
+        m_plugins.connectivity->setOnline(false);
+        SyncTask left = storedTask(SyncPriority::high, 1);
+        left.url = statusOf(1);
+        put(left);
+        startQueue({1h, 1h});
+        waitUntilIdle();
+        HELD_ARE("a task left from an earlier run", 1);
+
+        for (int record : {2, 3})
+            QCoro::waitFor(m_queue->enqueueSyncTask(statusOf(record), {{"n", record}}));
+        QCoro::waitFor(m_queue->enqueueSyncTask(QStringLiteral("api/check-in-patient-ajax/2/"), {{"n", 4}}));
+        waitUntilIdle();
+        HELD_ARE("three enqueues", 1, 2, 3);
+
+        // Record 1's write is sent, record 2's first kept for a retry (its
+        // second waits behind it), record 3's refused and dropped.
+        replyTo(1, 200);
+        replyTo(2, 503);
+        replyTo(3, 400);
+        m_plugins.connectivity->setOnline(true);
+        waitUntilIdle();
+        QCOMPARE(m_backend->requests().size(), 3);
+        HELD_ARE("a pass that sends, keeps and drops", 2);
+
+        // The next start; its first open fails, the check opens the box again.
+        m_queue.reset();
+        m_store = std::make_unique<BoxStore>(m_dir->path());
+        m_plugins.connectivity->setOnline(false);
+        int opens = 0;
+        m_queue = std::make_unique<SyncQueueManager>(
+            *m_client,
+            [&]() -> QCoro::Task<Box *> {
+                if (++opens == 1)
+                    throw BoxError(BoxError::Kind::open, "disk I/O error");
+                co_return &box();
+            },
+            SyncRetryPause{1h, 1h, 1h});
+        HELD_ARE("a restart", 2);
+        QCOMPARE(opens, 2);
+
+        replyTo(2, 200);
+        m_plugins.connectivity->setOnline(true);
+        waitUntilIdle();
+        HELD_ARE("a pass that sends all", );
+
+        // The write is sent, the remove of its task fails: it stays stored.
+        m_plugins.connectivity->setOnline(false);
+        QCoro::waitFor(m_queue->enqueueSyncTask(statusOf(7), {{"n", 7}}));
+        waitUntilIdle();
+        replyTo(7, 200);
+        FailingDisk::set(FailingDisk::Fault::logSync, 1);
+        m_plugins.connectivity->setOnline(true);
+        waitUntilIdle();
+        FailingDisk::set(FailingDisk::Fault::none);
+        QCOMPARE(m_backend->requestsTo("/" + statusOf(7)).size(), 1);
+        HELD_ARE("a remove that failed", 7);
+        // The next pass opens the box again first, and sends it again.
+        QCoro::waitFor(m_queue->processSyncQueue());
+        QCOMPARE(m_backend->requestsTo("/" + statusOf(7)).size(), 2);
+        HELD_ARE("the pass after it", );
+
+        m_plugins.connectivity->setOnline(false);
+        QCoro::waitFor(m_queue->enqueueSyncTask(statusOf(4), {{"n", 4}}));
+        waitUntilIdle();
+        HELD_ARE("an enqueue", 4);
+        box().clear();
+        HELD_ARE("an emptying the queue did not make", );
+
+        const std::unique_ptr<Box> other = box().openSecondConnection();
+        const SyncTask another = storedTask(SyncPriority::high, 2);
+        other->put(another.id, [&] {
+            SyncTask task = another;
+            task.url = statusOf(5);
+            return task.toStored();
+        }());
+        HELD_ARE("a task stored through another connection", 5);
+        other->remove(another.id);
+        HELD_ARE("removed through it", );
+        QCoro::waitFor(m_queue->enqueueSyncTask(statusOf(6), {{"n", 6}}));
+        HELD_ARE("an enqueue after them", 6);
+    }
+
+    // Another process writing the same box (a second copy of the program):
+    // a write it queued holds back this one's writes to the record too.
+    void aWriteQueuedByAnotherProcessHoldsBackToo()
+    {
+        m_plugins.connectivity->setOnline(false);
+        startQueue({1h, 1h});
+        waitUntilIdle();
+        QVERIFY(!QCoro::waitFor(m_queue->holdsWritesFor(checkInPath)));
+
+        // Its passes cannot reach a service: what it enqueues stays.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
+        probe.close();
+        QProcess child;
+        child.setProgram(QStringLiteral(SYNC_QUEUE_CHILD));
+        child.setArguments({m_dir->path(), refused, QStringLiteral("0")});
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start();
+        QVERIFY(child.waitForStarted());
+        QVERIFY(runUntil([&] { return child.canReadLine() || child.state() != QProcess::Running; }, 20000));
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QVERIFY(!box().isEmpty());
+        QVERIFY(QCoro::waitFor(m_queue->holdsWritesFor(checkInPath)));
     }
 
     void nothingIsLostWhenTheProcessIsKilled()
