@@ -114,6 +114,16 @@ class TestSyncQueue : public QObject
     FakePlugins m_plugins;
 
     Box &box() { return SyncQueueManager::openBoxIn(*m_store); }
+    // A box opener whose first open fails as a disk fault; `opens` counts
+    // the opens.
+    SyncQueueManager::BoxOpener failingFirstOpen(int &opens)
+    {
+        return [this, &opens]() -> QCoro::Task<Box *> {
+            if (++opens == 1)
+                throw BoxError(BoxError::Kind::open, "disk I/O error");
+            co_return &box();
+        };
+    }
 
     SyncQueueManager &startQueue(SyncQueueManager::RetryPause pause = {})
     {
@@ -737,11 +747,7 @@ private slots:
         int opens = 0;
         m_queue = std::make_unique<SyncQueueManager>(
             *m_client,
-            [&]() -> QCoro::Task<Box *> {
-                if (++opens == 1)
-                    throw BoxError(BoxError::Kind::open, "disk I/O error");
-                co_return &box();
-            },
+            failingFirstOpen(opens),
             SyncRetryPause{1h, 1h, byEnqueue ? std::chrono::milliseconds(1h) : 30ms});
         QCOMPARE(opens, 1);
         if (byEnqueue) {
@@ -942,11 +948,7 @@ private slots:
         int opens = 0;
         m_queue = std::make_unique<SyncQueueManager>(
             *m_client,
-            [&]() -> QCoro::Task<Box *> {
-                if (++opens == 1)
-                    throw BoxError(BoxError::Kind::open, "disk I/O error");
-                co_return &box();
-            },
+            failingFirstOpen(opens),
             SyncRetryPause{1h, 1h, 1h});
         HELD_ARE("a restart", 2);
         QCOMPARE(opens, 2);
