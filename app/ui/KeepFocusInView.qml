@@ -7,9 +7,14 @@ import QtQuick
 // view.
 //
 //   Flickable { id: body; KeepFocusInView { flickable: body } }
+//
+// `bottomRoom`: the strip at the view's bottom where its rows pass under
+// something drawn over them (a floating button's clearance): a control is
+// shown above it.
 QtObject {
     id: keeper
     property Flickable flickable
+    property real bottomRoom: 0
     signal scrolled()
 
     // The content position along one axis that shows [start, start + size]
@@ -35,9 +40,12 @@ QtObject {
             const place = item.mapToItem(view.contentItem, 0, 0)
             const x = view.contentX
             const y = view.contentY
-            if (view.contentHeight > view.height)
-                view.contentY = keeper.shown(view.contentY, place.y, item.height, view.height, view.originY,
-                                             view.contentHeight)
+            // Shown above the bottom room, within the view's own bounds (its
+            // bottom margin included).
+            const room = Math.min(keeper.bottomRoom, Math.max(0, view.height - item.height))
+            if (view.contentHeight + view.bottomMargin > view.height)
+                view.contentY = keeper.shown(view.contentY, place.y, item.height, view.height - room, view.originY,
+                                             view.contentHeight + view.bottomMargin - room)
             if (view.contentWidth > view.width)
                 view.contentX = keeper.shown(view.contentX, place.x, item.width, view.width, view.originX,
                                              view.contentWidth)

@@ -48,7 +48,7 @@ Rectangle {
     Flickable {
         id: body
         objectName: "plansBody"
-        KeepFocusInView { flickable: body }
+        KeepFocusInView { flickable: body; bottomRoom: newPlan.clearance }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

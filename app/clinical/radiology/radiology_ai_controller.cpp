@@ -102,6 +102,10 @@ QUrl RadiologyAiController::previewSource() const
 {
     if (m_pickedFile)
         return QUrl::fromLocalFile(*m_pickedFile);
+    // No order yet (the sheet's id arrives after its controller is made):
+    // no picture, rather than a request for an order 0.
+    if (m_orderId <= 0)
+        return QUrl();
     return QUrl(apiClientProvider().baseUrl() + QStringLiteral("api/radiology/order/") + QString::number(m_orderId)
                 + QStringLiteral("/preview.jpg"));
 }

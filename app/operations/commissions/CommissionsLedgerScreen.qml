@@ -79,7 +79,7 @@ Rectangle {
     Flickable {
         id: page
         objectName: "ledgerPage"
-        KeepFocusInView { flickable: page }
+        KeepFocusInView { flickable: page; bottomRoom: newSplit.endRoom }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

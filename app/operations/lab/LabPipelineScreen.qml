@@ -59,7 +59,7 @@ Rectangle {
     Flickable {
         id: page
         objectName: "pipelineBody"
-        KeepFocusInView { flickable: page }
+        KeepFocusInView { flickable: page; bottomRoom: fab.clearance }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -243,7 +243,7 @@ Rectangle {
                 Accessible.role: Accessible.List
                 Accessible.name: screen.isArabic ? "الأصناف المتوفرة" : "Stock Balances"
                 ScrollBar.vertical: ScrollBar {}
-                KeepFocusInView { flickable: list }
+                KeepFocusInView { flickable: list; bottomRoom: intake.endRoom }
                 // Pulling the list down past its top reloads the store's stock in place.
                 onDragEnded: if (contentY < originY - 64) stock.reload()
                 header: ColumnLayout {

@@ -86,6 +86,7 @@ Rectangle {
             }
 
             AppComboBox {
+                id: channelBox
                 objectName: "channelBox"
                 Layout.fillWidth: true
                 label: "قناة أو حساب السداد *"

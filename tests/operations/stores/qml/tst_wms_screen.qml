@@ -28,6 +28,8 @@ Item {
     Component { id: screenComponent; WmsScreen { anchors.fill: parent } }
     // The page a window of 1024 by 640 leaves below the shell's top bar.
     Component { id: smallScreenComponent; WmsScreen { width: 1024; height: 584 } }
+    // The page a window of 1366 by 768 leaves: rows scroll under the button.
+    Component { id: tallScreenComponent; WmsScreen { width: 1366; height: 712 } }
     Component {
         id: cardComponent
         StockCard {
@@ -148,16 +150,23 @@ Item {
         // row far below the fold, and each one it lands on is scrolled into
         // view; Shift+Tab walks back the same way. The list makes its cards as
         // they scroll in, so each stop is told by its card's name.
-        function test_tabReachesARowBelowTheFold() {
+        // On a low page the list stops above the intake button; on a tall
+        // one rows pass under it, and a row Tab lands on stops above it.
+        function test_tabReachesARowBelowTheFold_data() {
+            return [{ tag: "1024x640", page: smallScreenComponent }, { tag: "1366x768", page: tallScreenComponent }]
+        }
+        function test_tabReachesARowBelowTheFold(data) {
             backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25))
-            const screen = createTemporaryObject(smallScreenComponent, root)
+            const screen = createTemporaryObject(data.page, root)
             const list = findChild(screen, "stockList")
             screen.refresh()
             tryVerify(() => list.count === 25, 5000)
             waitForRendering(screen)
+            const intake = findChild(screen, "intakeButton")
             const shown = item => {
                 const top = item.mapToItem(list, 0, 0).y
-                return top >= 0 && top + item.height <= list.height
+                const clear = Math.min(list.height, intake.mapToItem(list, 0, 0).y)
+                return top >= 0 && top + item.height <= clear
             }
             // "card Item 3", "menu Item 3", or the stop's object name.
             const stopName = item => {
