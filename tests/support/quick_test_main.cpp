@@ -2,6 +2,7 @@
 
 #include <QMetaMethod>
 #include <QMutex>
+#include <QQmlError>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,24 +19,27 @@ bool isScriptError(const QString &message)
 
 QMutex recordedLock;
 QStringList recorded;
-QtMessageHandler testLogHandler = nullptr;
 
-void recordScriptErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// Every warning of a test file's engine, as the engine reports it: Qt's test
+// log takes over the process's message handler when the first test case
+// starts, after the engine was handed over, so a handler installed here
+// would hear nothing of a suite's first file.
+void recordScriptErrors(const QList<QQmlError> &warnings)
 {
-    if (type == QtWarningMsg && isScriptError(message)) {
+    for (const QQmlError &warning : warnings) {
+        const QString message = warning.toString();
+        if (!isScriptError(message))
+            continue;
         const char *function = QTest::currentTestFunction();
         const QMutexLocker locked(&recordedLock);
         recorded.append(QStringLiteral("%1: %2").arg(function ? QString::fromLatin1(function) + QStringLiteral("()")
                                                               : QStringLiteral("outside a test function"),
                                                      message));
     }
-    if (testLogHandler)
-        testLogHandler(type, context, message);
 }
 
 // Stands for the suite's set-up in Qt's runner: it calls the set-up's slots
-// and, once Qt's test log has taken the messages (before the first file's
-// engine is handed over), listens to them in front of it.
+// and listens to the warnings of each test file's engine.
 class ScriptErrorGuard : public QObject
 {
     Q_OBJECT
@@ -46,9 +50,7 @@ public slots:
     void applicationAvailable() { forward("applicationAvailable()"); }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        const QtMessageHandler previous = qInstallMessageHandler(recordScriptErrors);
-        if (previous != recordScriptErrors)
-            testLogHandler = previous;
+        connect(engine, &QQmlEngine::warnings, engine, recordScriptErrors);
         forward("qmlEngineAvailable(QQmlEngine*)", Q_ARG(QQmlEngine *, engine));
     }
     void cleanupTestCase() { forward("cleanupTestCase()"); }

@@ -51,7 +51,17 @@ Item {
         property var fakes
         property var view
 
+        // The view, then the fake notifier it reads (destroy() only asks).
+        function closeView() {
+            if (view) {
+                view.destroy()
+                view = null
+                wait(0)
+            }
+        }
         function open(fields, initialTab) {
+            // A test that opens the screen again drops the one before.
+            closeView()
             desk = createTemporaryObject(deskComponent, root)
             desk.state = fixtures.state(fields || {})
             fakes = createTemporaryObject(launchersComponent, root)
@@ -67,9 +77,7 @@ Item {
             return findChild(list, "queueRow_" + id)
         }
         function cleanup() {
-            // The view goes before the fake notifier it reads.
-            if (view)
-                view.destroy()
+            closeView()
             setArabic(true)
             fixtures.clearLaunched()
             while (Overlays.openCount > 0)
