@@ -3,8 +3,7 @@ import QtQuick.Layouts
 import app
 
 // Registers a new storage location. A blank name or code sends nothing; the
-// code goes out trimmed and in upper case. The sample name and room it starts
-// with are in the screen's language.
+// code goes out trimmed and in upper case.
 OpsActionDialog {
     id: dialog
     readonly property bool isArabic: AppLocale.isArabic
@@ -33,7 +32,7 @@ OpsActionDialog {
         Layout.fillWidth: true
         label: dialog.isArabic ? "اسم المخزن أو العيادة *" : "Store Name *"
         Accessible.name: label
-        text: dialog.isArabic ? "مخزن عيادة 2 - كرسي د. Varel" : "Clinic 2 Store - Dr. Varel's Chair"
+        text: "مخزن عيادة 2 - كرسي د. Varel"
         onAccepted: dialog.confirmed()
         Component.onCompleted: Qt.callLater(() => forceActiveFocus())
     }
@@ -65,7 +64,7 @@ OpsActionDialog {
         Layout.fillWidth: true
         label: dialog.isArabic ? "رقم الغرفة أو الكرسي" : "Room / Chair Number"
         Accessible.name: label
-        text: dialog.isArabic ? "عيادة 2" : "Clinic 2"
+        text: "عيادة 2"
         onAccepted: dialog.confirmed()
     }
 }

@@ -57,7 +57,7 @@ OpsActionDialog {
         Layout.fillWidth: true
         label: dialog.isArabic ? "الغرض من الصرف / العيادة المستفيدة" : "Purpose / Recipient Chair"
         Accessible.name: label
-        text: dialog.isArabic ? "صرف استهلاك عيادة وجلسات أسنان" : "Clinic consumables for dental sessions"
+        text: "صرف استهلاك عيادة وجلسات أسنان"
         onAccepted: dialog.confirmed()
     }
 }

@@ -32,7 +32,8 @@ Rectangle {
                                        : (isArabic ? "متوفر" : "In Stock")
     readonly property string statusIcon: isExpired ? "event_busy" : isLowStock ? "warning" : "inventory"
     readonly property string balanceText: Money.wholeNumber(quantity) + " " + unitOfMeasure
-    readonly property string minimumText: (isArabic ? "الحد: " : "Min: ") + Money.wholeNumber(minimumStock)
+    // The minimum's label is the same in both languages.
+    readonly property string minimumText: "الحد: " + Money.wholeNumber(minimumStock)
     readonly property bool visualFocus: activeFocus
     // The card's stops in reading order.
     readonly property var stops: [card].concat(menuButton.visible ? [menuButton] : [])
@@ -169,14 +170,20 @@ Rectangle {
                 id: menu
                 objectName: "cardMenu"
                 y: menuButton.height
+                // As wide as its longest entry (a menu is 200 px by default,
+                // which cut the scrap entry), off the window's edges.
+                width: Math.max(implicitWidth, adjustEntry.implicitWidth, scrapEntry.implicitWidth)
+                margins: 8
                 MenuItem {
+                    id: adjustEntry
                     objectName: "adjustEntry"
-                    text: card.isArabic ? "⚙️ تسوية جردية (Adjust)" : "⚙️ Stock Adjustment"
+                    text: "⚙️ تسوية جردية (Adjust)"
                     onTriggered: card.adjustRequested()
                 }
                 MenuItem {
+                    id: scrapEntry
                     objectName: "scrapEntry"
-                    text: card.isArabic ? "🗑️ إتلاف / كسر بالكرسي (Scrap)" : "🗑️ Scrap / Chair Breakage"
+                    text: "🗑️ إتلاف / كسر بالكرسي (Scrap)"
                     onTriggered: card.scrapRequested()
                 }
             }

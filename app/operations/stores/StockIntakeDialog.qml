@@ -62,11 +62,11 @@ OpsActionDialog {
             Layout.maximumWidth: 180
             label: dialog.isArabic ? "الوحدة" : "Unit"
             model: [
-                { value: "Carpule", label: dialog.isArabic ? "كربولة (Carpule)" : "Carpule" },
-                { value: "Syringe", label: dialog.isArabic ? "حقنة (Syringe)" : "Syringe" },
-                { value: "Box", label: dialog.isArabic ? "علبة (Box)" : "Box" },
-                { value: "Bottle", label: dialog.isArabic ? "زجاجة (Bottle)" : "Bottle" },
-                { value: "Piece", label: dialog.isArabic ? "قطعة (Piece)" : "Piece" }
+                { value: "Carpule", label: "كربولة (Carpule)" },
+                { value: "Syringe", label: "حقنة (Syringe)" },
+                { value: "Box", label: "علبة (Box)" },
+                { value: "Bottle", label: "زجاجة (Bottle)" },
+                { value: "Piece", label: "قطعة (Piece)" }
             ]
             value: dialog.unit
             onChosen: value => dialog.unit = value

@@ -114,7 +114,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: (screen.isArabic ? "تعذر تحميل مواقع التخزين: " : "Error loading stores: ") + Stores.errorText
+            text: "Error loading stores: " + Stores.errorText
             color: AppTheme.error
         }
         OutlineButton {

@@ -186,7 +186,6 @@ QStringList StockListModel::categories() const
 
 QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items, bool isArabic)
 {
-    const QString onHandLabel = isArabic ? QStringLiteral("المتوفر: ") : QStringLiteral("Available: ");
     // In English a left-to-right mark starts the line, so that an Arabic name
     // does not turn the whole entry right to left (the suffix before it).
     const QString start = isArabic ? QString() : QStringLiteral("\u200E");
@@ -194,11 +193,11 @@ QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items, bool isAra
     for (const StockItem &item : items)
         if (item.id) {
             const QString onHand = QString::number(std::floor(item.quantity + 0.5), 'f', 0);
-            // The name, the suffix and the quantity with its unit each keep
-            // their own direction in either language.
+            // The name, the suffix (Arabic in both languages) and the
+            // quantity with its unit each keep their own direction.
             options.append({*item.id,
                             start + isolated(isolatedFigures(item.name)) + QStringLiteral(" (")
-                                + isolated(onHandLabel + isolated(onHand + u' ' + item.unitOfMeasure)) + u')'});
+                                + isolated(QStringLiteral("المتوفر: ") + isolated(onHand + u' ' + item.unitOfMeasure)) + u')'});
         }
     return options;
 }

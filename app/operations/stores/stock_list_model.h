@@ -26,7 +26,7 @@ bool matchesStockFilters(const StockItem &item, const QString &search, const QSt
 // The requisition's material choices: one per item with an id, valued by the
 // id and labelled with the name, the quantity on hand rounded to a whole
 // number (halves up) and the unit: "Lidocaine (المتوفر: 180 carpule)" in
-// Arabic, "Lidocaine (Available: 180 carpule)" in English.
+// both languages.
 QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items, bool isArabic = true);
 
 class StockListModel : public KeptRowsListModel

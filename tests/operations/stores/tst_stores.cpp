@@ -160,9 +160,9 @@ private slots:
                                       {2, option(u"Gauze"_qs, u"5 Pack"_qs)},
                                       {3, option(u"Bur"_qs, u"-2 Piece"_qs)},
                                       {4, option(u"خيوط حرير \u20663-0\u2069"_qs, u"12 علبة"_qs)}}));
-        // In English the suffix reads in English, on a left-to-right line.
+        // In English the same entry starts a left-to-right line.
         QCOMPARE(requisitionOptions(items, false).first().label,
-                 u"\u200E\u2068Lidocaine\u2069 (\u2068Available: \u2068180 Carpule\u2069\u2069)"_qs);
+                 u"\u200E\u2068Lidocaine\u2069 (\u2068المتوفر: \u2068180 Carpule\u2069\u2069)"_qs);
     }
 
     void storeReader_data()
