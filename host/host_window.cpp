@@ -52,11 +52,22 @@ void HostWindow::placeOnPrimaryScreen()
     setGeometry(geometry.x, geometry.y, geometry.width, geometry.height);
 }
 
-// A window placed smaller than its minimum grows to it from the same origin.
+// A window placed smaller than its minimum grows to it, kept on the screen's
+// work area (grownToMinimum).
 void HostWindow::applyMinimumSize()
 {
     setMinimumSize(minimumLogicalSize(screen() ? screen()->devicePixelRatio() : 1.0));
-    resize(size().expandedTo(minimumSize()));
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) {
+        resize(size().expandedTo(minimumSize()));
+        return;
+    }
+    const QRect available = shown->availableGeometry();
+    const WorkArea area{available.left(), available.top(), available.left() + available.width(),
+                        available.top() + available.height()};
+    const WindowGeometry grown =
+        grownToMinimum({x(), y(), width(), height()}, minimumWidth(), minimumHeight(), area);
+    setGeometry(grown.x, grown.y, grown.width, grown.height);
 }
 
 // The minimum is fixed in physical pixels; the toolkit works in device

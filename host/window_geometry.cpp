@@ -1,5 +1,7 @@
 #include "window_geometry.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 WindowGeometry initialWindowGeometry(const WorkArea &area)
@@ -12,6 +14,16 @@ WindowGeometry initialWindowGeometry(const WorkArea &area)
     // Integer division truncates toward zero, as the placement rule asks.
     geometry.x = area.left + (availableWidth - geometry.width) / 2;
     geometry.y = area.top + (availableHeight - geometry.height) / 2;
+    return geometry;
+}
+
+WindowGeometry grownToMinimum(const WindowGeometry &placed, int minWidth, int minHeight, const WorkArea &area)
+{
+    WindowGeometry geometry = placed;
+    geometry.width = std::max(geometry.width, minWidth);
+    geometry.height = std::max(geometry.height, minHeight);
+    geometry.x = std::max(area.left, std::min(geometry.x, area.right - geometry.width));
+    geometry.y = std::max(area.top, std::min(geometry.y, area.bottom - geometry.height));
     return geometry;
 }
 

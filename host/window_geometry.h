@@ -23,6 +23,13 @@ struct WindowGeometry {
 // independent, so no further DPI scaling is applied.
 WindowGeometry initialWindowGeometry(const WorkArea &area);
 
+// `placed` grown to at least `minWidth` x `minHeight` and kept on the work
+// area: it grows from its origin, then moves back left and up as far as it
+// passes the area's right or bottom edge, never beyond its left or top. A
+// window grown from the centred place of a small work area (1024 x 640: at
+// 20, 30) would otherwise hang off the screen by that much.
+WindowGeometry grownToMinimum(const WindowGeometry &placed, int minWidth, int minHeight, const WorkArea &area);
+
 // The smallest size the user may drag the window to, in physical pixels.
 inline constexpr int minimumWidthPixels = 1024;
 inline constexpr int minimumHeightPixels = 640;

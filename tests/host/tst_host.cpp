@@ -106,6 +106,26 @@ private slots:
         QCOMPARE(QRect(g.x, g.y, g.width, g.height), expected);
     }
 
+    // Grown to the minimum, the window stays on the work area where it fits.
+    void grownWindowStaysOnTheWorkArea_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("1366 x 768: unchanged") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 768);
+        QTest::newRow("1024 x 640: moved back") << QRect(0, 0, 1024, 640) << QRect(0, 0, 1024, 640);
+        QTest::newRow("1050 x 700 at 10, 20") << QRect(10, 20, 1050, 700) << QRect(30, 50, 1024, 640);
+        QTest::newRow("smaller than the minimum: at its corner") << QRect(5, 5, 800, 600) << QRect(5, 5, 1024, 640);
+    }
+    void grownWindowStaysOnTheWorkArea()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, expected);
+        const WorkArea work{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+        const WindowGeometry placed = initialWindowGeometry(work);
+        const WindowGeometry g = grownToMinimum(placed, minimumWidthPixels, minimumHeightPixels, work);
+        QCOMPARE(QRect(g.x, g.y, g.width, g.height), expected);
+    }
+
     void minimumExtent_data()
     {
         QTest::addColumn<int>("pixels");
