@@ -65,8 +65,7 @@ void HostWindow::applyMinimumSize()
     const QRect available = shown->availableGeometry();
     const WorkArea area{available.left(), available.top(), available.left() + available.width(),
                         available.top() + available.height()};
-    const WindowGeometry grown =
-        grownToMinimum({x(), y(), width(), height()}, minimumWidth(), minimumHeight(), area);
+    const WindowGeometry grown = grownToMinimum({x(), y(), width(), height()}, minimumWidth(), minimumHeight(), area);
     setGeometry(grown.x, grown.y, grown.width, grown.height);
 }
 

@@ -2,8 +2,8 @@
 
 #include <QMetaMethod>
 #include <QMutex>
-#include <QQmlError>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>

@@ -746,8 +746,7 @@ private slots:
         put(left);
         int opens = 0;
         m_queue = std::make_unique<SyncQueueManager>(
-            *m_client,
-            failingFirstOpen(opens),
+            *m_client, failingFirstOpen(opens),
             SyncRetryPause{1h, 1h, byEnqueue ? std::chrono::milliseconds(1h) : 30ms});
         QCOMPARE(opens, 1);
         if (byEnqueue) {
@@ -946,10 +945,7 @@ private slots:
         m_store = std::make_unique<BoxStore>(m_dir->path());
         m_plugins.connectivity->setOnline(false);
         int opens = 0;
-        m_queue = std::make_unique<SyncQueueManager>(
-            *m_client,
-            failingFirstOpen(opens),
-            SyncRetryPause{1h, 1h, 1h});
+        m_queue = std::make_unique<SyncQueueManager>(*m_client, failingFirstOpen(opens), SyncRetryPause{1h, 1h, 1h});
         HELD_ARE("a restart", 2);
         QCOMPARE(opens, 2);
 

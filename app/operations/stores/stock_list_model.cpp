@@ -197,7 +197,8 @@ QList<ChoiceOption> requisitionOptions(const QList<StockItem> &items, bool isAra
             // quantity with its unit each keep their own direction.
             options.append({*item.id,
                             start + isolated(isolatedFigures(item.name)) + QStringLiteral(" (")
-                                + isolated(QStringLiteral("المتوفر: ") + isolated(onHand + u' ' + item.unitOfMeasure)) + u')'});
+                                + isolated(QStringLiteral("المتوفر: ") + isolated(onHand + u' ' + item.unitOfMeasure))
+                                + u')'});
         }
     return options;
 }
