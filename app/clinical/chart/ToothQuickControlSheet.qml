@@ -16,7 +16,8 @@ Pane {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     padding: 16
-    background: Rectangle { color: AppTheme.surface }
+    // Drawn on the sheet's own surface, whose top corners are rounded.
+    background: null
 
     function choose(result) {
         Overlays.closeCurrentRoute(result)
