@@ -28,6 +28,16 @@ QQmlEngine *HostWindow::engine() const
     return m_engine.engine();
 }
 
+namespace {
+// The screen's area that windows may take (without panels and docks).
+WorkArea workAreaOf(const QScreen &screen)
+{
+    const QRect available = screen.availableGeometry();
+    return {available.left(), available.top(), available.left() + available.width(),
+            available.top() + available.height()};
+}
+}
+
 bool HostWindow::open()
 {
     placeOnPrimaryScreen();
@@ -45,10 +55,7 @@ void HostWindow::placeOnPrimaryScreen()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
-    const WorkArea area{available.left(), available.top(), available.left() + available.width(),
-                        available.top() + available.height()};
-    const WindowGeometry geometry = initialWindowGeometry(area);
+    const WindowGeometry geometry = initialWindowGeometry(workAreaOf(*screen));
     setGeometry(geometry.x, geometry.y, geometry.width, geometry.height);
 }
 
@@ -62,10 +69,8 @@ void HostWindow::applyMinimumSize()
         resize(size().expandedTo(minimumSize()));
         return;
     }
-    const QRect available = shown->availableGeometry();
-    const WorkArea area{available.left(), available.top(), available.left() + available.width(),
-                        available.top() + available.height()};
-    const WindowGeometry grown = grownToMinimum({x(), y(), width(), height()}, minimumWidth(), minimumHeight(), area);
+    const WindowGeometry grown =
+        grownToMinimum({x(), y(), width(), height()}, minimumWidth(), minimumHeight(), workAreaOf(*shown));
     setGeometry(grown.x, grown.y, grown.width, grown.height);
 }
 

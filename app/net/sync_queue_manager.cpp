@@ -257,17 +257,10 @@ QCoro::Task<void> SyncQueueManager::initSyncQueue()
                 });
     }
     // Tasks left from an earlier run go out without waiting for a new one.
-    startPass();
     // The records of the stored tasks come from the first read of the box:
-    // that pass's, or when it did not read it (offline, or a pass already
-    // running), this one. A box that cannot be read now is read at the next
-    // holdsWritesFor, which reports the fault.
-    if (!m_index.valid) {
-        try {
-            readIndex(*m_box);
-        } catch (const BoxError &) {
-        }
-    }
+    // that pass's, or, when it did not read it (offline), the first
+    // holdsWritesFor's, so start-up reads nothing more for them.
+    startPass();
 }
 
 QCoro::Task<Box *> SyncQueueManager::openedBox()

@@ -116,6 +116,15 @@ private:
         }
     };
 
+    // Shows `label` to `scanner` and waits until its dialog asks to close,
+    // once.
+    static bool closesOnScanning(Scanner &scanner, const QString &label)
+    {
+        QSignalSpy closing(&scanner.controller, &DialogController::closeRequested);
+        scanner.source.show(label);
+        return QTest::qWaitFor([&] { return closing.size() == 1; }, 5000);
+    }
+
 private slots:
     void init()
     {
@@ -348,18 +357,14 @@ private slots:
         QTRY_COMPARE(requests(QStringLiteral("/api/dental/wms/stores/3/inventory/")), 1);
 
         Scanner second;
-        QSignalSpy closing(&second.controller, &DialogController::closeRequested);
-        second.source.show(label);
-        QTRY_COMPARE(closing.size(), 1);
+        QVERIFY(closesOnScanning(second, label));
         QCOMPARE(requests(adjustPath), 1);
         QCOMPARE(second.handedOn.size(), 1);
         QCOMPARE(snackBar().text(), ImplantUdiScanController::bookedText(parseUdi(label)));
 
         AppScope::instance().resetUserData();
         Scanner third;
-        QSignalSpy thirdClosing(&third.controller, &DialogController::closeRequested);
-        third.source.show(label);
-        QTRY_COMPARE(thirdClosing.size(), 1);
+        QVERIFY(closesOnScanning(third, label));
         QCOMPARE(requests(adjustPath), 2);
     }
 
@@ -377,9 +382,7 @@ private slots:
         first.reset();
 
         Scanner next;
-        QSignalSpy closing(&next.controller, &DialogController::closeRequested);
-        next.source.show(label);
-        QTRY_COMPARE(closing.size(), 1);
+        QVERIFY(closesOnScanning(next, label));
         QCOMPARE(requests(adjustPath), 2);
     }
 
