@@ -448,8 +448,8 @@ ScriptedReply DemoService::route(const RecordedRequest &request, const QString &
 ScriptedReply DemoService::authenticated(const RecordedRequest &request, const QString &path, const QJsonObject &body,
                                          User &user)
 {
-    // A role is refused the clinic's endpoints before any of them answers,
-    // the few matched by their own patterns below included.
+    // A patient or a lab is refused what is not its own before any endpoint
+    // answers, the few matched by their own patterns below included.
     static const QRegularExpression withId(QStringLiteral("^(.*/)(\\d+)(/.*)$"));
     const auto match = withId.match(path);
     const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
