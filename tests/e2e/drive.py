@@ -232,6 +232,11 @@ class Run:
     def service_log(self):
         return self.read("service.log").splitlines()
 
+    def refusals(self):
+        """The service log's lines of a request or a room seat refused 403:
+        the program asked for what is not its user's, or the fixtures are wrong."""
+        return [line for line in self.service_log() if re.match(r"^\S+ \S+ \S+ 403( |$)", line)]
+
     def screenshot(self, name):
         if shutil.which("import") and self.display:
             subprocess.run(["import", "-display", self.display, "-window", "root", self.path(name)],
@@ -1413,6 +1418,9 @@ def main():
         if not agent:
             run.start_service()
         CASES[args.case](run)
+        # No case asks for another user's records: the walk saw no refusal.
+        if not agent and run.refusals():
+            raise Failure("the service refused the program: " + " | ".join(run.refusals()))
         if agent:
             if not run.keep_work:
                 shutil.rmtree(run.work, ignore_errors=True)
