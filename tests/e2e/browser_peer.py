@@ -6,7 +6,7 @@ the page speaks the room's signalling through the demo service's relay and
 posts its state and getStats() back every half second.
 
     peer = BrowserPeer(work_folder, service_port, signing_key_file)
-    peer.start(room, offer_id="")      # signs the dentist in, opens the page
+    peer.start(room, offer_id="")      # signs the dentist in, opens the page, waits for its first report
     peer.wait(lambda report: report["config"], 20, "the page's ICE configuration")
     peer.stop()
 
@@ -30,6 +30,9 @@ PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "browser_peer.ht
 # A report is a few hundred bytes; nothing larger is read.
 MAX_REPORT_BYTES = 64 * 1024
 USER = "dentist"
+# How long the browser may take to start and load the page on a loaded
+# machine; the checks after it keep their own limits.
+START_WAIT_S = 60
 PASSWORD = "demo1234"  # the demo users' password (tools/demo-service/fixtures/users.json)
 
 
@@ -140,6 +143,8 @@ class BrowserPeer:
              "--enable-logging=stderr", "--v=0",
              f"http://127.0.0.1:{port}/peer.html?{query}"],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "chromium.log"), "w"))
+        # The page reports from its load on: the browser has started.
+        self.wait(lambda report: True, START_WAIT_S, "the browser's start")
 
     def report(self):
         with self.lock:

@@ -27,10 +27,15 @@ SKIP = 77
 # A name that holds the text looked for anywhere (a list row's name holds
 # its number, the patient and the time): the `prefix` of Run.named.
 PART = "part"
-# Every case ends, passed or failed and cleaned up, within this (ctest allows
-# 90 s, and 240 s for a role's road).
-CASE_BUDGET_S = 75
-ROAD_BUDGET_S = 220
+# How long the display, the service and each program start may take: on a
+# loaded machine (a build or another suite beside the tests) a start takes
+# many times its usual second or two. The checks after a start keep their own
+# limits.
+START_WAIT_S = 60
+# Every case ends, passed or failed and cleaned up, within this, with room
+# for slow starts (ctest allows 180 s, and 340 s for a role's road).
+CASE_BUDGET_S = 160
+ROAD_BUDGET_S = 320
 SERVICE_PORT = 8000
 # Where a control of the 1366x768 screen can be clicked: above the bottom edge.
 SCREEN_HEIGHT = 768
@@ -65,10 +70,12 @@ VIRTUAL_ROOM = "العيادة الافتراضية"
 HANG_UP = "Hang up"
 # What starts the room agent's answers on its output.
 ANSWER = "AGENT: "
-# A video call's case does two sign-ins and a call on a loaded machine.
-CALL_CASE_BUDGET_S = 200
-# A browser call does one sign-in, starts the browser and calls.
-BROWSER_CASE_BUDGET_S = 100
+# A video call's case starts two programs, does two sign-ins and a call on a
+# loaded machine (ctest allows 320 s).
+CALL_CASE_BUDGET_S = 300
+# A browser call does one sign-in, starts the browser and calls (ctest allows
+# 220 s).
+BROWSER_CASE_BUDGET_S = 200
 
 # The tree module beside this file leaves no compiled copy in the sources.
 sys.dont_write_bytecode = True
@@ -142,7 +149,7 @@ class Run:
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=open(self.path("xvfb.log"), "w"))
         os.close(write_end)
         number = b""
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + START_WAIT_S
         os.set_blocking(read_end, False)
         while not number.endswith(b"\n") and time.monotonic() < deadline and self.xvfb.poll() is None:
             try:
@@ -165,7 +172,8 @@ class Run:
             sys.exit(SKIP)
         self.service = subprocess.Popen([self.args.service], stdout=open(self.path("service.log"), "w"),
                                         stderr=subprocess.STDOUT)
-        if not poll(lambda: port_open() or self.service.poll() is not None, 15) or self.service.poll() is not None:
+        if (not poll(lambda: port_open() or self.service.poll() is not None, START_WAIT_S)
+                or self.service.poll() is not None):
             raise Failure("the demo service did not start:\n" + self.read("service.log"))
 
     def start_program(self, *arguments):
@@ -224,6 +232,11 @@ class Run:
     def service_log(self):
         return self.read("service.log").splitlines()
 
+    def refusals(self):
+        """The service log's lines of a request or a room seat refused 403:
+        the program asked for what is not its user's, or the fixtures are wrong."""
+        return [line for line in self.service_log() if re.match(r"^\S+ \S+ \S+ 403( |$)", line)]
+
     def screenshot(self, name):
         if shutil.which("import") and self.display:
             subprocess.run(["import", "-display", self.display, "-window", "root", self.path(name)],
@@ -235,9 +248,9 @@ class Run:
         """The program's accessible application, once it is on the bus."""
         if self.tree is None:
             self.tree = a11y.Tree()
-        app = poll(lambda: self.tree.application(self.program.pid), 20)
+        app = poll(lambda: self.tree.application(self.program.pid), START_WAIT_S)
         if not app:
-            raise Failure("the program did not appear in the accessibility tree")
+            raise Failure(f"the program did not appear in the accessibility tree within {START_WAIT_S} s")
         return app
 
     def nodes(self, app):
@@ -1405,6 +1418,9 @@ def main():
         if not agent:
             run.start_service()
         CASES[args.case](run)
+        # No case asks for another user's records: the walk saw no refusal.
+        if not agent and run.refusals():
+            raise Failure("the service refused the program: " + " | ".join(run.refusals()))
         if agent:
             if not run.keep_work:
                 shutil.rmtree(run.work, ignore_errors=True)

@@ -183,10 +183,11 @@ const QHash<QString, Check> &checks()
              const auto partners = readLabPartners(parsed(t));
              return partners && !partners->isEmpty();
          }},
+        // The demo lab's: two of the demo patient's three orders.
         {QStringLiteral("labOrders"),
          [](const QByteArray &t) {
              const auto orders = readLabOrders(parsed(t));
-             return orders && orders->size() >= 3;
+             return orders && orders->size() >= 2;
          }},
     };
     return table;
@@ -659,6 +660,171 @@ private slots:
             QVERIFY2(reply.status != 403 && reply.status != 401,
                      qPrintable(QString::number(reply.status) + u' ' + QString::fromUtf8(reply.body.left(300))));
         }
+    }
+
+    // A patient reaches its own records (patient 101, the demo patient) and
+    // a lab the orders made with it (partner 9); another's record is refused
+    // 403 whether it exists or not, for reads and writes alike, whether the
+    // path, the query or the body names it. The clinician's own tools are
+    // the clinic's, the patient's own record included. The staff reach all.
+    void outsidersReachOnlyTheirOwn_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("form");
+        QTest::addColumn<bool>("refused");
+        const auto row = [](const char *user, const char *method, const char *path, const char *body, bool refused,
+                            bool form = false) {
+            QTest::addRow("%s: %s %s%s%s", user, method, path, *body ? " " : "", body)
+                << QString::fromLatin1(user) << QByteArray(method) << QString::fromUtf8(path)
+                << (form ? formBody(QString::fromUtf8(body).split(u'&')) : QByteArray(body)) << form << refused;
+        };
+        const bool refused = true;
+        const bool served = false;
+        // The patient's own, served.
+        row("patient", "GET", "/api/patients/search/", "", served);
+        row("patient", "GET", "/api/dental/patient/101/treatment-plans/", "", served);
+        row("patient", "GET", "/api/dental/patient/101/aligner-tracker/", "", served);
+        row("patient", "GET", "/api/dental/patient/101/lab-orders/", "", served);
+        row("patient", "GET", "/api/dental/patient/101/tooth/36/history/", "", served);
+        row("patient", "GET", "/api/dental/workspace/7001/odontogram/", "", served);
+        row("patient", "POST", "/api/appointments/", R"({"doctor_id":1,"date":"2026-12-15","time":"12:00"})", served);
+        row("patient", "POST", "/api/appointments/",
+            R"({"patient_id":101,"doctor_id":1,"date":"2026-12-15","time":"12:30"})", served);
+        row("patient", "POST", "/api/appointments/",
+            R"({"patient_id":"P-101","doctor_id":1,"date":"2026-12-15","time":"13:00"})", served);
+        row("patient", "POST", "/api/appointments/7001/submit-payment/", "provider_type=kuraimi&amount=5000", served,
+            true);
+        // Another patient's, or none that exists: refused alike.
+        row("patient", "GET", "/api/dental/patient/102/treatment-plans/", "", refused);
+        row("patient", "GET", "/api/dental/patient/999/treatment-plans/", "", refused);
+        row("patient", "GET", "/api/dental/patient/102/aligner-tracker/", "", refused);
+        row("patient", "GET", "/api/dental/patient/102/lab-orders/", "", refused);
+        row("patient", "GET", "/api/dental/patient/102/tooth/36/history/", "", refused);
+        row("patient", "GET", "/api/dental/workspace/503/odontogram/", "", refused);
+        row("patient", "GET", "/api/dental/workspace/1/odontogram/", "", refused);
+        row("patient", "POST", "/api/patients/102/quick-update/", R"({"full_name":"x"})", refused);
+        row("patient", "POST", "/api/appointments/",
+            R"({"patient_id":102,"doctor_id":1,"date":"2026-12-15","time":"14:00"})", refused);
+        row("patient", "POST", "/api/appointments/",
+            R"({"patient_id":"P-102","doctor_id":1,"date":"2026-12-15","time":"14:30"})", refused);
+        row("patient", "POST", "/api/appointments/503/submit-payment/", "provider_type=kuraimi&amount=5000", refused,
+            true);
+        // The clinician's tools and writes: the clinic's, on its own record too.
+        row("patient", "POST", "/api/patients/101/quick-update/", R"({"full_name":"x"})", refused);
+        row("patient", "GET", "/api/doctor/workspace/7001/", "", refused);
+        row("patient", "POST", "/api/doctor/workspace/503/", R"({"treatment_notes":"x"})", refused);
+        row("patient", "POST", "/api/doctor/workspace/7001/add-prescription-ajax/", R"({"medication_name":"x"})",
+            refused);
+        row("patient", "POST", "/api/dental/workspace/7001/odontogram/",
+            R"({"tooth_number_fdi":36,"surface":"O","clinical_state":"caries"})", refused);
+        row("patient", "POST", "/api/dental/workspace/7001/workflow/restorative/", R"({"tooth_number_fdi":36})",
+            refused);
+        row("patient", "POST", "/api/dental/patient/101/treatment-plans/", R"({"title":"x"})", refused);
+        row("patient", "POST", "/api/dental/treatment-plans/phases/311/toggle/", R"({"is_completed":true})", refused);
+        row("patient", "POST", "/api/dental/treatment-plans/TP-2026-031/sign/", "@signature_image=PNG", refused, true);
+        row("patient", "POST", "/api/dental/patient/101/aligner-tracker/", R"({"total_stages":2,"current_stage":1})",
+            refused);
+        row("patient", "GET", "/api/dental/implant/3/rfa-warranty/", "", refused);
+        row("patient", "POST", "/api/dental/implant/3/rfa-warranty/", R"({"isq_value":76})", refused);
+        row("patient", "GET", "/api/dental/radiology/1/ai-analysis/", "", refused);
+        row("patient", "GET", "/api/dental/radiology/1/ai-stream/", "", refused);
+        row("patient", "POST", "/api/dental/whatsapp/dispatch-care-card/", R"({"phone":"777200102"})", refused);
+        row("patient", "GET", "/api/dental/lab/partners/", "", refused);
+        row("patient", "POST", "/api/dental/lab-orders/501/qa-audit/", R"({"is_approved_for_patient_delivery":true})",
+            refused);
+        row("patient", "POST", "/api/patients/", R"({"full_name":"x","phone":"1"})", refused);
+        // The lab's pipeline: its partner entry, any patient's orders cut to
+        // its own, the order form's patient search, its own orders' writes.
+        row("lab", "GET", "/api/patients/search/", "", served);
+        row("lab", "GET", "/api/dental/lab/partners/", "", served);
+        row("lab", "GET", "/api/dental/patient/102/lab-orders/", "", served);
+        row("lab", "POST", "/api/dental/lab/work-orders/dispatch/102/", "lab_partner_id=9&teeth_numbers_fdi=14", served,
+            true);
+        row("lab", "POST", "/api/dental/lab-orders/501/qa-audit/", R"({"is_approved_for_patient_delivery":true})",
+            served);
+        row("lab", "POST", "/api/dental/lab/work-orders/dispatch/101/", "lab_partner_id=12&teeth_numbers_fdi=36",
+            refused, true);
+        row("lab", "POST", "/api/dental/lab-orders/502/qa-audit/", R"({"is_approved_for_patient_delivery":true})",
+            refused);
+        row("lab", "PATCH", "/api/dental/lab-orders/502/status/", R"({"status":"seated_and_cemented"})", refused);
+        row("lab", "POST", "/api/dental/lab-orders/99999/qa-audit/", R"({"is_approved_for_patient_delivery":true})",
+            refused);
+        row("lab", "GET", "/api/dental/patient/101/treatment-plans/", "", refused);
+        row("lab", "GET", "/api/dental/patient/101/tooth/36/history/", "", refused);
+        row("lab", "GET", "/api/dental/workspace/7001/odontogram/", "", refused);
+        row("lab", "GET", "/api/doctor/workspace/7001/", "", refused);
+        row("lab", "POST", "/api/patients/102/quick-update/", R"({"full_name":"x"})", refused);
+        row("lab", "POST", "/api/appointments/",
+            R"({"patient_id":102,"doctor_id":1,"date":"2026-12-15","time":"15:00"})", refused);
+        row("lab", "POST", "/api/appointments/7001/submit-payment/", "provider_type=kuraimi&amount=5000", refused,
+            true);
+        // The staff as before.
+        row("dentist", "GET", "/api/dental/patient/102/treatment-plans/", "", served);
+        row("dentist", "GET", "/api/doctor/workspace/503/", "", served);
+        row("dentist", "POST", "/api/dental/lab-orders/502/qa-audit/", R"({"is_approved_for_patient_delivery":true})",
+            served);
+        row("reception", "POST", "/api/patients/102/quick-update/", R"({"full_name":"سلوى الحكيمي"})", served);
+        row("reception", "POST", "/api/appointments/",
+            R"({"patient_id":"P-102","doctor_id":1,"date":"2026-12-15","time":"15:30"})", served);
+    }
+
+    void outsidersReachOnlyTheirOwn()
+    {
+        QFETCH(QString, user);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, form);
+        QFETCH(bool, refused);
+        DemoService demo(fixtures, signingKey, [this] { return m_now; });
+        const ScriptedReply reply = demo.answer(request(method, path, body, form, user));
+        const QByteArray shown = QByteArray::number(reply.status) + ' ' + reply.body.left(300);
+        if (refused) {
+            QVERIFY2(reply.status == 403, shown.constData());
+            QVERIFY(isFailureEnvelope(parsed(reply.body)));
+        } else {
+            QVERIFY2(reply.status >= 200 && reply.status < 300, shown.constData());
+        }
+    }
+
+    // A list that holds others' records comes cut to the caller's own.
+    void listsHoldOnlyTheCallersOwn()
+    {
+        DemoService demo(fixtures, signingKey, [this] { return m_now; });
+        const auto ids = [&](const char *user, const QString &path, const char *list, const char *key) {
+            const Json body = parsed(demo.answer(request("GET", path, {}, false, QString::fromLatin1(user))).body);
+            const Json &items = *list ? body["data"][list] : body["data"];
+            QList<int> found;
+            for (const Json &item : items)
+                found.append(item[key].get<int>());
+            return found;
+        };
+        const QString search = QStringLiteral("/api/patients/search/");
+        QCOMPARE(ids("patient", search, "results", "id"), QList<int>{101});
+        // 110 shares the family name: the patient still finds only itself.
+        QCOMPARE(ids("patient", search + "?q=" + QString::fromUtf8(QUrl::toPercentEncoding("العمري")), "results", "id"),
+                 QList<int>{101});
+        QCOMPARE(ids("reception", search, "results", "id").size(), 20);
+        QCOMPARE(ids("lab", search, "results", "id").size(), 20);
+        QCOMPARE(ids("lab", "/api/dental/lab/partners/", "", "partner"), QList<int>{9});
+        QCOMPARE(ids("dentist", "/api/dental/lab/partners/", "", "partner"), (QList<int>{9, 12}));
+        QCOMPARE(ids("lab", "/api/dental/patient/101/lab-orders/", "", "id"), (QList<int>{501, 503}));
+        QCOMPARE(ids("dentist", "/api/dental/patient/101/lab-orders/", "", "id"), (QList<int>{501, 502, 503}));
+        QCOMPARE(ids("patient", "/api/dental/patient/101/lab-orders/", "", "id"), (QList<int>{501, 502, 503}));
+        // A work order the lab sends is its own from then on.
+        const ScriptedReply sent =
+            demo.answer(request("POST", "/api/dental/lab/work-orders/dispatch/104/",
+                                formBody({"lab_partner_id=9", "teeth_numbers_fdi=11"}), true, QStringLiteral("lab")));
+        QCOMPARE(sent.status, 201);
+        const int order = parsed(sent.body)["data"]["id"].get<int>();
+        QCOMPARE(ids("lab", "/api/dental/patient/104/lab-orders/", "", "id"), QList<int>{order});
+        QCOMPARE(demo.answer(request("PATCH", QStringLiteral("/api/dental/lab-orders/%1/status/").arg(order),
+                                     R"({"status":"seated_and_cemented"})", false, QStringLiteral("lab")))
+                     .status,
+                 400);
     }
 
     void writesChangeLaterReads()

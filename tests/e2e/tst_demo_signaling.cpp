@@ -1,11 +1,17 @@
 // The demo service's signalling websocket on its HTTP port: the ICE
 // configuration on connect, relay between the two connections of a room,
-// and the limits a hostile peer meets (token, room size, frame size, idle
-// time), with no token in the log.
+// and the limits a hostile peer meets (token, the room's owner, room size,
+// frame size, idle time), with no token in the log.
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebSocket>
 
+#include "demo_service.h"
 #include "demo_signaling.h"
 #include "fake_backend.h"
 
@@ -46,7 +52,8 @@ private slots:
         m_backend->setConnectionLimits(1024 * 1024, 300);
         QVERIFY(m_backend->start());
         m_signaling = std::make_unique<DemoSignaling>(
-            *m_backend, [](const QByteArray &t) { return t == token; }, [this](const QString &l) { m_log << l; });
+            *m_backend, [](const QByteArray &t, const QString &) { return t == token ? 200 : 401; },
+            [this](const QString &l) { m_log << l; });
     }
     void cleanup()
     {
@@ -111,6 +118,69 @@ private slots:
         QCOMPARE(m_signaling->connectionsIn("1"), 0);
         for (const QString &line : std::as_const(m_log))
             QVERIFY2(!line.contains("access."), qPrintable(line));
+    }
+
+    // The service's own check: a patient takes a seat only in the room of
+    // its own appointment, a lab in none, the centre's staff in any.
+    void aSeatIsTakenOnlyInARoomOfOnesOwn_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("seated");
+        QTest::newRow("patient, its own appointment") << "patient"
+                                                      << "7001" << true;
+        QTest::newRow("patient, another patient's appointment") << "patient"
+                                                                << "503" << false;
+        QTest::newRow("patient, no appointment") << "patient"
+                                                 << "424242" << false;
+        QTest::newRow("patient, a room that is no appointment") << "patient"
+                                                                << "7001a" << false;
+        QTest::newRow("patient, its appointment's number padded") << "patient"
+                                                                  << "%2B7001" << false;
+        QTest::newRow("lab") << "lab"
+                             << "7001" << false;
+        QTest::newRow("dentist, any appointment") << "dentist"
+                                                  << "503" << true;
+        QTest::newRow("reception") << "reception"
+                                   << "7001" << true;
+    }
+    void aSeatIsTakenOnlyInARoomOfOnesOwn()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, room);
+        QFETCH(bool, seated);
+        const QByteArray key = "test-signing-key-0021";
+        DemoService service(QStringLiteral(ORVANE_DEMO_FIXTURES), key);
+        const QByteArray login = "{\"username\":\"" + user.toUtf8() + "\",\"password\":\"demo1234\"}";
+        const QByteArray stamp = QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+        const QByteArray signature =
+            QMessageAuthenticationCode::hash(stamp + '.' + login, key, QCryptographicHash::Sha256).toHex();
+        const ScriptedReply signedIn = service.answer(
+            {"POST", "/api/token/", {}, {{"X-Timestamp", stamp}, {"X-Request-Signature", signature}}, login});
+        const QByteArray access = QJsonDocument::fromJson(signedIn.body)
+                                      .object()
+                                      .value("data")
+                                      .toObject()
+                                      .value("access")
+                                      .toString()
+                                      .toUtf8();
+        QVERIFY2(!access.isEmpty(), signedIn.body.constData());
+        m_signaling = std::make_unique<DemoSignaling>(
+            *m_backend, [&service](const QByteArray &t, const QString &r) { return service.roomSeat(t, r); },
+            [this](const QString &l) { m_log << l; });
+
+        Peer peer = open(QStringLiteral("ws/telemedicine/%1/?token=%2").arg(room, QString::fromLatin1(access)));
+        if (seated) {
+            QTRY_COMPARE(peer.received->size(), 1);
+            QCOMPARE(m_signaling->connectionsIn(room), 1);
+            return;
+        }
+        QSignalSpy closed(peer.socket.get(), &QWebSocket::disconnected);
+        QVERIFY(closed.wait(3000));
+        QVERIFY(peer.received->isEmpty());
+        QCOMPARE(peer.socket->closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        QCOMPARE(m_signaling->connectionsIn(room), 0);
+        QVERIFY2(m_log.last().endsWith(" 403"), qPrintable(m_log.last()));
     }
 
     void oversizedFrameAndSilenceClose()

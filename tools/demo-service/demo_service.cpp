@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 const QStringList clinicianRoles{QStringLiteral("DENTIST"), QStringLiteral("SURGEON"), QStringLiteral("DOCTOR")};
@@ -122,35 +123,68 @@ std::optional<int> queryInt(const RecordedRequest &request, const QString &name)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// The clinic's own endpoints (a number in the path written "#"): the queue
-// and its writes, the dashboards, the cashier, the staff accounts, the code
-// blue, the stores and the commissions. The service answers a patient or a
-// lab 403 there.
-const QStringList clinicEndpoints{
-    QStringLiteral("api/queue/"),
-    QStringLiteral("api/check-in-patient-ajax/"),
-    QStringLiteral("api/appointments/#/status/"),
-    QStringLiteral("api/appointments/#/vitals/"),
-    QStringLiteral("api/appointments/#/follow-up/"),
-    QStringLiteral("api/reception/"),
-    QStringLiteral("api/doctor/appointments/today/"),
-    QStringLiteral("api/hospital/"),
-    QStringLiteral("api/finance/"),
-    QStringLiteral("dental/ajax/quick-create-dentist/"),
-    QStringLiteral("api/doctor/receptionists/"),
-    QStringLiteral("api/dental/wms/"),
-    QStringLiteral("dental_financial/stores/"),
-    QStringLiteral("api/dental/commissions/"),
-    QStringLiteral("dental_financial/commissions/"),
-};
-const QStringList outsideRoles{QStringLiteral("PATIENT"), QStringLiteral("DENTAL_LAB"), QStringLiteral("LABORATORY")};
+// What a patient or a lab reaches, and whose record each request names;
+// every other endpoint is the clinic's. The centre's staff reach them all.
+//   any:         the caller's own (its profile, its patient area) or a catalog
+//                (the directory, the slots, the formulary, the price list)
+//   patientPath: the patient whose number is the path's first
+//   appointment: the patient of the appointment (or clinical record) in the path
+//   bookedFor:   the patient the booking's body names (none: the caller)
+//   labOrder:    the lab of the order in the path
+//   labPartner:  the lab the work order's form names
+// A list that holds others' records is cut to the caller's own in its answer
+// (a patient's search, a lab's partners and orders). A request that names
+// another's record is refused whether that record exists or not, so a
+// refusal tells nothing of what is held.
+enum class Owner { any, patientPath, appointment, bookedFor, labOrder, labPartner };
+enum Outsider { patientRole = 1, labRole = 2 };
 
-bool refusedToRole(const QString &pattern, const QString &role)
+struct Reach {
+    const char *method;  // nullptr: any method
+    QRegularExpression path;
+    int roles;
+    Owner owner;
+};
+
+const std::vector<Reach> &outsiderReach()
 {
-    if (!outsideRoles.contains(role.trimmed().toUpper()))
-        return false;
-    return std::any_of(clinicEndpoints.begin(), clinicEndpoints.end(),
-                       [&](const QString &prefix) { return pattern.startsWith(prefix); });
+    const auto at = [](const char *pattern) { return QRegularExpression(QString::fromLatin1(pattern)); };
+    static const std::vector<Reach> reach{
+        {nullptr, at("^api/profile/$"), patientRole | labRole, Owner::any},
+        {nullptr,
+         at("^api/patient/(my-health-record|emergency-id|family|family/\\d+/dossier|vitals|adherence|vaccinations)/$"),
+         patientRole | labRole, Owner::any},
+        {"GET", at("^api/catalog/doctors/$"), patientRole | labRole, Owner::any},
+        {"GET", at("^api/public/doctors/\\d+/schedules/$"), patientRole | labRole, Owner::any},
+        {"GET", at("^api/appointments/slots/\\d+/[^/]+/$"), patientRole | labRole, Owner::any},
+        {"GET", at("^api/catalog/essential-formulary/$"), patientRole | labRole, Owner::any},
+        {"GET", at("^api/dental/catalog/procedures/$"), patientRole | labRole, Owner::any},
+        // The voice client's route keeps the checks it has.
+        {"POST", at("^api/dental/voice-assistant/\\d+/analyze/$"), patientRole | labRole, Owner::any},
+        {"GET", at("^api/patients/search/$"), patientRole | labRole, Owner::any},
+        {"POST", at("^api/appointments/$"), patientRole, Owner::bookedFor},
+        {"POST", at("^api/appointments/(\\d+)/submit-payment/$"), patientRole, Owner::appointment},
+        {"GET", at("^api/dental/patient/(\\d+)/(treatment-plans|aligner-tracker|lab-orders)/$"), patientRole,
+         Owner::patientPath},
+        {"GET", at("^api/dental/patient/(\\d+)/tooth/\\d+/history/$"), patientRole, Owner::patientPath},
+        {"GET", at("^api/dental/workspace/(\\d+)/odontogram/$"), patientRole, Owner::appointment},
+        {"GET", at("^api/dental/lab/partners/$"), labRole, Owner::any},
+        {"GET", at("^api/dental/patient/\\d+/lab-orders/$"), labRole, Owner::any},
+        {"POST", at("^api/dental/lab/work-orders/dispatch/\\d+/$"), labRole, Owner::labPartner},
+        {"POST", at("^api/dental/lab-orders/(\\d+)/qa-audit/$"), labRole, Owner::labOrder},
+        {"PATCH", at("^api/dental/lab-orders/(\\d+)/status/$"), labRole, Owner::labOrder},
+    };
+    return reach;
+}
+
+int outsiderOf(const QJsonObject &profile)
+{
+    const QString role = profile.value("role").toString().trimmed().toUpper();
+    if (role == u"PATIENT")
+        return patientRole;
+    if (role == u"DENTAL_LAB" || role == u"LABORATORY")
+        return labRole;
+    return 0;
 }
 
 using demo::failure;
@@ -158,6 +192,13 @@ using demo::fullRefusal;
 using demo::intOf;
 using demo::replyWith;
 using demo::success;
+
+// The lab partner a lab user works for (0 for a lab account of none); none
+// for any other role.
+std::optional<int> labPartnerOf(const QJsonObject &profile)
+{
+    return outsiderOf(profile) == labRole ? std::optional<int>(intOf(profile.value("partner_id"))) : std::nullopt;
+}
 }
 
 QStringList DemoService::fixtureFiles()
@@ -287,9 +328,74 @@ DemoService::User *DemoService::findUser(const QString &login)
     return nullptr;
 }
 
-bool DemoService::acceptsAccessToken(const QByteArray &token) const
+int DemoService::roomSeat(const QByteArray &token, const QString &room) const
 {
-    return tokenUser(QStringLiteral("access"), token).has_value();
+    const auto username = tokenUser(QStringLiteral("access"), token);
+    if (!username)
+        return 401;
+    const QJsonObject &profile = m_users.find(*username)->profile;
+    if (outsiderOf(profile) == 0)
+        return 200;
+    // A room is named by its appointment: a patient's own, never a lab's.
+    static const QRegularExpression number(QStringLiteral("^\\d{1,9}$"));
+    const bool own = outsiderOf(profile) == patientRole && number.match(room).hasMatch()
+        && appointmentPatient(room.toInt()) == intOf(profile.value("id"));
+    return own ? 200 : 403;
+}
+
+std::optional<int> DemoService::appointmentPatient(int appointmentId) const
+{
+    for (const QJsonObject &appointment : m_appointments)
+        if (intOf(appointment.value("id")) == appointmentId)
+            return intOf(appointment.contains("patient_id") ? appointment.value("patient_id")
+                                                            : appointment.value("patient").toObject().value("id"));
+    return std::nullopt;
+}
+
+bool DemoService::outsiderMay(const RecordedRequest &request, const QString &path, const QJsonObject &body,
+                              const User &user) const
+{
+    const int role = outsiderOf(user.profile);
+    const int ownPatient = role == patientRole ? intOf(user.profile.value("id")) : 0;
+    const std::optional<int> ownLab = labPartnerOf(user.profile);
+    for (const Reach &reach : outsiderReach()) {
+        if (!(reach.roles & role) || (reach.method && request.method != reach.method))
+            continue;
+        const QRegularExpressionMatch match = reach.path.match(path);
+        if (!match.hasMatch())
+            continue;
+        const int id = match.captured(1).toInt();
+        switch (reach.owner) {
+        case Owner::any:
+            return true;
+        case Owner::patientPath:
+            return ownPatient > 0 && id == ownPatient;
+        case Owner::appointment:
+            return ownPatient > 0 && appointmentPatient(id) == ownPatient;
+        case Owner::bookedFor: {
+            // By number or by patient code; none (or null) books for the caller.
+            const QJsonValue named = body.value("patient_id");
+            if (named.isUndefined() || named.isNull())
+                return true;
+            if (intOf(named) == ownPatient)
+                return true;
+            return named.isString() && std::any_of(m_patients.begin(), m_patients.end(), [&](const QJsonValue &p) {
+                       return intOf(p.toObject().value("id")) == ownPatient
+                           && p.toObject().value("patient_id").toString() == named.toString();
+                   });
+        }
+        case Owner::labOrder:
+            for (const QList<QJsonObject> &orders : m_labOrders)
+                for (const QJsonObject &order : orders)
+                    if (intOf(order.value("id")) == id)
+                        return ownLab && *ownLab > 0 && intOf(order.value("lab_partner_id")) == *ownLab;
+            return false;
+        case Owner::labPartner:
+            return ownLab && *ownLab > 0
+                && formFields(request).value(QStringLiteral("lab_partner_id")) == QString::number(*ownLab);
+        }
+    }
+    return false;
 }
 
 ScriptedReply DemoService::answer(const RecordedRequest &request)
@@ -342,14 +448,14 @@ ScriptedReply DemoService::route(const RecordedRequest &request, const QString &
 ScriptedReply DemoService::authenticated(const RecordedRequest &request, const QString &path, const QJsonObject &body,
                                          User &user)
 {
-    // A role is refused the clinic's endpoints before any of them answers,
-    // the few matched by their own patterns below included.
+    // A patient or a lab is refused what is not its own before any endpoint
+    // answers, the few matched by their own patterns below included.
     static const QRegularExpression withId(QStringLiteral("^(.*/)(\\d+)(/.*)$"));
     const auto match = withId.match(path);
     const QString pattern = match.hasMatch() ? match.captured(1) + u'#' + match.captured(3) : path;
     const int id = match.hasMatch() ? match.captured(2).toInt() : 0;
     const Call call{request, body, user, id};
-    if (refusedToRole(pattern, user.profile.value("role").toString()))
+    if (outsiderOf(user.profile) != 0 && !outsiderMay(request, path, body, user))
         return failure(403, QStringLiteral("You do not have permission to perform this action."));
     // A plan is signed under its text reference, not a number.
     static const QRegularExpression signing(QStringLiteral("^api/dental/treatment-plans/([^/]+)/sign/$"));
@@ -390,7 +496,8 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
         {"GET", u"api/queue/tasks/", [](DemoService &s, const Call &) { return success(s.m_tasks); }},
         {"POST", u"api/queue/tasks/#/resolve/", [](DemoService &s, const Call &c) { return s.resolveTask(c.id); }},
         {"GET", u"api/catalog/doctors/", [](DemoService &s, const Call &) { return success(s.m_doctors); }},
-        {"GET", u"api/patients/search/", [](DemoService &s, const Call &c) { return s.patientSearch(c.request); }},
+        {"GET", u"api/patients/search/",
+         [](DemoService &s, const Call &c) { return s.patientSearch(c.request, c.user); }},
         {"GET", u"api/hospital/cashier/shifts/",
          [](DemoService &s, const Call &) {
              // Only an open shift is the current one.
@@ -539,12 +646,24 @@ ScriptedReply DemoService::authenticated(const RecordedRequest &request, const Q
          }},
         {"POST", u"dental_financial/commissions/ajax/preview-split/",
          [](DemoService &s, const Call &c) { return s.previewCommissionSplit(c.body); }},
-        {"GET", u"api/dental/lab/partners/", [](DemoService &s, const Call &) { return success(s.m_labPartners); }},
+        {"GET", u"api/dental/lab/partners/",
+         [](DemoService &s, const Call &c) {
+             // A lab sees its own entry: the others' price lists are the centre's.
+             const std::optional<int> lab = labPartnerOf(c.user.profile);
+             QJsonArray partners;
+             for (const QJsonValue &partner : std::as_const(s.m_labPartners))
+                 if (!lab || intOf(partner.toObject().value("partner")) == *lab)
+                     partners.append(partner);
+             return success(partners);
+         }},
         {"GET", u"api/dental/patient/#/lab-orders/",
          [](DemoService &s, const Call &c) {
+             // A lab sees the orders made with it.
+             const std::optional<int> lab = labPartnerOf(c.user.profile);
              QJsonArray orders;
              for (const QJsonObject &order : s.m_labOrders.value(c.id))
-                 orders.append(order);
+                 if (!lab || intOf(order.value("lab_partner_id")) == *lab)
+                     orders.append(order);
              return success(orders);
          }},
         {"POST", u"api/dental/lab/work-orders/dispatch/#/",
@@ -827,12 +946,16 @@ ScriptedReply DemoService::receptionDashboard(const RecordedRequest &request) co
                                {"collected_today", revenue}});
 }
 
-ScriptedReply DemoService::patientSearch(const RecordedRequest &request) const
+ScriptedReply DemoService::patientSearch(const RecordedRequest &request, const User &user) const
 {
     const QString wanted = request.queryValue(QStringLiteral("q")).trimmed();
+    // A patient finds itself only.
+    const bool onlyOwn = outsiderOf(user.profile) == patientRole;
     QJsonArray found;
     for (const QJsonValue &patient : m_patients) {
         const QJsonObject object = patient.toObject();
+        if (onlyOwn && intOf(object.value("id")) != intOf(user.profile.value("id")))
+            continue;
         if (wanted.isEmpty() || object.value("full_name").toString().contains(wanted, Qt::CaseInsensitive)
             || object.value("phone").toString().contains(wanted))
             found.append(object);
@@ -1309,6 +1432,7 @@ ScriptedReply DemoService::dispatchLabOrder(int patientId, const RecordedRequest
     const int number = ++m_nextId;
     const QJsonObject order{{"id", number},
                             {"order_number", QStringLiteral("LAB-2026-%1").arg(number)},
+                            {"lab_partner_id", fields.value("lab_partner_id").toInt()},
                             {"lab_name", labName},
                             {"teeth_numbers_fdi", fields.value("teeth_numbers_fdi")},
                             {"shade_body_primary", fields.value("shade_body_primary")},

@@ -2,14 +2,17 @@
 // sends from the fixture files of one folder, the way the service would. It
 // checks each signed request's signature and each bearer token, answers a
 // patient or a lab 403 on the clinic's own endpoints (the queue, the
-// dashboards, the cashier, staff, code blue, stores, commissions), and keeps the
+// dashboards, the cashier, staff, code blue, stores, commissions, the
+// clinician's chart and workspace) and on another patient's or lab's records
+// (a patient reaches its own, a lab the orders made with it), and keeps the
 // writes in memory for as long as it runs (a check-in moves the row in the
 // live queue and in the doctor's day). Tokens are signed by the stand-in
 // itself, so a stored session outlives a restart of the stand-in.
 //
 // A screen that calls an endpoint not served yet adds its row to the table of
-// authenticated() and its data to a fixture file (a new file also goes into
-// fixtureFiles(), which the tests check).
+// authenticated(), a row to outsiderReach() when a patient or a lab calls it,
+// and its data to a fixture file (a new file also goes into fixtureFiles(),
+// which the tests check).
 //
 //   DemoService service(fixtureFolder, signingKey);   // throws on a bad fixture
 //   backend.handleOthers([&](const RecordedRequest &r) { return service.answer(r); });
@@ -38,9 +41,11 @@ public:
     DemoService(const QString &folder, QByteArray signingKey, std::function<qint64()> now = {});
 
     ScriptedReply answer(const RecordedRequest &request);
-    // Whether `token` is an access token of ours, not expired, of a known
-    // user: the check of every authenticated request.
-    bool acceptsAccessToken(const QByteArray &token) const;
+    // Whether the holder of `token` may take a seat in the video room
+    // `room`: 200 for the centre's staff in any room and for a patient in
+    // the room of its own appointment, 401 for a token that is not ours, 403
+    // for any other room (a lab has none).
+    int roomSeat(const QByteArray &token, const QString &room) const;
 
     // The names of a request body's fields (the top-level keys of a JSON
     // object, the field names of a form), for the log: never their values.
@@ -70,6 +75,13 @@ private:
     std::optional<QString> tokenUser(const QString &kind, const QByteArray &token) const;
     User *findUser(const QString &login);
 
+    // Whether a patient or a lab may make this request: the endpoint is one
+    // it reaches, and the record the path or the body names is its own.
+    bool outsiderMay(const RecordedRequest &request, const QString &path, const QJsonObject &body,
+                     const User &user) const;
+    // The patient an appointment (or its clinical record) is for.
+    std::optional<int> appointmentPatient(int appointmentId) const;
+
     ScriptedReply route(const RecordedRequest &request, const QString &path);
     ScriptedReply authenticated(const RecordedRequest &request, const QString &path, const QJsonObject &body,
                                 User &user);
@@ -82,7 +94,8 @@ private:
     ScriptedReply doctorDay(const User &user) const;
     ScriptedReply liveQueue(const RecordedRequest &request) const;
     ScriptedReply receptionDashboard(const RecordedRequest &request) const;
-    ScriptedReply patientSearch(const RecordedRequest &request) const;
+    // The registered patients; a patient finds only itself.
+    ScriptedReply patientSearch(const RecordedRequest &request, const User &user) const;
     ScriptedReply checkIn(int appointmentId, bool paid);
     ScriptedReply setStatus(int appointmentId, const QJsonObject &body, bool hasBody);
     ScriptedReply addAppointment(const QJsonObject &body, const User &user);

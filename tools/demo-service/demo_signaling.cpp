@@ -29,8 +29,8 @@ QByteArray tokenOf(const QUrl &url)
 }
 }
 
-DemoSignaling::DemoSignaling(QAbstractHttpServer &server, TokenCheck acceptsToken, Log log, QObject *parent)
-    : QObject(parent), m_server(server), m_acceptsToken(std::move(acceptsToken)), m_log(std::move(log))
+DemoSignaling::DemoSignaling(QAbstractHttpServer &server, SeatCheck seat, Log log, QObject *parent)
+    : QObject(parent), m_server(server), m_seat(std::move(seat)), m_log(std::move(log))
 {
     connect(&m_server, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (m_server.hasPendingWebSocketConnections())
@@ -69,8 +69,8 @@ void DemoSignaling::accept(std::unique_ptr<QWebSocket> owned)
     const QString where = QStringLiteral("WS /ws/telemedicine/%1/").arg(room);
     if (room.isEmpty())
         return refuse(socket, QStringLiteral("WS %1 unknown path").arg(url.path(QUrl::FullyEncoded)));
-    if (!m_acceptsToken(tokenOf(url)))
-        return refuse(socket, where + QStringLiteral(" 401"));
+    if (const int seat = m_seat(tokenOf(url), room); seat != 200)
+        return refuse(socket, where + u' ' + QString::number(seat));
     if (m_rooms.value(room).size() >= connectionsPerRoom || m_open >= maxConnections)
         return refuse(socket, where + QStringLiteral(" full"));
 

@@ -1,12 +1,15 @@
 // The stand-in's signalling of video consultations: websockets on the HTTP
 // port at ws/telemedicine/<room>/?token=<access token>. A connection whose
-// token the service accepts gets the ICE configuration (no servers: both
-// programs run on this machine) and joins its room; each text frame is
+// token the service accepts for that room (the room of a patient's own
+// appointment; any room for the centre's staff) gets the ICE configuration
+// (no servers: both programs run on this machine) and joins its room; each
+// text frame is
 // relayed to the other connection of the room. At most two connections a
 // room; frames are capped, a silent connection is closed, and the token is
 // never logged (nor the query that carries it).
 //
-//   DemoSignaling signaling(backend, [&](const QByteArray &token) { return service.acceptsAccessToken(token); });
+//   DemoSignaling signaling(backend, [&](const QByteArray &token, const QString &room) {
+//       return service.roomSeat(token, room); });
 #pragma once
 
 #include <QHash>
@@ -22,7 +25,9 @@ class QWebSocket;
 class DemoSignaling : public QObject
 {
 public:
-    using TokenCheck = std::function<bool(const QByteArray &token)>;
+    // 200 when the holder of `token` may take a seat in `room` (still
+    // percent-encoded), else the refusal's status (401, 403) for the log.
+    using SeatCheck = std::function<int(const QByteArray &token, const QString &room)>;
     using Log = std::function<void(const QString &line)>;
 
     static constexpr int connectionsPerRoom = 2;
@@ -36,7 +41,7 @@ public:
     static constexpr int defaultPingMs = 20 * 1000;
     static constexpr int defaultIdleMs = 60 * 1000;
 
-    DemoSignaling(QAbstractHttpServer &server, TokenCheck acceptsToken, Log log = {}, QObject *parent = nullptr);
+    DemoSignaling(QAbstractHttpServer &server, SeatCheck seat, Log log = {}, QObject *parent = nullptr);
     ~DemoSignaling() override;
     void setTimeouts(int pingMs, int idleMs);
 
@@ -49,7 +54,7 @@ private:
     void refuse(QWebSocket *socket, const QString &reason);
 
     QAbstractHttpServer &m_server;
-    TokenCheck m_acceptsToken;
+    SeatCheck m_seat;
     Log m_log;
     int m_pingMs = defaultPingMs;
     int m_idleMs = defaultIdleMs;

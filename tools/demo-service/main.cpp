@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     });
     // Video consultations: websockets on the same port.
     DemoSignaling signaling(
-        backend, [&service](const QByteArray &token) { return service->acceptsAccessToken(token); },
+        backend, [&service](const QByteArray &token, const QString &room) { return service->roomSeat(token, room); },
         [&out](const QString &line) {
             out << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) << ' ' << line << Qt::endl;
         });
