@@ -73,21 +73,25 @@ Flickable {
 
     // The cues stand on the strip itself, over the chips, placed by x, which
     // mirroring leaves alone.
-    Repeater {
-        model: [true, false]
-        Rectangle {
-            required property bool modelData
-            readonly property bool atLeft: modelData
-            objectName: atLeft ? "chipStripFadeLeft" : "chipStripFadeRight"
-            parent: strip
-            x: atLeft ? 0 : strip.width - width
-            width: Math.min(32, strip.width / 4)
-            height: strip.height
-            visible: strip.fadeColor.a > 0 && (atLeft ? strip.moreAtLeft : strip.moreAtRight)
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: atLeft ? strip.fadeColor : Qt.alpha(strip.fadeColor, 0) }
-                GradientStop { position: 1; color: atLeft ? Qt.alpha(strip.fadeColor, 0) : strip.fadeColor }
+    Item {
+        parent: strip
+        width: strip.width
+        height: strip.height
+        Repeater {
+            model: [true, false]
+            Rectangle {
+                required property bool modelData
+                readonly property bool atLeft: modelData
+                objectName: atLeft ? "chipStripFadeLeft" : "chipStripFadeRight"
+                x: atLeft ? 0 : strip.width - width
+                width: Math.min(32, strip.width / 4)
+                height: strip.height
+                visible: strip.fadeColor.a > 0 && (atLeft ? strip.moreAtLeft : strip.moreAtRight)
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: atLeft ? strip.fadeColor : Qt.alpha(strip.fadeColor, 0) }
+                    GradientStop { position: 1; color: atLeft ? Qt.alpha(strip.fadeColor, 0) : strip.fadeColor }
+                }
             }
         }
     }

@@ -214,6 +214,7 @@ Item {
             verify(panel.open)
             const list = findChild(panel, "quickActionsList")
             const card = findChild(panel, "quickActionsCard")
+            tryVerify(() => findChild(panel, "quickActionsState").value === 1)
             tryVerify(() => list.height > 0)
             const c = card.mapToItem(shell, 0, 0)
             const barBottom = page.header.mapToItem(shell, 0, page.header.height).y
@@ -223,9 +224,10 @@ Item {
             verify(list.contentHeight > list.height, "every row fits")
             // The rows the role is offered, which the keyboard must reach.
             const offered = []
-            for (const item of list.contentItem.children[0].children)
-                if (String(item.objectName).startsWith("quickAction_"))
-                    offered.push(item.objectName)
+            const rows = list.contentItem.children[0].children
+            for (let index = 0; index < rows.length; ++index)
+                if (String(rows[index].objectName).startsWith("quickAction_"))
+                    offered.push(rows[index].objectName)
             verify(offered.length >= 8, offered.length + " rows")
 
             // The scroll bar and the arrows: in the card, beside the rows.
