@@ -49,43 +49,53 @@ AppCard {
     contentItem: ColumnLayout {
         spacing: 12
 
-        ChipStrip {
-            id: filterBar
-            objectName: "filterBar"
+        // The filter chips scroll sideways (their strip shows that it
+        // does); the zoom buttons stand beside the strip, outside it, so
+        // they are always in view.
+        RowLayout {
+            objectName: "filterRow"
             Layout.fillWidth: true
-            spacing: 8
+            spacing: 4
 
-            Repeater {
-                model: [
-                    { value: Odontogram.ArchFilterQuadrant.All, ar: "الكامل (Full Arch)", en: "Full Arch" },
-                    { value: Odontogram.ArchFilterQuadrant.Maxillary, ar: "الفك العلوي (Maxillary)", en: "Upper Arch" },
-                    { value: Odontogram.ArchFilterQuadrant.Mandibular, ar: "الفك السفلي (Mandibular)", en: "Lower Arch" },
-                    { value: Odontogram.ArchFilterQuadrant.Q1, ar: "Q1 (UR)", en: "Q1 (UR)" },
-                    { value: Odontogram.ArchFilterQuadrant.Q2, ar: "Q2 (UL)", en: "Q2 (UL)" },
-                    { value: Odontogram.ArchFilterQuadrant.Q3, ar: "Q3 (LL)", en: "Q3 (LL)" },
-                    { value: Odontogram.ArchFilterQuadrant.Q4, ar: "Q4 (LR)", en: "Q4 (LR)" },
-                    { value: Odontogram.ArchFilterQuadrant.Pediatric, ar: "اللبنية (Deciduous)", en: "Pediatric" }
-                ]
-                ChartChip {
-                    objectName: "archChip" + index
-                    text: chart.isArabic ? modelData.ar : modelData.en
-                    checked: chart.archFilter === modelData.value
-                    onClicked: chart.archFilter = modelData.value
+            ChipStrip {
+                id: filterBar
+                objectName: "filterBar"
+                Layout.fillWidth: true
+                spacing: 8
+                fadeColor: AppTheme.cardColor
+
+                Repeater {
+                    model: [
+                        { value: Odontogram.ArchFilterQuadrant.All, ar: "الكامل (Full Arch)", en: "Full Arch" },
+                        { value: Odontogram.ArchFilterQuadrant.Maxillary, ar: "الفك العلوي (Maxillary)", en: "Upper Arch" },
+                        { value: Odontogram.ArchFilterQuadrant.Mandibular, ar: "الفك السفلي (Mandibular)", en: "Lower Arch" },
+                        { value: Odontogram.ArchFilterQuadrant.Q1, ar: "Q1 (UR)", en: "Q1 (UR)" },
+                        { value: Odontogram.ArchFilterQuadrant.Q2, ar: "Q2 (UL)", en: "Q2 (UL)" },
+                        { value: Odontogram.ArchFilterQuadrant.Q3, ar: "Q3 (LL)", en: "Q3 (LL)" },
+                        { value: Odontogram.ArchFilterQuadrant.Q4, ar: "Q4 (LR)", en: "Q4 (LR)" },
+                        { value: Odontogram.ArchFilterQuadrant.Pediatric, ar: "اللبنية (Deciduous)", en: "Pediatric" }
+                    ]
+                    ChartChip {
+                        objectName: "archChip" + index
+                        text: chart.isArabic ? modelData.ar : modelData.en
+                        checked: chart.archFilter === modelData.value
+                        onClicked: chart.archFilter = modelData.value
+                    }
                 }
-            }
 
-            ChartChip {
-                objectName: "deciduousToggle"
-                text: chart.isArabic ? "الأسنان اللبنية" : "Deciduous Arch"
-                iconName: chart.showDeciduous ? "eye" : "eyeOff"
-                iconColor: chart.showDeciduous ? AppTheme.success : AppTheme.textFaint
-                checked: chart.showDeciduous
-                onToggled: chart.showDeciduous = checked
+                ChartChip {
+                    objectName: "deciduousToggle"
+                    text: chart.isArabic ? "الأسنان اللبنية" : "Deciduous Arch"
+                    iconName: chart.showDeciduous ? "eye" : "eyeOff"
+                    iconColor: chart.showDeciduous ? AppTheme.success : AppTheme.textFaint
+                    checked: chart.showDeciduous
+                    onToggled: chart.showDeciduous = checked
+                }
             }
 
             ToolButton {
                 objectName: "zoomIn"
-                anchors.verticalCenter: parent.verticalCenter
+                Layout.alignment: Qt.AlignVCenter
                 Accessible.name: ToolTip.text
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.text: chart.isArabic ? "تكبير المخطط" : "Zoom In"
@@ -95,7 +105,7 @@ AppCard {
             }
             ToolButton {
                 objectName: "zoomOut"
-                anchors.verticalCenter: parent.verticalCenter
+                Layout.alignment: Qt.AlignVCenter
                 Accessible.name: ToolTip.text
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.text: chart.isArabic ? "تصغير المخطط" : "Zoom Out"

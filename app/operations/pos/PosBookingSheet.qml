@@ -79,19 +79,17 @@ Item {
             }
         }
 
-        ScrollView {
+        // The fields scroll, their bar shown while they overflow; the total
+        // stays in the fixed footer above the button that charges it.
+        FormScroller {
             id: scroller
+            objectName: "posScroller"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentWidth: availableWidth
-            clip: true
 
-            // The column keeps clear of the scroll bar, which stands at the
-            // end side of the sheet.
             ColumnLayout {
-                readonly property real barRoom: 16
-                x: scroller.mirrored ? barRoom : 0
-                width: scroller.availableWidth - barRoom
+                x: scroller.formX
+                width: scroller.formWidth
                 spacing: 14
 
                 AppComboBox {
@@ -221,45 +219,46 @@ Item {
                     label: "شكوى المريض وملاحظات الاستقبال"
                     placeholderText: label
                 }
+            }
+        }
 
-                Rectangle {
+        Rectangle {
+            objectName: "posTotal"
+            Layout.fillWidth: true
+            implicitHeight: totalColumn.implicitHeight + 28
+            radius: 14
+            color: AppTheme.successBackground
+            border.width: 1
+            border.color: AppTheme.successBorder
+            ColumnLayout {
+                id: totalColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.margins: 16
+                spacing: 4
+                RowLayout {
                     Layout.fillWidth: true
-                    implicitHeight: totalColumn.implicitHeight + 28
-                    radius: 14
-                    color: AppTheme.successBackground
-                    border.width: 1
-                    border.color: AppTheme.successBorder
-                    ColumnLayout {
-                        id: totalColumn
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.margins: 16
-                        spacing: 4
-                        RowLayout {
-                            Layout.fillWidth: true
-                            AppText {
-                                Layout.fillWidth: true
-                                text: "المبلغ الإجمالي المستحق:"
-                                textStyle: AppTheme.titleMedium
-                            }
-                            Text {
-                                textFormat: Text.PlainText
-                                objectName: "totalFigures"
-                                text: pos.totalText
-                                font.family: "monospace"
-                                font.pointSize: AppTheme.pointSize(22)
-                                font.weight: Font.Bold
-                                color: AppTheme.successDeep
-                            }
-                        }
-                        AppText {
-                            objectName: "totalWords"
-                            Layout.fillWidth: true
-                            text: pos.totalWords
-                            color: AppTheme.successDarkest
-                        }
+                    AppText {
+                        Layout.fillWidth: true
+                        text: "المبلغ الإجمالي المستحق:"
+                        textStyle: AppTheme.titleMedium
                     }
+                    Text {
+                        textFormat: Text.PlainText
+                        objectName: "totalFigures"
+                        text: pos.totalText
+                        font.family: "monospace"
+                        font.pointSize: AppTheme.pointSize(22)
+                        font.weight: Font.Bold
+                        color: AppTheme.successDeep
+                    }
+                }
+                AppText {
+                    objectName: "totalWords"
+                    Layout.fillWidth: true
+                    text: pos.totalWords
+                    color: AppTheme.successDarkest
                 }
             }
         }

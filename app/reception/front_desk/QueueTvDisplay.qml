@@ -22,6 +22,10 @@ Rectangle {
     readonly property alias waitingBoard: waitingBoard
     readonly property Item servingCard: frontIsA ? slotA : slotB
     property bool frontIsA: true
+    // The notice band's line, where it is wider than the band, moves at this
+    // many pixels a second and rests this many ms at each end.
+    property real noticeSpeed: 60
+    property int noticeRest: 3000
     // The type is sized for a screen of 1366 by 768 and up; a smaller window
     // draws it smaller, down to seven tenths, so that the texts read whole.
     readonly property real typeScale: Math.max(0.7, Math.min(1, width / 1366, height / 768))
@@ -258,6 +262,10 @@ Rectangle {
                             delegate: TvWaitingCard {
                                 width: waitingList.width
                                 typeScale: tv.typeScale
+                                // Only a card the list holds whole is drawn: the
+                                // waiting count above says how many there are.
+                                visible: y >= waitingList.contentY - 0.5
+                                         && y + height <= waitingList.contentY + waitingList.height + 0.5
                             }
                         }
                     }
@@ -276,19 +284,58 @@ Rectangle {
                 anchors.rightMargin: 28
                 spacing: 14
                 MaterialIcon { name: "campaign"; size: Math.round(32 * tv.typeScale); color: AppTheme.onColor }
-                Text {
-                    objectName: "noticeText"
+                // The notice reads whole: where the band is narrower than
+                // its line, the line scrolls from its start (the right end)
+                // to its end, rests there, and starts again.
+                Item {
+                    id: noticeView
+                    objectName: "noticeView"
                     Layout.fillWidth: true
-                    text: "يرجى تجهيز بطاقة الهوية أو رقم الحجز عند النداء. نتمنى لكم ابتسامة صحية ومشرقة دائمًا — "
-                          + Brand.makerLine
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    color: AppTheme.onColor
-                    font.pixelSize: Math.round(24 * tv.typeScale)
-                    font.weight: Font.DemiBold
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    horizontalAlignment: Text.AlignLeft
+                    Layout.fillHeight: true
+                    clip: true
+                    readonly property real overflow: Math.max(0, noticeText.implicitWidth - width)
+                    readonly property bool overflows: overflow > 0.5
+                    // 0 shows the line's start, 1 its end.
+                    property real progress: 0
+                    readonly property alias marquee: marquee
+                    // A new width or text starts the pass again at its start,
+                    // at the speed of the new distance.
+                    onOverflowChanged: if (marquee.running) marquee.restart()
+
+                    Text {
+                        id: noticeText
+                        objectName: "noticeText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        // Placed by x, which mirroring leaves alone: at rest the
+                        // line's right end, where Arabic starts, is in view.
+                        x: noticeView.overflows ? (noticeView.progress - 1) * noticeView.overflow : 0
+                        width: noticeView.overflows ? implicitWidth : noticeView.width
+                        text: "يرجى تجهيز بطاقة الهوية أو رقم الحجز عند النداء. نتمنى لكم ابتسامة صحية ومشرقة دائمًا — "
+                              + Brand.makerLine
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        color: AppTheme.onColor
+                        font.pixelSize: Math.round(24 * tv.typeScale)
+                        font.weight: Font.DemiBold
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    SequentialAnimation {
+                        id: marquee
+                        running: noticeView.overflows && noticeView.visible
+                        loops: Animation.Infinite
+                        onStopped: noticeView.progress = 0
+                        PropertyAction { target: noticeView; property: "progress"; value: 0 }
+                        PauseAnimation { duration: tv.noticeRest }
+                        NumberAnimation {
+                            target: noticeView
+                            property: "progress"
+                            from: 0
+                            to: 1
+                            duration: Math.max(1, noticeView.overflow / tv.noticeSpeed * 1000)
+                        }
+                        PauseAnimation { duration: tv.noticeRest }
+                    }
                 }
             }
         }

@@ -15,9 +15,17 @@ Rectangle {
     required property string timeSlot
     property real typeScale: 1
     readonly property bool next: index === 0
-    readonly property string waitText: next ? "تجهّز! دورك هو القادم فور خروج المريض الحالي."
-                                            : "الوقت التقديري المتوقع: ~" + UiHelpers.arabicCount(
-                                                  index * 15, ["دقيقة واحدة", "دقيقتان", "دقائق", "دقيقة", "دقيقة"])
+    readonly property int waitMinutes: index * 15
+    // "~" and the minutes isolated left to right, so that the tilde stands
+    // before the number as it is read beside the Arabic words.
+    readonly property string waitText: {
+        if (next)
+            return "تجهّز! دورك هو القادم فور خروج المريض الحالي."
+        const counted = UiHelpers.arabicCount(waitMinutes, ["دقيقة واحدة", "دقيقتان", "دقائق", "دقيقة", "دقيقة"])
+        const figure = String(waitMinutes)
+        return "الوقت التقديري المتوقع: " + (counted.startsWith(figure)
+            ? UiHelpers.isolatedLtr("~" + figure) + counted.slice(figure.length) : "~" + counted)
+    }
 
     objectName: "tvWaiting" + index
     implicitHeight: Math.max(Math.round(104 * typeScale), content.implicitHeight + 28)

@@ -32,13 +32,19 @@ FocusScope {
     // The panel stands this far above the bottom of its slot.
     readonly property real lift: Math.max(200, Math.min(380, 0.38 * windowHeight))
     readonly property real maxListHeight: Math.max(0, Math.min(0.45 * windowHeight, listRoom))
-    // Every row is as high as its round icon; the list shows whole rows only,
-    // so the top one is never cut in half at the list's upper edge.
+    // Every row is as high as its round icon. The rows stand on a card (so
+    // their labels read over any page) that takes at most `maxListHeight`;
+    // a list too long for it shows whole rows only, so the top one is never
+    // cut in half, and a column beside the rows inside the card shows that
+    // it scrolls: its scroll bar between an arrow at each end, the arrow
+    // drawn where more rows follow.
     readonly property real rowHeight: Math.max(44, chipProbe.implicitHeight + 14)
     readonly property real rowSpacing: 10
-    readonly property real wholeRowsHeight: {
+    readonly property real cardPadding: 8
+    readonly property real cueHeight: 22
+    function wholeRowsHeight(room) {
         const pitch = rowHeight + rowSpacing
-        return Math.max(rowHeight, Math.floor((maxListHeight + rowSpacing) / pitch) * pitch - rowSpacing)
+        return Math.max(rowHeight, Math.floor((room + rowSpacing) / pitch) * pitch - rowSpacing)
     }
     // The toggle and the gap above it.
     readonly property real toggleWidth: 56
@@ -99,8 +105,8 @@ FocusScope {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: panel.lift
-        implicitWidth: Math.max(toggle.width, list.visible ? list.width : 0)
-        implicitHeight: toggle.height + (list.visible ? list.height + 12 : 0)
+        implicitWidth: Math.max(toggle.width, card.visible ? card.width : 0)
+        implicitHeight: toggle.height + (card.visible ? card.height + 12 : 0)
         width: implicitWidth
         height: implicitHeight
 
@@ -150,108 +156,150 @@ FocusScope {
             FocusRing { controlRadius: 28 }
         }
 
-        Flickable {
-            id: list
-            objectName: "quickActionsList"
+        Rectangle {
+            id: card
+            objectName: "quickActionsCard"
             visible: dial.open
             anchors.right: parent.right
             anchors.bottom: toggle.top
             anchors.bottomMargin: 12
-            width: rows.implicitWidth
-            height: Math.min(rows.implicitHeight, panel.wholeRowsHeight)
-            contentWidth: rows.implicitWidth
-            contentHeight: rows.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            // It opens at its first row; while rows lie beyond its height its
-            // scroll bar stays shown at its side, a cue that more follow.
-            readonly property bool overflows: contentHeight > height + 0.5
-            function ensureVisible(item) {
-                if (item.y < contentY)
-                    contentY = item.y
-                else if (item.y + item.height > contentY + height)
-                    contentY = item.y + item.height - height
+            readonly property real barRoom: list.overflows ? panel.cueHeight + 4 : 0
+            width: list.width + 2 * panel.cardPadding + barRoom
+            height: list.height + 2 * panel.cardPadding
+            radius: 16
+            color: AppTheme.surface
+            border.color: AppTheme.border
+            opacity: Math.max(0, Math.min(1, dial.curvedValue))
+
+            // The arrows at the ends of the scroll bar: drawn where rows lie
+            // beyond that end, a click scrolls a page that way (the keyboard
+            // reaches every row with Tab).
+            Repeater {
+                model: [true, false]
+                delegate: MaterialIcon {
+                    required property bool modelData
+                    readonly property bool above: modelData
+                    objectName: above ? "quickActionsMoreAbove" : "quickActionsMoreBelow"
+                    visible: list.overflows && (above ? !list.atYBeginning : !list.atYEnd)
+                    x: panel.cardPadding
+                    y: above ? list.y : list.y + list.height - height
+                    name: above ? "expand_less" : "expand_more"
+                    size: panel.cueHeight
+                    color: AppTheme.mutedText
+                    Accessible.ignored: true
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        onClicked: list.contentY = parent.above ? Math.max(0, list.contentY - list.height)
+                                                                : Math.min(list.contentHeight - list.height,
+                                                                           list.contentY + list.height)
+                    }
+                }
             }
-            onVisibleChanged: if (visible) contentY = 0
-            ScrollBar.vertical: ScrollBar {
-                objectName: "quickActionsScrollBar"
-                parent: list.parent
-                anchors.top: list.top
-                anchors.bottom: list.bottom
-                anchors.right: list.left
-                anchors.rightMargin: 4
-                policy: list.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
 
-            Column {
-                id: rows
-                spacing: panel.rowSpacing
-                Repeater {
-                    model: dial.open ? actions : null
-                    delegate: AbstractButton {
-                        id: row
-                        required property int index
-                        required property string label
-                        required property string labelEn
-                        required property string iconName
-                        required property color actionColor
-                        required property bool offered
+            Flickable {
+                id: list
+                objectName: "quickActionsList"
+                visible: dial.open
+                x: panel.cardPadding + card.barRoom
+                y: panel.cardPadding
+                width: rows.implicitWidth
+                // Every row while they fit; else the whole rows the room holds.
+                height: Math.min(rows.implicitHeight, panel.wholeRowsHeight(panel.maxListHeight - 2 * panel.cardPadding))
+                contentWidth: rows.implicitWidth
+                contentHeight: rows.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                // It opens at its first row; while rows lie beyond its height its
+                // scroll bar stays shown at its side, a cue that more follow.
+                readonly property bool overflows: contentHeight > height + 0.5
+                function ensureVisible(item) {
+                    if (item.y < contentY)
+                        contentY = item.y
+                    else if (item.y + item.height > contentY + height)
+                        contentY = item.y + item.height - height
+                }
+                onVisibleChanged: if (visible) contentY = 0
+                ScrollBar.vertical: ScrollBar {
+                    id: bar
+                    objectName: "quickActionsScrollBar"
+                    parent: card
+                    x: panel.cardPadding + (panel.cueHeight - width) / 2
+                    y: list.y + panel.cueHeight
+                    height: list.height - 2 * panel.cueHeight
+                    policy: list.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
 
-                        objectName: "quickAction_" + labelEn
-                        x: rows.width - width
-                        implicitWidth: rowContent.implicitWidth
-                        implicitHeight: panel.rowHeight
-                        activeFocusOnTab: true
-                        focusPolicy: Qt.StrongFocus
-                        scale: dial.curvedValue
-                        opacity: Math.max(0, Math.min(1, dial.curvedValue))
-                        transformOrigin: Item.Center
-                        Accessible.name: label
-                        Accessible.description: offered ? "" : (AppLocale.isArabic ? "هذا الإجراء غير متاح هنا"
-                                                                                     : "Not available here")
-                        onActiveFocusChanged: if (activeFocus) list.ensureVisible(row)
-                        onClicked: panel.runAction(index, visualFocus)
+                Column {
+                    id: rows
+                    spacing: panel.rowSpacing
+                    Repeater {
+                        model: dial.open ? actions : null
+                        delegate: AbstractButton {
+                            id: row
+                            required property int index
+                            required property string label
+                            required property string labelEn
+                            required property string iconName
+                            required property color actionColor
+                            required property bool offered
 
-                        contentItem: Row {
-                            id: rowContent
-                            spacing: 10
-                            layoutDirection: Qt.LeftToRight
+                            objectName: "quickAction_" + labelEn
+                            x: rows.width - width
+                            implicitWidth: rowContent.implicitWidth
+                            implicitHeight: panel.rowHeight
+                            activeFocusOnTab: true
+                            focusPolicy: Qt.StrongFocus
+                            scale: dial.curvedValue
+                            opacity: Math.max(0, Math.min(1, dial.curvedValue))
+                            transformOrigin: Item.Center
+                            Accessible.name: label
+                            Accessible.description: offered ? "" : (AppLocale.isArabic ? "هذا الإجراء غير متاح هنا"
+                                                                                         : "Not available here")
+                            onActiveFocusChanged: if (activeFocus) list.ensureVisible(row)
+                            onClicked: panel.runAction(index, visualFocus)
 
-                            Rectangle {
-                                objectName: "labelChip"
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: chipText.implicitWidth + 24
-                                height: chipText.implicitHeight + 14
-                                radius: height / 2
-                                color: AppTheme.surface
-                                border.color: row.hovered ? row.actionColor : AppTheme.border
-                                AppText {
-                                    id: chipText
-                                    anchors.centerIn: parent
-                                    text: row.label
-                                    wrapMode: Text.NoWrap
-                                    textStyle: AppTheme.bodyMedium
-                                    font.weight: Font.Bold
-                                    color: row.offered ? AppTheme.textColor : AppTheme.mutedText
+                            contentItem: Row {
+                                id: rowContent
+                                spacing: 10
+                                layoutDirection: Qt.LeftToRight
+
+                                Rectangle {
+                                    objectName: "labelChip"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: chipText.implicitWidth + 24
+                                    height: chipText.implicitHeight + 14
+                                    radius: height / 2
+                                    color: AppTheme.surface
+                                    border.color: row.hovered ? row.actionColor : AppTheme.border
+                                    AppText {
+                                        id: chipText
+                                        anchors.centerIn: parent
+                                        text: row.label
+                                        wrapMode: Text.NoWrap
+                                        textStyle: AppTheme.bodyMedium
+                                        font.weight: Font.Bold
+                                        color: row.offered ? AppTheme.textColor : AppTheme.mutedText
+                                    }
+                                }
+                                Rectangle {
+                                    objectName: "iconCircle"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 44
+                                    height: 44
+                                    radius: 22
+                                    // Greyed where the location lacks what the shortcut acts on.
+                                    color: row.offered ? row.actionColor : AppTheme.textFaint
+                                    MaterialIcon {
+                                        anchors.centerIn: parent
+                                        name: row.iconName
+                                        size: 22
+                                        color: AppTheme.onColor
+                                    }
                                 }
                             }
-                            Rectangle {
-                                objectName: "iconCircle"
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 44
-                                height: 44
-                                radius: 22
-                                // Greyed where the location lacks what the shortcut acts on.
-                                color: row.offered ? row.actionColor : AppTheme.textFaint
-                                MaterialIcon {
-                                    anchors.centerIn: parent
-                                    name: row.iconName
-                                    size: 22
-                                    color: AppTheme.onColor
-                                }
-                            }
+                            FocusRing { controlRadius: 22 }
                         }
-                        FocusRing { controlRadius: 22 }
                     }
                 }
             }

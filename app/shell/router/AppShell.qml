@@ -124,7 +124,10 @@ Item {
         x: bodyRow.x + body.x + body.width - width - edgeMargin
         anchors.bottom: parent.bottom
         anchors.bottomMargin: edgeMargin + (bottomBar.visible ? bottomBar.height : 0)
-        listRoom: shell.height - anchors.bottomMargin - lift - toggleSpan - topBar.height - 12
+        // The rows stay below the top bar and below a page's own app bar
+        // (as high as AppBar), whose back button and actions stand at its ends.
+        readonly property real pageBarHeight: 56
+        listRoom: shell.height - anchors.bottomMargin - lift - toggleSpan - topBar.height - pageBarHeight - 12
     }
 
     ShellDrawer {

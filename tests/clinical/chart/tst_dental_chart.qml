@@ -9,6 +9,9 @@ Item {
     id: root
     width: 1500
     height: 1000
+    property bool rightToLeft: false
+    LayoutMirroring.enabled: rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     readonly property string path: "/api/dental/workspace/9/odontogram/"
 
@@ -50,6 +53,7 @@ Item {
         }
 
         function cleanup() {
+            root.rightToLeft = false
             for (let open = Overlays.openCount; open > 0; --open) {
                 Overlays.closeCurrentRoute()
                 tryCompare(Overlays, "openCount", open - 1)
@@ -77,19 +81,50 @@ Item {
             }
         }
 
-        // On a narrow chart Tab scrolls the filter bar to the chip or the
-        // zoom button it lands on, and back to the first chip.
-        function test_tabShowsTheFilterBarsHiddenControls() {
-            chart.width = 640
+        // The zoom buttons stand beside the filter bar, whole inside the
+        // chart, at the widths the cockpit gives it in 1366 and 1024 px
+        // windows, in both languages; a bar that scrolls shows it (its
+        // indicator, and a fade at the side where more chips lie), and Tab
+        // scrolls it to the chip it lands on and back to the first.
+        function test_zoomStaysInViewBesideTheFilterBar_data() {
+            return [
+                { tag: "1366 Arabic", width: 988, arabic: true },
+                { tag: "1366 English", width: 988, arabic: false },
+                { tag: "1024 Arabic", width: 646, arabic: true },
+                { tag: "1024 English", width: 646, arabic: false }
+            ]
+        }
+        function test_zoomStaysInViewBesideTheFilterBar(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            root.rightToLeft = data.arabic
+            chart.width = data.width
             waitForRendering(chart)
             const bar = findChild(chart, "filterBar")
-            verify(bar.contentWidth > bar.width)
-            for (const name of ["zoomOut", "archChip0"]) {
+            const barLeft = bar.mapToItem(chart, 0, 0).x
+            for (const name of ["zoomIn", "zoomOut"]) {
+                const zoom = findChild(chart, name)
+                const left = zoom.mapToItem(chart, 0, 0).x
+                verify(zoom.visible)
+                verify(left >= 0 && left + zoom.width <= chart.width + 0.5, name + " lies at " + left)
+                verify(left + zoom.width <= barLeft + 0.5 || left >= barLeft + bar.width - 0.5,
+                       name + " is inside the filter bar")
+            }
+            compare(findChild(bar, "chipStripIndicator").visible, bar.contentWidth > bar.width + 0.5)
+            if (bar.contentWidth > bar.width + 0.5) {
+                // It opens on its first chip: more follow at its end side.
+                verify(findChild(bar, data.arabic ? "chipStripFadeLeft" : "chipStripFadeRight").visible)
+                verify(!findChild(bar, data.arabic ? "chipStripFadeRight" : "chipStripFadeLeft").visible)
+            }
+            for (const name of ["deciduousToggle", "archChip0"]) {
                 const control = findChild(chart, name)
                 control.forceActiveFocus(Qt.TabFocusReason)
                 const left = control.mapToItem(bar, 0, 0).x
                 verify(left >= 0 && left + control.width <= bar.width + 0.5, name + " is cut at " + left)
             }
+            root.rightToLeft = false
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
         }
 
         // The quick sheet's row of state buttons opens on its first button,

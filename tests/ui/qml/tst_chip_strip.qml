@@ -19,6 +19,7 @@ Item {
             property alias chipCount: chips.model
             width: 240
             spacing: 8
+            fadeColor: "white"
             Repeater {
                 id: chips
                 model: 8
@@ -61,6 +62,31 @@ Item {
             page.rightToLeft = !data.rightToLeft
             waitForRendering(strip)
             verify(shown(strip, "chip0"), "chip0 is at " + chipX(strip, "chip0") + " after the flip")
+        }
+
+        // Only a strip whose chips run past it shows that it scrolls: its
+        // indicator gives the share in view, and the chips fade out at each
+        // side where more lie, the end side at the start, both in between.
+        function test_showsThatItScrolls(data) {
+            page.rightToLeft = data.rightToLeft
+            const strip = createTemporaryObject(stripComponent, page, { chipCount: 2 })
+            waitForRendering(strip)
+            const indicator = findChild(strip, "chipStripIndicator")
+            const fade = side => findChild(strip, "chipStripFade" + side).visible
+            verify(!indicator.visible)
+            verify(!fade("Left") && !fade("Right"))
+            strip.chipCount = 8
+            waitForRendering(strip)
+            verify(indicator.visible)
+            fuzzyCompare(indicator.width, strip.width * strip.width / strip.contentWidth, 0.5)
+            const start = data.rightToLeft ? "Right" : "Left"
+            const end = data.rightToLeft ? "Left" : "Right"
+            verify(fade(end) && !fade(start))
+            strip.contentX = (strip.contentWidth - strip.width) / 2
+            verify(fade("Left") && fade("Right"))
+            findChild(strip, "chip7").forceActiveFocus(Qt.TabFocusReason)
+            verify(shown(strip, "chip7"))
+            verify(fade(start) && !fade(end))
         }
 
         function test_keepsWhereTheUserDraggedIt(data) {

@@ -37,6 +37,32 @@ Item {
             verify(findChild(sheet, "noProcedures").visible)
             compare(findChild(sheet, "posPatientLine").text, "المريض: منى")
         }
+
+        // In the sheet a 1024x640 window gives, with a long catalog, the
+        // total stands whole above the button that charges it, and the
+        // fields that do not fit scroll with their bar shown.
+        function test_theTotalIsSeenAboveTheCollectButton() {
+            const procedures = []
+            for (let id = 1; id <= 6; ++id)
+                procedures.push({ id: id, name_ar: "إجراء " + id, standard_fee_yer: 1000 * id })
+            OpsBackend.reply("GET", "/api/catalog/doctors/", 200, '{"data":[{"id":3,"consultation_fee":6000}]}')
+            OpsBackend.reply("GET", "/api/dental/catalog/procedures/", 200, JSON.stringify({ data: procedures }))
+            const sheet = createTemporaryObject(posComponent, root, { width: 640, height: 0.9 * 640 })
+            tryCompare(findChild(sheet, "posController"), "isLoading", false)
+            waitForRendering(sheet)
+            const button = findChild(sheet, "collectBookingButton")
+            const buttonTop = button.mapToItem(sheet, 0, 0).y
+            verify(buttonTop + button.height <= sheet.height + 0.5)
+            for (const name of ["totalFigures", "totalWords"]) {
+                const item = findChild(sheet, name)
+                const top = item.mapToItem(sheet, 0, 0).y
+                verify(top >= 0 && top + item.height <= buttonTop + 0.5,
+                       name + " lies at " + top + ".." + (top + item.height) + ", the button at " + buttonTop)
+            }
+            const scroller = findChild(sheet, "posScroller")
+            verify(scroller.overflows)
+            compare(scroller.ScrollBar.vertical.policy, ScrollBar.AlwaysOn)
+        }
     }
 
     TestCase {

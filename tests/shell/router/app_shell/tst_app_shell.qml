@@ -176,8 +176,12 @@ Item {
         }
 
         // The page leaves the toggle's strip free at the right, in both
-        // languages and at both window sizes; the open list shows whole rows
-        // below the top bar.
+        // languages and at both window sizes. The open list of the role
+        // with the most shortcuts (a dentist's twelve) stands on a card
+        // below the top bar and the page's own app bar and shows whole rows;
+        // Tab reaches every row and scrolls it into view; the scroll bar and
+        // the arrow that says more rows follow stand in the card beside the
+        // rows.
         function test_quickActionsCoverNoPage_data() {
             return [
                 { tag: "1366x768 Arabic", width: 1366, height: 768, arabic: true },
@@ -189,12 +193,15 @@ Item {
         function test_quickActionsCoverNoPage(data) {
             if (AppLocale.isArabic !== data.arabic)
                 AppLocale.toggleLocale()
+            signInAs("DENTIST", "Smile Centre")
             root.height = data.height
-            const page = createTemporaryQmlObject("import QtQuick; Item {}", root)
+            const page = createTemporaryQmlObject(
+                "import QtQuick; import QtQuick.Controls; import app.ui; Page { header: AppBar { title: 'Page' } }", root)
             makeShell(data.width)
             shell.child = page
             waitForRendering(shell)
-            const toggle = findChild(child("quickActions"), "quickActionsToggle")
+            const panel = child("quickActions")
+            const toggle = findChild(panel, "quickActionsToggle")
             const t = toggle.mapToItem(shell, 0, 0)
             const p = page.mapToItem(shell, 0, 0)
             verify(page.width > 0)
@@ -202,14 +209,52 @@ Item {
             const top = child("topBar")
             verify(t.y >= top.height)
 
-            child("quickActions").toggleQuickActions()
-            const list = findChild(child("quickActions"), "quickActionsList")
+            toggle.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(panel.open)
+            const list = findChild(panel, "quickActionsList")
+            const card = findChild(panel, "quickActionsCard")
+            tryVerify(() => findChild(panel, "quickActionsState").value === 1)
             tryVerify(() => list.height > 0)
-            const l = list.mapToItem(shell, 0, 0)
-            verify(l.y >= top.height, "the list starts under the top bar")
-            const pitch = child("quickActions").rowHeight + child("quickActions").rowSpacing
-            compare((list.height + child("quickActions").rowSpacing) % pitch, 0)
-            child("quickActions").collapseQuickActions()
+            const c = card.mapToItem(shell, 0, 0)
+            const barBottom = page.header.mapToItem(shell, 0, page.header.height).y
+            verify(c.y >= barBottom, "the card starts at " + c.y + ", over the page's app bar (to " + barBottom + ")")
+            const pitch = panel.rowHeight + panel.rowSpacing
+            compare((list.height + panel.rowSpacing) % pitch, 0)
+            verify(list.contentHeight > list.height, "every row fits")
+            // The rows the role is offered, which the keyboard must reach.
+            const offered = []
+            const rows = list.contentItem.children[0].children
+            for (let index = 0; index < rows.length; ++index)
+                if (String(rows[index].objectName).startsWith("quickAction_"))
+                    offered.push(rows[index].objectName)
+            verify(offered.length >= 8, offered.length + " rows")
+
+            // The scroll bar and the arrows: in the card, beside the rows.
+            const bar = findChild(panel, "quickActionsScrollBar")
+            verify(bar.visible && bar.size < 1)
+            const b = bar.mapToItem(card, 0, 0)
+            const l = list.mapToItem(card, 0, 0)
+            verify(b.x >= 0 && b.y >= 0 && b.y + bar.height <= card.height, "the bar is outside the card")
+            verify(b.x + bar.width <= l.x && l.x - (b.x + bar.width) <= 24, "the bar is not beside the rows")
+            verify(findChild(panel, "quickActionsMoreBelow").visible)
+            verify(!findChild(panel, "quickActionsMoreAbove").visible)
+
+            const labels = []
+            for (;;) {
+                keyClick(Qt.Key_Tab)
+                const row = root.Window.activeFocusItem
+                if (!row || !String(row.objectName).startsWith("quickAction_"))
+                    break
+                labels.push(row.objectName)
+                const y = row.mapToItem(list, 0, 0).y
+                verify(y >= -0.5 && y + row.height <= list.height + 0.5, row.objectName + " is out of view at " + y)
+                verify(labels.length <= offered.length)
+            }
+            compare(labels, offered)
+            verify(findChild(panel, "quickActionsMoreAbove").visible)
+            verify(!findChild(panel, "quickActionsMoreBelow").visible)
+            panel.collapseQuickActions()
         }
 
         function test_sidebarCollapses() {

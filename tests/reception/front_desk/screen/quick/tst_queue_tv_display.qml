@@ -96,8 +96,10 @@ Item {
             const list = findChild(tv, "tvWaitingList")
             tryCompare(list, "count", 3)
             compare(findChild(list.itemAtIndex(0), "waitText").text, "تجهّز! دورك هو القادم فور خروج المريض الحالي.")
-            compare(findChild(list.itemAtIndex(1), "waitText").text, "الوقت التقديري المتوقع: ~15 دقيقة")
-            compare(findChild(list.itemAtIndex(2), "waitText").text, "الوقت التقديري المتوقع: ~30 دقيقة")
+            // "~" and the minutes isolated left to right: the tilde stands
+            // before the number as it is read.
+            compare(findChild(list.itemAtIndex(1), "waitText").text, "الوقت التقديري المتوقع: \u2066~15\u2069 دقيقة")
+            compare(findChild(list.itemAtIndex(2), "waitText").text, "الوقت التقديري المتوقع: \u2066~30\u2069 دقيقة")
             verify(list.itemAtIndex(0).next)
             verify(!list.itemAtIndex(1).next)
             compare(findChild(tv, "waitingTag").text, "المنتظرون: 3")
@@ -150,6 +152,45 @@ Item {
                            name + " of row " + index + " hangs below its card")
                 }
             }
+        }
+
+        // A list longer than the panel draws whole cards only, at both
+        // sizes; the notice band's line reads whole: where it is wider than
+        // the band it moves from its start (its right end in view) to its
+        // end (its left end in view), also after the window is resized.
+        function test_cardsWholeAndTheNoticeReadsWhole_data() {
+            return [{ tag: "1024x640", width: 1024, height: 640 }, { tag: "1366x768", width: 1366, height: 768 }]
+        }
+        function test_cardsWholeAndTheNoticeReadsWhole(data) {
+            const waiting = []
+            for (let id = 1; id <= 7; ++id)
+                waiting.push(row(id, id, "Patient " + id))
+            open({ waiting: waiting }, { width: 1600, height: 900, noticeSpeed: 4000, noticeRest: 300 })
+            tv.width = data.width
+            tv.height = data.height
+            const list = findChild(tv, "tvWaitingList")
+            tryCompare(list, "count", 7)
+            waitForRendering(tv)
+            let drawn = 0
+            for (let index = 0; index < list.count; ++index) {
+                const card = list.itemAtIndex(index)
+                if (!card || !card.visible)
+                    continue
+                ++drawn
+                const top = card.mapToItem(list, 0, 0).y
+                verify(top >= -0.5 && top + card.height <= list.height + 0.5,
+                       "card " + index + " is cut: " + top + ".." + (top + card.height) + " of " + list.height)
+            }
+            verify(drawn >= 2 && drawn < 7, drawn + " cards drawn")
+
+            const view = findChild(tv, "noticeView")
+            const notice = findChild(tv, "noticeText")
+            verify(!notice.truncated)
+            verify(view.overflows, "the notice fits at " + data.width)
+            verify(view.marquee.running)
+            const left = () => notice.mapToItem(view, 0, 0).x
+            tryVerify(() => Math.abs(left() + view.overflow) < 0.5, 5000, "the start is never shown")
+            tryVerify(() => Math.abs(left()) < 0.5, 5000, "the end is never shown")
         }
 
         function test_arabicAndRightToLeftInEnglish() {
