@@ -8,6 +8,7 @@ list(APPEND APP_SOURCES
     ui/button_enter_keys.h ui/button_enter_keys.cpp
     ui/emergency_call.h ui/emergency_call.cpp
     ui/file_picker.h ui/file_picker.cpp
+    ui/focus_return.h ui/focus_return.cpp
     ui/icon_font.h ui/icon_font.cpp
     ui/locale_notifier.h ui/locale_notifier.cpp
     ui/navigation.h ui/navigation.cpp

@@ -35,7 +35,7 @@ class FakeFilePicker : public FilePicker
 public:
     std::optional<QString> next;
     bool fail = false;
-    QCoro::Task<std::optional<QString>> pickImage(QObject *) override
+    QCoro::Task<std::optional<QString>> pick(QObject *, FileDialogRequest) override
     {
         if (fail)
             throw std::runtime_error("no dialog");

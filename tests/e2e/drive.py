@@ -1088,9 +1088,12 @@ def patient_road(run):
     if not shutil.which("zbarimg"):
         print("SKIP: zbarimg (zbar-tools) is not installed; scripts/setup installs it")
         sys.exit(SKIP)
-    # A receipt picture where the file dialog opens (the program's folder of work).
+    # A receipt picture where the file dialog opens: the user's Pictures folder
+    # (of the private home the case runs in).
+    pictures = os.path.join(os.path.expanduser("~"), "Pictures")
+    os.makedirs(pictures, exist_ok=True)
     shutil.copyfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "logos", "icon.png"),
-                    run.path("receipt.png"))
+                    os.path.join(pictures, "receipt.png"))
     app = signed_in_at(run, "patient", "حجز موعد " + THE_DENTIST, DIRECTORY_ENTRY, 1, "the dentist directory")
 
     # A free slot of tomorrow booked from the directory.

@@ -1,5 +1,7 @@
 // The shared level below the features: the saved language, editions and
-// brand marks, the required-field check and the snack-bar queue.
+// brand marks, the required-field check, the snack-bar queue and the file
+// dialog's starting folder.
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -7,6 +9,7 @@
 #include "home_test.h"
 #include "net/box_store.h"
 #include "ui/brand_config.h"
+#include "ui/file_picker.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
 #include "ui/ui_helpers.h"
@@ -192,6 +195,16 @@ private slots:
     {
         QFETCH(int, count);
         QTEST(::arabicCount(count, {u"مريض واحد"_qs, u"مريضان"_qs, u"مرضى"_qs, u"مريضاً"_qs, u"مريض"_qs}), "expected");
+    }
+
+    // The file dialog opens in the user's Pictures folder, or at home while
+    // there is none (never in the program's working folder).
+    void picturesFolderOrHome()
+    {
+        const QString home = m_home->path();
+        QCOMPARE(QDir(picturesFolder()).canonicalPath(), QDir(home).canonicalPath());
+        QVERIFY(QDir(home).mkdir(QStringLiteral("Pictures")));
+        QCOMPARE(QDir(picturesFolder()).canonicalPath(), QDir(home + QStringLiteral("/Pictures")).canonicalPath());
     }
 
     // Messages are shown one after another, each for its own time; one with

@@ -172,7 +172,7 @@ Rectangle {
                             Accessible.name: text
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                             FocusRing { controlRadius: 42 }
-                            onClicked: controller.pickPicture(screen)
+                            onClicked: controller.pickPicture(this, text)
                         }
                     }
 

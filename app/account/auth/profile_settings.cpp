@@ -85,14 +85,14 @@ void ProfileSettingsController::save(const QVariantMap &texts)
         {text("full_name"), text("email"), text("phone"), text("clinic_name"), text("specialization"), text("bio")});
 }
 
-QCoro::Task<void> ProfileSettingsController::pickPictureTask(QObject *context)
+QCoro::Task<void> ProfileSettingsController::pickPictureTask(QObject *context, QString title)
 {
     if (m_uploading)
         co_return;
     QPointer<ProfileSettingsController> alive(this);
     QString failure;
     try {
-        const std::optional<QString> picked = co_await filePickerProvider().pickImage(context);
+        const std::optional<QString> picked = co_await filePickerProvider().pickImage(context, std::move(title));
         if (!alive || !picked)
             co_return;
         m_pickedPicture = *picked;
@@ -114,9 +114,9 @@ QCoro::Task<void> ProfileSettingsController::pickPictureTask(QObject *context)
     snackBar().showError(QStringLiteral("تعذر تحميل الصورة: ") + failure);
 }
 
-void ProfileSettingsController::pickPicture(QObject *context)
+void ProfileSettingsController::pickPicture(QObject *context, const QString &title)
 {
-    pickPictureTask(context);
+    pickPictureTask(context, title);
 }
 
 QCoro::Task<void> ProfileSettingsController::signOutTask()

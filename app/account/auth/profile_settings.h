@@ -57,8 +57,8 @@ public:
     Q_INVOKABLE void save(const QVariantMap &texts);
 
     // Picks a picture and uploads it alone. `context` is the screen.
-    QCoro::Task<void> pickPictureTask(QObject *context);
-    Q_INVOKABLE void pickPicture(QObject *context);
+    QCoro::Task<void> pickPictureTask(QObject *context, QString title);
+    Q_INVOKABLE void pickPicture(QObject *context, const QString &title);
 
     // Signs out; `signedOut` then takes the screen to the sign-in screen.
     QCoro::Task<void> signOutTask();

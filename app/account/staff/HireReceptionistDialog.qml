@@ -123,7 +123,7 @@ Pane {
                                 color: AppTheme.onColor
                             }
                         }
-                        onClicked: controller.pickPhoto(dialog)
+                        onClicked: controller.pickPhoto(this, text)
                     }
                 }
 

@@ -180,19 +180,19 @@ void HireReceptionistController::setErrorText(const QString &text)
     emit errorTextChanged();
 }
 
-QCoro::Task<void> HireReceptionistController::pickPhotoTask(QObject *context)
+QCoro::Task<void> HireReceptionistController::pickPhotoTask(QObject *context, QString title)
 {
     QPointer<HireReceptionistController> alive(this);
-    const std::optional<QString> picked = co_await filePickerProvider().pickImage(context);
+    const std::optional<QString> picked = co_await filePickerProvider().pickImage(context, std::move(title));
     if (!alive || !picked)
         co_return;
     m_pictureFile = *picked;
     emit pictureFileChanged();
 }
 
-void HireReceptionistController::pickPhoto(QObject *context)
+void HireReceptionistController::pickPhoto(QObject *context, const QString &title)
 {
-    pickPhotoTask(context);
+    pickPhotoTask(context, title);
 }
 
 QCoro::Task<bool> HireReceptionistController::submitTask(NewReceptionist receptionist)

@@ -109,8 +109,8 @@ public:
 
     // pickReceptionistPhoto: the chosen image becomes the picture; a cancel
     // changes nothing. `context` is the dialog (its window hosts the picker).
-    QCoro::Task<void> pickPhotoTask(QObject *context);
-    Q_INVOKABLE void pickPhoto(QObject *context);
+    QCoro::Task<void> pickPhotoTask(QObject *context, QString title);
+    Q_INVOKABLE void pickPhoto(QObject *context, const QString &title);
 
     QCoro::Task<bool> submitTask(NewReceptionist receptionist);
     // `form`: first_name, last_name, phone, username, password.

@@ -43,6 +43,11 @@ Item {
             Menu {
                 objectName: "timerMenu"
                 y: menuButton.height
+                // The keyboard goes back to the button once the menu closes,
+                // with its ring when a key closed it.
+                property var back: null
+                onAboutToShow: back = FocusReturn.mark(menuButton)
+                onClosed: if (back) FocusReturn.giveBack(back, null, FocusReturn.keyboardDriven)
                 Repeater {
                     model: timer.presets
                     MenuItem {

@@ -92,7 +92,7 @@ Pane {
                 iconName: "upload_file"
                 busy: controller.uploading
                 enabled: !controller.uploading
-                onClicked: controller.upload(this)
+                onClicked: controller.upload(this, text)
             }
 
             GridLayout {

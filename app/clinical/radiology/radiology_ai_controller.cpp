@@ -204,13 +204,13 @@ void RadiologyAiController::endStreaming()
     emit changed();
 }
 
-void RadiologyAiController::upload(QObject *context)
+void RadiologyAiController::upload(QObject *context, const QString &title)
 {
     if (!m_uploading)
-        uploadRadiologyScan(context);
+        uploadRadiologyScan(context, title);
 }
 
-QCoro::Task<void> RadiologyAiController::uploadRadiologyScan(QObject *context)
+QCoro::Task<void> RadiologyAiController::uploadRadiologyScan(QObject *context, QString title)
 {
     QPointer<RadiologyAiController> self(this);
     const int orderId = m_orderId;
@@ -220,7 +220,7 @@ QCoro::Task<void> RadiologyAiController::uploadRadiologyScan(QObject *context)
         QStringList extensions;
         extensions << QStringLiteral("jpg") << QStringLiteral("jpeg") << QStringLiteral("png") << QStringLiteral("webp")
                    << QStringLiteral("dcm") << QStringLiteral("pdf");
-        picked = co_await filePickerProvider().pickFile(context, std::move(extensions));
+        picked = co_await filePickerProvider().pickFile(context, std::move(extensions), std::move(title));
     } catch (...) {
         picked.reset();
     }

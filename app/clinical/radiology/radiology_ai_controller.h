@@ -71,8 +71,8 @@ public:
     QCoro::Task<void> streamRadiologyNarrative();
     void handleNarrativeLine(const QString &line);
     // `context` is the item asking: the file dialog opens over its window.
-    QCoro::Task<void> uploadRadiologyScan(QObject *context);
-    Q_INVOKABLE void upload(QObject *context);
+    QCoro::Task<void> uploadRadiologyScan(QObject *context, QString title);
+    Q_INVOKABLE void upload(QObject *context, const QString &title);
 
 signals:
     void changed();

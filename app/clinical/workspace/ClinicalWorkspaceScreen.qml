@@ -167,14 +167,17 @@ Page {
             Material.accent: Brand.accentColor
             Material.foreground: AppTheme.onColor
             background: Rectangle { color: Brand.darkColor }
+            // The model does not change with the language, only the texts:
+            // a new model would rebuild the tabs and select the first one.
             Repeater {
-                model: screen.isArabic ? ["المعاينة السريرية", "الوصفات والطلبات", "الأرشيف التاريخي"]
-                                       : ["Clinical Chart", "Orders & Rx", "Timeline"]
+                model: [{ ar: "المعاينة السريرية", en: "Clinical Chart" },
+                        { ar: "الوصفات والطلبات", en: "Orders & Rx" },
+                        { ar: "الأرشيف التاريخي", en: "Timeline" }]
                 TabButton {
                     id: tabButton
-                    required property string modelData
-                    text: modelData
-                    Accessible.name: modelData
+                    required property var modelData
+                    text: screen.isArabic ? modelData.ar : modelData.en
+                    Accessible.name: text
                     font.capitalization: Font.MixedCase
                     font.weight: Font.Bold
                     // Plain text: "&" is a character here, not a mnemonic.

@@ -15,6 +15,21 @@ Rectangle {
     property string patientName: "المريض السريري"
     readonly property bool isArabic: AppLocale.isArabic
     readonly property bool actionRunning: LabActions.state.isLoading
+    // Where the keyboard was when a cementation was asked: its button is
+    // disabled while it runs and goes once the order is cemented, taking the
+    // keyboard along; it comes back to the button, or to the control nearest
+    // to where it stood.
+    property var cementationMark: null
+    function keepCementationFocus() {
+        if (cementationMark)
+            FocusReturn.restoreIfLost(cementationMark, screen)
+    }
+    onActionRunningChanged: if (!actionRunning) Qt.callLater(keepCementationFocus)
+    Connections {
+        target: pipeline
+        enabled: screen.cementationMark !== null
+        function onChanged() { Qt.callLater(screen.keepCementationFocus) }
+    }
     readonly property alias controller: pipeline
 
     function openWorkOrderDialog() {
@@ -182,7 +197,11 @@ Rectangle {
                     order: modelData
                     actionsBusy: screen.actionRunning
                     onQualityGateRequested: screen.openQualityCheckDialog(index)
-                    onCementationRequested: pipeline.markOrderCemented(index)
+                    onCementationRequested: {
+                        const focused = Window.activeFocusItem
+                        screen.cementationMark = FocusReturn.mark(focused && focused.activeFocusOnTab ? focused : this)
+                        pipeline.markOrderCemented(index)
+                    }
                 }
             }
         }

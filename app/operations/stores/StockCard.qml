@@ -174,6 +174,12 @@ Rectangle {
                 // which cut the scrap entry), off the window's edges.
                 width: Math.max(implicitWidth, adjustEntry.implicitWidth, scrapEntry.implicitWidth)
                 margins: 8
+                // The keyboard goes back to the button once the menu closes,
+                // with its ring when a key closed it, unless an entry opened
+                // a dialog (which gives it back itself).
+                property var back: null
+                onAboutToShow: back = FocusReturn.mark(menuButton)
+                onClosed: if (back && Overlays.openCount === 0) FocusReturn.giveBack(back, card, FocusReturn.keyboardDriven)
                 MenuItem {
                     id: adjustEntry
                     objectName: "adjustEntry"

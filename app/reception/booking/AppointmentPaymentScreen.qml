@@ -141,7 +141,7 @@ Rectangle {
                         }
                         Item { Layout.fillWidth: true }
                     }
-                    onClicked: controller.pickReceiptImage(receiptButton)
+                    onClicked: controller.pickReceiptImage(receiptButton, "إرفاق صورة سند التحويل")
                 }
             }
 

@@ -68,12 +68,12 @@ void AppointmentPaymentController::setReceiptImage(const QString &path)
     emit changed();
 }
 
-QCoro::Task<void> AppointmentPaymentController::pickReceiptTask(QObject *context)
+QCoro::Task<void> AppointmentPaymentController::pickReceiptTask(QObject *context, QString title)
 {
     const QPointer<AppointmentPaymentController> alive(this);
     std::optional<QString> picked;
     try {
-        picked = co_await filePickerProvider().pickImage(context);
+        picked = co_await filePickerProvider().pickImage(context, std::move(title));
     } catch (const std::exception &failure) {
         if (alive)
             AppScope::instance().get<SnackBar>().showError(QStringLiteral("Error: ")
@@ -84,9 +84,9 @@ QCoro::Task<void> AppointmentPaymentController::pickReceiptTask(QObject *context
         setReceiptImage(*picked);
 }
 
-void AppointmentPaymentController::pickReceiptImage(QObject *context)
+void AppointmentPaymentController::pickReceiptImage(QObject *context, const QString &title)
 {
-    pickReceiptTask(context);
+    pickReceiptTask(context, title);
 }
 
 QCoro::Task<void> AppointmentPaymentController::submitTask(QString transferNumber, QString senderName,

@@ -55,9 +55,10 @@ public:
     static QList<ChoiceOption> channels();
     void setReceiptImage(const QString &path);
 
-    QCoro::Task<void> pickReceiptTask(QObject *context);
-    // Opens the image picker over `context`'s window; a cancel keeps the receipt.
-    Q_INVOKABLE void pickReceiptImage(QObject *context);
+    QCoro::Task<void> pickReceiptTask(QObject *context, QString title);
+    // Opens the image picker over `context`'s window, titled `title` (the
+    // field's name); a cancel keeps the receipt.
+    Q_INVOKABLE void pickReceiptImage(QObject *context, const QString &title);
 
     QCoro::Task<void> submitTask(QString transferNumber, QString senderName, QString senderPhone);
     // Sends nothing while a notice runs, nor for a remote channel without

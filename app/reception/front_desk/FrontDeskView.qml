@@ -134,15 +134,18 @@ Page {
             Material.accent: Brand.accentColor
             background: Rectangle { color: Brand.darkColor }
 
+            // The model does not change with the language, only the texts:
+            // a new model would rebuild the tabs and select the first one.
             Repeater {
-                model: view.arabic ? ["طابور كراسي اليوم", "البحث والحجز الفوري", "الصندوق والورديات"]
-                                   : ["Operatory Queue", "Book & Register", "POS & Cashier Till"]
+                model: [{ ar: "طابور كراسي اليوم", en: "Operatory Queue" },
+                        { ar: "البحث والحجز الفوري", en: "Book & Register" },
+                        { ar: "الصندوق والورديات", en: "POS & Cashier Till" }]
                 TabButton {
-                    required property string modelData
+                    required property var modelData
                     required property int index
                     objectName: "tab" + index
-                    text: modelData
-                    Accessible.name: modelData
+                    text: view.arabic ? modelData.ar : modelData.en
+                    Accessible.name: text
                     font.pointSize: AppTheme.pointSize(13.5)
                     font.weight: Font.Bold
                     font.capitalization: Font.MixedCase
@@ -203,10 +206,21 @@ Page {
         onActionChosen: (key, entry) => view.runRowAction(key, entry)
     }
 
-    // Opens the row menu of the board's row `row` under `anchor`.
+    // Opens the row menu of the board's row `row` under `anchor`, its menu
+    // button. The keyboard goes back to the row when a key on the row opened
+    // it, else to the button: a click gives the button the keyboard too
+    // (without a ring), so the menu, and a dialog chosen from it, give it
+    // back there.
     function openRowMenu(row, anchor) {
         rowMenu.entry = boardModel.entryAt(row)
-        rowMenu.returnFocus = view.Window.activeFocusItem
+        const focused = view.Window.activeFocusItem
+        let onRow = false
+        for (let up = anchor.parent; up && !onRow; up = up.parent)
+            onRow = up === focused && focused.activeFocusOnTab
+        if (!onRow && !anchor.activeFocus)
+            anchor.forceActiveFocus(Qt.MouseFocusReason)
+        rowMenu.returnMark = FocusReturn.mark(onRow ? focused : anchor)
+        rowMenu.returnScope = view
         rowMenu.popup(anchor, 0, anchor.height)
     }
 }

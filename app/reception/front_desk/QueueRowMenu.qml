@@ -14,9 +14,13 @@ Menu {
     // The board whose row it is: its busy rows and where they came from.
     required property QueueBoardModel board
     property var entry: null
-    // Where the keyboard was when the menu opened: it goes back there when
-    // the menu closes, unless the chosen entry opened a dialog or sheet.
-    property Item returnFocus: null
+    // The row's menu button, marked when the menu opened (FocusReturn.mark),
+    // and the board it stands in: the keyboard goes back to the button when
+    // the menu closes, with its ring when a key closed it (Escape, an entry
+    // chosen by key), or to the board's nearest control when the row has gone.
+    // A chosen entry that opened a dialog or sheet gives it back itself.
+    property var returnMark: null
+    property Item returnScope: null
     readonly property bool rowBusy: entry !== null
                                     && board.busyAppointments.indexOf(entry.appointmentId) >= 0
     readonly property bool fromHub: board.state.queueFromHub
@@ -42,9 +46,9 @@ Menu {
     objectName: "rowMenu"
     width: 340
     onClosed: {
-        if (returnFocus && Overlays.openCount === 0)
-            returnFocus.forceActiveFocus()
-        returnFocus = null
+        if (returnMark && Overlays.openCount === 0)
+            FocusReturn.giveBack(returnMark, returnScope, FocusReturn.keyboardDriven)
+        returnMark = null
     }
 
     Repeater {

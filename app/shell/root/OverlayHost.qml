@@ -59,20 +59,16 @@ Item {
     }
 
     // Once `popup` has gone, unless a dialog or sheet opened after it is
-    // still shown (it keeps the keyboard) or its control has gone meanwhile.
+    // still shown (it keeps the keyboard). When its control has gone
+    // meanwhile (a row that left the list, a button its action hid), the
+    // nearest control where it stood takes the keyboard, in the same screen
+    // or sheet; with the ring when the control showed one.
     function giveFocusBack(popup) {
-        const opener = popup.opener
-        if (!opener || !opener.visible || !opener.enabled)
-            return
         for (const id in host.openPopups)
             if (Number(id) > popup.overlayId)
                 return
-        const reason = popup.openerVisual ? Qt.TabFocusReason : Qt.OtherFocusReason
-        opener.forceActiveFocus(reason)
-        // The popup under it may have handed it the focus already, for its
-        // own reason, which shows no ring.
-        if (opener.focusReason !== undefined)
-            opener.focusReason = reason
+        const under = popup.openerScope && popup.openerScope.visible ? popup.openerScope : null
+        FocusReturn.giveBack(popup.openerMark, under, popup.openerVisual)
     }
 
     // Compiled at the first dialog or sheet, so the first screen does not
@@ -93,12 +89,15 @@ Item {
             if (!host.popupFactory)
                 host.popupFactory = Qt.createComponent("OverlayPopup.qml")
             const opener = host.openerNow()
+            const around = opener.item ? host.popupOf(opener.item) : null
             const popup = host.popupFactory.createObject(host, {
                 overlayId: id,
                 isSheet: kind === Overlays.Sheet,
                 barrierDismissible: barrierDismissible,
                 opener: opener.item,
-                openerVisual: opener.visual
+                openerVisual: opener.visual,
+                openerMark: FocusReturn.mark(opener.item),
+                openerScope: around ? around.holder : null
             })
             const content = source.createObject(popup.holder, properties)
             if (!content) {

@@ -4,7 +4,10 @@ import app
 // Draws the router's stack, filling its parent: full-screen pages and, for
 // shell routes, one AppShell whose child is the inner stack of shell pages.
 // Pages and shells that stay in the stack (same key) are kept as they are;
-// in each stack only the top page is shown.
+// in each stack only the top page is shown. A page shown again once the
+// pages above it are gone gets the keyboard back where it was when the
+// first of them opened (the control that opened it), or on its control
+// nearest to that place.
 Item {
     id: view
     anchors.fill: parent
@@ -41,13 +44,18 @@ Item {
         return Object.assign({ width: parent.width, height: parent.height }, properties)
     }
 
+    // Where the keyboard stood when the pages made by this navigation
+    // opened (FocusReturn.mark), and where it goes once they are gone.
+    property var openerMark: null
+    property var returnMark: null
+
     function createScreen(entry, parent) {
         const component = screenComponent(entry.screenUrl)
         const item = component === placeholderComponent
             ? component.createObject(parent, sized(parent, { routeName: entry.name }))
             : component.createObject(parent, sized(parent, entry.arguments))
         item.anchors.fill = parent
-        return { key: entry.key, item: item }
+        return { key: entry.key, item: item, opener: view.openerMark }
     }
 
     // Keeps the leading entries that are still in `wanted` and builds the rest.
@@ -62,6 +70,8 @@ Item {
             ++kept
         for (let i = have.length - 1; i >= kept; --i)
             discard(have[i].item)
+        if (kept === wanted.length && kept < have.length)
+            view.returnMark = have[kept].opener
         const next = have.slice(0, kept)
         for (let i = kept; i < wanted.length; ++i)
             next.push(createScreen(wanted[i], parent))
@@ -71,11 +81,15 @@ Item {
 
     function sync() {
         const pages = AppRouter.pages
+        view.openerMark = FocusReturn.mark(view.Window.activeFocusItem)
+        view.returnMark = null
         let kept = 0
         while (kept < shown.length && kept < pages.length && shown[kept].key === pages[kept].key)
             ++kept
         for (let i = shown.length - 1; i >= kept; --i)
             discard(shown[i].item)
+        if (kept === pages.length && kept < shown.length)
+            view.returnMark = shown[kept].opener
         const next = shown.slice(0, kept)
         for (let i = kept; i < pages.length; ++i) {
             if (pages[i].shell) {
@@ -83,10 +97,12 @@ Item {
                 shell.anchors.fill = view
                 const navigator = navigatorComponent.createObject(shell)
                 shell.child = navigator
-                next.push({ key: pages[i].key, shell: true, item: shell, navigator: navigator, entries: [] })
+                next.push({ key: pages[i].key, shell: true, item: shell, navigator: navigator, entries: [],
+                            opener: view.openerMark })
             } else {
                 const screen = createScreen(pages[i].entries[0], view)
-                next.push({ key: pages[i].key, shell: false, item: screen.item, entries: [screen] })
+                next.push({ key: pages[i].key, shell: false, item: screen.item, entries: [screen],
+                            opener: view.openerMark })
             }
         }
         next.forEach((page, i) => {
@@ -98,6 +114,12 @@ Item {
             page.item.visible = i === next.length - 1
         })
         shown = next
+        const back = view.returnMark
+        const top = next.length > 0 ? next[next.length - 1].item : null
+        view.openerMark = null
+        view.returnMark = null
+        if (back && top)
+            FocusReturn.giveBack(back, top, back.visual || FocusReturn.keyboardDriven)
     }
 
     Connections {

@@ -94,13 +94,13 @@ private slots:
         scope().install<FilePicker>(picker);
         ProfileSettingsController screen;
 
-        QVERIFY(settle(screen.pickPictureTask(nullptr)));
+        QVERIFY(settle(screen.pickPictureTask(nullptr, {})));
         QVERIFY(backend->requestsTo("/api/profile/").size() == 1);  // the load alone: a cancel sends nothing
         QVERIFY(!snackBar().showing());
 
         picker->next = writeFile(QStringLiteral("me.webp"));
         backend->on("PATCH", "/api/profile/", ScriptedReply::json(200, R"({"status":"success","data":{"id":12}})"));
-        QVERIFY(settle(screen.pickPictureTask(nullptr)));
+        QVERIFY(settle(screen.pickPictureTask(nullptr, {})));
         QVERIFY(!screen.uploading());
         QCOMPARE(screen.pickedPicture(), *picker->next);
         const QByteArray body = backend->requestsTo("/api/profile/").constLast().body;
@@ -110,7 +110,7 @@ private slots:
         snackBar().dismiss();
 
         picker->fail = true;
-        QVERIFY(settle(screen.pickPictureTask(nullptr)));
+        QVERIFY(settle(screen.pickPictureTask(nullptr, {})));
         QCOMPARE(snackBar().text(), QStringLiteral("تعذر تحميل الصورة: no dialog"));
         QCOMPARE(snackBar().colour(), SnackBar::errorColour());
     }

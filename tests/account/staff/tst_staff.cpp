@@ -248,10 +248,10 @@ private slots:
         backend->on("POST", "/api/doctor/receptionists/quick-create/", ScriptedReply::json(200, "{}"));
         HireReceptionistController dialog;
         picker->next = writeFile(QStringLiteral("mona.png"));
-        QVERIFY(settle(dialog.pickPhotoTask(nullptr)));
+        QVERIFY(settle(dialog.pickPhotoTask(nullptr, {})));
         QCOMPARE(dialog.pictureFile(), *picker->next);
         picker->next.reset();
-        QVERIFY(settle(dialog.pickPhotoTask(nullptr)));
+        QVERIFY(settle(dialog.pickPhotoTask(nullptr, {})));
         QCOMPARE(dialog.pictureFile(), files.filePath(QStringLiteral("mona.png")));
 
         QVERIFY(settle(dialog.submitTask({"Mona", "Saleh", "771234567", "", "secret1"})).value.value_or(false));

@@ -27,10 +27,9 @@ class FakeFilePicker : public FilePicker
 public:
     std::optional<QString> next;
     QStringList asked;
-    QCoro::Task<std::optional<QString>> pickImage(QObject *) override { co_return next; }
-    QCoro::Task<std::optional<QString>> pickFile(QObject *, QStringList extensions) override
+    QCoro::Task<std::optional<QString>> pick(QObject *, FileDialogRequest request) override
     {
-        asked = extensions;
+        asked = request.extensions;
         co_return next;
     }
 };
@@ -312,7 +311,7 @@ private slots:
         controller.setProperty("orderId", 6);
         auto &snack = AppScope::instance().get<SnackBar>();
         snack.dismiss();
-        QVERIFY(settle(controller.uploadRadiologyScan(nullptr)));
+        QVERIFY(settle(controller.uploadRadiologyScan(nullptr, {})));
         QVERIFY(!controller.uploading());
         QCOMPARE(m_picker->asked, (QStringList{"jpg", "jpeg", "png", "webp", "dcm", "pdf"}));
 

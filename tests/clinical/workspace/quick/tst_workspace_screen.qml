@@ -96,6 +96,12 @@ Item {
             tabs.currentIndex = 2
             compare(find("pastDiagnosis").text, "معاينة عامة")
             compare(find("pastDate").text, "2026-03-01")
+            // A language switch keeps the tab shown.
+            AppLocale.toggleLocale()
+            compare(tabs.currentIndex, 2)
+            compare(tabs.itemAt(2).text, AppLocale.isArabic ? "الأرشيف التاريخي" : "Timeline")
+            AppLocale.toggleLocale()
+            compare(tabs.currentIndex, 2)
         }
 
         function test_aBlankDiagnosisBlocksTheCommit_data() {

@@ -58,6 +58,33 @@ Item {
             compare(backend.count("PATCH", "/api/dental/lab-orders/1/status/"), 1)
         }
 
+        // The cementation asked by key: its button is held while it runs and
+        // goes once the order is cemented; the keyboard comes to the nearest
+        // control with its ring instead of to no one.
+        function test_cementationLeavesTheKeyboardOnAControl() {
+            backend.reply("GET", ordersPath(27), 200, '{"status":"success","data":['
+                          + '{"id":71,"status":"received_in_clinic"},'
+                          + '{"id":72,"status":"remake_warranty","quality_audits":[{}]}]}')
+            backend.reply("PATCH", "/api/dental/lab-orders/71/status/", 200, '{"status":"success"}', 200)
+            const screen = createTemporaryObject(screenComponent, root, { patientId: 27 })
+            tryVerify(() => findChild(screen, "orderCard_1") !== null)
+            const cement = Settle.settled(this, findChild(findChild(screen, "orderCard_0"), "cementationButton"))
+            cement.forceActiveFocus(Qt.TabFocusReason)
+            backend.reply("GET", ordersPath(27), 200, '{"status":"success","data":['
+                          + '{"id":71,"status":"seated_and_cemented","quality_audits":[{}]},'
+                          + '{"id":72,"status":"remake_warranty","quality_audits":[{}]}]}')
+            keyClick(Qt.Key_Space)
+            tryVerify(() => {
+                const card = findChild(screen, "orderCard_0")
+                return card && findChild(card, "passedLabel").visible
+            }, 3000)
+            tryVerify(() => {
+                const focused = root.Window.activeFocusItem
+                return focused !== null && focused.activeFocusOnTab === true && focused.visible && focused.enabled
+            })
+            verify(root.Window.activeFocusItem.visualFocus)
+        }
+
         function test_emptyAndFailedLists() {
             backend.reply("GET", ordersPath(22), 200, '{"status":"success","data":[]}')
             let screen = createTemporaryObject(screenComponent, root, { patientId: 22 })

@@ -171,6 +171,41 @@ Item {
             compare(backend.count("POST", "/api/appointments/57/submit-payment/"), 1)
         }
 
+        // The receipt's dialog is titled with the field's name, opens in the
+        // user's pictures folder and is laid out as the form is (Arabic in
+        // both languages); the window's own dialog is mirrored, and Escape
+        // on it gives the keyboard back to the field's button with its ring.
+        function test_receiptDialogTitleFolderDirectionAndFocus_data() {
+            return [ { tag: "Arabic", arabic: true }, { tag: "English", arabic: false } ]
+        }
+        function test_receiptDialogTitleFolderDirectionAndFocus(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            const screen = createTemporaryObject(paymentScreen, root, { appointmentId: 57 })
+            const button = findChild(screen, "receiptButton")
+            tryVerify(() => button.visible)
+            const before = picker.count
+            mouseClick(button)
+            tryCompare(picker, "count", before + 1)
+            compare(picker.title, "إرفاق صورة سند التحويل")
+            compare(picker.folder, picker.picturesFolder)
+            verify(picker.rightToLeft)
+
+            picker.real = true
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(picker, "count", before + 2)
+            tryVerify(() => root.Window.activeFocusItem !== null && !button.activeFocus)
+            const inDialog = root.Window.activeFocusItem
+            verify(inDialog.LayoutMirroring.enabled)
+            keyClick(Qt.Key_Escape)
+            picker.real = false
+            tryVerify(() => button.activeFocus)
+            verify(button.visualFocus)
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
+        }
+
         function test_appointmentCardLinks() {
             backend.reply("GET", "/api/patient/my-health-record/", 200,
                           '{"status":"success","data":{"appointments":[{"id":57},{"doctor_name":"د. خالد"}]}}')

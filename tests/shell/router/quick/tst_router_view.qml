@@ -3,7 +3,8 @@ import QtTest
 import app
 
 // The host keeps the shell while the user moves between shell routes,
-// builds it anew after a full-screen route, and the error page leads home.
+// builds it anew after a full-screen route, gives the keyboard back where it
+// was when a pushed page goes, and the error page leads home.
 Item {
     id: root
     width: 1280
@@ -81,6 +82,58 @@ Item {
             verify(AppRouter.pop())
             compare(topScreen(), workspace)
             verify(workspace.visible)
+        }
+
+        // The shown, enabled controls Tab reaches in `item`, in tree order.
+        function controls(item, found) {
+            found = found || []
+            if (!item.visible)
+                return found
+            if (item.activeFocusOnTab && item.enabled && item.width > 0)
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                controls(item.children[i], found)
+            return found
+        }
+
+        // A pushed page that goes gives the keyboard back to the control that
+        // had it when it opened, with the ring it showed; when that control
+        // has gone meanwhile, to a control of the page shown again (a
+        // full-screen page over the shell, a page inside the shell).
+        function test_aPoppedPageGivesTheKeyboardBack_data() {
+            return [
+                { tag: "full screen, kept", pushed: "/reception/tv", gone: false },
+                { tag: "full screen, gone", pushed: "/reception/tv", gone: true },
+                { tag: "in the shell, kept", pushed: "/wms", gone: false },
+                { tag: "in the shell, gone", pushed: "/wms", gone: true }
+            ]
+        }
+        function test_aPoppedPageGivesTheKeyboardBack(data) {
+            AppRouter.go("/cockpit?record_pk=3&name=x")
+            const cockpit = topScreen()
+            tryVerify(() => controls(cockpit).length > 1)
+            const opener = controls(cockpit)[1]
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            AppRouter.push(data.pushed)
+            // The pushed page takes the keyboard, as its screens do.
+            topScreen().forceActiveFocus()
+            verify(!opener.activeFocus)
+            if (data.gone)
+                opener.visible = false
+            verify(AppRouter.pop())
+            compare(topScreen(), cockpit)
+            const focused = root.Window.activeFocusItem
+            if (data.gone) {
+                verify(focused !== null && focused.activeFocusOnTab && focused !== opener)
+                let inside = false
+                for (let up = focused; up && !inside; up = up.parent)
+                    inside = up === cockpit
+                verify(inside)
+                opener.visible = true
+            } else {
+                compare(focused, opener)
+                verify(opener.visualFocus)
+            }
         }
 
         function test_errorPageNamesThePathAndGoesHome() {

@@ -97,6 +97,23 @@ Item {
             compare(desk.count("initFrontDesk"), 1)
         }
 
+        // A language switch keeps the tab shown (its tabs' texts change, not
+        // the tabs), the till's as well as the lookup's.
+        function test_aLanguageSwitchKeepsTheTab_data() {
+            return [ { tag: "lookup", tab: 1 }, { tag: "till", tab: 2 } ]
+        }
+        function test_aLanguageSwitchKeepsTheTab(data) {
+            open({}, data.tab)
+            const tabs = findChild(view, "tabs")
+            compare(view.currentTab, data.tab)
+            setArabic(false)
+            compare(view.currentTab, data.tab)
+            compare(tabs.itemAt(2).text, "POS & Cashier Till")
+            setArabic(true)
+            compare(view.currentTab, data.tab)
+            compare(tabs.itemAt(2).text, "الصندوق والورديات")
+        }
+
         function test_spinnerStandsForTheTabsOnlyWhileNobodyWaits_data() {
             return [
                 { tag: "loading, empty", loading: true, waiting: 0, inChair: 0, spinner: true },
@@ -609,6 +626,53 @@ Item {
             Overlays.closeCurrentRoute()
             tryVerify(() => focused() === "menuButton 71")
             verifyShown("menuButton 71")
+        }
+
+        // However the row menu opened (Space on its button, a click), it gives
+        // the keyboard back to its button when it closes: with the ring when
+        // a key closed it (Escape, an entry chosen by key), without it after
+        // a click outside or on an entry.
+        function test_aClosedRowMenuGivesItsButtonBack_data() {
+            return [
+                { tag: "Space, Escape", byKey: true, close: "escape", ring: true },
+                { tag: "click, Escape", byKey: false, close: "escape", ring: true },
+                { tag: "Space, entry by key", byKey: true, close: "entryKey", ring: true },
+                { tag: "click, entry clicked", byKey: false, close: "entryClick", ring: false },
+                { tag: "click, click outside", byKey: false, close: "outside", ring: false }
+            ]
+        }
+        function test_aClosedRowMenuGivesItsButtonBack(data) {
+            open({ waiting: rows(3, 70) })
+            const button = boardRow(71).menuButton
+            const menu = findChild(view, "rowMenu")
+            if (data.byKey) {
+                findChild(view, "boardStart").forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Down)
+                keyClick(Qt.Key_Tab)
+                keyClick(Qt.Key_Tab)
+                compare(focused(), "menuButton 71")
+                keyClick(Qt.Key_Space)
+            } else {
+                findChild(view, "tab0").forceActiveFocus(Qt.TabFocusReason)
+                mouseClick(button)
+            }
+            tryCompare(menu, "opened", true)
+            const vip = menuItem(menu, "toggle_vip")
+            if (data.close === "escape") {
+                keyClick(Qt.Key_Escape)
+            } else if (data.close === "entryKey") {
+                vip.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+            } else if (data.close === "entryClick") {
+                mouseClick(vip)
+            } else {
+                mouseClick(view, view.width / 2, view.height - 40)
+            }
+            tryCompare(menu, "visible", false)
+            if (data.close.indexOf("entry") === 0)
+                compare(desk.last("vipFastTrack"), [71])
+            tryVerify(() => focused() === "menuButton 71")
+            compare(findChild(button, "focusRing").visible, data.ring)
         }
 
         // The lookup tab: Tab from the tab bar reaches its field.
