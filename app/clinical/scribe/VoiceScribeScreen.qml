@@ -340,6 +340,9 @@ BottomSheetFrame {
                     onReleased: controller.releaseTalk()
                     onCanceled: controller.cancelTalk()
                     onPressedChanged: if (!pressed) controller.cancelTalk()
+                    // Hidden (the sheet hides, say) it keeps the keyboard's
+                    // focus: the hold ends here.
+                    onVisibleChanged: if (!visible) controller.cancelTalk()
                     // Space held on the button: its first press starts, its last
                     // release stops; the key's repeats (release and press pairs)
                     // change nothing.
