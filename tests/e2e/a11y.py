@@ -14,7 +14,7 @@ search knows which way to scroll.
     tree = Tree()
     app = tree.application(pid)          # None until the program is on the bus
     for node in tree.nodes(app): node.role, node.name, node.editable
-    node.centre(), node.box(), node.enabled(), node.text()
+    node.centre(), node.box(), node.enabled(), node.checked(), node.description(), node.text()
 """
 
 from collections import namedtuple
@@ -31,6 +31,7 @@ REGISTRY = "org.a11y.atspi.Registry"
 STATE_EDITABLE = int(Atspi.StateType.EDITABLE)
 STATE_ENABLED = int(Atspi.StateType.ENABLED)
 STATE_SHOWING = int(Atspi.StateType.SHOWING)
+STATE_CHECKED = int(Atspi.StateType.CHECKED)
 # Screen coordinates, as the clicks use them.
 SCREEN = 0
 # A reply later than this is a node (or a program) that does not answer.
@@ -72,12 +73,28 @@ class Node:
         box = self.box()
         return box.x + box.width // 2, box.y + box.height // 2
 
-    def enabled(self):
-        """Whether the control takes input now (False once it is gone)."""
+    def _now(self, state):
+        """Whether the node is in `state` now (False once it is gone)."""
         try:
-            return _has(self.tree.ask(self.ref, ACCESSIBLE, "GetState")[0], STATE_ENABLED)
+            return _has(self.tree.ask(self.ref, ACCESSIBLE, "GetState")[0], state)
         except GLib.Error:
             return False
+
+    def enabled(self):
+        """Whether the control takes input now (False once it is gone)."""
+        return self._now(STATE_ENABLED)
+
+    def checked(self):
+        """Whether the control is on (a toggle, a talk button held)."""
+        return self._now(STATE_CHECKED)
+
+    def description(self):
+        """The control's description, "" once it is gone."""
+        try:
+            return self.tree.ask(self.ref, "org.freedesktop.DBus.Properties", "Get",
+                                 GLib.Variant("(ss)", (ACCESSIBLE, "Description")))[0]
+        except GLib.Error:
+            return ""
 
     def text(self):
         count = self.tree.ask(self.ref, "org.freedesktop.DBus.Properties", "Get",

@@ -126,6 +126,8 @@ class Run:
         self.steps = []
         self.step = "the start"
         self.tree = None  # the accessibility bus, once a program is started
+        self.sound = None  # a sound server of the test's own, once started
+        self.sound_env = {}  # what tells the program to use it
         self.pointer = None  # where the last move left the pointer, as xdotool's texts
 
     @property
@@ -176,8 +178,29 @@ class Run:
                 or self.service.poll() is not None):
             raise Failure("the demo service did not start:\n" + self.read("service.log"))
 
+    def start_sound(self):
+        """A PulseAudio server of the test's own whose only input is a null
+        source (silence at the real rate): the program records from it."""
+        if not shutil.which("pulseaudio"):
+            print("SKIP: pulseaudio is not installed; scripts/setup installs it")
+            sys.exit(SKIP)
+        home = self.path("sound")
+        os.makedirs(os.path.join(home, "run"), mode=0o700)
+        socket_path = os.path.join(home, "run", "native")
+        env = {**os.environ, "HOME": home, "XDG_RUNTIME_DIR": os.path.join(home, "run")}
+        self.sound = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+             f"--load=module-native-protocol-unix socket={socket_path}",
+             "--load=module-null-source source_name=orvane_null", "--load=module-null-sink"],
+            env=env, stdout=open(self.path("sound.log"), "w"), stderr=subprocess.STDOUT)
+        if not poll(lambda: os.path.exists(socket_path) or self.sound.poll() is not None, 30) \
+                or self.sound.poll() is not None:
+            raise Failure("the sound server did not start:\n" + self.read("sound.log"))
+        self.sound_env = {"PULSE_SERVER": "unix:" + socket_path, "PULSE_SOURCE": "orvane_null"}
+
     def start_program(self, *arguments):
         env = dict(os.environ)
+        env.update(self.sound_env)
         env.update({
             "DISPLAY": self.display,
             "QT_QPA_PLATFORM": "xcb",
@@ -185,8 +208,11 @@ class Run:
             "QT_ACCESSIBILITY": "1",
             # Calls send a test picture and tone: the machine has no camera.
             "ORVANE_TEST_MEDIA": "1",
+            # Its temporary files (the scribe's recordings) where the test sees them.
+            "TMPDIR": self.path("tmp"),
         })
         self.program_runs += 1
+        os.makedirs(self.path("tmp"), mode=0o700, exist_ok=True)
         log = open(self.path(f"program-{self.program_runs}.log"), "w")
         self.program = subprocess.Popen([self.args.program, *arguments], env=env, stdout=log,
                                         stderr=subprocess.STDOUT, cwd=self.work)
@@ -208,7 +234,7 @@ class Run:
         for agent in self.agents:
             agent.stop()
         self.stop_program()
-        for process in (self.service, self.xvfb):
+        for process in (self.service, self.sound, self.xvfb):
             if process and process.poll() is None:
                 process.terminate()
                 try:
@@ -1357,7 +1383,119 @@ def accountant_road(run):
                        f"{[(n.role, run.safe_centre(n)) for n in run.named(app, BATCH_PAYOUT)]})")
 
 
+SCRIBE_LOCATION = "/cockpit?record_pk=503&patient_pk=102"
+QUICK_ACTIONS = "الإجراءات السريعة"
+CLOSE_QUICK_ACTIONS = "إغلاق الإجراءات السريعة"
+VOICE_SCRIBE_ACTION = "المساعد الصوتي الذكي (Voice Scribe)"
+TALK = "اضغط مع الاستمرار للتحدث"
+LISTENING = "جاري الاستماع للأمر السريري..."
+SCRIBE_HOLDS = 5
+# A hold lasts until the recording holds this much sound (16-bit mono at
+# 44100 Hz: about a second and a half).
+HELD_BYTES = 130_000
+
+
+def recordings(run):
+    """The recordings in the program's temporary folders: {path: size}."""
+    found = {}
+    for folder, _, files in os.walk(run.path("tmp")):
+        for name in files:
+            if name.startswith("voice_") and name.endswith(".wav"):
+                try:
+                    found[os.path.join(folder, name)] = os.path.getsize(os.path.join(folder, name))
+                except OSError:
+                    pass  # removed meanwhile
+    return found
+
+
+def voice_scribe_road(run):
+    """The dentist holds the scribe's talk button with the mouse and lets it
+    go, five times in a row: each recording stops at the release, is sent
+    for analysis and leaves no file behind."""
+    run.start_sound()
+    run.start_program("--open", SCRIBE_LOCATION)
+    app = run.application()
+    run.wait_for_texts(app, [SIGN_IN_TITLE], "the sign-in screen")
+    run.sign_in(app, "dentist", PASSWORD)
+    run.click_until(app, QUICK_ACTIONS, VOICE_SCRIBE_ACTION, "the quick actions")
+    # The scribe is the list's last row: the list is scrolled to its end,
+    # where that row stands right above the toggle.
+    toggle = run.wait_node(app, CLOSE_QUICK_ACTIONS, "the open quick actions").box()
+    run.xdotool("mousemove", "--sync", str(toggle.x + toggle.width // 2), str(toggle.y - 60),
+                "click", "--repeat", "15", "--delay", "40", "5")
+
+    def last_row():
+        node = next(iter(run.named(app, VOICE_SCRIBE_ACTION)), None)
+        centre = run.safe_centre(node) if node else None
+        return node if centre and toggle.y - 80 < centre[1] < toggle.y else None
+
+    action = poll(last_row, 15)
+    if not action:
+        run.screenshot("failure.png")
+        raise Failure(f"the voice scribe's row did not come into view above the toggle at {toggle}")
+    run.click(action)
+
+    def talk():
+        """The talk button, in view or not (the proposals push it down)."""
+        return next(iter(run.named(app, TALK, role="push button", hidden=True)), None)
+
+    def status():
+        """The scribe's status line, which the talk button's description repeats."""
+        node = talk()
+        return node.description() if node else None
+
+    def recording():
+        node = talk()
+        return bool(node) and node.checked()
+
+    for hold in range(1, SCRIBE_HOLDS + 1):
+        what = f"hold {hold} of {SCRIBE_HOLDS}"
+        # Below the last analysis's cards: the sheet is scrolled until the
+        # button lies wholly in the window, then it is taken once at rest.
+        run.step = f"{what}: the talk button"
+        node = poll(talk, 20)
+        if not node:
+            raise Failure(f"{what}: no talk button: {sorted(run.texts(app))}")
+        for _ in range(30):
+            box = run.safe_box(node)
+            if box and 0 <= box.y and box.y + box.height <= VIEW_BOTTOM:
+                break
+            run.xdotool("mousemove", "--sync", str(box.x + box.width // 2 if box else 683), "400", "click", "5")
+            time.sleep(0.15)
+        place = poll(lambda: (lambda a, b: a if a and a == b and node.enabled() else None)(
+            run.safe_centre(node), (time.sleep(0.3), run.safe_centre(node))[1]), 15)
+        if not place or recording():
+            run.screenshot("failure.png")
+            raise Failure(f"{what}: the talk button is not at rest and idle: {place}; status {status()!r}")
+        since = run.mark()
+        run.step = f"{what}: press"
+        run.xdotool("mousemove", "--sync", str(place[0]), str(place[1]), "mousedown", "1")
+        if not poll(lambda: status() == LISTENING and recording(), 20):
+            run.screenshot("failure.png")
+            raise Failure(f"{what}: the press started no recording: status {status()!r}")
+        run.step = f"{what}: recording"
+        if not poll(lambda: any(size >= HELD_BYTES for size in recordings(run).values()), 30):
+            run.screenshot("failure.png")
+            raise Failure(f"{what}: the recording does not grow: {recordings(run)}")
+        run.step = f"{what}: release"
+        run.xdotool("mouseup", "1")
+        at_release = recordings(run)
+        if not poll(lambda: status() not in (LISTENING, None) and not recording(), 20):
+            run.screenshot("failure.png")
+            raise Failure(f"{what}: still recording after the release: status {status()!r}, "
+                          f"files {at_release} then {recordings(run)}")
+        run.expect_request(since, "POST", r"/api/dental/voice-assistant/503/analyze/", ["format", "data"],
+                           f"{what}: the analysis")
+        run.step = f"{what}: the file removed"
+        if not poll(lambda: not recordings(run), 20):
+            raise Failure(f"{what}: recordings left behind: {recordings(run)}")
+    analysed = [got for got in run.received() if got[1].endswith("/analyze/")]
+    if len(analysed) != SCRIBE_HOLDS:
+        raise Failure(f"{len(analysed)} analyses for {SCRIBE_HOLDS} holds: {analysed}")
+
+
 CASES = {
+    "voice_scribe_road": voice_scribe_road,
     "video_call_patient_first": lambda run: video_call(run, True),
     "video_call_dentist_first": lambda run: video_call(run, False),
     "room_agent": room_agent,

@@ -141,6 +141,45 @@ private slots:
                 QCOMPARE(row.toObject().value("status").toString(), status == 200 ? "waiting" : "scheduled");
     }
 
+    // The voice scribe's client signs nothing: its analysis and its commit
+    // are taken on a clinician's bearer token alone, and nothing else is.
+    void voiceClientWritesUnsigned_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("bearer");
+        QTest::addColumn<int>("status");
+        const QString analyze = QStringLiteral("/api/dental/voice-assistant/503/analyze/");
+        const QString commit = QStringLiteral("/api/dental/voice-assistant/503/commit/");
+        QTest::newRow("the dentist's analysis") << "dentist" << analyze << true << 200;
+        QTest::newRow("the dentist's commit") << "dentist" << commit << true << 201;
+        QTest::newRow("a receptionist's analysis") << "reception" << analyze << true << 403;
+        QTest::newRow("without a token") << "dentist" << analyze << false << 403;
+        QTest::newRow("a patient's analysis") << "patient" << analyze << true << 403;
+        QTest::newRow("a lab's commit") << "lab" << commit << true << 403;
+        QTest::newRow("another write of the dentist")
+            << "dentist" << QStringLiteral("/api/dental/workspace/503/odontogram/") << true << 403;
+    }
+
+    void voiceClientWritesUnsigned()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, path);
+        QFETCH(bool, bearer);
+        QFETCH(int, status);
+        auto demo = service();
+        const QString token = signIn(*demo, user);
+        QVERIFY(!token.isEmpty());
+        RecordedRequest post{
+            "POST", path, {}, {{"Content-Type", "application/json"}}, R"({"format":"wav","data":"UklGRg=="})"};
+        if (bearer)
+            post.headers.append({"Authorization", "Bearer " + token.toUtf8()});
+        QCOMPARE(demo->answer(post).status, status);
+        // An expired token is no token.
+        m_now += DemoService::accessLifetimeMs + 1;
+        QCOMPARE(demo->answer(post).status, 403);
+    }
+
     void refusesABadSignatureOnTheWire()
     {
         auto demo = service();

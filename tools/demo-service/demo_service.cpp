@@ -404,10 +404,27 @@ ScriptedReply DemoService::answer(const RecordedRequest &request)
     QString path = request.path;
     while (path.startsWith(u'/'))
         path.remove(0, 1);
-    // The program refreshes its token through a bare client that signs nothing.
-    if (writes && path != u"api/token/refresh/" && !signatureHolds(request))
+    // The program refreshes its token through a bare client that signs
+    // nothing, and the voice scribe's client sends its analysis and its commit
+    // with the bearer header alone.
+    if (writes && path != u"api/token/refresh/" && !signatureHolds(request) && !unsignedVoiceWrite(request, path))
         return failure(403, QStringLiteral("Invalid request signature"));
     return route(request, path);
+}
+
+bool DemoService::unsignedVoiceWrite(const RecordedRequest &request, const QString &path) const
+{
+    static const QRegularExpression voicePath(QStringLiteral("^api/dental/voice-assistant/\\d+/(analyze|commit)/$"));
+    const QByteArray authorization = request.header("Authorization");
+    if (request.method != "POST" || !voicePath.match(path).hasMatch() || !authorization.startsWith("Bearer "))
+        return false;
+    // Only a valid token of a role that the program offers the scribe to:
+    // those that see the clinical chart.
+    static const QStringList scribeRoles{QStringLiteral("DENTIST"), QStringLiteral("SURGEON"), QStringLiteral("DOCTOR"),
+                                         QStringLiteral("HOSPITAL_ADMIN")};
+    const auto username = tokenUser(QStringLiteral("access"), authorization.mid(7));
+    return username
+        && scribeRoles.contains(m_users.value(*username).profile.value("role").toString().trimmed().toUpper());
 }
 
 ScriptedReply DemoService::route(const RecordedRequest &request, const QString &path)

@@ -70,6 +70,9 @@ private:
     };
 
     bool signatureHolds(const RecordedRequest &request) const;
+    // A POST of the voice scribe's analysis or commit, unsigned, with a valid
+    // bearer token of a clinician (the roles that see the clinical chart).
+    bool unsignedVoiceWrite(const RecordedRequest &request, const QString &path) const;
     QString issueToken(const QString &kind, const QString &username) const;
     // The user a token of `kind` names, when it is ours and not expired.
     std::optional<QString> tokenUser(const QString &kind, const QByteArray &token) const;

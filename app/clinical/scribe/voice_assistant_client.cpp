@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <stdexcept>
+#include <utility>
 
 #include "audio_recorder.h"
 #include "core/app_scope.h"
@@ -182,12 +183,18 @@ QString VoiceAssistantClient::newRecordingFile()
 QCoro::Task<void> VoiceAssistantClient::startVoiceRecording()
 {
     const auto keep = shared_from_this();
+    AudioRecorder *audio = recorder();
+    // One recording at a time: a start while one starts or runs is none.
+    if (m_starting || (audio && audio->isRecording()))
+        co_return;
+    m_starting = true;
+    m_stopWhenStarted = false;
     QString path;
     try {
-        AudioRecorder *audio = recorder();
         if (!audio)
             throw std::runtime_error("no audio recorder is available");
         if (!co_await audio->hasPermission()) {
+            m_starting = false;
             status(QStringLiteral("يرجى منح إذن الميكروفون لاستخدام المساعد الصوتي."));
             co_return;
         }
@@ -196,23 +203,32 @@ QCoro::Task<void> VoiceAssistantClient::startVoiceRecording()
         // The plugin records WAV, 44100 Hz, one channel, 16 bits, with no
         // gain control, echo cancellation or noise suppression.
         co_await audio->start(path);
+        m_starting = false;
         if (m_disposed && audio->isRecording()) {
             // The sheet closed while the recorder was starting.
             const auto finished = co_await audio->stop();
             removeFile(finished.value_or(path));
         }
     } catch (...) {
+        m_starting = false;
         const QString error = failureText(std::current_exception());
         qDebug().noquote() << QStringLiteral("Audio start error: ") + error;
         if (!path.isEmpty())
             removeFile(path);
         status(QStringLiteral("تعذر بدء التسجيل."));
     }
+    // Released while the recorder was starting: the recording ends now.
+    if (std::exchange(m_stopWhenStarted, false) && !m_disposed)
+        co_await stopAndAnalyzeRecording();
 }
 
 QCoro::Task<void> VoiceAssistantClient::stopAndAnalyzeRecording()
 {
     const auto keep = shared_from_this();
+    if (m_starting) {
+        m_stopWhenStarted = true;
+        co_return;
+    }
     try {
         AudioRecorder *audio = recorder();
         if (!audio || !audio->isRecording())

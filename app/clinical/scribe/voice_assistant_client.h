@@ -57,9 +57,11 @@ public:
 
     // Opens the websocket once; never throws.
     virtual void connectVoiceChannel();
+    // Nothing when a recording runs or starts already.
     virtual QCoro::Task<void> startVoiceRecording();
     // Nothing when the recorder is not recording; else stops it, reads and
-    // deletes the file and sends the audio for analysis.
+    // deletes the file and sends the audio for analysis. Asked while the
+    // recorder starts, it runs once the start is over.
     virtual QCoro::Task<void> stopAndAnalyzeRecording();
     QCoro::Task<void> analyzeVoiceRecording(QString base64Audio, QString format);
     // True when the backend accepted the commit (any 2xx without a failure envelope).
@@ -90,6 +92,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_recordings;
     // Only the reply to the latest recording is shown.
     quint64 m_recordingGeneration = 0;
+    // A recorder is starting; a stop asked meanwhile waits for the start.
+    bool m_starting = false;
+    bool m_stopWhenStarted = false;
 };
 
 // The client as the sheet holds it: shared, so that a request still running

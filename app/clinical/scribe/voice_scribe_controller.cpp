@@ -63,8 +63,10 @@ void VoiceScribeController::setShown(bool shown)
     if (m_shown == shown)
         return;
     m_shown = shown;
-    if (!shown)
+    if (!shown) {
+        m_isRecording = false;
         dispose();
+    }
     emit changed();
 }
 
@@ -113,11 +115,22 @@ void VoiceScribeController::onProposals(const Json &message)
 
 void VoiceScribeController::pressTalk()
 {
-    if (!m_client || m_isCommitted || m_isCommitting)
+    if (!m_client || m_isCommitted || m_isCommitting || m_isRecording)
         return;
     m_isRecording = true;
     emit changed();
-    m_client->startVoiceRecording();
+    // The microphone opens once the press has been delivered: opened inside
+    // the delivery, the button was left without the pointer's grab and its
+    // release went nowhere, so the recording never stopped. A hold released
+    // before then records nothing.
+    const quint64 hold = ++m_hold;
+    QMetaObject::invokeMethod(
+        this,
+        [this, hold] {
+            if (m_isRecording && hold == m_hold && m_client)
+                m_client->startVoiceRecording();
+        },
+        Qt::QueuedConnection);
 }
 
 void VoiceScribeController::releaseTalk()

@@ -57,7 +57,8 @@ public:
     bool isRecording() const { return m_isRecording; }
     bool isProcessing() const { return m_isProcessing; }
 
-    // The talk button: a press, its release, and a press taken away.
+    // The talk button: a press, its release, and a press taken away (or a
+    // focus lost). One recording at a time: a press while one runs is none.
     Q_INVOKABLE void pressTalk();
     Q_INVOKABLE void releaseTalk();
     Q_INVOKABLE void cancelTalk();
@@ -85,5 +86,7 @@ private:
     // The last proposals message that arrived while a commit ran.
     std::optional<Json> m_heldProposals;
     bool m_isRecording = false;
+    // Counts the presses: a start queued by an earlier one is dropped.
+    quint64 m_hold = 0;
     bool m_isProcessing = false;
 };

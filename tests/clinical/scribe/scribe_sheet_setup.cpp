@@ -3,6 +3,9 @@
 // a commit open until the test answers it and speaks for the backend through
 // the client's callbacks.
 #include <QCoro/QCoroTimer>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <chrono>
 
 #include "clinical/scribe/voice_assistant_client.h"
@@ -33,6 +36,15 @@ public:
     // A message as the channel or the analysis hands it on.
     Q_INVOKABLE void proposals(const QString &json) { callbacks.onProposals(Json::parse(json.toStdString())); }
     Q_INVOKABLE void answerCommit(bool accepted) { answer = accepted; }
+    // A Space press or release through the item's window, as a held key
+    // sends it: the first press, then repeats (press and release pairs
+    // marked auto-repeat), then the last release.
+    Q_INVOKABLE void spaceKey(QQuickItem *item, bool press, bool autoRepeat)
+    {
+        QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                      autoRepeat);
+        QCoreApplication::sendEvent(item->window(), &key);
+    }
     std::optional<bool> answer;
 
 signals:

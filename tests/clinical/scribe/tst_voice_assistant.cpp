@@ -1,6 +1,7 @@
 // The voice scribe's client: analysis and commit against the fake backend,
 // the recording file's fate, the channel's address and messages, and what the
 // sheet makes of the proposals.
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QtTest>
+#include <chrono>
 
 #include "clinical/scribe/voice_assistant_client.h"
 #include "clinical/scribe/voice_scribe_sections.h"
@@ -46,6 +48,18 @@ public:
             file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         }
         co_return path;
+    }
+};
+
+// Asks for the microphone the way a platform prompt does: the answer comes
+// later, from the event loop.
+class SlowRecorder : public FakeAudioRecorder
+{
+public:
+    QCoro::Task<bool> hasPermission() override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+        co_return true;
     }
 };
 
@@ -170,6 +184,35 @@ private slots:
 
     // The recording goes into a folder of the client's own, not the shared
     // temporary folder, and only the user may read either.
+    // One recording at a time, and a release that comes while the recorder
+    // still starts ends that recording once it runs: it is analysed and its
+    // file removed, nothing keeps recording.
+    void oneRecordingAtATimeEachStopped()
+    {
+        m_backend.on("POST", analyzePath(), ScriptedReply::json(200, R"({"proposals":{}})"));
+        PluginRegistry::instance().add(QString::fromLatin1(AudioRecorder::registrarName),
+                                       std::make_unique<SlowRecorder>());
+        auto *audio = PluginRegistry::instance().get<AudioRecorder>();
+        Heard heard;
+        auto voice = client(heard);
+        auto starting = voice->startVoiceRecording();
+        settle(voice->startVoiceRecording());
+        settle(voice->stopAndAnalyzeRecording());
+        settle(std::move(starting));
+        QVERIFY(!audio->isRecording());
+        QCOMPARE(m_backend.requestsTo(analyzePath()).size(), 1);
+        QVERIFY(recordingsIn(m_temp.path()).isEmpty());
+
+        // A start while one records is none: the first file is the one sent.
+        settle(voice->startVoiceRecording());
+        const QString first = static_cast<FakeAudioRecorder *>(audio)->recordingPath();
+        settle(voice->startVoiceRecording());
+        QCOMPARE(static_cast<FakeAudioRecorder *>(audio)->recordingPath(), first);
+        settle(voice->stopAndAnalyzeRecording());
+        QCOMPARE(m_backend.requestsTo(analyzePath()).size(), 2);
+        QVERIFY(recordingsIn(m_temp.path()).isEmpty());
+    }
+
     void recordingIsReadableByTheUserAlone()
     {
         m_backend.on("POST", analyzePath(), ScriptedReply::json(200, R"({"proposals":{}})"));

@@ -14,6 +14,12 @@ Item {
         id: sheetComponent
         VoiceScribeScreen { width: root.width }
     }
+    // Somewhere else for the keyboard to go.
+    TextInput { id: elsewhere; y: root.height - 20; width: 100; height: 20 }
+    Component {
+        id: otherWindow
+        Window { width: 100; height: 100; visible: true }
+    }
 
     TestCase {
         name: "VoiceScribeSheet"
@@ -38,7 +44,9 @@ Item {
             const talk = item(sheet, "talkButton")
             mousePress(talk)
             compare(sheet.controller.isRecording, true)
-            compare(scribeFake.starts, 1)
+            // The microphone opens once the press has been delivered.
+            compare(scribeFake.starts, 0)
+            tryCompare(scribeFake, "starts", 1)
             mouseRelease(talk)
             compare(sheet.controller.isRecording, false)
             compare(scribeFake.stops, 1)
@@ -49,6 +57,92 @@ Item {
             compare(scribeFake.stops, 2)
             scribeFake.status("جاري استخراج وتحليل الأوامر السريرية...")
             compare(sheet.controller.isProcessing, true)
+        }
+
+        // Space held on the focused button: the first press starts, the
+        // key's repeats change nothing, the last release stops.
+        function test_spaceHoldsToTalk() {
+            const sheet = openSheet(12)
+            const talk = item(sheet, "talkButton")
+            talk.forceActiveFocus()
+            keyPress(Qt.Key_Space)
+            compare(sheet.controller.isRecording, true)
+            tryCompare(scribeFake, "starts", 1)
+            for (let i = 0; i < 3; ++i) {
+                scribeFake.spaceKey(talk, false, true)
+                scribeFake.spaceKey(talk, true, true)
+            }
+            compare(sheet.controller.isRecording, true)
+            compare(scribeFake.starts, 1)
+            compare(scribeFake.stops, 0)
+            keyRelease(Qt.Key_Space)
+            compare(sheet.controller.isRecording, false)
+            compare(scribeFake.stops, 1)
+            // A second press while one hold runs starts no second recording;
+            // the first release ends the hold.
+            keyPress(Qt.Key_Space)
+            tryCompare(scribeFake, "starts", 2)
+            mousePress(talk)
+            wait(20)
+            compare(scribeFake.starts, 2)
+            mouseRelease(talk)
+            compare(sheet.controller.isRecording, false)
+            keyRelease(Qt.Key_Space)
+            compare(scribeFake.stops, 2)
+        }
+
+        function test_recordingStopsWhenTheHoldIsLost_data() {
+            const ways = ["the pointer leaves the button", "the press is taken away", "the focus leaves the sheet",
+                          "the window is deactivated", "the sheet is hidden", "the sheet closes"]
+            let rows = []
+            for (const way of ways) {
+                rows.push({ tag: way + " (mouse)", way: way, key: false })
+                if (way !== "the pointer leaves the button" && way !== "the press is taken away")
+                    rows.push({ tag: way + " (Space)", way: way, key: true })
+            }
+            return rows
+        }
+        function test_recordingStopsWhenTheHoldIsLost(data) {
+            const sheet = openSheet(12)
+            const talk = item(sheet, "talkButton")
+            talk.forceActiveFocus()
+            if (data.key)
+                keyPress(Qt.Key_Space)
+            else
+                mousePress(talk)
+            compare(sheet.controller.isRecording, true)
+            tryCompare(scribeFake, "starts", 1)
+            let window = null
+            if (data.way === "the pointer leaves the button") {
+                mouseMove(talk, -60, -60, -1, Qt.LeftButton)
+            } else if (data.way === "the press is taken away") {
+                talk.enabled = false
+            } else if (data.way === "the focus leaves the sheet") {
+                elsewhere.forceActiveFocus()
+            } else if (data.way === "the window is deactivated") {
+                window = createTemporaryObject(otherWindow, root)
+                window.requestActivate()
+                tryCompare(window, "active", true)
+            } else if (data.way === "the sheet is hidden") {
+                sheet.visible = false
+            } else {
+                sheet.controller.shown = false
+                compare(scribeFake.disposals, 1)
+            }
+            tryCompare(sheet.controller, "isRecording", false)
+            compare(scribeFake.stops, data.way === "the sheet closes" ? 0 : 1)
+            // The release that follows stops nothing more and starts nothing.
+            if (data.key)
+                keyRelease(Qt.Key_Space)
+            else
+                mouseRelease(talk)
+            compare(scribeFake.starts, 1)
+            compare(scribeFake.stops, data.way === "the sheet closes" ? 0 : 1)
+            if (window) {
+                window.destroy()
+                root.Window.window.requestActivate()
+                tryCompare(root.Window.window, "active", true)
+            }
         }
 
         function test_commitFailsThenSucceeds() {
