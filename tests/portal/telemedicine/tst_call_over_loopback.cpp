@@ -129,7 +129,7 @@ private slots:
         QVERIFY(backend.start());
         QStringList log;
         DemoSignaling signaling(
-            backend, [](const QByteArray &token) { return token == "tok"; },
+            backend, [](const QByteArray &token, const QString &) { return token == "tok" ? 200 : 401; },
             [&log](const QString &line) { log << line; });
         const QString base = backend.baseUrl().toString();
         for (int call = 0; call < 4; ++call) {
