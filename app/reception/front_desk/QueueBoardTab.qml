@@ -201,7 +201,7 @@ Item {
                 text: unreadable
                       ? (tab.arabic
                          ? "تعذرت قراءة رد الخادم على طابور اليوم: هذا آخر طابور محفوظ على هذا الجهاز وقد لا يكون محدّثاً، ويُعاد طلبه تلقائياً."
-                         : "The server's reply with today's queue could not be read: this is the last queue saved on this computer and may be out of date; it is asked for again by itself.")
+                         : "The server's reply with today's queue could not be read: this is the last queue saved on this computer and may be out of date; the desk asks for it again shortly.")
                       : (tab.arabic
                          ? "لا اتصال بالخادم: هذا آخر طابور محفوظ على هذا الجهاز وقد لا يكون محدّثاً، ويُحدَّث تلقائياً عند عودة الاتصال."
                          : "No connection to the server: this is the last queue saved on this computer and may be out of date; it reloads when the connection returns.")
