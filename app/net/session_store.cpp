@@ -49,7 +49,12 @@ void claimCacheBox(const QString &userId)
         return;
     // Data without an owner (an empty box costs nothing to empty) or another
     // user's: rows, log and deleted pages go before this user's first data.
+    // The language picked on the sign-in screen stays.
+    const QString localeKey = QString::fromLatin1(sessionkeys::savedLocale);
+    const std::optional<Json> locale = cache->get(localeKey);
     cache->clear();
+    if (locale)
+        cache->put(localeKey, *locale);
     if (!userId.isEmpty())
         cache->put(ownerKey, mark);
 }

@@ -57,8 +57,6 @@ class TestApiClient : public QObject
     void signedIn(const QString &refreshToken = QStringLiteral("refresh-1"))
     {
         QVERIFY(settle(saveSession("access-old", "Dr Salem", refreshToken, "DENTIST", "7")));
-        // The user's own cached data, beside the box's owner mark.
-        cache->put("doctors_cache", Json::array({1, 2}));
     }
 
     // A first reply that hands out a CSRF token.
@@ -72,6 +70,7 @@ private slots:
     void init()
     {
         QVERIFY(env.start());
+        cache->put("doctors_cache", Json::array({1, 2}));
         makeClient();
     }
 

@@ -682,6 +682,8 @@ private slots:
         QFETCH(bool, kept);
         QVERIFY(settle(saveSession("access-1", "Reception", "refresh-1", "RECEPTION", "12")));
         loadTheDayAndQueueACheckIn();
+        // The language picked on the sign-in screen is no user's data.
+        env.cache->put(QStringLiteral("orvane_app_locale"), Json("en"));
         if (QTest::currentTestFailed())
             return;
         QVERIFY(settle(saveSession("access-2", "Next", "refresh-2", "PATIENT", nextUser)));
@@ -691,6 +693,7 @@ private slots:
                 QVERIFY2(filesHolding(data).isEmpty(),
                          (data + " is left in " + filesHolding(data).join(", ").toUtf8()).constData());
         QCOMPARE(env.queuedTasks().size(), 1);
+        QVERIFY(env.cache->get(QStringLiteral("orvane_app_locale")) == Json("en"));
         // The box names its owner by a digest, not by the id.
         const Json owner = env.cache->get(QStringLiteral("orvane_cache_owner")).value_or(Json());
         QCOMPARE(owner.is_string(), !nextUser.isEmpty());
