@@ -37,6 +37,16 @@ string(ASCII 126 _tilde)
 if(NOT _key_length EQUAL 21 OR NOT ORVANE_SIGNING_KEY MATCHES "^[${_space}-${_tilde}]+$")
     message(FATAL_ERROR "ORVANE_SIGNING_KEY must be exactly 21 printable ASCII characters")
 endif()
+# A real service's key is a secret, not a filler: no white space (a key
+# pasted with a blank or a tab in it) and not one character over and over.
+if(NOT ORVANE_PRODUCTION_ADDRESS STREQUAL ORVANE_PLACEHOLDER_ADDRESS)
+    string(SUBSTRING "${ORVANE_SIGNING_KEY}" 0 1 _key_first)
+    string(REPLACE "${_key_first}" "" _key_rest "${ORVANE_SIGNING_KEY}")
+    if(ORVANE_SIGNING_KEY MATCHES " " OR _key_rest STREQUAL "")
+        message(FATAL_ERROR "ORVANE_SIGNING_KEY is not a usable key for ${ORVANE_PRODUCTION_ADDRESS}: it holds white "
+            "space or is one character repeated")
+    endif()
+endif()
 
 # Writes a C++ string literal for a setting, escaping what C++ needs escaped.
 function(orvane_cxx_literal out value)

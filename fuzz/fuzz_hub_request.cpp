@@ -1,5 +1,6 @@
 // The LAN queue hub's request parser on any bytes a peer may send as a
-// request head: a request or a fault, never anything else.
+// request head: a request or a fault, never anything else; only a request
+// refused for its host (421) or its Origin (403) is refused without a body.
 #include <variant>
 
 #include "fuzz_target.h"
@@ -12,8 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (const auto *request = std::get_if<RequestHead>(&parsed)) {
         if (request->request.method.isEmpty())
             __builtin_trap();
-    } else if (std::get<HeadFault>(parsed).status != 400 && std::get<HeadFault>(parsed).status != 431) {
-        __builtin_trap();
+    } else {
+        const HeadFault &fault = std::get<HeadFault>(parsed);
+        const bool refused = fault.status == 421 || fault.status == 403;
+        if ((fault.status != 400 && fault.status != 431 && !refused) || fault.message.isEmpty() != refused)
+            __builtin_trap();
     }
     return 0;
 }

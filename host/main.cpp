@@ -1,9 +1,11 @@
 // Entry of the program: prepares the platform, registers the native plugins,
 // starts the UI engine, opens the window with the application inside and runs
-// the event loop.
+// the event loop until the window closes or a termination signal comes.
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 #include "command_line.h"
 #include "heap_policy.h"
@@ -13,6 +15,7 @@
 #include "native_plugins.h"
 #include "plugin_registry.h"
 #include "software_rendering.h"
+#include "termination_signals.h"
 
 #ifdef _WIN32
 #include "win32/win32_host.h"
@@ -55,29 +58,53 @@ int main(int argc, char **argv)
     }
 
     QGuiApplication application(argc, argv);
+    // From here on a logout's or a shutdown's signal ends the program as
+    // closing its window does.
+    const TerminationSignals termination;
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Its load finds the prefetched library, or waits for the prefetch's
     // load to end (the dynamic loader runs one load at a time).
     registerNativePlugins(nativePlugins, PluginRegistry::instance());
 
-    // The engine first: RootApp compiles while the window is created.
-    HostEngine engine(dataDir, arguments);
-    if (!engine.begin())
-        return 1;
-    // Here, after the module has loaded: the check loads the graphics
-    // driver, which would wait for the prefetch's loads to end.
-    unthrottleSoftwareRendering();
-    HostWindow window(engine);
-    if (!window.open())
-        return 1;
-    // The steady state's allocator policy, once start-up has drawn its first
-    // frame under the default one.
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &application, &applyHeapPolicy,
-                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // The engine and the window live in here, so that what their teardown
+    // hands to deleteLater is deleted below.
+    const auto run = [&]() -> int {
+        // The engine first: RootApp compiles while the window is created.
+        HostEngine engine(dataDir, arguments);
+        if (!engine.begin())
+            return 1;
+        // Here, after the module has loaded: the check loads the graphics
+        // driver, which would wait for the prefetch's loads to end.
+        unthrottleSoftwareRendering();
+        HostWindow window(engine);
+        if (!window.open())
+            return 1;
+        // Every window, a dialog's too: the event loop returns, and the program
+        // is taken down as after the last window closed. Not before the window
+        // is open: its waits run events, and a quit would end them early.
+        const auto quit = [] {
+            for (QWindow *open : QGuiApplication::topLevelWindows())
+                open->close();
+            QCoreApplication::quit();
+        };
+        QObject::connect(&termination, &TerminationSignals::received, &application, quit);
+        // A signal that came while the window was opening.
+        if (termination.wasReceived())
+            QTimer::singleShot(0, &application, quit);
+        // The steady state's allocator policy, once start-up has drawn its first
+        // frame under the default one.
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &application, &applyHeapPolicy,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 #ifdef _WIN32
-    win32::styleWindow(reinterpret_cast<void *>(window.winId()));
+        win32::styleWindow(reinterpret_cast<void *>(window.winId()));
 #endif
-    const int code = application.exec();
+        return application.exec();
+    };
+    const int code = run();
+    // No event loop runs any more to delete what the teardown of the window
+    // and the engine handed to deleteLater (the voice scribe's client with
+    // its private recordings folder): it is deleted here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #ifdef _WIN32
     win32::uninitializeCom();
 #endif

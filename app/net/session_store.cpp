@@ -1,5 +1,7 @@
 #include "session_store.h"
 
+#include <QCryptographicHash>
+
 #include "cache_box_access.h"
 #include "core/app_scope.h"
 #include "plugin_registry.h"
@@ -23,6 +25,38 @@ SessionTokenHolder &tokenHolder()
 Box *cacheBox()
 {
     return AppScope::instance().get<CacheBoxAccess>().cacheBox();
+}
+
+// What the cache box keeps as its owner: a digest of the user's id.
+Json ownerMark(const QString &userId)
+{
+    return QCryptographicHash::hash("orvane cache owner\n" + userId.toUtf8(), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+// Empties the box unless it already holds `userId`'s data, then marks it. A
+// user without an id cannot be told from another one: the box is emptied
+// and left unmarked.
+void claimCacheBox(const QString &userId)
+{
+    Box *cache = cacheBox();
+    if (!cache)
+        return;
+    const QString ownerKey = QString::fromLatin1(sessionkeys::cacheOwner);
+    const Json mark = ownerMark(userId);
+    if (!userId.isEmpty() && cache->get(ownerKey) == mark)
+        return;
+    // Data without an owner (an empty box costs nothing to empty) or another
+    // user's: rows, log and deleted pages go before this user's first data.
+    // The language picked on the sign-in screen stays.
+    const QString localeKey = QString::fromLatin1(sessionkeys::savedLocale);
+    const std::optional<Json> locale = cache->get(localeKey);
+    cache->clear();
+    if (locale)
+        cache->put(localeKey, *locale);
+    if (!userId.isEmpty())
+        cache->put(ownerKey, mark);
 }
 
 QCoro::Task<std::optional<QString>> readKey(const char *key)
@@ -81,6 +115,7 @@ QCoro::Task<void> saveSession(QString accessToken, QString fullName, QString ref
 {
     // A new session must not be wiped later for the old one's sake.
     co_await completePendingWipe();
+    claimCacheBox(userId);
     tokenHolder().setToken(accessToken);
     SecureStorage &storage = secureStorage();
     co_await storage.write(QString::fromLatin1(sessionkeys::accessToken), accessToken);

@@ -17,6 +17,12 @@ inline constexpr const char *userRole = "orvane_user_role";
 // Cache-box key: the stored session outlived a wipe that secure storage
 // refused (a locked or unreachable keyring); it holds true.
 inline constexpr const char *wipePending = "orvane_session_wipe_pending";
+// Cache-box key: whose data the box holds, a digest of that user's id (the
+// id itself is not kept beside the data).
+inline constexpr const char *cacheOwner = "orvane_cache_owner";
+// Cache-box key: the UI language, which is no user's data and stays when a
+// sign-in empties the box for another user (sign-out wipes it with the rest).
+inline constexpr const char *savedLocale = "orvane_app_locale";
 }
 
 // Sets the held token, then writes it under orvane_access_token.
@@ -36,8 +42,14 @@ bool hasAccessToken();
 // Completes a pending wipe first, so a signed-out session is never refreshed.
 QCoro::Task<std::optional<QString>> readRefreshToken();
 
-// Completes a pending wipe, then sets the held token and writes the five keys
-// one after the other.
+// Completes a pending wipe; empties the cache box as clearSession does, the
+// saved language apart, when it holds the data of another user than `userId`
+// (or of a user it cannot name)
+// and marks it as this user's, so that no data of the last user stays in the
+// box's files once the next one is signed in (a program killed before its
+// sign-out, a session that could not be restored); then sets the held token
+// and writes the five keys one after the other. The same user's sign-in
+// keeps the box: an offline check-in needs its copy of the queue.
 QCoro::Task<void> saveSession(QString accessToken, QString fullName, QString refreshToken, QString role,
                               QString userId);
 QCoro::Task<std::optional<QString>> readSessionUserId();

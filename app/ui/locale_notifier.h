@@ -22,6 +22,8 @@
 #include <QTranslator>
 #include <QtQml/qqml.h>
 
+#include "net/session_store.h"
+
 class AppScope;
 class Box;
 
@@ -36,7 +38,7 @@ class LocaleNotifier : public QObject
     Q_PROPERTY(Qt::LayoutDirection layoutDirection READ layoutDirection NOTIFY localeChanged)
     Q_PROPERTY(Qt::Edge drawerEdge READ drawerEdge NOTIFY localeChanged)
 public:
-    static constexpr const char *savedLocaleKey = "orvane_app_locale";
+    static constexpr const char *savedLocaleKey = sessionkeys::savedLocale;
 
     // Without a box (start-up did not open it) the language is Arabic and a
     // toggle lasts for this run only.

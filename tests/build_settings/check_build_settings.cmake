@@ -43,6 +43,19 @@ expect("real address, the sample key given again" OFF "set ORVANE_SIGNING_KEY" "
     -DORVANE_PRODUCTION_ADDRESS=https://clinic.example -DORVANE_SIGNING_KEY=orvane-dev-signing-k1)
 expect("real address, an empty key" OFF "set ORVANE_SIGNING_KEY" ""
     -DORVANE_PRODUCTION_ADDRESS=https://clinic.example -DORVANE_SIGNING_KEY=)
+expect("real address, a key of 21 spaces" OFF "white space or is one character repeated" ""
+    -DORVANE_PRODUCTION_ADDRESS=https://clinic.example "-DORVANE_SIGNING_KEY=                     ")
+expect("real address, a key with a space" OFF "white space" ""
+    -DORVANE_PRODUCTION_ADDRESS=https://clinic.example "-DORVANE_SIGNING_KEY=clinic-own key-000021")
+expect("real address, a key with a tab" OFF "21 printable ASCII characters" ""
+    -DORVANE_PRODUCTION_ADDRESS=https://clinic.example "-DORVANE_SIGNING_KEY=clinic-own\tkey-000021")
+string(ASCII 1 control)
+expect("real address, a key with a control character" OFF "21 printable ASCII characters" ""
+    -DORVANE_PRODUCTION_ADDRESS=https://clinic.example "-DORVANE_SIGNING_KEY=clinic-own${control}key-000021")
+expect("real address, a key of 21 a" OFF "one character repeated" ""
+    -DORVANE_PRODUCTION_ADDRESS=https://clinic.example -DORVANE_SIGNING_KEY=aaaaaaaaaaaaaaaaaaaaa)
+expect("real address, a key of two characters" ON "Generating done" ""
+    -DORVANE_PRODUCTION_ADDRESS=https://clinic.example -DORVANE_SIGNING_KEY=abababababababababab1)
 expect("plain http address" OFF "ORVANE_PRODUCTION_ADDRESS must be an https:// address" ""
     -DORVANE_PRODUCTION_ADDRESS=http://clinic.example ${own_key})
 expect("the placeholder over plain http" OFF "must be an https:// address" ""

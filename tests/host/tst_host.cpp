@@ -1,5 +1,6 @@
-// The host program: window geometry, arguments, opening the module and the
-// exit codes.
+// The host program: window geometry, arguments, opening the module, the
+// exit codes and the end on a termination signal.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,6 +25,9 @@
 #include "software_rendering.h"
 #include "webrtc.h"
 #include "window_geometry.h"
+
+#include <csignal>
+#include <sys/types.h>
 
 // Whether this process has the media plugins' library mapped.
 bool mapsMediaLibrary()
@@ -343,6 +347,48 @@ private slots:
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
+    }
+
+    // A logout's or a shutdown's signal ends the program as closing its
+    // window does: a clean exit with code 0, the cache box closed (its
+    // write-ahead log folded back and removed) and no temporary file or
+    // folder of the program left behind. Killed by the signal's default
+    // action, the program left the log and its private folders.
+    void terminationSignalEndsTheProgramAsClosingItsWindow_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void terminationSignalEndsTheProgramAsClosingItsWindow()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir home;
+        QTemporaryDir temporary;
+        QTemporaryDir runtime;  // the toolkit's own, not the program's
+        const QString box = home.filePath(QStringLiteral("Documents/orvane_cache_box.sqlite"));
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home.path());
+        env.insert("TMPDIR", temporary.path());
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(ORVANE_PROGRAM), {});
+        QVERIFY(process.waitForStarted(10000));
+        // Up once its cache box is open, with the log of its first writes.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(box + QStringLiteral("-wal")), 30000);
+        QTest::qWait(500);
+        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(box));
+        QVERIFY(!QFileInfo::exists(box + QStringLiteral("-wal")));
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
 private:

@@ -11,14 +11,6 @@ QString ImplantUdiScanController::bookedText(const UdiReading &reading)
         + QStringLiteral(") وخصمها من رصيد الكرسي");
 }
 
-BookedImplantLabels::BookedImplantLabels(AppScope &scope)
-{
-    connect(&scope, &AppScope::userDataReset, this, [this] {
-        m_codes.clear();
-        ++m_user;
-    });
-}
-
 void UdiScanReceiver::hand(const UdiReading &reading) const
 {
     if (m_callback)
@@ -96,8 +88,7 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
 {
     QPointer<ImplantUdiScanController> alive(this);
     const UdiReading reading = parseUdi(code);
-    BookedImplantLabels &bookedLabels = AppScope::instance().get<BookedImplantLabels>();
-    const bool alreadyBooked = bookedLabels.contains(code);
+    const bool alreadyBooked = m_bookedCodes.contains(code);
     std::optional<ImplantStockItem> item;
     if (!alreadyBooked) {
         if (reading.hasLot) {
@@ -120,17 +111,17 @@ QCoro::Task<bool> ImplantUdiScanController::handleUdiScan(QString code)
         }
         if (item) {
             bool booked = true;
-            const int bookedBy = bookedLabels.user();
             try {
+                // Runs to its end (the store's reload included) even when
+                // the dialog closes meanwhile.
                 co_await bookImplantOut(*item, reading);
-                // Recorded before anything of the dialog is touched: it may
-                // have closed while the booking ran.
-                bookedLabels.add(code, bookedBy);
             } catch (...) {
                 booked = false;
             }
             if (!alive)
                 co_return false;
+            if (booked)
+                m_bookedCodes.insert(code);
             if (!booked) {
                 // Silently re-armed: the operator scans again or cancels.
                 if (shown())

@@ -2,9 +2,9 @@
 // source reports, reads it with parseUdi, books the implant out of the
 // chair-side stock (one booking per scan) and hands the reading to the
 // opener. A failed booking or a failed callback re-arms the scanner; a code
-// that was already booked while this user is signed in, in this dialog or an
-// earlier one, is never booked again, only handed on. A booking that was sent
-// is recorded even when the dialog closed before its reply.
+// this dialog already booked is never booked again by it, only handed on. A
+// label holds no serial, so two implants from one box read alike: a new
+// dialog scanning the same text is another implant and books again.
 //
 //   ImplantUdiScanController { fdi: 36; source: camera }   // QML: .submitTypedLabel(text)
 #pragma once
@@ -23,8 +23,6 @@
 #include "data/dialog_controller.h"
 #include "implant_udi.h"
 #include "net/json_read.h"
-
-class AppScope;
 
 // A stock item that an implant label books out, and its store.
 struct ImplantStockItem {
@@ -54,28 +52,6 @@ QCoro::Task<std::optional<ImplantStockItem>> implantStockItemForLot(QString lot,
 // "DAMAGED_SCRAP", notes "UDI Auto-Deplete: ..."); raises when the service
 // refuses it. A booking reloads the store's stock.
 QCoro::Task<void> bookImplantOut(ImplantStockItem item, UdiReading reading);
-
-// The implant labels booked out while this user is signed in; forgotten at a
-// change of user.
-class BookedImplantLabels : public QObject
-{
-    Q_OBJECT
-public:
-    explicit BookedImplantLabels(AppScope &scope);
-    bool contains(const QString &code) const { return m_codes.contains(code); }
-    // Which user's labels the set holds: taken before a booking is sent, so
-    // that one ending after a change of user is not kept for the next user.
-    int user() const { return m_user; }
-    void add(const QString &code, int bookedBy)
-    {
-        if (bookedBy == m_user)
-            m_codes.insert(code);
-    }
-
-private:
-    QSet<QString> m_codes;
-    int m_user = 0;
-};
 
 // The opener's callback, handed to the dialog as an object (QML cannot carry
 // a C++ function); it lives as long as the launcher waits for the dialog.
@@ -169,4 +145,6 @@ private:
     QString m_stockError;
     // This dialog has read the stock: later labels use what it read.
     bool m_stockRead = false;
+    // The codes this dialog booked out; a re-arm hands them on unbooked.
+    QSet<QString> m_bookedCodes;
 };

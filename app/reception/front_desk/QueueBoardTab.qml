@@ -190,15 +190,21 @@ Item {
             }
 
             // The copy saved on this machine, shown while the service cannot
-            // be reached; the desk reloads when the connection returns.
+            // be reached, or in place of a reply of it that could not be
+            // read; the desk asks again by itself.
             QueueSourceNotice {
                 objectName: "offlineNotice"
+                readonly property bool unreadable: tab.board.state.queueReplyUnreadable
                 visible: tab.board.state.queueFromCache
                 width: parent.width
-                iconName: "cloud_off"
-                text: tab.arabic
-                      ? "لا اتصال بالخادم: هذا آخر طابور محفوظ على هذا الجهاز وقد لا يكون محدّثاً، ويُحدَّث تلقائياً عند عودة الاتصال."
-                      : "No connection to the server: this is the last queue saved on this computer and may be out of date; it reloads when the connection returns."
+                iconName: unreadable ? "warning" : "cloud_off"
+                text: unreadable
+                      ? (tab.arabic
+                         ? "تعذرت قراءة رد الخادم على طابور اليوم: هذا آخر طابور محفوظ على هذا الجهاز وقد لا يكون محدّثاً، ويُعاد طلبه تلقائياً."
+                         : "The server's reply with today's queue could not be read: this is the last queue saved on this computer and may be out of date; the desk asks for it again shortly.")
+                      : (tab.arabic
+                         ? "لا اتصال بالخادم: هذا آخر طابور محفوظ على هذا الجهاز وقد لا يكون محدّثاً، ويُحدَّث تلقائياً عند عودة الاتصال."
+                         : "No connection to the server: this is the last queue saved on this computer and may be out of date; it reloads when the connection returns.")
             }
         }
 

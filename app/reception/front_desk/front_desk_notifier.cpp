@@ -126,7 +126,8 @@ QCoro::Task<void> FrontDeskNotifier::loadLiveQueue()
                     .inChair = std::move(result->current),
                     .totalToday = *total,
                     .queueFromHub = result->fromHub(),
-                    .queueFromCache = result->source == LiveQueueSource::cache});
+                    .queueFromCache = result->source == LiveQueueSource::cache,
+                    .queueReplyUnreadable = result->replyUnreadable});
             if (!copy)
                 m_liveQueueRetry.stop();
             else if (!m_liveQueueRetry.isActive())

@@ -100,8 +100,10 @@ bool FrontDeskRepository::isDeviceOnline() const
 
 QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<int> doctorId)
 {
+    bool replyUnreadable = false;
     if (isDeviceOnline()) {
         std::optional<LiveQueueResult> fresh;
+        bool answered = false;
         try {
             // Read straight from the reply's text: 2,000 rows fit in one frame.
             ApiRequest request{.path = QStringLiteral("api/queue/live/"),
@@ -110,13 +112,19 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
                                .maxReplyBytes = liveQueueReplyLimit,
                                .deadline = liveQueueDeadline};
             ApiResponse reply = co_await m_client.send(std::move(request));
+            answered = true;
             if (auto read = co_await readLiveQueueReplyAway(std::move(reply.text))) {
                 fresh = std::move(read->result);
                 // A filtered reply is one doctor's queue, not the desk's.
                 if (!doctorId)
                     cacheLiveQueueLater(std::move(read->data));
             }
+        } catch (const ApiError &failure) {
+            // Past its size limit a reply comes without its body.
+            replyUnreadable = failure.kind() == ApiError::Kind::badResponse && !failure.reply();
+            fresh.reset();
         } catch (const std::exception &) {
+            replyUnreadable = answered;
             fresh.reset();
         }
         if (fresh)
@@ -125,12 +133,14 @@ QCoro::Task<LiveQueueResult> FrontDeskRepository::fetchLiveQueue(std::optional<i
         if (auto fromHub = co_await readHubLiveQueue(*hubAddress, m_seams.hubPort))
             co_return std::move(*fromHub);
     }
-    if (auto cached = readCachedLiveQueue())
-        co_return std::move(*cached);
-    LiveQueueResult empty;
-    empty.total = 0;
-    empty.source = LiveQueueSource::cache;
-    co_return empty;
+    std::optional<LiveQueueResult> copy = readCachedLiveQueue();
+    if (!copy) {
+        copy.emplace();
+        copy->total = 0;
+        copy->source = LiveQueueSource::cache;
+    }
+    copy->replyUnreadable = replyUnreadable;
+    co_return std::move(*copy);
 }
 
 std::optional<LiveQueueResult> FrontDeskRepository::readCachedLiveQueue()

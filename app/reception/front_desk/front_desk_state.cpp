@@ -75,6 +75,7 @@ FrontDeskState copyFrontDeskState(const FrontDeskState &state, FrontDeskStateCha
         next.errorMessage = std::move(change.errorMessage);
     take(next.queueFromHub, change.queueFromHub);
     take(next.queueFromCache, change.queueFromCache);
+    take(next.queueReplyUnreadable, change.queueReplyUnreadable);
     if (change.clearShift)
         next.currentShift.reset();
     if (change.clearDoctor)

@@ -56,6 +56,7 @@ struct FrontDeskState {
     Q_PROPERTY(QVariant errorMessage READ errorMessageForQml)
     Q_PROPERTY(bool queueFromHub MEMBER queueFromHub)
     Q_PROPERTY(bool queueFromCache MEMBER queueFromCache)
+    Q_PROPERTY(bool queueReplyUnreadable MEMBER queueReplyUnreadable)
 
 public:
     bool isLoading = false;
@@ -76,6 +77,9 @@ public:
     // The rows are this machine's saved copy: no network, or the service out
     // of reach. The board says so; a change to connected reloads it.
     bool queueFromCache = false;
+    // The saved copy stands for a reply of the service that could not be
+    // read: the board says that, not that there is no connection.
+    bool queueReplyUnreadable = false;
 
 private:
     QVariant dashboardForQml() const;
@@ -103,6 +107,7 @@ struct FrontDeskStateChange {
     std::optional<QString> errorMessage;
     std::optional<bool> queueFromHub;
     std::optional<bool> queueFromCache;
+    std::optional<bool> queueReplyUnreadable;
     bool clearShift = false;
     bool clearDoctor = false;
     bool clearError = false;

@@ -126,10 +126,14 @@ const char *reasonPhrase(int status)
         return "Bad Request";
     case 401:
         return "Unauthorized";
+    case 403:
+        return "Forbidden";
     case 404:
         return "Not Found";
     case 413:
         return "Content Too Large";
+    case 421:
+        return "Misdirected Request";
     case 431:
         return "Request Header Fields Too Large";
     case 500:
@@ -332,7 +336,8 @@ bool HubHttpServer::answerNextRequest(Connection &connection)
     input.remove(0, end);
     if (const auto *fault = std::get_if<HeadFault>(&head)) {
         connection.unreadBody = true;
-        return answer(connection, {fault->status, hubErrorBody(fault->message)}, false, true);
+        const QByteArray body = fault->message.isEmpty() ? QByteArray() : hubErrorBody(fault->message);
+        return answer(connection, {fault->status, body}, false, true);
     }
     const RequestHead &request = std::get<RequestHead>(head);
     // The body is never read: a request that has one ends its connection.

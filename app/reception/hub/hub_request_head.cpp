@@ -1,5 +1,6 @@
 #include "hub_request_head.h"
 
+#include <QHostAddress>
 #include <algorithm>
 #include <string_view>
 
@@ -25,6 +26,44 @@ bool hasToken(QByteArrayView list, QByteArrayView token)
 }
 
 const HeadFault badRequest{400, "Bad request"};
+const HeadFault misdirected{421, {}};
+const HeadFault forbidden{403, {}};
+
+bool isDigits(QByteArrayView text, qsizetype most)
+{
+    return !text.isEmpty() && text.size() <= most
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Four decimal numbers of 0 to 255 parted by dots.
+bool isIpv4(QByteArrayView text)
+{
+    int parts = 0;
+    for (qsizetype start = 0; start <= text.size(); ++parts) {
+        qsizetype end = text.indexOf('.', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView part = text.sliced(start, end - start);
+        if (!isDigits(part, 3) || part.toInt() > 255)
+            return false;
+        start = end + 1;
+    }
+    return parts == 4;
+}
+
+// The authority of an absolute-form target ("http://host:port/path"),
+// which stands for the Host header; none for an origin-form one.
+std::optional<QByteArrayView> targetAuthority(QByteArrayView target)
+{
+    const qsizetype scheme = target.startsWith('/') ? -1 : target.indexOf("://");
+    if (scheme <= 0)
+        return std::nullopt;
+    QByteArrayView rest = target.sliced(scheme + 3);
+    const qsizetype end = std::min({rest.indexOf('/') < 0 ? rest.size() : rest.indexOf('/'),
+                                    rest.indexOf('?') < 0 ? rest.size() : rest.indexOf('?'),
+                                    rest.indexOf('#') < 0 ? rest.size() : rest.indexOf('#')});
+    return rest.first(end);
+}
 
 // The path of an origin-form ("/a/b?q") or absolute-form
 // ("http://host/a/b?q") target, or "*"; none for anything else.
@@ -45,6 +84,31 @@ std::optional<QByteArray> targetPath(QByteArrayView target)
 }
 
 }  // namespace
+
+bool isAddressHost(QByteArrayView host)
+{
+    QByteArrayView name = host;
+    if (host.startsWith('[')) {
+        const qsizetype close = host.indexOf(']');
+        if (close < 0)
+            return false;
+        name = host.first(close + 1);
+    } else if (const qsizetype colon = host.indexOf(':'); colon >= 0) {
+        name = host.first(colon);
+    }
+    const QByteArrayView rest = host.sliced(name.size());
+    if (!rest.isEmpty() && !(rest.startsWith(':') && isDigits(rest.sliced(1), 5) && rest.sliced(1).toInt() <= 65535))
+        return false;
+    if (name.startsWith('[')) {
+        const QByteArrayView inner = name.sliced(1, name.size() - 2);
+        // No zone: a browser never names one, and QHostAddress would take it.
+        if (inner.contains('%'))
+            return false;
+        QHostAddress address;
+        return address.setAddress(QString::fromLatin1(inner)) && address.protocol() == QAbstractSocket::IPv6Protocol;
+    }
+    return name.compare("localhost", Qt::CaseInsensitive) == 0 || isIpv4(name);
+}
 
 std::variant<RequestHead, HeadFault> parseHead(QByteArrayView head, int maxHeaderLines)
 {
@@ -89,6 +153,8 @@ std::variant<RequestHead, HeadFault> parseHead(QByteArrayView head, int maxHeade
         return badRequest;
     parsed.request = {method.toByteArray(), *path};
 
+    std::optional<QByteArrayView> host;
+    bool origin = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArrayView line = lines[i];
         const qsizetype colon = line.indexOf(':');
@@ -114,9 +180,25 @@ std::variant<RequestHead, HeadFault> parseHead(QByteArrayView head, int maxHeade
         } else if (name.compare("Connection", Qt::CaseInsensitive) == 0) {
             parsed.connectionClose = parsed.connectionClose || hasToken(value, "close");
             parsed.connectionKeepAlive = parsed.connectionKeepAlive || hasToken(value, "keep-alive");
+        } else if (name.compare("Host", Qt::CaseInsensitive) == 0) {
+            // Two hosts could be read either way.
+            if (host)
+                return badRequest;
+            host = value;
+        } else if (name.compare("Origin", Qt::CaseInsensitive) == 0) {
+            origin = true;
         }
     }
     if (parsed.transferEncoding && parsed.contentLength)
         return badRequest;
+    // An absolute target's host stands for the Host header.
+    if (const auto authority = targetAuthority(target))
+        host = authority;
+    if (!host && !parsed.http10)
+        return badRequest;
+    if (host && !isAddressHost(*host))
+        return misdirected;
+    if (origin)
+        return forbidden;
     return parsed;
 }

@@ -1,7 +1,8 @@
 // The LAN queue hub: while a front desk is open, this machine answers
 // discovery datagrams and serves an anonymised copy of its cached live queue
-// over plain HTTP to reads signed with the build's request-signing key, so
-// that a front desk on another machine that lost its connection can still
+// over plain HTTP to reads signed with the build's request-signing key that
+// name this machine by address and come from no web page (hub_request_head.h),
+// so that a front desk on another machine that lost its connection can still
 // show the chair queue. It never contacts the backend.
 #pragma once
 

@@ -145,6 +145,10 @@ struct LiveQueueResult {
     QList<LiveQueueEntry> waiting;
     Json total;  // the day's total as found; an integer is expected
     LiveQueueSource source = LiveQueueSource::backend;
+    // A copy shown because the service answered with a reply that could not
+    // be read (not JSON, too large, more rows than any day, a row that is no
+    // object), not because it could not be reached.
+    bool replyUnreadable = false;
 
     bool fromHub() const { return source == LiveQueueSource::hub; }
 };

@@ -342,48 +342,37 @@ private slots:
         QCOMPARE(snackBar().colour(), SnackBar::successColour());
     }
 
-    // A booking whose dialog closed before the reply is still recorded: the
-    // same label in a new dialog is handed on, not booked a second time,
-    // until another user signs in.
-    void closedWhileBookingStillRecordsTheLabel()
+    // A label holds no serial: the same text in two dialogs is two implants
+    // and books twice, also when the first dialog closed before its reply
+    // (its booking still runs to the store's reload).
+    void eachDialogBooksTheLabelItAccepts_data()
     {
+        QTest::addColumn<bool>("closeFirstWhileBooking");
+        QTest::newRow("one after the other") << false;
+        QTest::newRow("first closed while booking") << true;
+    }
+    void eachDialogBooksTheLabelItAccepts()
+    {
+        QFETCH(bool, closeFirstWhileBooking);
         backend->on("POST", adjustPath, ScriptedReply::json(200, R"({"status":"success"})", 150));
         const QString label = QStringLiteral("OSSTEM LOTAB12-3 D4.5");
+        const QString reloadPath = QStringLiteral("/api/dental/wms/stores/3/inventory/");
         auto first = std::make_unique<Scanner>();
-        first->source.show(label);
-        QTRY_COMPARE(requests(adjustPath), 1);
-        first.reset();
-        // The booking's own reload of the stock marks its end.
-        QTRY_COMPARE(requests(QStringLiteral("/api/dental/wms/stores/3/inventory/")), 1);
+        if (closeFirstWhileBooking) {
+            first->source.show(label);
+            QTRY_COMPARE(requests(adjustPath), 1);
+            first.reset();
+        } else {
+            QVERIFY(closesOnScanning(*first, label));
+        }
+        QTRY_COMPARE(requests(reloadPath), 1);
 
         Scanner second;
         QVERIFY(closesOnScanning(second, label));
-        QCOMPARE(requests(adjustPath), 1);
+        QCOMPARE(requests(adjustPath), 2);
         QCOMPARE(second.handedOn.size(), 1);
         QCOMPARE(snackBar().text(), ImplantUdiScanController::bookedText(parseUdi(label)));
-
-        AppScope::instance().resetUserData();
-        Scanner third;
-        QVERIFY(closesOnScanning(third, label));
-        QCOMPARE(requests(adjustPath), 2);
-    }
-
-    // A booking that ends after a change of user is not kept for the next
-    // user: their scan of the same label books it.
-    void aBookingEndingAfterAChangeOfUserIsNotKept()
-    {
-        backend->on("POST", adjustPath, ScriptedReply::json(200, R"({"status":"success"})", 150));
-        const QString label = QStringLiteral("OSSTEM LOTAB12-3 D4.5");
-        auto first = std::make_unique<Scanner>();
-        first->source.show(label);
-        QTRY_COMPARE(requests(adjustPath), 1);
-        AppScope::instance().resetUserData();
-        QTRY_COMPARE(requests(QStringLiteral("/api/dental/wms/stores/3/inventory/")), 1);
-        first.reset();
-
-        Scanner next;
-        QVERIFY(closesOnScanning(next, label));
-        QCOMPARE(requests(adjustPath), 2);
+        QTRY_COMPARE(requests(reloadPath), 2);
     }
 
     // Each dialog reads the store's stock afresh for its first label rather

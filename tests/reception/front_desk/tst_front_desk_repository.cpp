@@ -2,7 +2,7 @@
 // connectivity and a fake hub discovery: where the live queue comes from and
 // what is cached, the reads' lenient rules, which writes go to the offline
 // queue and that none overtakes a queued one, and what the boxes keep on disk
-// after sign-out.
+// after sign-out or a sign-in of another user.
 #include <QDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -227,6 +227,43 @@ private slots:
         // What the LAN hub serves follows the box.
         const LiveQueueCacheView served = env.repository().liveQueueCacheView();
         QCOMPARE(bool(served.value), !clearFirst);
+    }
+
+    // A reply the service sent but the desk could not read gives the saved
+    // copy marked as standing for an unreadable reply, so that the board
+    // does not say the server is out of reach; a reply that never came, or
+    // one refused by its status, does not mark it.
+    void unreadableReplyIsToldFromNoConnection_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("unreadable");
+        QByteArray tooMany = R"({"status":"success","data":{"current":[],"waiting":[)";
+        for (qsizetype i = 0; i <= maxLiveQueueRows; ++i)
+            tooMany += i ? ",{}" : "{}";
+        tooMany += "]}}";
+        QTest::newRow("more rows than any day") << true << 200 << tooMany << true;
+        QTest::newRow("not JSON") << true << 200 << QByteArray(R"({"status":"success","data":{)") << true;
+        QTest::newRow("a row that is no object")
+            << true << 200 << QByteArray(R"({"status":"success","data":{"current":[7],"waiting":[]}})") << true;
+        QTest::newRow("a server error") << true << 500 << QByteArray(R"({"detail":"down"})") << false;
+        QTest::newRow("offline") << false << 200 << QByteArray(backendQueue) << false;
+    }
+    void unreadableReplyIsToldFromNoConnection()
+    {
+        QFETCH(bool, online);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, unreadable);
+        env.setOnline(online);
+        env.onLiveQueue(body.constData(), status);
+        env.cache->put(QStringLiteral("live_queue_cache"), Json::parse(cachedQueue));
+        const auto outcome = settle(env.repository().fetchLiveQueue(std::nullopt));
+        QVERIFY(outcome.value);
+        QCOMPARE(outcome.value->source, LiveQueueSource::cache);
+        QCOMPARE(ids(outcome.value->current), QList<int>{40});
+        QCOMPARE(outcome.value->replyUnreadable, unreadable);
     }
 
     void unreadableCachedRowFailsTheLoad()
@@ -581,32 +618,42 @@ private slots:
         QCOMPARE(env.backend->requests().size(), 2);
     }
 
-    // After sign-out no byte of the day's patients is left in the boxes'
-    // files or their logs, and the boxes and their folder are the user's alone.
-    void signOutLeavesNoPatientDataOnDisk()
+    // The files of the boxes' folder that hold `data`.
+    QStringList filesHolding(const QByteArray &data) const
+    {
+        const QDir folder(env.boxFolder());
+        QStringList holding;
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(data))
+                holding.append(name);
+        }
+        return holding;
+    }
+
+    // The day's queue loaded and cached, and a check-in queued offline.
+    void loadTheDayAndQueueACheckIn()
     {
         env.onLiveQueue(patientsQueue, 200);
         QVERIFY(settle(env.repository().fetchLiveQueue(std::nullopt)).value);
         env.repository().waitForCacheWrites();
         env.setOnline(false);
         QVERIFY(settle(env.repository().postCheckIn(2)).value);
-
-        const QDir folder(env.boxFolder());
-        auto filesHolding = [&](const QByteArray &data) {
-            QStringList holding;
-            for (const QString &name : folder.entryList(QDir::Files)) {
-                QFile file(folder.filePath(name));
-                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(data))
-                    holding.append(name);
-            }
-            return holding;
-        };
         QVERIFY(!filesHolding("Ahmed Ali").isEmpty());  // what is looked for is found before
+    }
 
+    // After sign-out no byte of the day's patients is left in the boxes'
+    // files or their logs, and the boxes and their folder are the user's alone.
+    void signOutLeavesNoPatientDataOnDisk()
+    {
+        loadTheDayAndQueueACheckIn();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(settle(clearSession()));
         for (const QByteArray &data : patientsData)
             QVERIFY2(filesHolding(data).isEmpty(),
                      (data + " is left in " + filesHolding(data).join(", ").toUtf8()).constData());
+        const QDir folder(env.boxFolder());
         QCOMPARE(modeOf(folder.path()), 0700);
         const QStringList files = folder.entryList(QDir::Files);
         QVERIFY(files.contains("orvane_cache_box.sqlite") && files.contains("sync_queue_box.sqlite"));
@@ -614,6 +661,44 @@ private slots:
             QVERIFY2(modeOf(folder.filePath(name)) == 0600, qPrintable(name));
         // The queue's tasks outlive sign-out.
         QCOMPARE(env.queuedTasks().size(), 1);
+    }
+
+    // A user signed in while the cache holds another user's data (the
+    // program was killed before its sign-out, or its session could not be
+    // restored) finds none of it on disk, as after a sign-out; the same user
+    // signing in again keeps the copy an offline check-in relies on. The
+    // queue's tasks stay either way.
+    void signInOfAnotherUserLeavesNoPatientDataOnDisk_data()
+    {
+        QTest::addColumn<QString>("nextUser");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("another user") << "31" << false;
+        QTest::newRow("the same user") << "12" << true;
+        QTest::newRow("a user without an id") << "" << false;
+    }
+    void signInOfAnotherUserLeavesNoPatientDataOnDisk()
+    {
+        QFETCH(QString, nextUser);
+        QFETCH(bool, kept);
+        QVERIFY(settle(saveSession("access-1", "Reception", "refresh-1", "RECEPTION", "12")));
+        loadTheDayAndQueueACheckIn();
+        // The language picked on the sign-in screen is no user's data.
+        env.cache->put(QStringLiteral("orvane_app_locale"), Json("en"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(settle(saveSession("access-2", "Next", "refresh-2", "PATIENT", nextUser)));
+        QCOMPARE(env.cache->containsKey(QStringLiteral("live_queue_cache")), kept);
+        if (!kept)
+            for (const QByteArray &data : patientsData)
+                QVERIFY2(filesHolding(data).isEmpty(),
+                         (data + " is left in " + filesHolding(data).join(", ").toUtf8()).constData());
+        QCOMPARE(env.queuedTasks().size(), 1);
+        QVERIFY(env.cache->get(QStringLiteral("orvane_app_locale")) == Json("en"));
+        // The box names its owner by a digest, not by the id.
+        const Json owner = env.cache->get(QStringLiteral("orvane_cache_owner")).value_or(Json());
+        QCOMPARE(owner.is_string(), !nextUser.isEmpty());
+        if (owner.is_string())
+            QVERIFY(owner.get<std::string>().size() == 64);
     }
 
     void taskResolutionSendsTheCallersBody()

@@ -86,7 +86,7 @@ HttpAnswer exchange(quint16 port, const QByteArray &method, const QByteArray &ta
     QByteArray raw;
     HttpAnswer answer;
     QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] {
-        socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: hub\r\nContent-Length: 0\r\n" + signatureHeaders
+        socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n" + signatureHeaders
                      + "\r\n");
     });
     const auto complete = [&] {
@@ -597,7 +597,7 @@ private slots:
             auto socket = std::make_unique<QTcpSocket>();
             QTcpSocket *raw = socket.get();
             connect(raw, &QTcpSocket::connected, raw,
-                    [raw] { raw->write(signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n")); });
+                    [raw] { raw->write(signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")); });
             connect(raw, &QTcpSocket::readyRead, raw, [&, raw, i] {
                 replies[i] += raw->readAll();
                 if (replies[i].endsWith(expectedBody)) {
@@ -630,36 +630,44 @@ private slots:
         QTest::addColumn<QList<int>>("statuses");
         QTest::addColumn<bool>("closed");
 
-        const QByteArray get = "GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n";
+        const QByteArray get = "GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         QTest::newRow("two pipelined, kept open") << get + get << QList<int>{200, 200} << false;
         QTest::newRow("404, then 200 on one connection")
-            << "GET /x HTTP/1.1\r\nHost: hub\r\n\r\n" + get << QList<int>{404, 200} << false;
+            << "GET /x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + get << QList<int>{404, 200} << false;
         QTest::newRow("Connection: close")
-            << QByteArray("GET /api/queue/live HTTP/1.1\r\nConnection: close\r\n\r\n") + get << QList<int>{200} << true;
+            << QByteArray("GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n") + get
+            << QList<int>{200} << true;
         QTest::newRow("HTTP/1.0") << QByteArray("GET /api/queue/live HTTP/1.0\r\n\r\n") << QList<int>{200} << true;
         QTest::newRow("HTTP/1.0, keep-alive")
             << QByteArray("GET /api/queue/live HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n") << QList<int>{200} << false;
         QTest::newRow("small body: answered, unread, closed")
-            << "POST /api/queue/live/ HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello" + get << QList<int>{200} << true;
+            << "POST /api/queue/live/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n\r\nhello" + get
+            << QList<int>{200} << true;
         QTest::newRow("chunked body: answered, unread, closed")
-            << QByteArray("POST /api/queue/live HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: "
+                          "chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
             << QList<int>{200} << true;
         QTest::newRow("body past the limit")
-            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: 16385\r\n\r\n") << QList<int>{413} << true;
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 16385\r\n\r\n")
+            << QList<int>{413} << true;
         QTest::newRow("length and chunked")
-            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n")
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\nTransfer-Encoding: "
+                          "chunked\r\n\r\n")
             << QList<int>{400} << true;
         QTest::newRow("two lengths") << QByteArray(
-            "POST /api/queue/live HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n")
+            "POST /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n")
                                      << QList<int>{400} << true;
         QTest::newRow("length not a number")
-            << QByteArray("POST /api/queue/live HTTP/1.1\r\nContent-Length: -5\r\n\r\n") << QList<int>{400} << true;
+            << QByteArray("POST /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: -5\r\n\r\n")
+            << QList<int>{400} << true;
         QTest::newRow("HTTP/2.0") << QByteArray("GET /api/queue/live HTTP/2.0\r\n\r\n") << QList<int>{400} << true;
         QTest::newRow("no version") << QByteArray("GET /api/queue/live\r\n\r\n") << QList<int>{400} << true;
-        QTest::newRow("folded header") << QByteArray("GET /api/queue/live HTTP/1.1\r\nX-A: 1\r\n  2\r\n\r\n")
+        QTest::newRow("folded header") << QByteArray(
+            "GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nX-A: 1\r\n  2\r\n\r\n")
                                        << QList<int>{400} << true;
         QTest::newRow("blank before the colon")
-            << QByteArray("GET /api/queue/live HTTP/1.1\r\nContent-Length : 5\r\n\r\n") << QList<int>{400} << true;
+            << QByteArray("GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length : 5\r\n\r\n")
+            << QList<int>{400} << true;
         QByteArray manyLines = "GET /api/queue/live HTTP/1.1\r\n";
         for (int i = 0; i < 65; ++i)
             manyLines += "X-" + QByteArray::number(i) + ": 1\r\n";
@@ -667,15 +675,15 @@ private slots:
         QTest::newRow("head past 8 KB") << "GET /api/queue/live HTTP/1.1\r\nX-Big: " + QByteArray(8 * 1024, 'a')
                 + "\r\n\r\n" << QList<int>{431}
                                         << true;
-        QTest::newRow("absolute target") << QByteArray("GET http://hub:4040/api/queue/live?x=1 HTTP/1.1\r\n\r\n")
+        QTest::newRow("absolute target") << QByteArray("GET http://127.0.0.1:4040/api/queue/live?x=1 HTTP/1.1\r\n\r\n")
                                          << QList<int>{200} << false;
         QTest::newRow("percent-encoded path")
-            << QByteArray("GET /api/queue/%6Cive HTTP/1.1\r\n\r\n") << QList<int>{200} << false;
+            << QByteArray("GET /api/queue/%6Cive HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << QList<int>{200} << false;
         QTest::newRow("a blank line before, bare line feeds")
-            << QByteArray("\r\nGET /api/queue/live HTTP/1.1\nHost: hub\n\n") << QList<int>{200} << false;
+            << QByteArray("\r\nGET /api/queue/live HTTP/1.1\nHost: 127.0.0.1\n\n") << QList<int>{200} << false;
         QTest::newRow("only blank lines") << QByteArray("\r\n\r\n\r\n") << QList<int>{400} << true;
-        QTest::newRow("HEAD: no body") << QByteArray("HEAD /api/queue/live HTTP/1.1\r\n\r\n") << QList<int>{200}
-                                       << false;
+        QTest::newRow("HEAD: no body") << QByteArray("HEAD /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+                                       << QList<int>{200} << false;
     }
 
     void speaksHttp11()
@@ -688,6 +696,77 @@ private slots:
         QCOMPARE(conversation.closedByHub, closed);
         QCOMPARE(conversation.received.contains("\r\nConnection: close\r\n"), closed);
         QVERIFY(!conversation.received.contains("Access-Control-"));
+    }
+
+    // Signed reads are answered only under an address or localhost and
+    // without an Origin: a page under a name rebound to the desk's address
+    // gets a refusal without a body, and so does a browser's request from
+    // any page. A request that names no host is malformed in HTTP/1.1 and
+    // answered in HTTP/1.0, which has no Host and no browser sends.
+    void servesOnlyItsAddressesWithoutAnOrigin_data()
+    {
+        QTest::addColumn<QByteArray>("head");  // after the request line
+        QTest::addColumn<int>("status");
+        const QByteArray none;
+        QTest::newRow("IPv4 and port") << QByteArray("Host: 127.0.0.1:4040\r\n") << 200;
+        QTest::newRow("IPv4") << QByteArray("Host: 192.168.1.20\r\n") << 200;
+        QTest::newRow("IPv6 and port") << QByteArray("Host: [::1]:4040\r\n") << 200;
+        QTest::newRow("IPv6") << QByteArray("Host: [fe80::1:2]\r\n") << 200;
+        QTest::newRow("localhost and port") << QByteArray("Host: LocalHost:4040\r\n") << 200;
+        QTest::newRow("a rebound name") << QByteArray("Host: evil.example:4040\r\n") << 421;
+        QTest::newRow("a name") << QByteArray("Host: desk-2\r\n") << 421;
+        QTest::newRow("a name after an address") << QByteArray("Host: 127.0.0.1.evil.example\r\n") << 421;
+        QTest::newRow("five numbers") << QByteArray("Host: 127.0.0.1.1\r\n") << 421;
+        QTest::newRow("a number past 255") << QByteArray("Host: 127.0.0.256\r\n") << 421;
+        QTest::newRow("IPv6 without brackets") << QByteArray("Host: ::1\r\n") << 421;
+        QTest::newRow("IPv6 with a zone") << QByteArray("Host: [fe80::1%25eth0]:4040\r\n") << 421;
+        QTest::newRow("a port that is no number") << QByteArray("Host: 127.0.0.1:http\r\n") << 421;
+        QTest::newRow("a port past 65535") << QByteArray("Host: 127.0.0.1:65536\r\n") << 421;
+        QTest::newRow("an empty host") << QByteArray("Host:\r\n") << 421;
+        QTest::newRow("an Origin") << QByteArray("Host: 127.0.0.1:4040\r\nOrigin: http://evil.example\r\n") << 403;
+        QTest::newRow("an Origin of the address")
+            << QByteArray("Host: 127.0.0.1:4040\r\norigin: http://127.0.0.1:4040\r\n") << 403;
+        QTest::newRow("a null Origin") << QByteArray("Host: [::1]:4040\r\nOrigin: null\r\n") << 403;
+        QTest::newRow("two hosts") << QByteArray("Host: 127.0.0.1\r\nHost: evil.example\r\n") << 400;
+        QTest::newRow("no host") << none << 400;
+    }
+    void servesOnlyItsAddressesWithoutAnOrigin()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, status);
+        const Conversation conversation =
+            converse(m_hub->httpPort(), signEachRequest("GET /api/queue/live HTTP/1.1\r\n" + head + "\r\n"));
+        QCOMPARE(statusesOf(conversation.received, false), QList<int>{status});
+        if (status == 200)
+            return;
+        QVERIFY(conversation.closedByHub);
+        const qsizetype headEnd = conversation.received.indexOf("\r\n\r\n");
+        if (status != 400) {
+            QCOMPARE(conversation.received.size(), headEnd + 4);
+            QVERIFY(conversation.received.contains("\r\nContent-Length: 0\r\n"));
+        }
+    }
+
+    // An absolute target names the host in place of Host; HTTP/1.0 may
+    // name none.
+    void hostOfAnAbsoluteTargetOrOfHttp10_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::newRow("an address, no Host")
+            << QByteArray("GET http://[::1]:4040/api/queue/live HTTP/1.1\r\n\r\n") << 200;
+        QTest::newRow("a name, Host an address")
+            << QByteArray("GET http://evil.example:4040/api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 421;
+        QTest::newRow("HTTP/1.0 without a host") << QByteArray("GET /api/queue/live HTTP/1.0\r\n\r\n") << 200;
+        QTest::newRow("HTTP/1.0 under a name")
+            << QByteArray("GET /api/queue/live HTTP/1.0\r\nHost: evil.example\r\n\r\n") << 421;
+    }
+    void hostOfAnAbsoluteTargetOrOfHttp10()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        const Conversation conversation = converse(m_hub->httpPort(), signEachRequest(request));
+        QCOMPARE(statusesOf(conversation.received, false), QList<int>{status});
     }
 
     // A reply larger than the network takes at once goes out in parts, in
@@ -708,7 +787,7 @@ private slots:
         peer.setReadBufferSize(64 * 1024);
         peer.connectToHost(loopback, m_hub->httpPort());
         QVERIFY(peer.waitForConnected(5000));
-        const QByteArray get = "GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n";
+        const QByteArray get = "GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         peer.write(signEachRequest(get + get + get));
         QTest::qWait(300);
         // Three heads of the same length and three bodies.
@@ -735,7 +814,8 @@ private slots:
         QTest::addColumn<QByteArray>("served");  // requests answered before the wait
         QTest::addColumn<int>("dripMs");         // 0: sends nothing more
         QTest::newRow("idle from the start") << QByteArray() << 0;
-        QTest::newRow("idle after a reply") << QByteArray("GET /api/queue/live HTTP/1.1\r\n\r\n") << 0;
+        QTest::newRow("idle after a reply")
+            << QByteArray("GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 0;
         QTest::newRow("a head dripping a byte every 50 ms") << QByteArray() << 50;
     }
 
@@ -802,7 +882,7 @@ private slots:
         bad.connectToHost(loopback, m_hub->httpPort());
         QVERIFY(bad.waitForConnected(5000));
         // A slow client sends one byte at a time and never finishes its request.
-        const QByteArray slowRequest = "GET /api/queue/live HTTP/1.1\r\nHost: hub\r\nX-Slow: ";
+        const QByteArray slowRequest = "GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
         qsizetype sent = 0;
         QTimer drip;
         connect(&drip, &QTimer::timeout, &bad, [&] {

@@ -123,7 +123,7 @@ Timed normalRequest(quint16 port)
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(3000))
         return {};
-    socket.write(signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: hub\r\nConnection: close\r\n\r\n"));
+    socket.write(signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
     QByteArray reply;
     while (clock.elapsed() < 3000 && socket.state() == QAbstractSocket::ConnectedState) {
         socket.waitForReadyRead(100);
@@ -230,10 +230,10 @@ private slots:
         QTest::addColumn<QByteArray>("chunk");
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("announced 256 MB")
-            << QByteArray("POST /api/queue/live/ HTTP/1.1\r\nHost: hub\r\nContent-Length: 268435456\r\n\r\n")
+            << QByteArray("POST /api/queue/live/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 268435456\r\n\r\n")
             << QByteArray(64 * 1024, 'x') << QByteArray("HTTP/1.1 413");
         QTest::newRow("chunked without end")
-            << QByteArray("POST /api/queue/live/ HTTP/1.1\r\nHost: hub\r\nTransfer-Encoding: chunked\r\n\r\n")
+            << QByteArray("POST /api/queue/live/ HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n")
             << "10000\r\n" + QByteArray(64 * 1024, 'x') + "\r\n"
             << QByteArray("HTTP/1.1 200");
     }
@@ -360,7 +360,7 @@ private slots:
         QVERIFY(startHub(0, requestTimeoutMs));
         // Each sends one byte of a head that never ends every 200 ms.
         auto slow = openConnections(m_hub->port, 300);
-        const QByteArray drip = "GET /api/queue/live HTTP/1.1\r\nHost: hub\r\nX-Slow: ";
+        const QByteArray drip = "GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
         qsizetype at = 0;
         QTimer pump;
         connect(&pump, &QTimer::timeout, this, [&] {
@@ -387,7 +387,7 @@ private slots:
         const int filesBefore = m_hub->openFiles();
         auto pipelines = openConnections(m_hub->port, 4, 4096);
         QTRY_VERIFY(noneConnecting(pipelines));
-        const QByteArray request = signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: hub\r\n\r\n");
+        const QByteArray request = signEachRequest("GET /api/queue/live HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         QByteArray requests;
         for (int i = 0; i < 20000; ++i)
             requests += request;

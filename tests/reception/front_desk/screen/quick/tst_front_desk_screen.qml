@@ -402,12 +402,27 @@ Item {
         function test_savedCopySaysItIsOffline() {
             open({ waiting: [row(41, 1, "scheduled")], queueFromCache: true })
             verify(findChild(view, "offlineNotice").visible)
+            verify(findChild(view, "offlineNotice").text.startsWith("لا اتصال بالخادم"))
             verify(!findChild(view, "hubNotice").visible)
             // The quick edit stays: the rows are this desk's own.
             const menu = openMenuOf(41)
             verify(menuItem(menu, "quick_edit").enabled)
             menu.close()
             tryCompare(menu, "visible", false)
+        }
+
+        // A copy shown in place of a reply that could not be read (more rows
+        // than any day, say) says so, not that the server is out of reach.
+        function test_savedCopyForAnUnreadableReplySaysSo() {
+            for (const arabic of [true, false]) {
+                setArabic(arabic)
+                open({ waiting: [row(41, 1, "scheduled")], queueFromCache: true, queueReplyUnreadable: true })
+                const notice = findChild(view, "offlineNotice")
+                verify(notice.visible)
+                verify(notice.text.startsWith(arabic ? "تعذرت قراءة رد الخادم" : "The server's reply with today's queue could not be read"),
+                       notice.text)
+                verify(!notice.text.includes(arabic ? "لا اتصال" : "No connection"))
+            }
         }
 
         function test_emptyCardOpensTheWalkIn() {
