@@ -84,6 +84,9 @@ Item {
         function test_theButtonCoversNoOrder(data) {
             if (AppLocale.isArabic !== data.arabic)
                 AppLocale.toggleLocale()
+            // With the patient picker above the orders, as the lab sees it.
+            backend.reply("GET", "/api/patients/search/", 200,
+                          '{"status":"success","data":[{"id":26,"full_name":"خالد"},{"id":27,"full_name":"سلوى"}]}')
             backend.reply("GET", ordersPath(26), 200,
                           ordersOf(["impression_sent", "received_in_clinic", "remake_warranty", "seated_and_cemented"]))
             const screen = createTemporaryObject(data.page, root, { patientId: 26 })
@@ -96,6 +99,9 @@ Item {
             page.contentY = page.contentHeight - page.height
             waitForRendering(screen)
             compare(Covering.coveredBy(button, screen), [], "scrolled to the end")
+        }
+        function cleanup() {
+            backend.reply("GET", "/api/patients/search/", 200, '{"status":"success","data":[]}')
             if (!AppLocale.isArabic)
                 AppLocale.toggleLocale()
         }
