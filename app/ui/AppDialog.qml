@@ -5,7 +5,8 @@ import app.ui
 
 // The card of a dialog opened through Overlays: white, corners 28, a title,
 // the body (the default children, scrolling when the window is too low for
-// it) and a row of actions at the end.
+// it) and a row of actions at the end. `reveal(item)` scrolls the body to a
+// part of it that has just appeared, such as a computed result.
 //
 //   AppDialog {
 //       title: AppLocale.isArabic ? "تأكيد" : "Confirm"
@@ -17,6 +18,10 @@ Pane {
     property string title
     default property alias body: bodyColumn.data
     property alias actions: actionRow.data
+
+    function reveal(item) {
+        bodyScroller.reveal(item)
+    }
 
     implicitWidth: Math.min(560, Math.max(280, implicitContentWidth + leftPadding + rightPadding))
     padding: 24

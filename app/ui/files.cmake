@@ -49,6 +49,7 @@ list(APPEND APP_QML
     ui/FollowUpDatePicker.qml
     ui/GridIcon.qml
     ui/KeepFocusInView.qml
+    ui/KeepFocusNearby.qml
     ui/LinearProgressBar.qml
     ui/ListGapSeparator.qml
     ui/ListGapSeparatorWide.qml

@@ -128,6 +128,11 @@ QString arabicCount(qint64 count, const QStringList &forms)
     return QString::number(count) + u' ' + forms.value(form);
 }
 
+QString englishCount(qint64 count, const QStringList &forms)
+{
+    return QString::number(count) + u' ' + forms.value(count == 1 ? 0 : 1);
+}
+
 const QStringList &arabicWeekForms()
 {
     static const QStringList forms{QStringLiteral("أسبوع واحد"), QStringLiteral("أسبوعين"), QStringLiteral("أسابيع"),

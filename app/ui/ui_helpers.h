@@ -38,6 +38,10 @@ bool readsRightToLeft(const QString &text, bool fallback);
 // 100, 101, 102: "مريض"). Above 100 the last two digits choose, as in
 // speech: 103 مرضى, 120 مريضاً, 200 مريض.
 QString arabicCount(qint64 count, const QStringList &forms);
+// A count of something in English: the figure and the noun in the form the
+// number asks for, `forms` holding the singular and the plural ("1 item",
+// "0 items", "3 items").
+QString englishCount(qint64 count, const QStringList &forms);
 // The forms of "week" for arabicCount: أسبوع واحد, أسبوعين, 3 أسابيع, 11 أسبوعاً, 100 أسبوع.
 const QStringList &arabicWeekForms();
 
@@ -66,4 +70,5 @@ public:
         return ::readsRightToLeft(text, fallback);
     }
     Q_INVOKABLE QString arabicCount(int count, const QStringList &forms) const { return ::arabicCount(count, forms); }
+    Q_INVOKABLE QString englishCount(int count, const QStringList &forms) const { return ::englishCount(count, forms); }
 };

@@ -1371,7 +1371,7 @@ def accountant_road(run):
     if not boxes:
         run.screenshot("failure.png")
         raise Failure(f"no entries to select for a batch: {sorted(run.texts(app))}")
-    # Each tick moves the cards (the batch bar appears): the boxes are found again.
+    # The boxes are found again after each tick (the list may have been remade).
     for count, counted in ((1, "بند واحد"), (2, "بندين"))[:min(2, len(boxes))]:
         run.click(run.named(app, "تحديد للصرف الجماعي: ", prefix=True)[count - 1])
         run.wait_for_texts(app, [f"تم تحديد {counted} للصرف الجماعي"], "the batch's choice")

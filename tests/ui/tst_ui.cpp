@@ -207,6 +207,22 @@ private slots:
         QCOMPARE(QDir(picturesFolder()).canonicalPath(), QDir(home + QStringLiteral("/Pictures")).canonicalPath());
     }
 
+    // English takes the singular for one only.
+    void englishCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0") << 0 << u"0 items"_qs;
+        QTest::newRow("1") << 1 << u"1 item"_qs;
+        QTest::newRow("2") << 2 << u"2 items"_qs;
+        QTest::newRow("21") << 21 << u"21 items"_qs;
+    }
+    void englishCount()
+    {
+        QFETCH(int, count);
+        QTEST(::englishCount(count, {u"item"_qs, u"items"_qs}), "expected");
+    }
+
     // Messages are shown one after another, each for its own time; one with
     // an action waits for the action or a swipe.
     void snackBarQueue()

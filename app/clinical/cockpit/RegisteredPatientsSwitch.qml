@@ -27,7 +27,7 @@ AppCard {
                 objectName: "patientCount"
                 readonly property int count: card.controller ? card.controller.patientCount : 0
                 text: card.isArabic ? UiHelpers.arabicCount(count, ["مريض واحد", "مريضان", "مرضى", "مريضاً", "مريض"])
-                                    : count + " Patients"
+                                    : UiHelpers.englishCount(count, ["Patient", "Patients"])
                 color: AppTheme.mutedText
                 textStyle: AppTheme.labelLarge
             }

@@ -48,12 +48,14 @@ Rectangle {
     Flickable {
         id: body
         objectName: "plansBody"
-        KeepFocusInView { flickable: body; bottomRoom: newPlan.clearance }
+        KeepFocusInView { flickable: body }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: column.implicitHeight + 16 + newPlan.clearance
+        // The page stops above the new plan button, which covers no card.
+        anchors.bottomMargin: newPlan.clearance
+        contentHeight: column.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}

@@ -279,7 +279,7 @@ Page {
                         text: AppLocale.isArabic
                               ? UiHelpers.arabicCount(HomePatientCards.total, ["مريض واحد مسجل", "مريضان مسجلان",
                                                                                "مرضى مسجلين", "مريضاً مسجلاً", "مريض مسجل"])
-                              : HomePatientCards.total + " Patients"
+                              : UiHelpers.englishCount(HomePatientCards.total, ["Patient", "Patients"])
                         tone: AppTheme.primary
                     }
                 }

@@ -24,7 +24,18 @@ AppDialog {
         simulator.runSplitPreview(fields)
     }
 
-    CommissionSimulator { id: simulator }
+    CommissionSimulator {
+        id: simulator
+        onChanged: if (hasResult && !busy)
+                       revealResult.restart()
+    }
+    // A breakdown that came in is scrolled into view whole once the body has
+    // laid it out: on a low window it lies below the dialog's fold.
+    Timer {
+        id: revealResult
+        interval: 30
+        onTriggered: dialog.reveal(resultBox)
+    }
 
     RowLayout {
         Layout.fillWidth: true
@@ -149,6 +160,7 @@ AppDialog {
         color: AppTheme.border
     }
     Rectangle {
+        id: resultBox
         objectName: "resultBox"
         visible: simulator.hasResult
         Layout.fillWidth: true

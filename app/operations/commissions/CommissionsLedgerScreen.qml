@@ -38,10 +38,13 @@ Rectangle {
             ? "تم بنجاح تصفية وصرف مستحقات "
               + UiHelpers.arabicCount(count, ["جلسة واحدة", "جلستين", "جلسات", "جلسة", "جلسة"])
               + " وتوليد سند الصرف المجمع"
-            : "Batch payout completed for " + count + " items!")
+            : "Batch payout completed for " + UiHelpers.englishCount(count, ["item", "items"]) + "!")
         onEntryVoided: SnackBar.showSuccess(screen.isArabic ? "تم إلغاء القيد المالي بنجاح" : "Ledger entry voided.")
     }
     Component.onCompleted: CommissionSummary.watch()
+    // Settle Now and the batch payout hide their buttons once done: the
+    // keyboard goes to the nearest control.
+    KeepFocusNearby { area: screen }
 
     AppBar {
         id: bar
@@ -79,16 +82,15 @@ Rectangle {
     Flickable {
         id: page
         objectName: "ledgerPage"
-        KeepFocusInView { flickable: page; bottomRoom: newSplit.endRoom }
+        KeepFocusInView { flickable: page }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        // On a low window the page stops above the button, so that it covers
-        // no entry at rest; on a taller one entries scroll under it and the
-        // page keeps room to bring the last one out.
-        anchors.bottomMargin: newSplit.restRoom
-        contentHeight: pageColumn.implicitHeight + 16 + newSplit.endRoom
+        // The page stops above the button and the batch bar beside it, so
+        // that neither covers an entry and the bar's coming pushes none.
+        anchors.bottomMargin: newSplit.clearance
+        contentHeight: pageColumn.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -189,43 +191,6 @@ Rectangle {
                 }
             }
 
-            Rectangle {
-                objectName: "batchBar"
-                Layout.fillWidth: true
-                visible: ledger.selectedCount > 0
-                implicitHeight: batchRow.implicitHeight + 20
-                radius: 14
-                color: AppTheme.accentVioletBackground
-                border.color: AppTheme.accentVioletBorder
-                RowLayout {
-                    id: batchRow
-                    anchors.fill: parent
-                    anchors.margins: 10
-                    spacing: 12
-                    AppText {
-                        objectName: "batchCount"
-                        Layout.fillWidth: true
-                        text: screen.isArabic ? "تم تحديد "
-                                                + UiHelpers.arabicCount(ledger.selectedCount,
-                                                                        ["بند واحد", "بندين", "بنود", "بنداً", "بند"])
-                                                + " للصرف الجماعي"
-                                              : ledger.selectedCount + " items selected for payout"
-                        font.weight: Font.Bold
-                        color: AppTheme.accentVioletDarkest
-                    }
-                    PrimaryButton {
-                        objectName: "batchPayoutButton"
-                        compact: true
-                        tone: AppTheme.accentViolet
-                        iconName: "verified"
-                        text: screen.isArabic ? "صرف المستحقات الآن" : "Execute Batch Payout"
-                        busy: screen.actionRunning
-                        enabled: !screen.actionRunning
-                        onClicked: ledger.runBatchPayout()
-                    }
-                }
-            }
-
             LoadingSpinner {
                 objectName: "ledgerLoading"
                 Layout.alignment: Qt.AlignHCenter
@@ -300,6 +265,52 @@ Rectangle {
         anchors.right: parent.right
         visible: (CommissionLedger.isLoading && CommissionLedger.hasValue)
                  || (CommissionSummary.isLoading && CommissionSummary.hasValue)
+    }
+
+    // The selection's payout stands in the strip beside the floating
+    // button, below the page: ticking a box pushes no entry under the
+    // pointer.
+    Rectangle {
+        objectName: "batchBar"
+        anchors.left: parent.left
+        anchors.right: newSplit.left
+        anchors.leftMargin: 16
+        anchors.rightMargin: 12
+        anchors.verticalCenter: newSplit.verticalCenter
+        visible: ledger.selectedCount > 0
+        implicitHeight: batchRow.implicitHeight + 20
+        radius: 14
+        color: AppTheme.accentVioletBackground
+        border.color: AppTheme.accentVioletBorder
+        RowLayout {
+            id: batchRow
+            anchors.fill: parent
+            anchors.margins: 10
+            spacing: 12
+            AppText {
+                objectName: "batchCount"
+                Layout.fillWidth: true
+                text: screen.isArabic ? "تم تحديد "
+                                        + UiHelpers.arabicCount(ledger.selectedCount,
+                                                                ["بند واحد", "بندين", "بنود", "بنداً", "بند"])
+                                        + " للصرف الجماعي"
+                                      : UiHelpers.englishCount(ledger.selectedCount, ["item", "items"])
+                                        + " selected for payout"
+                font.weight: Font.Bold
+                color: AppTheme.accentVioletDarkest
+                elide: Text.ElideRight
+            }
+            PrimaryButton {
+                objectName: "batchPayoutButton"
+                compact: true
+                tone: AppTheme.accentViolet
+                iconName: "verified"
+                text: screen.isArabic ? "صرف المستحقات الآن" : "Execute Batch Payout"
+                busy: screen.actionRunning
+                enabled: !screen.actionRunning
+                onClicked: ledger.runBatchPayout()
+            }
+        }
     }
 
     FloatingActionButton {

@@ -44,6 +44,10 @@ Rectangle {
                             { order: order, patientId: pipeline.shownId }, false)
     }
 
+    // The QA gate's and the cementation's buttons give way to the next step's:
+    // the keyboard goes to the one that takes their place.
+    KeepFocusNearby { area: screen }
+
     LabPipelineController {
         id: pipeline
         objectName: "labPipeline"
@@ -74,12 +78,14 @@ Rectangle {
     Flickable {
         id: page
         objectName: "pipelineBody"
-        KeepFocusInView { flickable: page; bottomRoom: fab.clearance }
+        KeepFocusInView { flickable: page }
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: column.implicitHeight + 16 + fab.clearance
+        // The page stops above the dispatch button, which covers no card.
+        anchors.bottomMargin: fab.clearance
+        contentHeight: column.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}

@@ -230,11 +230,11 @@ Rectangle {
                         walk.leave(true)
                 }
                 anchors.fill: parent
-                anchors.bottomMargin: intake.restRoom
+                // The list stops above the intake button, which covers no card.
+                anchors.bottomMargin: intake.clearance
                 visible: !stock.showsLoading && !stock.failed
                 clip: true
                 spacing: 10
-                bottomMargin: intake.endRoom
                 model: stock
                 keyNavigationEnabled: false
                 currentIndex: -1
@@ -243,7 +243,7 @@ Rectangle {
                 Accessible.role: Accessible.List
                 Accessible.name: screen.isArabic ? "الأصناف المتوفرة" : "Stock Balances"
                 ScrollBar.vertical: ScrollBar {}
-                KeepFocusInView { flickable: list; bottomRoom: intake.endRoom }
+                KeepFocusInView { flickable: list }
                 // Pulling the list down past its top reloads the store's stock in place.
                 onDragEnded: if (contentY < originY - 64) stock.reload()
                 header: ColumnLayout {
@@ -392,7 +392,7 @@ Rectangle {
                     // The gap above the first card.
                     Item { implicitHeight: 0 }
                 }
-                // The room below the last card, clear of the intake button.
+                // The gap below the last card.
                 footer: Item { width: list.width; height: 14 }
                 delegate: Item {
                     id: slot

@@ -69,7 +69,8 @@ Rectangle {
             objectName: "dependentList"
             anchors.fill: parent
             anchors.margins: 16
-            bottomMargin: fab.clearance
+            // The list stops above the button, which covers no entry.
+            anchors.bottomMargin: fab.clearance
             visible: screen.links.length > 0
             model: screen.links
             clip: true

@@ -64,7 +64,8 @@ Rectangle {
             objectName: "doseList"
             anchors.fill: parent
             anchors.margins: 16
-            bottomMargin: fab.clearance
+            // The list stops above the button, which covers no entry.
+            anchors.bottomMargin: fab.clearance
             visible: screen.doses.length > 0
             model: screen.doses
             clip: true

@@ -40,7 +40,8 @@ Rectangle {
             objectName: "readingList"
             anchors.fill: parent
             anchors.margins: 16
-            bottomMargin: fab.clearance
+            // The list stops above the button, which covers no entry.
+            anchors.bottomMargin: fab.clearance
             visible: screen.readings.length > 0
             model: screen.readings
             clip: true

@@ -3,12 +3,14 @@ import QtQuick.Controls
 import QtTest
 import app
 import "../../../support/settle.js" as Settle
+import "../../../support/covering.js" as Covering
 
 // What the accountant sees on the commissions ledger and its dialogs against
 // the fake backend: the summary's layout at its width threshold, a form that
 // refuses a mistyped id, keeps its values after a failed save and starts from
-// the defaults again, the write buttons held while an action runs, and a
-// reload that keeps what is shown.
+// the defaults again, the write buttons held while an action runs, a reload
+// that keeps what is shown, the floating button and the batch bar over no
+// entry, the keyboard after a payout, and the simulator's whole breakdown.
 Item {
     id: root
     width: 1366
@@ -18,8 +20,11 @@ Item {
     Component { id: splitComponent; ManualCommissionSplitDialog {} }
     Component { id: agreementComponent; CommissionAgreementDialog {} }
     Component { id: screenComponent; CommissionsLedgerScreen { anchors.fill: parent } }
-    // The page a window of 1024 by 640 leaves below the shell's top bar.
+    // The pages a window of 1024 by 640 and one of 1366 by 768 leave below
+    // the shell's top bar.
     Component { id: smallScreenComponent; CommissionsLedgerScreen { width: 1024; height: 584 } }
+    Component { id: tallScreenComponent; CommissionsLedgerScreen { width: 1366; height: 712 } }
+    Component { id: simulatorComponent; CommissionSimulatorDialog { width: 560 } }
 
     readonly property string actions: "/dental_financial/commissions/ajax/"
     readonly property string ledgerPath: "/api/dental/commissions/ledger/"
@@ -156,44 +161,116 @@ Item {
             compare(page.contentY, 1000)
         }
 
-        // On a small window the page scrolls far enough for the last entry
-        // to come out from under the floating button, in both directions.
-        function test_theLastEntryScrollsClearOfTheButton_data() {
-            return [{ tag: "Arabic", arabic: true }, { tag: "English", arabic: false }]
+        // The floating button and the batch bar beside it lie over no
+        // entry's control, figure or status, at rest, with an entry ticked
+        // or scrolled to the end, in either language and window size.
+        function test_theButtonCoversNoEntry_data() {
+            return [{ tag: "1024x640 Arabic", page: smallScreenComponent, arabic: true },
+                    { tag: "1024x640 English", page: smallScreenComponent, arabic: false },
+                    { tag: "1366x768 Arabic", page: tallScreenComponent, arabic: true },
+                    { tag: "1366x768 English", page: tallScreenComponent, arabic: false }]
         }
-        function test_theLastEntryScrollsClearOfTheButton(data) {
+        function test_theButtonCoversNoEntry(data) {
             if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            backend.reply("GET", ledgerPath, 200, ledgerOf(6))
+            const screen = createTemporaryObject(data.page, root)
+            CommissionActions.refresh()
+            const cards = findChild(screen, "entryCards")
+            tryCompare(cards, "count", 6)
+            const page = findChild(screen, "ledgerPage")
+            const button = findChild(screen, "newSplitButton")
+            const bar = findChild(screen, "batchBar")
+            Settle.settled(this, cards.itemAt(5))
+            verify(page.contentHeight > page.height, "the entries fit the page: nothing passes under the button")
+            compare(Covering.coveredBy(button, screen), [], "at rest")
+            // While a message shows, the button rises and the page with it.
+            SnackBar.coveredHeight = 56
+            waitForRendering(screen)
+            compare(Covering.coveredBy(button, screen), [], "with a message")
+            SnackBar.coveredHeight = 0
+            mouseClick(Settle.settled(this, findChild(cards.itemAt(0), "selectBox")))
+            tryVerify(() => bar.visible)
+            waitForRendering(screen)
+            compare(Covering.coveredBy(bar, screen), [], "the batch bar")
+            page.contentY = page.contentHeight - page.height
+            waitForRendering(screen)
+            compare(Covering.coveredBy(button, screen), [], "scrolled to the end")
+            compare(Covering.coveredBy(bar, screen), [], "the batch bar, scrolled to the end")
+        }
+
+        // Ticking an entry's box brings in the batch bar without moving any
+        // entry under the pointer; the bar counts in the number's form.
+        function test_tickingABoxMovesNoEntry() {
+            if (AppLocale.isArabic)
                 AppLocale.toggleLocale()
             backend.reply("GET", ledgerPath, 200, ledgerOf(4))
             const screen = createTemporaryObject(smallScreenComponent, root)
             CommissionActions.refresh()
             const cards = findChild(screen, "entryCards")
             tryCompare(cards, "count", 4)
-            const page = findChild(screen, "ledgerPage")
+            const first = Settle.settled(this, findChild(cards.itemAt(0), "selectBox"))
+            const places = () => [0, 1, 2, 3].map(i => cards.itemAt(i).mapToItem(screen, 0, 0).y)
+            const before = places()
+            mouseClick(first)
+            tryVerify(() => findChild(screen, "batchBar").visible)
             waitForRendering(screen)
-            page.contentY = page.contentHeight - page.height
-            waitForRendering(screen)
-            const last = cards.itemAt(3)
-            const button = findChild(screen, "newSplitButton")
-            const lastBottom = last.mapToItem(screen, 0, last.height).y
-            verify(lastBottom <= button.mapToItem(screen, 0, 0).y,
-                   "the last entry ends at " + lastBottom + ", under the button at " + button.y)
+            compare(places(), before)
+            compare(findChild(screen, "batchCount").text, "1 item selected for payout")
         }
 
-        // On a small window the button covers no entry before anything is
-        // scrolled either: the page stops above it.
-        function test_noEntryUnderTheButtonAtRest() {
+        // Settle Now and the batch payout hide the buttons they were pressed
+        // on: the keyboard goes to the nearest control, with its ring.
+        function test_focusAfterSettleAndBatchPayout() {
             backend.reply("GET", ledgerPath, 200, ledgerOf(4))
+            backend.reply("POST", actions + "settle-payout/1/", 200, '{"status":"success"}')
+            backend.reply("POST", actions + "batch-settle/", 200, '{"status":"success","settled_count":2}')
             const screen = createTemporaryObject(smallScreenComponent, root)
             CommissionActions.refresh()
             const cards = findChild(screen, "entryCards")
             tryCompare(cards, "count", 4)
-            const page = findChild(screen, "ledgerPage")
-            waitForRendering(screen)
-            const button = findChild(screen, "newSplitButton")
-            const buttonTop = button.mapToItem(screen, 0, 0).y
-            const pageBottom = page.mapToItem(screen, 0, page.height).y
-            verify(pageBottom <= buttonTop, "the page ends at " + pageBottom + ", under the button at " + buttonTop)
+            const settle = Settle.settled(this, findChild(cards.itemAt(0), "settleButton"))
+            settle.forceActiveFocus(Qt.TabFocusReason)
+            backend.reply("GET", ledgerPath, 200, ledgerOf(4, 1))
+            keyClick(Qt.Key_Space)
+            const focused = () => screen.Window.activeFocusItem
+            tryVerify(() => !findChild(cards.itemAt(0), "settleButton").visible, 5000)
+            tryVerify(() => focused() && focused().activeFocusOnTab && focused().visible, 5000)
+            compare(focused(), findChild(cards.itemAt(0), "voidButton"))
+            verify(focused().visualFocus)
+
+            findChild(cards.itemAt(1), "selectBox").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            findChild(cards.itemAt(2), "selectBox").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            const payout = findChild(screen, "batchPayoutButton")
+            tryVerify(() => payout.visible)
+            payout.forceActiveFocus(Qt.TabFocusReason)
+            backend.reply("GET", ledgerPath, 200, JSON.stringify({ status: "success", data: [1, 2, 3, 4].map(
+                id => ({ id: id, doctor_name: "د. سالم", is_settled_paid_to_doctor: id < 4 })) }))
+            keyClick(Qt.Key_Space)
+            tryVerify(() => !payout.visible, 5000)
+            tryVerify(() => focused() && focused().activeFocusOnTab && focused().visible, 5000)
+            compare(focused(), findChild(screen, "newSplitButton"))
+            verify(focused().visualFocus)
+        }
+
+        // The simulator's breakdown is scrolled into view whole on a low
+        // window, its last line included.
+        function test_theSimulatedBreakdownIsShownWhole() {
+            backend.reply("POST", actions + "preview-split/", 200, '{"status":"success","data":{'
+                          + '"net_patient_billed":45000,"doctor_percent":40,"clinic_percent":60,'
+                          + '"doctor_share":14000,"clinic_share":21000}}')
+            const dialog = createTemporaryObject(simulatorComponent, root, { height: 520 })
+            const scroller = findChild(dialog, "dialogScroller")
+            mouseClick(Settle.settled(this, findChild(dialog, "simulateButton")))
+            const line = findChild(dialog, "clinicLine")
+            tryVerify(() => line.visible, 5000)
+            tryVerify(() => {
+                const bottom = line.mapToItem(scroller, 0, line.height).y
+                const top = findChild(dialog, "resultBox").mapToItem(scroller, 0, 0).y
+                return top >= 0 && bottom <= scroller.height
+            }, 3000, "the breakdown is not shown whole")
         }
 
         function test_failedLedgerShowsTheError() {

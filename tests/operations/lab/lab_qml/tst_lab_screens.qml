@@ -3,22 +3,37 @@ import QtQuick.Controls
 import QtTest
 import app
 import "../../../support/settle.js" as Settle
+import "../../../support/covering.js" as Covering
 
 // What the lab sees on the pipeline and its two dialogs against the fake
 // backend: the one action per status, every card's buttons held while an
 // action runs, the dispatch dialog's partner, catalog and cost, and the QA
-// gate's remake branch. Each test uses its own patient, since the order
-// lists outlive the screens.
+// gate's remake branch, the dispatch button over no card, and where the
+// keyboard goes when the QA gate or the cementation is done. Each test uses
+// its own patient, since the order lists outlive the screens.
 Item {
     id: root
     width: 1366
     height: 768
 
     Component { id: screenComponent; LabPipelineScreen { anchors.fill: parent } }
+    // The pages a window of 1024 by 640 and one of 1366 by 768 leave below
+    // the shell's top bar.
+    Component { id: smallScreen; LabPipelineScreen { width: 1024; height: 584 } }
+    Component { id: tallScreen; LabPipelineScreen { width: 1366; height: 712 } }
+    OverlayHost { id: host }
     Component { id: dispatchComponent; LabWorkOrderDialog {} }
     Component { id: qualityComponent; LabQualityCheckDialog {} }
 
     function ordersPath(patientId) { return "/api/dental/patient/" + patientId + "/lab-orders/" }
+    // A list of orders of the given statuses, ids from 1.
+    function ordersOf(statuses) {
+        return '{"status":"success","data":[' + statuses.map((status, i) =>
+            '{"id":' + (i + 1) + ',"order_number":"LAB-' + (i + 1) + '","lab_name":"معمل","teeth_numbers_fdi":"11, 21",'
+            + '"shade_body_primary":"A2","stump_prep_shade":"ND3","target_delivery_date":"2026-12-20",'
+            + '"lab_cost_yer":25000,"status":"' + status + '","status_display":"' + status + '",'
+            + '"quality_audits":' + (status === "seated_and_cemented" ? '[{}]' : '[]') + '}').join(",") + ']}'
+    }
 
     TestCase {
         name: "LabPipeline"
@@ -83,6 +98,78 @@ Item {
                 return focused !== null && focused.activeFocusOnTab === true && focused.visible && focused.enabled
             })
             verify(root.Window.activeFocusItem.visualFocus)
+        }
+
+        // The dispatch button lies over no order's button, figure or status,
+        // at rest or scrolled to the end, in either language and size.
+        function test_theButtonCoversNoOrder_data() {
+            return [{ tag: "1024x640 Arabic", page: smallScreen, arabic: true },
+                    { tag: "1024x640 English", page: smallScreen, arabic: false },
+                    { tag: "1366x768 Arabic", page: tallScreen, arabic: true },
+                    { tag: "1366x768 English", page: tallScreen, arabic: false }]
+        }
+        function test_theButtonCoversNoOrder(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            // With the patient picker above the orders, as the lab sees it.
+            backend.reply("GET", "/api/patients/search/", 200,
+                          '{"status":"success","data":[{"id":26,"full_name":"خالد"},{"id":27,"full_name":"سلوى"}]}')
+            backend.reply("GET", ordersPath(26), 200,
+                          ordersOf(["impression_sent", "received_in_clinic", "remake_warranty", "seated_and_cemented"]))
+            const screen = createTemporaryObject(data.page, root, { patientId: 26 })
+            tryVerify(() => findChild(screen, "orderCard_3") !== null, 5000)
+            Settle.settled(this, findChild(screen, "orderCard_3"))
+            const page = findChild(screen, "pipelineBody")
+            const button = findChild(screen, "dispatchButton")
+            verify(page.contentHeight > page.height, "the orders fit the page: nothing passes under the button")
+            compare(Covering.coveredBy(button, screen), [], "at rest")
+            page.contentY = page.contentHeight - page.height
+            waitForRendering(screen)
+            compare(Covering.coveredBy(button, screen), [], "scrolled to the end")
+        }
+        function cleanup() {
+            backend.reply("GET", "/api/patients/search/", 200, '{"status":"success","data":[]}')
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
+        }
+
+        // The QA gate closed from the keyboard gives the focus back to its
+        // button, with its ring; once submitted, its button gives way to the
+        // cementation's, which takes the focus; once cemented, the card
+        // keeps no button and the focus goes to the nearest control.
+        function test_focusAfterTheQualityGateAndTheCementation() {
+            backend.reply("GET", ordersPath(27), 200, ordersOf(["impression_sent", "impression_sent"]))
+            backend.reply("POST", "/api/dental/lab-orders/1/qa-audit/", 200, '{"status":"success"}')
+            backend.reply("PATCH", "/api/dental/lab-orders/1/status/", 200, '{"status":"success"}')
+            const screen = createTemporaryObject(smallScreen, root, { patientId: 27 })
+            tryVerify(() => findChild(screen, "orderCard_1") !== null, 5000)
+            const gate = findChild(findChild(screen, "orderCard_0"), "qualityGateButton")
+            Settle.settled(this, gate).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => Settle.topOverlay(host) !== null)
+            tryVerify(() => !gate.activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => gate.activeFocus)
+            verify(gate.visualFocus, "the QA gate's button has the focus without its ring")
+
+            keyClick(Qt.Key_Space)
+            tryVerify(() => Settle.topOverlay(host) !== null)
+            backend.reply("GET", ordersPath(27), 200, ordersOf(["received_in_clinic", "impression_sent"]))
+            mouseClick(Settle.settled(this, findChild(Settle.topOverlay(host), "dialogConfirm")))
+            tryVerify(() => Settle.topOverlay(host) === null, 5000)
+            let cement = null
+            tryVerify(() => (cement = findChild(findChild(screen, "orderCard_0"), "cementationButton")) !== null
+                            && cement.visible && cement.activeFocus, 5000)
+            verify(cement.visualFocus)
+
+            backend.reply("GET", ordersPath(27), 200, ordersOf(["seated_and_cemented", "impression_sent"]))
+            keyClick(Qt.Key_Space)
+            tryVerify(() => findChild(findChild(screen, "orderCard_0"), "passedLabel") !== null
+                            && findChild(findChild(screen, "orderCard_0"), "passedLabel").visible, 5000)
+            const focused = () => screen.Window.activeFocusItem
+            tryVerify(() => focused() && focused().activeFocusOnTab && focused().visible, 5000)
+            verify(focused().visualFocus)
+            compare(focused(), findChild(findChild(screen, "orderCard_1"), "qualityGateButton"))
         }
 
         function test_emptyAndFailedLists() {

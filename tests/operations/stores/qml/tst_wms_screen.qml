@@ -3,13 +3,14 @@ import QtQuick.Controls
 import QtTest
 import app
 import "../../../support/settle.js" as Settle
+import "../../../support/covering.js" as Covering
 
 // What the store keeper sees on the stores screen against the fake backend:
 // the summary figures of a store, the tiles' layout either side of 800 px,
 // the dialogs a stock card's menu opens, where an intake goes, the seed pack,
 // a reload that keeps what is shown, the card's labels in either language,
 // Tab through rows below the fold, a large store whose list makes only the
-// cards in view, and a low page that stops above the intake button.
+// cards in view, and the intake button over no card.
 Item {
     id: root
     width: 1100
@@ -28,7 +29,7 @@ Item {
     Component { id: screenComponent; WmsScreen { anchors.fill: parent } }
     // The page a window of 1024 by 640 leaves below the shell's top bar.
     Component { id: smallScreenComponent; WmsScreen { width: 1024; height: 584 } }
-    // The page a window of 1366 by 768 leaves: rows scroll under the button.
+    // The page a window of 1366 by 768 leaves.
     Component { id: tallScreenComponent; WmsScreen { width: 1366; height: 712 } }
     Component {
         id: cardComponent
@@ -149,8 +150,7 @@ Item {
         // row far below the fold, and each one it lands on is scrolled into
         // view; Shift+Tab walks back the same way. The list makes its cards as
         // they scroll in, so each stop is told by its card's name.
-        // On a low page the list stops above the intake button; on a tall
-        // one rows pass under it, and a row Tab lands on stops above it.
+        // The list stops above the intake button.
         function test_tabReachesARowBelowTheFold_data() {
             return [{ tag: "1024x640", page: smallScreenComponent }, { tag: "1366x768", page: tallScreenComponent }]
         }
@@ -230,18 +230,29 @@ Item {
             tryVerify(() => list.count === 4, 5000)
         }
 
-        // On a low window the stock list stops above the intake button, so
-        // that the button covers no card at rest.
-        function test_noCardUnderTheButtonAtRest() {
+        // The intake button lies over no card's control, figure or status
+        // and no button of the list's head, at rest or scrolled to the end,
+        // in either language and window size.
+        function test_theButtonCoversNoCard_data() {
+            return [{ tag: "1024x640 Arabic", page: smallScreenComponent, arabic: true },
+                    { tag: "1024x640 English", page: smallScreenComponent, arabic: false },
+                    { tag: "1366x768 Arabic", page: tallScreenComponent, arabic: true },
+                    { tag: "1366x768 English", page: tallScreenComponent, arabic: false }]
+        }
+        function test_theButtonCoversNoCard(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
             backend.reply("GET", storesPath + "1/inventory/", 200, stockOf(25))
-            const screen = createTemporaryObject(smallScreenComponent, root)
+            const screen = createTemporaryObject(data.page, root)
             const list = findChild(screen, "stockList")
             screen.refresh()
             tryVerify(() => list.count === 25, 5000)
             waitForRendering(screen)
-            const buttonTop = findChild(screen, "intakeButton").mapToItem(screen, 0, 0).y
-            const listBottom = list.mapToItem(screen, 0, list.height).y
-            verify(listBottom <= buttonTop, "the list ends at " + listBottom + ", under the button at " + buttonTop)
+            const intake = findChild(screen, "intakeButton")
+            compare(Covering.coveredBy(intake, screen), [], "at rest")
+            list.positionViewAtEnd()
+            waitForRendering(screen)
+            compare(Covering.coveredBy(intake, screen), [], "scrolled to the end")
             backend.reply("GET", storesPath + "1/inventory/", 200, stock)
             screen.refresh()
             tryVerify(() => list.count === 4, 5000)

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import app
 import "../../../support/settle.js" as Settle
+import "../../../support/covering.js" as Covering
 
 // The patient's pages as a patient meets them, against the fake backend:
 // what each page shows for each kind of reply (the error state with a retry
@@ -25,6 +26,10 @@ Item {
     Component { id: vitalsScreen; VitalsTrackerScreen { anchors.fill: parent } }
     Component { id: dosesScreen; MedicationAdherenceScreen { anchors.fill: parent } }
     Component { id: vaccinesScreen; VaccinationScheduleScreen { anchors.fill: parent } }
+    // The pages a window of 1024 by 640 and one of 1366 by 768 leave below
+    // the shell's top bar.
+    Component { id: smallPage; Item { width: 1024; height: 584 } }
+    Component { id: tallPage; Item { width: 1366; height: 712 } }
 
     TestCase {
         name: "PatientScreens"
@@ -216,6 +221,46 @@ Item {
             keyClick(Qt.Key_Space)
             tryCompare(AppRouter, "routeName", data.route)
             compare(AppRouter.pages[AppRouter.pages.length - 1].entries.length, 2)
+        }
+
+        // The floating button of the vault, the vitals and the doses lies
+        // over no entry, at rest or scrolled to the end, in either language
+        // and window size.
+        function test_theButtonCoversNoEntry_data() {
+            const pages = [
+                { name: "vault", component: vaultScreen, provider: FamilyDependents, path: "/api/patient/family/",
+                  entry: '{"full_name":"سالم علي","relation_type_display":"ابن"}', list: "dependentList",
+                  button: "addDependentButton" },
+                { name: "vitals", component: vitalsScreen, provider: VitalsLog, path: "/api/patient/vitals/",
+                  entry: '{"vital_type":"blood_pressure","systolic_bp":120,"diastolic_bp":80}', list: "readingList",
+                  button: "logReadingButton" },
+                { name: "doses", component: dosesScreen, provider: AdherenceLog, path: "/api/patient/adherence/",
+                  entry: '{"medication_name":"Amoxicillin"}', list: "doseList", button: "logDoseButton" }
+            ]
+            let rows = []
+            for (const page of pages)
+                for (const size of [{ name: "1024x640", page: smallPage }, { name: "1366x768", page: tallPage }])
+                    for (const arabic of [true, false])
+                        rows.push({ tag: page.name + " " + size.name + (arabic ? " Arabic" : " English"), page: page,
+                                    size: size.page, arabic: arabic })
+            return rows
+        }
+        function test_theButtonCoversNoEntry(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            const holder = createTemporaryObject(data.size, root)
+            backend.reply("GET", data.page.path, 200,
+                          '{"status":"success","data":[' + Array(20).fill(data.page.entry).join(",") + ']}')
+            const screen = createTemporaryObject(data.page.component, holder)
+            data.page.provider.start()
+            const list = findChild(screen, data.page.list)
+            tryCompare(list, "count", 20)
+            waitForRendering(screen)
+            const button = findChild(screen, data.page.button)
+            compare(Covering.coveredBy(button, screen), [], "at rest")
+            list.positionViewAtEnd()
+            waitForRendering(screen)
+            compare(Covering.coveredBy(button, screen), [], "scrolled to the end")
         }
 
         function test_familyCardsOpenTheirOwnDossier() {
