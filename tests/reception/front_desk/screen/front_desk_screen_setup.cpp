@@ -37,7 +37,8 @@ class ScreenFixtures : public QObject
 public:
     // Fields: waiting and inChair (rows as the live queue sends them),
     // isLoading, totalToday, doctorList, searchResults, pendingTasks (the
-    // till's bills), selectedDoctorId, queueFromHub, queueFromCache.
+    // till's bills), selectedDoctorId, queueFromHub, queueFromCache,
+    // searchMatchedNone.
     Q_INVOKABLE QVariant state(const QVariantMap &fields) const
     {
         FrontDeskState state;
@@ -53,6 +54,7 @@ public:
             state.selectedDoctorId = doctor.toInt();
         state.queueFromHub = fields.value(QStringLiteral("queueFromHub")).toBool();
         state.queueFromCache = fields.value(QStringLiteral("queueFromCache")).toBool();
+        state.searchMatchedNone = fields.value(QStringLiteral("searchMatchedNone")).toBool();
         return QVariant::fromValue(state);
     }
 
