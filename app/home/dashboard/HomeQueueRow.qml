@@ -207,20 +207,21 @@ Pane {
                 onClicked: row.openCockpit()
             }
             // The visit's record: history, notes and prescriptions of this
-            // appointment.
-            OutlineButton {
+            // appointment. An icon named by the workspace's title, as the
+            // WhatsApp button is: the row's actions keep to one line beside
+            // the details at 1024 px.
+            RoundButton {
                 id: workspaceButton
                 objectName: "workspaceButton"
                 visible: row.mayOpenWorkspace && row.appointment.hasAppointmentId
-                text: AppLocale.isArabic ? "غرفة الكشفية السريرية" : "Clinical EMR Workspace"
-                leftPadding: 14
-                rightPadding: 14
-                contentItem: HomeIconLabel {
-                    iconName: "medical_information"
-                    text: workspaceButton.text
-                    font: workspaceButton.font
-                    color: AppTheme.outlinedButtonText.color
-                }
+                flat: true
+                implicitWidth: 44
+                implicitHeight: 44
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.text: AppLocale.isArabic ? "غرفة الكشفية السريرية" : "Clinical EMR Workspace"
+                Accessible.name: ToolTip.text
+                contentItem: MaterialIcon { name: "medical_information"; color: AppTheme.primary; size: 22 }
+                FocusRing { controlRadius: 22 }
                 onClicked: row.openWorkspace()
             }
             OutlineButton {
