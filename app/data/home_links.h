@@ -20,7 +20,8 @@ QString plansLocation(const QString &patientPk, const QString &name);
 QUrl whatsAppReminderUrl(const QString &patientName, const QString &phone);
 // A whole amount with English grouping: 12500.5 gives "12,501".
 QString formatRevenue(double amount);
-// "dddd, d MMMM yyyy" in Arabic or English.
+// "dddd, d MMMM yyyy" in English; in Arabic with the Arabic comma "،" and
+// the figures in Western digits. The one way a day is written out in full.
 QString bannerDateText(const QDate &date, bool isArabic);
 
 class HomeLinks : public QObject

@@ -2,6 +2,7 @@
 
 #include "api_error.h"
 #include "json_read.h"
+#include "secure_storage.h"
 
 namespace {
 QString genericMessage(bool isArabic)
@@ -33,6 +34,13 @@ QString mapErrorToMessage(const std::exception &failure, bool isArabic)
         return clientFailureMessage(*clientFailure, isArabic);
     if (dynamic_cast<const SocketError *>(&failure))
         return isArabic ? QStringLiteral("لا يوجد اتصال بالإنترنت.") : QStringLiteral("No internet connection.");
+    // The keyring's own text names an entry and is English: the user is told
+    // what to do about it, in the language asked for.
+    if (dynamic_cast<const SecureStorageError *>(&failure))
+        return isArabic ? QStringLiteral("تعذر الوصول إلى مخزن النظام الآمن: حلقة المفاتيح مقفلة أو غير متاحة. "
+                                         "افتح قفلها ثم أعد المحاولة.")
+                        : QStringLiteral("The system's secure storage could not be reached: the keyring is locked "
+                                         "or unavailable. Unlock it and try again.");
     // The application's own checks raise the server's text or a default; a
     // failure with no text of its own gets the generic one.
     const QString own = QString::fromUtf8(failure.what()).remove(QStringLiteral("Exception: ")).trimmed();

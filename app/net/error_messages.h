@@ -1,6 +1,6 @@
 // The one place where a failed call becomes a text for the user: no
 // internet, the service cannot be reached, a time-out, the server's own text,
-// or a generic processing error. Arabic unless the caller asks for English.
+// the system's secure storage refused, or a generic processing error. Arabic unless the caller asks for English.
 #pragma once
 
 #include <QString>

@@ -7,7 +7,10 @@ import app.ui
 // has focus or text, a hint shown while it is empty and focused, and an
 // optional error text below. Follows the layout direction: `startPadding`
 // and `endPadding` keep room for icons at the start and end sides, and the
-// label, hint and error stand where the typed text starts.
+// label, hint and error stand where the typed text starts. A field that
+// opens with a value the user is expected to overtype (a preset reading)
+// sets `selectOnFocus`: its text is selected whenever it takes the focus, by
+// click, Tab or its sheet's opening, so typing replaces it.
 TextField {
     id: control
     property string label
@@ -15,6 +18,7 @@ TextField {
     property string errorText
     property real startPadding: 14
     property real endPadding: 14
+    property bool selectOnFocus: false
 
     readonly property bool floated: activeFocus || text.length > 0
     readonly property bool hasError: errorText.length > 0
@@ -47,7 +51,18 @@ TextField {
     function showStart() { cursorPosition = 0; ensureVisible(0) }
     Component.onCompleted: showStart()
     onTextChanged: if (!activeFocus) showStart()
-    onActiveFocusChanged: if (!activeFocus) showStart()
+    // The selection is made after the event that gave the focus: a click
+    // places the caret once the field has the focus, which would undo it.
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            showStart()
+        else if (selectOnFocus)
+            Qt.callLater(control.selectPreset)
+    }
+    function selectPreset() {
+        if (activeFocus)
+            selectAll()
+    }
 
     Accessible.name: label.length > 0 ? label : hint
     Accessible.description: errorText

@@ -77,6 +77,8 @@ Item {
         id: materialIcon
         MaterialIcon {
             name: content.iconName
+            // The send arrow points the way the text reads.
+            mirror: content.iconName === "send" && content.LayoutMirroring.enabled
             size: content.iconSize
             color: content.iconColor
         }

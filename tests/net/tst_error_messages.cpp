@@ -3,6 +3,7 @@
 
 #include "net/api_error.h"
 #include "net/error_messages.h"
+#include "secure_storage.h"
 
 namespace {
 ApiError replied(ApiError::Kind kind, int status, const char *body, const QString &message = QStringLiteral("x"))
@@ -31,6 +32,13 @@ private slots:
         QTest::newRow("socket failure") << make(SocketError("Connection refused"))
                                         << QStringLiteral("لا يوجد اتصال بالإنترنت.")
                                         << QStringLiteral("No internet connection.");
+        // The keyring's own English text names an entry: never shown.
+        QTest::newRow("keyring locked")
+            << make(SecureStorageError(QStringLiteral("the keyring is locked: orvane_access_token could not be read")))
+            << QStringLiteral("تعذر الوصول إلى مخزن النظام الآمن: حلقة المفاتيح مقفلة أو غير متاحة. افتح قفلها ثم أعد "
+                              "المحاولة.")
+            << QStringLiteral("The system's secure storage could not be reached: the keyring is locked or unavailable. "
+                              "Unlock it and try again.");
         QTest::newRow("own check, Exception: twice")
             << make(std::runtime_error("Exception: Exception: لا توجد مواعيد ")) << QStringLiteral("لا توجد مواعيد")
             << QStringLiteral("لا توجد مواعيد");

@@ -24,10 +24,15 @@ public:
             found += request.method == method.toLatin1();
         return found;
     }
-    Q_INVOKABLE QString lastBody(const QString &path) const
+    // The body of the last request to `path`, or of the last one with
+    // `method` when one is named.
+    Q_INVOKABLE QString lastBody(const QString &path, const QString &method = QString()) const
     {
         const auto requests = m_backend.requestsTo(path);
-        return requests.isEmpty() ? QString() : QString::fromUtf8(requests.last().body);
+        for (auto it = requests.crbegin(); it != requests.crend(); ++it)
+            if (method.isEmpty() || it->method == method.toLatin1())
+                return QString::fromUtf8(it->body);
+        return QString();
     }
     Q_INVOKABLE void clear() { m_backend.clearRequests(); }
 

@@ -11,6 +11,7 @@
 #include "net/reply_envelope.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
+#include "secure_storage.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
 
@@ -128,8 +129,18 @@ bool AuthNotifier::finishSubmitting(QString success, std::optional<UserProfile> 
 
 bool AuthNotifier::failSubmitting(std::exception_ptr failure)
 {
+    // The service's failures read in Arabic; the keyring's refusal is this
+    // machine's, told in the UI language as the sign-out's is.
+    bool storageRefused = false;
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const SecureStorageError &) {
+        storageRefused = true;
+    } catch (...) {
+    }
     AuthState next = m_state;
-    next.error = mapErrorToMessage(failure);
+    next.error = mapErrorToMessage(failure, !storageRefused || localeProvider().isArabic());
     next.isSubmitting = false;
     setState(std::move(next));
     return false;

@@ -22,7 +22,7 @@ AppDialog {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitWidth: 368
-    title: "مسح باركود الزرعة UDI - السن #" + fdi
+    title: "مسح باركود الزرعة UDI - السن " + UiHelpers.isolatedLtr("#" + fdi)
     Keys.onEscapePressed: Overlays.closeCurrentRoute()
     Component.onCompleted: Qt.callLater(() => (camera.hasCamera ? cancelButton : labelField).forceActiveFocus())
 

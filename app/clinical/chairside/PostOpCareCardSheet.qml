@@ -126,6 +126,8 @@ Pane {
                             anchors.centerIn: parent
                             visible: !controller.busy
                             name: "send"
+                            // Points the way the text reads, as every arrow.
+                            mirror: LayoutMirroring.enabled
                             size: 20
                             color: AppTheme.success
                         }

@@ -32,7 +32,7 @@ AppDialog {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitWidth: 520
-    title: "التنبؤ السريري ومستقبل السن #" + tooth
+    title: "التنبؤ السريري ومستقبل السن " + UiHelpers.isolatedLtr("#" + tooth)
     Keys.onEscapePressed: Overlays.closeCurrentRoute()
     Component.onCompleted: Qt.callLater(() => gradeBox.forceActiveFocus())
     // Whether the dialog is still shown when a save ends.

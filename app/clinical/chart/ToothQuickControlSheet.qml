@@ -31,7 +31,7 @@ Pane {
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: "التحكم السريع بالسن #" + sheet.fdi
+                text: "التحكم السريع بالسن " + UiHelpers.isolatedLtr("#" + sheet.fdi)
                 font.pointSize: AppTheme.pointSize(15)
                 font.weight: Font.Black
                 color: AppTheme.textColor

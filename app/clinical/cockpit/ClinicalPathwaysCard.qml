@@ -32,7 +32,7 @@ AppCard {
                 objectName: "pathwaysTitle"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: card.isArabic ? "المسارات العلاجية التخصصية التسعة (السن #" + card.tooth + ")"
+                text: card.isArabic ? "المسارات العلاجية التخصصية التسعة (السن " + UiHelpers.isolatedLtr("#" + card.tooth) + ")"
                                     : "Specialty Clinical Pathways (#" + card.tooth + ")"
                 textStyle: AppTheme.titleLarge
                 wrapMode: Text.Wrap

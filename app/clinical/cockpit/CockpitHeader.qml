@@ -94,7 +94,10 @@ Rectangle {
             Text {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: (header.isArabic ? "الملف السريري" : "Dossier") + ": #" + header.recordId + " • " + Brand.nameEn
+                // "#" and the number isolated left to right: after Arabic "#"
+                // would otherwise be drawn on the number's far side.
+                text: (header.isArabic ? "الملف السريري" : "Dossier") + ": " + UiHelpers.isolatedLtr("#" + header.recordId)
+                      + " • " + Brand.nameEn
                 color: Qt.rgba(1, 1, 1, 0.85)
                 font.pointSize: AppTheme.pointSize(11.5)
                 elide: Text.ElideRight

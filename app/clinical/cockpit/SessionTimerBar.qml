@@ -5,7 +5,8 @@ import app
 // The chair-side session timer of the cockpit's header, white on the dark
 // band. At rest a timer button that opens the four presets; while counting
 // a dark amber chip with the step's name and the time left, which a tap
-// clears. Arabic only.
+// clears. Its texts are Arabic only; the button's name for screen readers
+// follows the UI language, as its neighbours' names in the header do.
 Item {
     id: bar
     objectName: "sessionTimerBar"
@@ -22,8 +23,8 @@ Item {
         visible: timer.remainingSeconds === 0
         implicitWidth: 44
         implicitHeight: 44
-        Accessible.name: "مؤقت الجلسة الكلينيكية"
-        ToolTip.text: Accessible.name
+        Accessible.name: AppLocale.isArabic ? "مؤقت الجلسة الكلينيكية" : "Clinical Session Timer"
+        ToolTip.text: "مؤقت الجلسة الكلينيكية"
         ToolTip.visible: hovered
         FocusRing {}
         contentItem: Item {

@@ -12,6 +12,7 @@
 #include "procedure_workflow_notifier.h"
 #include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
+#include "ui/ui_helpers.h"
 
 QString favoriteWorkflowCategory(const QString &catalogCategory)
 {
@@ -163,8 +164,8 @@ QCoro::QmlTask ClinicalCockpitController::applyFavoriteProcedure(const QVariant 
             co_return done.succeeded;
         SnackBar &snackBar = AppScope::instance().get<SnackBar>();
         if (done.succeeded)
-            snackBar.showSuccess(QStringLiteral("تم تطبيق [") + item.nameAr + QStringLiteral("] بنجاح على السن #")
-                                 + QString::number(tooth) + QStringLiteral(" وتسجيل الفاتورة."));
+            snackBar.showSuccess(QStringLiteral("تم تطبيق [") + item.nameAr + QStringLiteral("] بنجاح على السن ")
+                                 + isolatedLtr(u'#' + QString::number(tooth)) + QStringLiteral(" وتسجيل الفاتورة."));
         else
             snackBar.showError(done.errorText);
         co_return done.succeeded;

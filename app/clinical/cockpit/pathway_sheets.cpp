@@ -69,7 +69,7 @@ std::vector<PathwaySheetDefinition> buildSheets()
 {
     std::vector<PathwaySheetDefinition> sheets;
     sheets.push_back({"restorative",
-                      QStringLiteral("الحشوات التجميلية والترميم - السن #"),
+                      QStringLiteral("الحشوات التجميلية والترميم - السن "),
                       true,
                       "#0284C7",
                       "format_paint",
@@ -79,7 +79,7 @@ std::vector<PathwaySheetDefinition> buildSheets()
                       {toothInteger("tooth_number_fdi"), fromControl("surfaces_involved"),
                        fromControl("composite_shade_brand"), fromControl("fee_yer")}});
     sheets.push_back({"rct",
-                      QStringLiteral("علاج وحشو العصب والجذور (RCT) - السن #"),
+                      QStringLiteral("علاج وحشو العصب والجذور (RCT) - السن "),
                       true,
                       "#9C27B0",
                       "bolt",
@@ -100,7 +100,7 @@ std::vector<PathwaySheetDefinition> buildSheets()
                        fromControl("obturation_technique"), fixed("is_completed", true), fromControl("fee_yer")}});
     sheets.push_back(
         {"implant",
-         QStringLiteral("جراحة زراعة الأسنان - الموقع #"),
+         QStringLiteral("جراحة زراعة الأسنان - الموقع "),
          true,
          "#009688",
          "straighten",
@@ -121,7 +121,7 @@ std::vector<PathwaySheetDefinition> buildSheets()
                        number("fee_yer", "رسوم التبييض (YER)", "30000")},
                       {fromControl("pre_op_shade"), fromControl("post_op_shade"), fromControl("fee_yer")}});
     sheets.push_back({"pediatric",
-                      QStringLiteral("طب أسنان الأطفال - السن اللبني #"),
+                      QStringLiteral("طب أسنان الأطفال - السن اللبني "),
                       true,
                       "#00838F",
                       "child_care",
@@ -151,7 +151,7 @@ std::vector<PathwaySheetDefinition> buildSheets()
                       {fromControl("aap_staging"), fromControl("fee_yer")}});
     sheets.push_back(
         {"prostho",
-         QStringLiteral("التركيبات الثابتة والعدسات - السن #"),
+         QStringLiteral("التركيبات الثابتة والعدسات - السن "),
          true,
          "#FF9800",
          "shield_moon",
@@ -164,7 +164,7 @@ std::vector<PathwaySheetDefinition> buildSheets()
          {toothText("teeth_involved_fdi"), fromControl("preparation_finish_line"), fromControl("substrate_material"),
           fromControl("final_prescribed_shade"), fromControl("fee_yer")}});
     sheets.push_back({"oral_surgery",
-                      QStringLiteral("جراحة الفم والخلع الجراحي - السن #"),
+                      QStringLiteral("جراحة الفم والخلع الجراحي - السن "),
                       true,
                       "#607D8B",
                       "medical_services",
@@ -308,7 +308,10 @@ QVariantMap PathwaySheets::definition(const QString &category, int tooth) const
     if (!pending.isEmpty())
         rows.append(QVariant(pending));
     return {{QStringLiteral("category"), sheet->category},
-            {QStringLiteral("title"), sheet->toothBound ? sheet->title + QString::number(tooth) : sheet->title},
+            // "#" and the number isolated left to right: after Arabic the "#"
+            // would otherwise be drawn on the number's far side.
+            {QStringLiteral("title"),
+             sheet->toothBound ? sheet->title + isolatedLtr(u'#' + QString::number(tooth)) : sheet->title},
             {QStringLiteral("accent"), sheet->accent},
             {QStringLiteral("icon"), sheet->icon},
             {QStringLiteral("rows"), rows}};

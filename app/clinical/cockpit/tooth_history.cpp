@@ -7,6 +7,7 @@
 #include "core/leased_family.h"
 #include "data/json_load.h"
 #include "net/reply_envelope.h"
+#include "ui/ui_helpers.h"
 
 namespace {
 struct Group {
@@ -163,11 +164,14 @@ QString toothDisplayName(int fdi, bool isArabic)
 {
     const int quadrant = fdi / 10;
     const int position = fdi % 10;
+    // In Arabic "#" and the number are isolated left to right: after Arabic
+    // letters the "#" would otherwise be drawn on the number's far side.
+    const QString hashNumber = u'#' + QString::number(fdi);
     if (quadrant < 1 || quadrant > 4 || position < 1 || position > 8)
-        return (isArabic ? QStringLiteral("السن رقم #") : QStringLiteral("Tooth #")) + QString::number(fdi);
+        return isArabic ? QStringLiteral("السن رقم ") + isolatedLtr(hashNumber) : QStringLiteral("Tooth ") + hashNumber;
     const bool upper = quadrant <= 2;
     const bool right = quadrant == 1 || quadrant == 4;
-    const QString number = QStringLiteral(" (#") + QString::number(fdi) + QLatin1Char(')');
+    const QString number = QStringLiteral(" (") + (isArabic ? isolatedLtr(hashNumber) : hashNumber) + QLatin1Char(')');
     if (!isArabic) {
         static const char *names[] = {"Central Incisor", "Lateral Incisor", "Canine",    "1st Premolar",
                                       "2nd Premolar",    "1st Molar",       "2nd Molar", "3rd Molar"};

@@ -54,7 +54,7 @@ QString shownHistoryDate(const QString &date);
 QString historyCategoryIcon(const QString &category);
 QString historyCategoryColor(const QString &category);
 // "ثنية علوية يمنى (#11)" / "Maxillary Right Central Incisor (#11)"; any
-// other number "السن رقم #55" / "Tooth #55".
+// other number "السن رقم #55" / "Tooth #55" ("#55" isolated left to right in Arabic).
 QString toothDisplayName(int fdi, bool isArabic);
 
 std::shared_ptr<JsonLoad> toothHistoryProvider(int patientId, int fdi);

@@ -24,8 +24,9 @@ QStringList linesOf(const Json &proposals, const char *key, QString (*line)(cons
 
 QString toothLine(const Json &e)
 {
-    return QStringLiteral("السن #") + member(e, "tooth_fdi") + QStringLiteral(" • سطح [") + member(e, "surface")
-        + QStringLiteral("] ➔ ") + member(e, "state");
+    // "#" and the tooth isolated left to right, so "#" stays before it.
+    return QStringLiteral("السن ") + isolatedLtr(u'#' + member(e, "tooth_fdi")) + QStringLiteral(" • سطح [")
+        + member(e, "surface") + QStringLiteral("] ➔ ") + member(e, "state");
 }
 
 QString procedureLine(const Json &e)

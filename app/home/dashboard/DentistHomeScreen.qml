@@ -26,6 +26,7 @@ Page {
     // (a receptionist's home lists the day without them).
     readonly property bool mayOpenChart: Navigation.mayOpen("/cockpit")
     readonly property bool mayOpenPlans: Navigation.mayOpen("/plans")
+    readonly property bool mayOpenWorkspace: Navigation.mayOpen("/workspace/1")
     readonly property bool showsHubs: ["/cockpit", "/plans", "/lab-orders", "/wms", "/commissions", "/advanced-suite"]
                                       .some(route => Navigation.mayOpen(route))
 
@@ -212,11 +213,13 @@ Page {
                         busy: DentistQueueActions.busyAppointments.indexOf(modelData.appointmentId) >= 0
                         mayOpenChart: screen.mayOpenChart
                         mayOpenPlans: screen.mayOpenPlans
+                        mayOpenWorkspace: screen.mayOpenWorkspace
                         onCallIn: DentistQueueActions.updateDoctorDayStatus(modelData.appointmentId, "with_doctor")
                         onComplete: DentistQueueActions.updateDoctorDayStatus(modelData.appointmentId, "completed")
                         onOpenCockpit: Navigation.push(HomeLinks.cockpitLocation(String(modelData.appointmentId),
                                                                                  modelData.patientId, modelData.patientName))
                         onOpenPlans: Navigation.push(HomeLinks.plansLocation(modelData.patientId, modelData.patientName))
+                        onOpenWorkspace: Navigation.push("/workspace/" + modelData.appointmentId)
                         onOpenWhatsApp: HomeLinks.openWhatsAppReminder(modelData.patientName, modelData.patientPhone)
                     }
                 }

@@ -7,9 +7,9 @@ import app
 // chip and allergies, the time and complaint, and the actions its status
 // allows. Narrow rows put the actions under the details. A row offers only
 // the actions whose ids it has: without its appointment no Call In or
-// Complete and no chart (the chart's record is the appointment), without its
-// patient no chart and no plans; and the chart and plans only to a role that
-// may open them.
+// Complete, no chart (the chart's record is the appointment) and no visit
+// workspace, without its patient no chart and no plans; and the chart, the
+// workspace and the plans only to a role that may open them.
 Pane {
     id: row
     property var appointment
@@ -19,9 +19,11 @@ Pane {
     // Whether the signed-in role may open the chart and the plans.
     property bool mayOpenChart: true
     property bool mayOpenPlans: true
+    property bool mayOpenWorkspace: true
     signal callIn()
     signal complete()
     signal openCockpit()
+    signal openWorkspace()
     signal openPlans()
     signal openWhatsApp()
 
@@ -148,7 +150,8 @@ Pane {
             readonly property real oneLineWidth: {
                 let total = 0
                 let shown = 0
-                for (const button of [callInButton, completeButton, cockpitButton, plansButton, whatsAppButton]) {
+                for (const button of [callInButton, completeButton, cockpitButton, workspaceButton, plansButton,
+                                      whatsAppButton]) {
                     if (button.visible) {
                         total += button.implicitWidth
                         ++shown
@@ -202,6 +205,24 @@ Pane {
                 }
                 contentItem: HomeIconLabel { iconName: "health_and_safety"; text: cockpitButton.text; font: cockpitButton.font }
                 onClicked: row.openCockpit()
+            }
+            // The visit's record: history, notes and prescriptions of this
+            // appointment. An icon named by the workspace's title, as the
+            // WhatsApp button is: the row's actions keep to one line beside
+            // the details at 1024 px.
+            RoundButton {
+                id: workspaceButton
+                objectName: "workspaceButton"
+                visible: row.mayOpenWorkspace && row.appointment.hasAppointmentId
+                flat: true
+                implicitWidth: 44
+                implicitHeight: 44
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.text: AppLocale.isArabic ? "غرفة الكشفية السريرية" : "Clinical EMR Workspace"
+                Accessible.name: ToolTip.text
+                contentItem: MaterialIcon { name: "medical_information"; color: AppTheme.primary; size: 22 }
+                FocusRing { controlRadius: 22 }
+                onClicked: row.openWorkspace()
             }
             OutlineButton {
                 id: plansButton

@@ -6,6 +6,7 @@ import app
 // A new vitals reading, opened by PortalLaunchers.showLogVitalSheet(). The
 // type's defaults fill the fields when a type is chosen; a value that is not
 // a number is refused with a field error. Save is disabled while it runs.
+// A field is selected when it takes the focus: typing replaces the default.
 BottomSheetFrame {
     id: sheet
     readonly property bool isArabic: AppLocale.isArabic
@@ -44,7 +45,7 @@ BottomSheetFrame {
                 { value: "blood_pressure", label: sheet.isArabic ? "ضغط الدم (Blood Pressure)" : "Blood Pressure" },
                 { value: "glucose", label: sheet.isArabic ? "سكر الدم (Blood Glucose)" : "Blood Glucose" },
                 { value: "pulse_rate", label: sheet.isArabic ? "نبض القلب (Pulse / BPM)" : "Pulse Rate" },
-                { value: "spo2", label: sheet.isArabic ? "تشبع الأكسجين (SpO2 %)" : "Oxygen Saturation (SpO2)" },
+                { value: "spo2", label: sheet.isArabic ? "تشبع الأكسجين " + UiHelpers.isolatedLtr("(SpO2 %)") : "Oxygen Saturation (SpO2)" },
                 { value: "temperature", label: sheet.isArabic ? "درجة الحرارة (Temperature °C)" : "Temperature" }
             ]
             onChosen: value => controller.applyVitalTypeDefaults(value)
@@ -64,6 +65,7 @@ BottomSheetFrame {
                 text: controller.firstText
                 onTextEdited: controller.firstText = text
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
+                selectOnFocus: true
                 errorText: {
                     const errors = controller.fieldErrors
                     return errors.systolic_bp || errors.glucose_value || errors.pulse_rate || errors.spo2
@@ -82,6 +84,7 @@ BottomSheetFrame {
                 text: controller.secondText
                 onTextEdited: controller.secondText = text
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
+                selectOnFocus: true
                 errorText: controller.fieldErrors.diastolic_bp || ""
                 onAccepted: controller.saveVitalReading()
             }

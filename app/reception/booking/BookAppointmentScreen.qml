@@ -57,6 +57,8 @@ Rectangle {
         contentHeight: column.implicitHeight + 48
         clip: true
         ScrollBar.vertical: ScrollBar {}
+        // Tab to the confirm button below the fold shows it whole.
+        KeepFocusInView { flickable: scroller }
 
         ColumnLayout {
             id: column

@@ -6,6 +6,7 @@
 
 #include "core/app_scope.h"
 #include "core/leased_family.h"
+#include "data/home_links.h"
 #include "data/typed_number.h"
 #include "net/api_client.h"
 #include "net/reply_envelope.h"
@@ -133,14 +134,14 @@ QString BookingController::dateText() const
 
 QString BookingController::dateLabelArabic() const
 {
-    // The Arabic names with the figures in Western digits, as every other date.
-    return westernDigits(QLocale(QLocale::Arabic).toString(m_selectedDate, QStringLiteral("dddd, d MMMM yyyy")));
+    // Written as the home writes today's date: the Arabic comma, the figures
+    // in Western digits.
+    return bannerDateText(m_selectedDate, true);
 }
 
 QString BookingController::dateLabelEnglish() const
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toString(m_selectedDate, QStringLiteral("dddd, d MMMM yyyy"));
+    return bannerDateText(m_selectedDate, false);
 }
 
 bool BookingController::slotsLoading() const

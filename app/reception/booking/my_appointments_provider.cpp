@@ -32,7 +32,8 @@ MyAppointmentCard appointmentCard(const Json &appointment)
     // The payment route reads its id as an integer: only one that is gets a link.
     const std::optional<qint64> payable = intOf(appointment, {"id"});
     MyAppointmentCard card;
-    card.numberText = QStringLiteral("موعد #") + id.value_or(QStringLiteral("—"));
+    // "#" and the id isolated left to right, so "#" stays before it.
+    card.numberText = QStringLiteral("موعد ") + isolatedLtr(u'#' + id.value_or(QStringLiteral("—")));
     card.doctorLine =
         QStringLiteral("الطبيب: ") + textOf(appointment, {"doctor_name"}, QStringLiteral("د. استشاري الأسنان"));
     card.dateLine = QStringLiteral("التاريخ: ") + isolatedLtr(textOf(appointment, {"date"}, QStringLiteral("--")))

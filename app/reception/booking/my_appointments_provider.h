@@ -25,7 +25,7 @@ std::optional<Json> readMyAppointments(const Json &body);
 struct MyAppointmentCard {
     Q_GADGET
     QML_VALUE_TYPE(myAppointmentCard)
-    // "موعد #" and the id, "—" without one.
+    // "موعد #" and the id ("#" and the id isolated left to right), "—" without one.
     Q_PROPERTY(QString numberText MEMBER numberText)
     Q_PROPERTY(QString doctorLine MEMBER doctorLine)
     // The date and the time, each isolated left to right.

@@ -47,6 +47,17 @@ Item {
             hint: tab.arabic ? "ابحث بالاسم، الهاتف، أو رقم الهوية..." : "Search by name, phone or ID..."
             onTextChanged: tab.desk.searchPatients(text)
         }
+        // Said once the lookup of the typed text answered with no patient.
+        AppText {
+            objectName: "noMatchText"
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            visible: tab.desk ? tab.desk.state.searchMatchedNone : false
+            horizontalAlignment: Text.AlignHCenter
+            color: AppTheme.mutedText
+            textStyle: AppTheme.bodyLarge
+            text: tab.arabic ? "لا يوجد مريض مطابق" : "No matching patient"
+        }
     }
 
     ListView {

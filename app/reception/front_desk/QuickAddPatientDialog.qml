@@ -196,38 +196,48 @@ Pane {
             }
         }
 
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
-            spacing: 8
-            OutlineButton {
-                objectName: "cancelButton"
-                enabled: !controller.busy
-                text: dialog.isArabic ? "إلغاء" : "Cancel"
-                onClicked: Overlays.closeCurrentRoute()
-            }
-            PrimaryButton {
-                id: registerButton
-                objectName: "registerButton"
-                enabled: !controller.busy
-                text: dialog.isArabic ? "اعتماد وفتح الملف" : "Register Patient"
-                Accessible.name: text
-                leftPadding: 48
-                rightPadding: 48
-                onClicked: dialog.submit()
-                MaterialIcon {
-                    visible: !controller.busy
-                    anchors.left: parent.left
-                    anchors.leftMargin: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "check"
-                    size: 20
-                    color: AppTheme.onColor
+        // The buttons end where the fields end: the row stands where the
+        // form stands, without its scroll bar's strip.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: buttonRow.implicitHeight
+            RowLayout {
+                id: buttonRow
+                objectName: "buttonRow"
+                x: scroller.x + scroller.formX
+                width: scroller.formWidth
+                spacing: 8
+                Item { Layout.fillWidth: true }
+                OutlineButton {
+                    objectName: "cancelButton"
+                    enabled: !controller.busy
+                    text: dialog.isArabic ? "إلغاء" : "Cancel"
+                    onClicked: Overlays.closeCurrentRoute()
                 }
-                SmallRing {
-                    visible: controller.busy
-                    anchors.left: parent.left
-                    anchors.leftMargin: 18
-                    anchors.verticalCenter: parent.verticalCenter
+                PrimaryButton {
+                    id: registerButton
+                    objectName: "registerButton"
+                    enabled: !controller.busy
+                    text: dialog.isArabic ? "اعتماد وفتح الملف" : "Register Patient"
+                    Accessible.name: text
+                    leftPadding: 48
+                    rightPadding: 48
+                    onClicked: dialog.submit()
+                    MaterialIcon {
+                        visible: !controller.busy
+                        anchors.left: parent.left
+                        anchors.leftMargin: 18
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "check"
+                        size: 20
+                        color: AppTheme.onColor
+                    }
+                    SmallRing {
+                        visible: controller.busy
+                        anchors.left: parent.left
+                        anchors.leftMargin: 18
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                 }
             }
         }

@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import app
 
 // The triage vitals of a queued appointment, opened from a queue row's menu
-// by ReceptionLaunchers.showTriageVitalsSheet(). Arabic only.
+// by ReceptionLaunchers.showTriageVitalsSheet(). Arabic only. The fields
+// open with usual readings: each is selected when it takes the focus, so
+// the receptionist overtypes only what differs.
 BottomSheetFrame {
     id: sheet
     property int appointmentId
@@ -60,6 +62,7 @@ BottomSheetFrame {
                 Accessible.name: label
                 text: "120"
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
+                selectOnFocus: true
                 errorText: sheet.errorOf("systolic_bp")
                 onAccepted: sheet.save()
             }
@@ -73,6 +76,7 @@ BottomSheetFrame {
                 Accessible.name: label
                 text: "80"
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
+                selectOnFocus: true
                 errorText: sheet.errorOf("diastolic_bp")
                 onAccepted: sheet.save()
             }
@@ -90,6 +94,7 @@ BottomSheetFrame {
                 Accessible.name: label
                 text: "75"
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
+                selectOnFocus: true
                 errorText: sheet.errorOf("pulse_rate")
                 onAccepted: sheet.save()
             }
@@ -103,6 +108,7 @@ BottomSheetFrame {
                 Accessible.name: label
                 text: "37.0"
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
+                selectOnFocus: true
                 errorText: sheet.errorOf("temperature")
                 onAccepted: sheet.save()
             }
@@ -115,6 +121,7 @@ BottomSheetFrame {
             Accessible.name: label
             text: "110"
             inputMethodHints: Qt.ImhFormattedNumbersOnly
+            selectOnFocus: true
             errorText: sheet.errorOf("blood_glucose")
             onAccepted: sheet.save()
         }

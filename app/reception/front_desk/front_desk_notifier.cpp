@@ -209,12 +209,12 @@ QCoro::Task<void> FrontDeskNotifier::searchPatientsTask(QString text)
 {
     const quint64 textNumber = ++m_searchText;
     if (text.trimmed().size() < 2) {
-        change({.searchResults = QList<Json>()});
+        change({.searchResults = QList<Json>(), .searchMatchedNone = false});
         co_return;
     }
     const QPointer<FrontDeskNotifier> alive(this);
     m_searchRequest = textNumber;
-    change({.isSearching = true});
+    change({.isSearching = true, .searchMatchedNone = false});
     // Sent as typed: blanks around the text stay, "+967..." keeps its "+".
     auto found = co_await m_repository.fetchPatientSearch(text);
     if (!alive || textNumber != m_searchRequest)
@@ -222,8 +222,10 @@ QCoro::Task<void> FrontDeskNotifier::searchPatientsTask(QString text)
     FrontDeskStateChange fields{.isSearching = false};
     // The results shown belong to the latest text: when its lookup fails,
     // those of an earlier text go too.
-    if (textNumber == m_searchText)
+    if (textNumber == m_searchText) {
+        fields.searchMatchedNone = found && found->isEmpty();
         fields.searchResults = found ? std::move(*found) : QList<Json>();
+    }
     change(std::move(fields));
 }
 

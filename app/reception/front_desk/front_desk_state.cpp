@@ -71,6 +71,7 @@ FrontDeskState copyFrontDeskState(const FrontDeskState &state, FrontDeskStateCha
     if (change.selectedDoctorId)
         next.selectedDoctorId = change.selectedDoctorId;
     take(next.isSearching, change.isSearching);
+    take(next.searchMatchedNone, change.searchMatchedNone);
     if (change.errorMessage)
         next.errorMessage = std::move(change.errorMessage);
     take(next.queueFromHub, change.queueFromHub);

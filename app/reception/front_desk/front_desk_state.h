@@ -53,6 +53,7 @@ struct FrontDeskState {
     Q_PROPERTY(QList<ChoiceOption> doctorList READ doctorListForQml)
     Q_PROPERTY(QVariant selectedDoctorId READ selectedDoctorIdForQml)
     Q_PROPERTY(bool isSearching MEMBER isSearching)
+    Q_PROPERTY(bool searchMatchedNone MEMBER searchMatchedNone)
     Q_PROPERTY(QVariant errorMessage READ errorMessageForQml)
     Q_PROPERTY(bool queueFromHub MEMBER queueFromHub)
     Q_PROPERTY(bool queueFromCache MEMBER queueFromCache)
@@ -70,6 +71,10 @@ public:
     QList<Json> pendingTasks;
     std::optional<int> selectedDoctorId;
     bool isSearching = false;
+    // The lookup of the text now typed answered, with no patient: not while
+    // a lookup runs, not for a text too short to look up, not after a
+    // failed one.
+    bool searchMatchedNone = false;
     std::optional<QString> errorMessage;
     // The rows came from another desk's hub: names shortened, phones masked,
     // so they are shown and never written back.
@@ -104,6 +109,7 @@ struct FrontDeskStateChange {
     std::optional<QList<Json>> pendingTasks;
     std::optional<int> selectedDoctorId;
     std::optional<bool> isSearching;
+    std::optional<bool> searchMatchedNone;
     std::optional<QString> errorMessage;
     std::optional<bool> queueFromHub;
     std::optional<bool> queueFromCache;

@@ -264,19 +264,19 @@ private slots:
         QTest::addColumn<int>("fdi");
         QTest::addColumn<QString>("arabic");
         QTest::addColumn<QString>("english");
-        QTest::newRow("11") << 11 << "ثنية علوية يمنى (#11)"
+        QTest::newRow("11") << 11 << "ثنية علوية يمنى (\u2066#11\u2069)"
                             << "Maxillary Right Central Incisor (#11)";
-        QTest::newRow("15") << 15 << "ضاحك ثانٍ علوي أيمن (#15)"
+        QTest::newRow("15") << 15 << "ضاحك ثانٍ علوي أيمن (\u2066#15\u2069)"
                             << "Maxillary Right 2nd Premolar (#15)";
-        QTest::newRow("26") << 26 << "رحى أولى علوية يسرى (#26)"
+        QTest::newRow("26") << 26 << "رحى أولى علوية يسرى (\u2066#26\u2069)"
                             << "Maxillary Left 1st Molar (#26)";
-        QTest::newRow("33") << 33 << "ناب سفلي أيسر (#33)"
+        QTest::newRow("33") << 33 << "ناب سفلي أيسر (\u2066#33\u2069)"
                             << "Mandibular Left Canine (#33)";
-        QTest::newRow("48") << 48 << "ضرس عقل سفلي أيمن (#48)"
+        QTest::newRow("48") << 48 << "ضرس عقل سفلي أيمن (\u2066#48\u2069)"
                             << "Mandibular Right 3rd Molar (#48)";
-        QTest::newRow("deciduous 55") << 55 << "السن رقم #55"
+        QTest::newRow("deciduous 55") << 55 << "السن رقم \u2066#55\u2069"
                                       << "Tooth #55";
-        QTest::newRow("no position 20") << 20 << "السن رقم #20"
+        QTest::newRow("no position 20") << 20 << "السن رقم \u2066#20\u2069"
                                         << "Tooth #20";
     }
     void toothNames()
@@ -286,6 +286,19 @@ private slots:
         QFETCH(QString, english);
         QCOMPARE(toothDisplayName(fdi, true), arabic);
         QCOMPARE(toothDisplayName(fdi, false), english);
+    }
+
+    // A sheet's tooth is written "#" and the number isolated left to right,
+    // so after the Arabic title "#" stays before the number.
+    void pathwayTitlesIsolateTheTooth()
+    {
+        const PathwaySheets sheets(AppScope::instance());
+        QCOMPARE(sheets.definition(QStringLiteral("rct"), 11).value(QStringLiteral("title")).toString(),
+                 QStringLiteral("علاج وحشو العصب والجذور (RCT) - السن \u2066#11\u2069"));
+        QCOMPARE(sheets.definition(QStringLiteral("implant"), 36).value(QStringLiteral("title")).toString(),
+                 QStringLiteral("جراحة زراعة الأسنان - الموقع \u2066#36\u2069"));
+        QCOMPARE(sheets.definition(QStringLiteral("bleaching"), 11).value(QStringLiteral("title")).toString(),
+                 QStringLiteral("تبييض الأسنان بالليزر والجماليات"));
     }
 
     void favoriteCategory_data()

@@ -423,7 +423,7 @@ private slots:
             "prescriptions":[{"drug_name":"Amoxicillin","strength":"500mg","dose":"1","frequency":"8h","duration":"7"}],
             "next_recall":{"action":"مراجعة","weeks":6}})")
                                     << QStringList{"tooth", "procedures", "prescriptions", "recall"}
-                                    << QStringList{QStringLiteral("السن #16 • سطح [M] ➔ caries"),
+                                    << QStringList{QStringLiteral("السن \u2066#16\u2069 • سطح [M] ➔ caries"),
                                                    QStringLiteral("حشوة (D2392) ➔ 20000 YER"),
                                                    QStringLiteral("Amoxicillin 500mg • 1 • 8h (7)"),
                                                    QStringLiteral("مراجعة • بعد 6 أسابيع")};
@@ -431,7 +431,7 @@ private slots:
             << QByteArray(R"({"tooth_updates":[{"tooth_fdi":26}],
             "next_recall":{"weeks":null}})")
             << QStringList{"tooth", "recall"}
-            << QStringList{QStringLiteral("السن #26 • سطح [—] ➔ —"), QStringLiteral("— • بعد — أسابيع")};
+            << QStringList{QStringLiteral("السن \u2066#26\u2069 • سطح [—] ➔ —"), QStringLiteral("— • بعد — أسابيع")};
         QTest::newRow("wrong kinds show nothing") << QByteArray(R"({"tooth_updates":{"tooth_fdi":16},
             "procedures":["x", 3],"next_recall":"soon"})")
                                                   << QStringList{} << QStringList{};

@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(screen->firstDayKey(), 20261216);
         QCOMPARE(screen->lastDayKey(), 20270214);
         QCOMPARE(screen->dateLabelEnglish(), QStringLiteral("Thursday, 17 December 2026"));
-        QCOMPARE(screen->dateLabelArabic(), QStringLiteral("الخميس, 17 ديسمبر 2026"));
+        QCOMPARE(screen->dateLabelArabic(), QStringLiteral("الخميس، 17 ديسمبر 2026"));
         screen->pickDay(2026, 12, 15);
         screen->pickDay(2027, 2, 15);
         QCOMPARE(screen->dateText(), QStringLiteral("2026-12-17"));

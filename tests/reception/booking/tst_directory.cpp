@@ -234,23 +234,26 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("room");
         QTest::addColumn<QString>("payment");
-        QTest::newRow("full") << QString(R"({"id":57,"status_display":"مؤكد","status":"confirmed"})") << "موعد #57"
+        QTest::newRow("full") << QString(R"({"id":57,"status_display":"مؤكد","status":"confirmed"})")
+                              << "موعد \u2066#57\u2069"
                               << "مؤكد"
                               << "/telemedicine/57"
                               << "/payment/57";
-        QTest::newRow("status without display") << QString(R"({"id":"58","status":"scheduled"})") << "موعد #58"
-                                                << "scheduled"
-                                                << "/telemedicine/58"
-                                                << "/payment/58";
-        QTest::newRow("no id: no room, no payment") << QString(R"({})") << "موعد #—"
+        QTest::newRow("status without display")
+            << QString(R"({"id":"58","status":"scheduled"})") << "موعد \u2066#58\u2069"
+            << "scheduled"
+            << "/telemedicine/58"
+            << "/payment/58";
+        QTest::newRow("no id: no room, no payment") << QString(R"({})") << "موعد \u2066#—\u2069"
                                                     << "مجدول"
                                                     << ""
                                                     << "";
-        QTest::newRow("text id: room encoded, no payment") << QString(R"({"id":"TM/9 a"})") << "موعد #TM/9 a"
-                                                           << "مجدول"
-                                                           << "/telemedicine/TM%2F9%20a"
-                                                           << "";
-        QTest::newRow("dot id: nothing") << QString(R"({"id":".."})") << "موعد #.."
+        QTest::newRow("text id: room encoded, no payment")
+            << QString(R"({"id":"TM/9 a"})") << "موعد \u2066#TM/9 a\u2069"
+            << "مجدول"
+            << "/telemedicine/TM%2F9%20a"
+            << "";
+        QTest::newRow("dot id: nothing") << QString(R"({"id":".."})") << "موعد \u2066#..\u2069"
                                          << "مجدول"
                                          << ""
                                          << "";
@@ -274,7 +277,7 @@ private slots:
             QCOMPARE(appRouter().match(room).name, QStringLiteral("telemedicine_room"));
         if (!payment.isEmpty())
             QCOMPARE(appRouter().match(payment).arguments.value("appointmentId").toLongLong(),
-                     card.numberText.mid(6).toLongLong());
+                     card.numberText.mid(7).chopped(1).toLongLong());
     }
 
     // Kept for the run; gone at sign-out, the next user's list after a sign-in.
@@ -292,7 +295,7 @@ private slots:
         AppScope::instance().resetUserData();  // another user's sign-in
         QVERIFY(appointments.cards().isEmpty());
         QVERIFY(runUntil([&] { return appointments.cards().size() == 2; }));
-        QCOMPARE(appointments.cards().first().numberText, QStringLiteral("موعد #2"));
+        QCOMPARE(appointments.cards().first().numberText, QStringLiteral("موعد \u2066#2\u2069"));
     }
 };
 

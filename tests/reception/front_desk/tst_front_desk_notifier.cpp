@@ -421,6 +421,32 @@ private slots:
         QVERIFY(settle(desk->searchPatientsTask(QStringLiteral("ahmx"))));
         QVERIFY(desk->state().searchResults.isEmpty());
         QVERIFY(!desk->state().isSearching);
+        // A failure is not "no patient matched".
+        QVERIFY(!desk->state().searchMatchedNone);
+    }
+
+    // "No match" is said once the typed text's lookup answered with no row:
+    // not while the next text's lookup runs, not for a text too short.
+    void lookupWithoutRowsMatchedNone()
+    {
+        const QString search = QStringLiteral("/api/patients/search/");
+        env.backend->once("GET", search, ScriptedReply::json(200, R"({"data":[]})"));
+        QVERIFY(settle(desk->searchPatientsTask(QStringLiteral("zzz"))));
+        QVERIFY(desk->state().searchMatchedNone);
+
+        env.backend->once("GET", search, ScriptedReply::json(200, R"({"data":[]})", 300));
+        auto pending = desk->searchPatientsTask(QStringLiteral("zzzz"));
+        QVERIFY(desk->state().isSearching);
+        QVERIFY(!desk->state().searchMatchedNone);
+        QVERIFY(settle(std::move(pending)));
+        QVERIFY(desk->state().searchMatchedNone);
+
+        QVERIFY(settle(desk->searchPatientsTask(QStringLiteral("z"))));
+        QVERIFY(!desk->state().searchMatchedNone);
+
+        env.backend->once("GET", search, ScriptedReply::json(200, R"({"data":[{"id":1}]})"));
+        QVERIFY(settle(desk->searchPatientsTask(QStringLiteral("ahm"))));
+        QVERIFY(!desk->state().searchMatchedNone);
     }
 
     // A load that cannot tell keeps the held shift; the service's "no open

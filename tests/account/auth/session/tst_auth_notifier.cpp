@@ -12,11 +12,14 @@
 #include "account/auth/auth_notifier.h"
 #include "core/app_scope.h"
 #include "net/api_client.h"
+#include "net/error_messages.h"
 #include "net/session_store.h"
 #include "net/session_token_holder.h"
 #include "net/startup_storage.h"
+#include "secure_storage.h"
 #include "session_environment.h"
 #include "task_outcome.h"
+#include "ui/locale_notifier.h"
 #include "ui/snack_bar.h"
 
 class TestAuthNotifier : public QObject
@@ -407,6 +410,35 @@ private slots:
         QCOMPARE(snackBar.text(), AuthNotifier::signOutIncompleteText(true));
         QVERIFY2(!snackBar.text().contains(QRegularExpression("[A-Za-z]")), qPrintable(snackBar.text()));
         snackBar.dismiss();
+    }
+
+    void keyringRefusingTheSessionIsToldInTheUiLanguage_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("Arabic") << true;
+        QTest::newRow("English") << false;
+    }
+    // A sign-in whose session the keyring will not store fails with a
+    // sentence in the UI language, not the keyring's English text.
+    void keyringRefusingTheSessionIsToldInTheUiLanguage()
+    {
+        QFETCH(bool, arabic);
+        if (localeProvider().isArabic() != arabic)
+            localeProvider().toggleLocale();
+        const auto arabicAgain = qScopeGuard([] {
+            if (!localeProvider().isArabic())
+                localeProvider().toggleLocale();
+        });
+        AuthNotifier &notifier = auth();
+        fakes.secureStorage->failWrites = true;
+        backend->on("POST", "/api/token/", ScriptedReply::json(200, R"({"access":"access-2"})"));
+        const auto signedIn = settle(notifier.signInTask("omar", "pw"));
+        fakes.secureStorage->failWrites = false;
+        QCOMPARE(signedIn.value, std::optional<bool>(false));
+        const QString error = notifier.state().error.value_or(QString());
+        QCOMPARE(error, mapErrorToMessage(SecureStorageError(QStringLiteral("locked")), arabic));
+        QVERIFY2(!error.contains(QStringLiteral("secure storage is locked")), qPrintable(error));
+        QCOMPARE(error.contains(QRegularExpression("[A-Za-z]")), !arabic);
     }
 
     void refusedSignOutIsFinishedBeforeTheNextSignIn_data() { keyringUnlockedOrStillRefusing(); }

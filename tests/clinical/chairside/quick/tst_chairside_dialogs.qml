@@ -40,7 +40,7 @@ Item {
             SelectedToothProvider.fdi = 36
             ClinicalLaunchers.showToothPrognosisSheet(12)
             const dialog = opened()
-            compare(dialog.title, "التنبؤ السريري ومستقبل السن #36")
+            compare(dialog.title, "التنبؤ السريري ومستقبل السن \u2066#36\u2069")
             const box = findChild(dialog, "gradeBox")
             // It opens on its first field.
             tryVerify(() => box.activeFocus)
@@ -78,7 +78,7 @@ Item {
             let handed = 0
             ClinicalLaunchers.showImplantUdiScanDialog(46, () => { handed += 1 })
             const dialog = opened()
-            compare(dialog.title, "مسح باركود الزرعة UDI - السن #46")
+            compare(dialog.title, "مسح باركود الزرعة UDI - السن \u2066#46\u2069")
             verify(findChild(dialog, "noCameraPanel").visible)
             verify(!findChild(dialog, "cameraView").visible)
             const field = findChild(dialog, "labelField")

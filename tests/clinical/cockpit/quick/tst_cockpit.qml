@@ -75,6 +75,21 @@ Item {
             tryCompare(bar.timer, "remainingSeconds", 0)
         }
 
+        // The timer's texts are Arabic only; its name follows the UI language.
+        function test_sessionTimerNamedInTheUiLanguage_data() {
+            return [ { tag: "Arabic", arabic: true, name: "مؤقت الجلسة الكلينيكية" },
+                     { tag: "English", arabic: false, name: "Clinical Session Timer" } ]
+        }
+        function test_sessionTimerNamedInTheUiLanguage(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            const screen = createTemporaryObject(screenComponent, root, { width: 1100, height: 800 })
+            const button = findChild(findChild(screen, "sessionTimerBar"), "timerMenuButton")
+            compare(button.Accessible.name, data.name)
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
+        }
+
         function test_guideToggles() {
             const screen = createTemporaryObject(screenComponent, root, { width: 1100, height: 800 })
             const guide = findChild(screen, "guideCard")

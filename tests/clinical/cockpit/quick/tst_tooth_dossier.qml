@@ -56,7 +56,7 @@ Item {
             backend.reply("GET", root.path, 200, JSON.stringify({ status: "success", data: {} }))
             const sheet = openDossier()
             compare(findChild(sheet, "toothName").text,
-                    AppLocale.isArabic ? "رحى أولى سفلية يسرى (#36)" : "Mandibular Left 1st Molar (#36)")
+                    AppLocale.isArabic ? "رحى أولى سفلية يسرى (\u2066#36\u2069)" : "Mandibular Left 1st Molar (#36)")
             let button = null
             tryVerify(() => (button = findChild(sheet, "newIntervention")) !== null && button.visible)
             mouseClick(button)

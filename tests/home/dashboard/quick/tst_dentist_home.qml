@@ -141,25 +141,26 @@ Item {
         // A row without its ids shows its values and offers nothing that
         // needs the missing id: no Call In or Complete without the
         // appointment, no chart (whose record is the appointment) without
-        // either, no plans without a patient id that is a number.
+        // either, no visit workspace without the appointment, no plans
+        // without a patient id that is a number.
         function test_rowsWithoutTheirIdsOfferNothingThatNeedsThem_data() {
             return [
                 { tag: "waiting, no appointment id", badge: "#5", name: "Nada",
                   row: { queue_number: 5, status: "waiting", patient: { id: 11, full_name: "Nada" } },
-                  callIn: false, complete: false, cockpit: false, plans: true },
+                  callIn: false, complete: false, cockpit: false, workspace: false, plans: true },
                 { tag: "in chair, no appointment id", badge: "#6", name: "Reem",
                   row: { queue_number: 6, status: "with_doctor", patient: { id: 12, full_name: "Reem" } },
-                  callIn: false, complete: false, cockpit: false, plans: true },
+                  callIn: false, complete: false, cockpit: false, workspace: false, plans: true },
                 { tag: "waiting, no patient", badge: "#7", name: "مريض سريري",
                   row: { appointment_id: 41, queue_number: 7, status: "waiting" },
-                  callIn: true, complete: false, cockpit: false, plans: false },
+                  callIn: true, complete: false, cockpit: false, workspace: true, plans: false },
                 { tag: "a patient id that is no number", badge: "#8", name: "Sami",
                   row: { appointment_id: 42, queue_number: 8, status: "with_doctor",
                          patient: { patient_id: "P-9", full_name: "Sami" } },
-                  callIn: false, complete: true, cockpit: false, plans: false },
+                  callIn: false, complete: true, cockpit: false, workspace: true, plans: false },
                 { tag: "both ids", badge: "#9", name: "Lina",
                   row: { appointment_id: 43, queue_number: 9, status: "waiting", patient: { id: 13, full_name: "Lina" } },
-                  callIn: true, complete: false, cockpit: true, plans: true }
+                  callIn: true, complete: false, cockpit: true, workspace: true, plans: true }
             ]
         }
 
@@ -170,6 +171,7 @@ Item {
             compare(findChild(row, "callInButton").visible, data.callIn)
             compare(findChild(row, "completeButton").visible, data.complete)
             compare(findChild(row, "cockpitButton").visible, data.cockpit)
+            compare(findChild(row, "workspaceButton").visible, data.workspace)
             compare(findChild(row, "plansButton").visible, data.plans)
             wait(50)
             compare(backend.count("POST", "/api/appointments/0/status/"), 0)
@@ -222,6 +224,10 @@ Item {
             const row = queueRow("#3")
             clickOnPage(findChild(row, "cockpitButton"))
             compare(AppRouter.location, "/cockpit?record_pk=31&patient_pk=5&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%B9%D9%84%D9%8A")
+            AppRouter.pop()
+            clickOnPage(findChild(queueRow("#3"), "workspaceButton"))
+            compare(AppRouter.location, "/workspace/31")
+            compare(AppRouter.routeName, "clinical_workspace")
             AppRouter.pop()
             clickOnPage(findChild(queueRow("#3"), "plansButton"))
             compare(AppRouter.location, "/plans?patient_pk=5&name=%D8%B3%D8%A7%D8%B1%D8%A9%20%D8%B9%D9%84%D9%8A")

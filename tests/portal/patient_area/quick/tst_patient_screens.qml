@@ -339,6 +339,43 @@ Item {
             verify(Overlays.openCount > 0)
         }
 
+        // The reading opens with the type's usual values, selected when a
+        // field takes the focus (the sheet's opening, Tab, a click): what is
+        // typed replaces them and is what the request carries.
+        function test_typingReplacesTheDefaultReading() {
+            backend.reply("POST", "/api/patient/vitals/", 201, '{}')
+            PortalLaunchers.showLogVitalSheet()
+            tryVerify(() => shown() !== null)
+            let content = Settle.settled(this, shown())
+            tryVerify(() => findChild(content, "firstField").activeFocus)
+            wait(0)
+            keyClick(Qt.Key_1); keyClick(Qt.Key_3); keyClick(Qt.Key_5)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(content, "secondField").activeFocus)
+            wait(0)
+            keyClick(Qt.Key_8); keyClick(Qt.Key_5)
+            mouseClick(findChild(content, "saveButton"))
+            tryVerify(() => backend.count("POST", "/api/patient/vitals/") === 1)
+            let body = JSON.parse(backend.lastBody("/api/patient/vitals/", "POST"))
+            compare(body.systolic_bp, 135)
+            compare(body.diastolic_bp, 85)
+            tryCompare(Overlays, "openCount", 0)
+
+            PortalLaunchers.showLogVitalSheet()
+            tryVerify(() => shown() !== null)
+            content = Settle.settled(this, shown())
+            content.controller.applyVitalTypeDefaults("spo2")
+            compare(findChild(content, "firstField").text, "98")
+            findChild(content, "typeCombo").forceActiveFocus()
+            mouseClick(findChild(content, "firstField"))
+            wait(0)
+            keyClick(Qt.Key_9); keyClick(Qt.Key_7)
+            mouseClick(findChild(content, "saveButton"))
+            tryVerify(() => backend.count("POST", "/api/patient/vitals/") === 2)
+            body = JSON.parse(backend.lastBody("/api/patient/vitals/", "POST"))
+            compare(body.spo2, 97)
+        }
+
         function test_doseSheetConfirmedUnchanged() {
             backend.reply("POST", "/api/patient/adherence/", 201, '{}', 200)
             PortalLaunchers.showLogDoseSheet()

@@ -38,6 +38,10 @@ Item {
         function init() { AppRouter.go("/home") }
 
         function cleanup() {
+            root.width = 1366
+            root.height = 768
+            if (!AppLocale.isArabic)
+                AppLocale.toggleLocale()
             backend.clear()
             while (SnackBar.showing)
                 SnackBar.dismiss()
@@ -78,6 +82,30 @@ Item {
             verify(!findChild(screen, "confirmButton").enabled)
             tryCompare(AppRouter, "routeName", "appointment_confirmation")
             compare(backend.count("POST", "/api/appointments/"), 1)
+        }
+
+        // In a small window Tab from the reason lands on the confirm button
+        // below the fold and shows it whole, in both languages.
+        function test_tabToConfirmShowsIt_data() {
+            return [ { tag: "Arabic", arabic: true }, { tag: "English", arabic: false } ]
+        }
+        function test_tabToConfirmShowsIt(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            // The screen's height in a 1024 x 640 window, under the shell's bar.
+            root.width = 1024
+            root.height = 480
+            const screen = openBooking(200, '{"status":"success","data":{"slots":["09:00"]}}')
+            const confirm = findChild(screen, "confirmButton")
+            tryVerify(() => confirm.enabled)
+            const reason = findChild(screen, "reasonField")
+            reason.forceActiveFocus(Qt.MouseFocusReason)
+            wait(0)
+            verify(confirm.mapToItem(screen, 0, 0).y + confirm.height > screen.height, "the button starts below the fold")
+            keyClick(Qt.Key_Tab)
+            verify(confirm.activeFocus)
+            const top = confirm.mapToItem(screen, 0, 0).y
+            verify(top >= 0 && top + confirm.height <= screen.height, "the focused button is at " + top)
         }
 
         // The follow-up sheet's picker, offering today to today + 60; a new day

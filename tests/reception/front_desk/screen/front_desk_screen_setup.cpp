@@ -38,7 +38,7 @@ public:
     // Fields: waiting and inChair (rows as the live queue sends them),
     // isLoading, totalToday, doctorList, searchResults, pendingTasks (the
     // till's bills), selectedDoctorId, queueFromHub, queueFromCache,
-    // queueReplyUnreadable.
+    // queueReplyUnreadable, searchMatchedNone.
     Q_INVOKABLE QVariant state(const QVariantMap &fields) const
     {
         FrontDeskState state;
@@ -55,6 +55,7 @@ public:
         state.queueFromHub = fields.value(QStringLiteral("queueFromHub")).toBool();
         state.queueFromCache = fields.value(QStringLiteral("queueFromCache")).toBool();
         state.queueReplyUnreadable = fields.value(QStringLiteral("queueReplyUnreadable")).toBool();
+        state.searchMatchedNone = fields.value(QStringLiteral("searchMatchedNone")).toBool();
         return QVariant::fromValue(state);
     }
 

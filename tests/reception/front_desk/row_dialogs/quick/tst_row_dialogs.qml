@@ -120,6 +120,39 @@ Item {
             setArabic(true)
         }
 
+        // The buttons end where the fields end, in both directions and at
+        // the smallest window (where the form scrolls beside its bar).
+        function test_buttonsEndWhereTheFieldsEnd_data() {
+            return [ { tag: "Arabic", arabic: true, width: 1366, height: 768 },
+                     { tag: "English", arabic: false, width: 1366, height: 768 },
+                     { tag: "Arabic, small", arabic: true, width: 1024, height: 640 },
+                     { tag: "English, small", arabic: false, width: 1024, height: 640 } ]
+        }
+        function test_buttonsEndWhereTheFieldsEnd(data) {
+            setArabic(data.arabic)
+            root.width = data.width
+            root.height = data.height
+            const dialog = open()
+            const name = findChild(dialog, "nameField")
+            const fieldStart = name.mapToItem(root, 0, 0).x
+            const register = findChild(dialog, "registerButton")
+            const cancel = findChild(dialog, "cancelButton")
+            // The row lays itself out again once the form's scroll bar shows.
+            if (data.arabic) {
+                tryVerify(() => register.mapToItem(root, 0, 0).x === name.mapToItem(root, 0, 0).x,
+                          2000, "register at " + register.mapToItem(root, 0, 0).x + ", fields at " + fieldStart)
+            } else {
+                tryVerify(() => register.mapToItem(root, 0, 0).x + register.width
+                                === name.mapToItem(root, 0, 0).x + name.width,
+                          2000, "register ends at " + (register.mapToItem(root, 0, 0).x + register.width)
+                                + ", fields at " + (fieldStart + name.width))
+                verify(cancel.mapToItem(root, 0, 0).x >= fieldStart)
+            }
+            root.width = 1366
+            root.height = 768
+            setArabic(true)
+        }
+
         function test_successClosesTellsTheOpenerAndOffersTheCockpit() {
             backend.reply("POST", "/api/patients/", 201, JSON.stringify({ id: 12, full_name: "سارة & علي" }))
             backend.reply("POST", "/api/appointments/", 201, JSON.stringify({ status: "success", data: { id: 40 } }))
@@ -166,6 +199,33 @@ Item {
             compare(findChild(sheet, "temperatureField").errorText, "")
             wait(50)
             compare(backend.count("POST", "/api/appointments/31/vitals/"), 0)
+        }
+
+        // The fields open with usual readings; each is selected when it takes
+        // the focus (the sheet's opening, Tab, a click), so what is typed
+        // replaces it and the request carries what was typed.
+        function test_typingReplacesThePresetReadings() {
+            backend.reply("POST", "/api/appointments/31/vitals/", 200, JSON.stringify({ status: "success" }))
+            ReceptionLaunchers.showTriageVitalsSheet(31, "Huda")
+            tryVerify(() => shown() !== null)
+            const sheet = Settle.settled(this, shown())
+            tryVerify(() => findChild(sheet, "systolicField").activeFocus)
+            wait(0)
+            keyClick(Qt.Key_1); keyClick(Qt.Key_3); keyClick(Qt.Key_5)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(sheet, "diastolicField").activeFocus)
+            wait(0)
+            keyClick(Qt.Key_8); keyClick(Qt.Key_5)
+            mouseClick(findChild(sheet, "glucoseField"))
+            wait(0)
+            keyClick(Qt.Key_9); keyClick(Qt.Key_5)
+            mouseClick(findChild(sheet, "saveButton"))
+            tryCompare(Overlays, "openCount", 0)
+            const body = JSON.parse(backend.lastBody("/api/appointments/31/vitals/", "POST"))
+            compare(body.systolic_bp, 135)
+            compare(body.diastolic_bp, 85)
+            compare(body.blood_glucose, 95)
+            compare(body.pulse_rate, 75)
         }
 
         function test_saveIsDisabledUntilTheReplyThenCloses() {

@@ -756,5 +756,23 @@ Item {
             compare(desk.last("searchPatients"), [""])
             verify(!clear.visible)
         }
+
+        // "No matching patient" stands only while the state says the typed
+        // text's lookup answered with none.
+        function test_lookupWithNoMatchSaysSo_data() {
+            return [ { tag: "Arabic", arabic: true, text: "لا يوجد مريض مطابق" },
+                     { tag: "English", arabic: false, text: "No matching patient" } ]
+        }
+        function test_lookupWithNoMatchSaysSo(data) {
+            setArabic(data.arabic)
+            open({ waiting: rows(1, 1) }, 1)
+            const line = findChild(view, "noMatchText")
+            verify(!line.visible)
+            desk.state = fixtures.state({ waiting: rows(1, 1), searchMatchedNone: true })
+            tryVerify(() => line.visible)
+            compare(line.text, data.text)
+            desk.state = fixtures.state({ waiting: rows(1, 1), searchResults: [{ id: 3, full_name: "Huda" }] })
+            verify(!line.visible)
+        }
     }
 }
