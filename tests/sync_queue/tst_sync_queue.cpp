@@ -237,6 +237,7 @@ private slots:
     void cleanup()
     {
         FailingDisk::set(FailingDisk::Fault::none);
+        FailingDisk::failOpensForWriting(0, 0);
         if (m_queue)
             waitUntilIdle();
         m_queue.reset();
@@ -940,6 +941,34 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(replayed, second ? QStringList({*first, *second}) : QStringList({*first}));
+    }
+
+    // The commit of an enqueue passed its commit point and then reported a
+    // fault, and the box cannot be opened again to read it (the disk fails
+    // its open for writing): the enqueue fails, and the task it left is
+    // removed before this run sends anything once the disk works again, so
+    // neither this run nor the next one sends it.
+    void aWriteReportedFailedWhileTheBoxCannotBeReadIsNeverSent()
+    {
+        FailingDisk::install();
+        m_plugins.connectivity->setOnline(false);
+        startQueue();
+        const std::optional<QString> first = tryEnqueue(1);
+        QVERIFY(first);
+        FailingDisk::set(FailingDisk::Fault::logSync, 1, 2);
+        FailingDisk::failOpensForWriting(EIO, 2);
+        QVERIFY(!tryEnqueue(2));
+        FailingDisk::failOpensForWriting(0, 0);
+        FailingDisk::set(FailingDisk::Fault::none);
+
+        m_plugins.connectivity->setOnline(true);
+        QVERIFY(boxEmptied());
+        waitUntilIdle();
+        QCOMPARE(m_backend->requests().size(), 1);
+        QCOMPARE(syncId(m_backend->requests()[0]), first->toUtf8());
+        QStringList replayed;
+        replayAtTheNextStart(replayed);
+        QCOMPARE(replayed, QStringList());
     }
 
     // A disk that fails the open(2) of the box: SQLite opens the file for
