@@ -73,8 +73,9 @@ public:
     // deleted pages are overwritten and the write-ahead log is emptied.
     void clear();
     // Closes the file and opens it again with the checks of a first open,
-    // for a box left unusable by an I/O fault. When the new open fails, the
-    // box keeps its old connection and this throws BoxError.
+    // for a box left unusable by an I/O fault or whose page cache may no
+    // longer match the file after a failed commit. When the new open fails,
+    // the box keeps its old connection and this throws BoxError.
     void reopen();
 
     // A connection of its own to the same file, for another thread's writes:

@@ -271,7 +271,28 @@ QCoro::Task<Box *> SyncQueueManager::openedBox()
         co_await qCoro(this, &SyncQueueManager::boxSettled);
     if (m_boxState != BoxState::open)
         throw BoxError(BoxError::Kind::open, m_boxError);
+    // After a failed write SQLite's page cache may no longer match the file
+    // (a failing disk drops what a failed fsync could not write): a write
+    // made through it could damage the box, so the file is opened anew.
+    if (m_reopenBeforeUse) {
+        m_box->reopen();
+        m_reopenBeforeUse = false;
+    }
+    removeDisowned(*m_box);
     co_return m_box;
+}
+
+void SyncQueueManager::removeDisowned(Box &box)
+{
+    for (auto id = m_disowned.begin(); id != m_disowned.end(); id = m_disowned.erase(id)) {
+        try {
+            if (box.containsKey(*id))
+                box.remove(*id);
+        } catch (const BoxError &) {
+            m_reopenBeforeUse = true;
+            throw;
+        }
+    }
 }
 
 QCoro::Task<QString> SyncQueueManager::enqueueSyncTask(QString url, Json payload)
@@ -292,23 +313,38 @@ QCoro::Task<QString> SyncQueueManager::enqueueSyncTask(QString url, Json payload
 
 void SyncQueueManager::storeNewTask(Box &box, const SyncTask &task)
 {
-    try {
-        box.put(task.id, task.toStored());
-        return;
-    } catch (const BoxError &) {
-        // An I/O fault can leave the connection unusable while the disk
-        // works again: the write is made once more on the file opened anew.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            box.put(task.id, task.toStored());
+            return;
+        } catch (const BoxError &) {
+            // A commit that fails after its commit point (the cut of the
+            // journal) has stored the write all the same, so the answer
+            // comes from what the file holds, read through the box opened
+            // anew. Absent, the write is made once more on it.
+            if (storedOnceOpenedAgain(box, task.id))
+                return;
+            if (attempt == 2)
+                throw;
+        }
     }
+}
+
+bool SyncQueueManager::storedOnceOpenedAgain(Box &box, const QString &key)
+{
     try {
         box.reopen();
-        box.put(task.id, task.toStored());
+        m_reopenBeforeUse = false;
+        return box.containsKey(key);
     } catch (const BoxError &) {
-        // Reported as failed, so it must not be replayed: the user may make
-        // it again, and the service would get it twice under two ids.
-        try {
-            box.remove(task.id);
-        } catch (const BoxError &) {
-        }
+        // The box cannot be read: the write is reported as failed, so it
+        // must never be replayed (the user may make it again, and the
+        // service would get it twice under two ids). What usually keeps the
+        // box from being read now is a journal that could not be rolled
+        // back, and the next open rolls it back, write and all; should the
+        // task be found stored all the same, it is removed first.
+        m_reopenBeforeUse = true;
+        m_disowned.insert(key);
         throw;
     }
 }
@@ -337,7 +373,7 @@ QCoro::Task<void> SyncQueueManager::processSyncQueue()
             end = co_await runPass();
         } catch (const BoxError &error) {
             // A box that failed to open is opened afresh anyway.
-            m_reopenBeforePass = m_boxState == BoxState::open;
+            m_reopenBeforeUse = m_reopenBeforeUse || m_boxState == BoxState::open;
             fatalErrorLine(QString::fromUtf8(error.what()));
         } catch (const std::exception &error) {
             fatalErrorLine(QString::fromUtf8(error.what()));
@@ -353,10 +389,6 @@ QCoro::Task<SyncQueueManager::PassEnd> SyncQueueManager::runPass()
     if (auto *service = connectivity(); service && reportsNoConnection(service->checkConnectivity()))
         co_return PassEnd::nothingToDo;
     Box *box = co_await openedBox();
-    if (m_reopenBeforePass) {
-        box->reopen();
-        m_reopenBeforePass = false;
-    }
     if (box->isEmpty())
         co_return PassEnd::allSent;
 
@@ -372,7 +404,10 @@ QCoro::Task<SyncQueueManager::PassEnd> SyncQueueManager::runPass()
     // behind it, so one record's writes reach the service in the order they
     // were made (a check-in sent after "completed" would leave it wrong).
     QSet<QString> heldRecords;
-    for (auto &[key, task] : tasks) {
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (auto &entry : tasks) {
+        const QString &key = entry.first;
+        SyncTask &task = entry.second;
         const QString record = recordOf(task.url);
         if (heldRecords.contains(record)) {
             kept = true;
@@ -452,14 +487,15 @@ QCoro::Task<TaskResult> SyncQueueManager::sendSyncTask(SyncTask &task)
 
 QCoro::Task<bool> SyncQueueManager::holdsWritesFor(QString url)
 {
-    Box *box = nullptr;
     try {
-        box = co_await openedBox();
+        Box *box = co_await openedBox();
+        if (!m_index.valid || box->contentMark() != m_index.mark)
+            readIndex(*box);
     } catch (const BoxError &) {
+        // A fault of the local disk never keeps a write from the service:
+        // it goes as it would with nothing queued.
         co_return false;
     }
-    if (!m_index.valid || box->contentMark() != m_index.mark)
-        readIndex(*box);
     co_return m_index.tasksOfRecord.contains(recordOf(url));
 }
 

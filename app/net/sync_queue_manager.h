@@ -3,13 +3,15 @@
 // time, after each enqueue, on every change to a connected state, once after
 // the box opens and, while tasks are kept for retry, after a growing pause.
 // A pass asked for while one runs is not lost: one more pass follows.
-// A write reported as failed is never replayed: the box keeps a rollback
-// journal, which undoes a failed commit at the next open whatever the disk did
-// with its bytes.
+// What an enqueue answers is what a later start replays: the box keeps a
+// rollback journal, which undoes a failed commit at the next open whatever
+// the disk did with its bytes, and after a commit that reports a fault (which
+// may have come after its commit point) the box is opened anew and read.
 #pragma once
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -51,9 +53,13 @@ public:
 
     // Stores a new task and returns its id once the write is durable; starts
     // a pass without waiting for it. An enqueue made while the box is still
-    // opening waits for it; one made after a failed open opens it again. A
-    // write that fails is made once more on the box opened again; when that
-    // fails too it throws, and the task is not replayed later.
+    // opening waits for it; one made after a failed open opens it again.
+    // When the write fails the box is opened again and read: a task found
+    // stored (a fault after the commit point) is queued; one not found is
+    // written once more, and when that fails too it throws. It throws as
+    // well when the box cannot be read at all; the task is then never sent
+    // by this process, and removed once the box opens again. What it
+    // answers is what a later start replays.
     QCoro::Task<QString> enqueueSyncTask(QString url, Json payload);
     // One pass over the stored tasks, then one more when another pass was
     // asked for meanwhile. While a pass runs it returns at once and leaves
@@ -64,12 +70,12 @@ public:
 
     // Whether stored tasks write the record that `url` writes (those not yet
     // sent, and the one being sent): a write to it sent straight would
-    // overtake them. A box that cannot be opened holds nothing back: none of
-    // its tasks can be sent meanwhile, and a write to the service is not
-    // refused for a fault of the local disk. Throws BoxError when the open
-    // box cannot be read. Answered from the records the manager keeps of its
-    // tasks; the box is read again only when a write the manager did not
-    // make (another connection or process, a failed write) changed it.
+    // overtake them. A box that cannot be opened or read holds nothing back:
+    // none of its tasks can be sent meanwhile, and a write to the service is
+    // not refused for a fault of the local disk. Answered from the records
+    // the manager keeps of its tasks; the box is read again only when a
+    // write the manager did not make (another connection or process, a
+    // failed write) changed it.
     QCoro::Task<bool> holdsWritesFor(QString url);
     // When stored tasks write the record of `url`, runs a pass (or lets the
     // running one end and the one asked for after it) and tells whether the
@@ -103,8 +109,15 @@ private:
     };
 
     QCoro::Task<void> initSyncQueue();
+    // The open box, opened anew first after a failed write; throws BoxError.
     QCoro::Task<Box *> openedBox();
+    // Removes the disowned tasks from the box; throws BoxError.
+    void removeDisowned(Box &box);
+    // Throws BoxError when the task is not stored.
     void storeNewTask(Box &box, const SyncTask &task);
+    // Opens the box anew and tells whether it holds `key`; when it cannot be
+    // read, disowns the task and throws BoxError.
+    bool storedOnceOpenedAgain(Box &box, const QString &key);
     // Reads every task of the box into the index; throws BoxError.
     void readIndex(const Box &box);
     void fillIndex(const Box::ContentMark &mark, const std::vector<std::pair<QString, SyncTask>> &tasks);
@@ -124,9 +137,12 @@ private:
     QString m_boxError;
     bool m_isProcessing = false;
     bool m_passRequested = false;
-    // A put or remove of a pass failed: the next pass opens the box again
-    // first, since an I/O fault can leave the connection unusable.
-    bool m_reopenBeforePass = false;
+    // A write to the box failed: the box is opened again before it is used
+    // next, since SQLite's page cache may no longer match the file.
+    bool m_reopenBeforeUse = false;
+    // Tasks whose enqueue failed while the box could not be read: never
+    // sent, and removed from the box before anything else once it opens.
+    QSet<QString> m_disowned;
     bool m_watchingConnectivity = false;
     TaskIndex m_index;
     RetryPause m_pause;

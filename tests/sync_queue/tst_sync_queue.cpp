@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -153,6 +154,46 @@ class TestSyncQueue : public QObject
         return runUntil([this] { return box().isEmpty(); }, timeoutMs);
     }
 
+    // The id the enqueue of a check-in numbered `n` gives, none when it fails.
+    std::optional<QString> tryEnqueue(int n)
+    {
+        auto enqueue = [this](int n) -> QCoro::Task<std::optional<QString>> {
+            Json payload = Json::object();
+            payload["n"] = n;
+            try {
+                co_return co_await m_queue->enqueueSyncTask(checkInPath, payload);
+            } catch (const BoxError &) {
+                co_return std::nullopt;
+            }
+        };
+        return QCoro::waitFor(enqueue(n));
+    }
+
+    // The next start, online, on the files as the disk holds them now (after
+    // `meanwhile`, what happens between the two runs): `replayed` gets the
+    // ids of the tasks it sends, in their order, once its box is empty.
+    void replayAtTheNextStart(QStringList &replayed, const std::function<void()> &meanwhile = {})
+    {
+        const QString next = FailingDisk::copyAsLeftByACrash(m_dir->path(), m_dir->filePath("next"));
+        m_queue.reset();
+        if (meanwhile)
+            meanwhile();
+        const int before = int(m_backend->requests().size());
+        m_store = std::make_unique<BoxStore>(next);
+        try {
+            box();
+        } catch (const BoxError &error) {
+            QFAIL(error.what());
+        }
+        m_plugins.connectivity->setOnline(true);
+        startQueue();
+        QVERIFY(boxEmptied(30000));
+        waitUntilIdle();
+        const auto requests = m_backend->requests();
+        for (qsizetype i = before; i < requests.size(); ++i)
+            replayed.append(QString::fromUtf8(syncId(requests[i])));
+    }
+
     // Empty when the records (1 to 9) that holdsWritesFor holds back, those
     // of the tasks the box holds and `expected` are one set; else the three.
     QByteArray heldAgainstBox(const QSet<int> &expected)
@@ -195,6 +236,8 @@ private slots:
 
     void cleanup()
     {
+        FailingDisk::set(FailingDisk::Fault::none);
+        FailingDisk::failOpensForWriting(0, 0);
         if (m_queue)
             waitUntilIdle();
         m_queue.reset();
@@ -783,35 +826,149 @@ private slots:
         FailingDisk::install();
         m_plugins.connectivity->setOnline(false);
         startQueue();
-        QCoro::waitFor(m_queue->enqueueSyncTask(checkInPath, {{"appointment_id", 1}}));
+        const std::optional<QString> first = tryEnqueue(1);
+        QVERIFY(first);
         FailingDisk::set(FailingDisk::Fault(fault), failures);
-        auto enqueue = [this]() -> QCoro::Task<bool> {
-            Json payload = Json::object();
-            payload["appointment_id"] = 2;
-            try {
-                co_await m_queue->enqueueSyncTask(checkInPath, payload);
-            } catch (const BoxError &) {
-                co_return false;
-            }
-            co_return true;
-        };
-        QCOMPARE(QCoro::waitFor(enqueue()), stored);
+        const std::optional<QString> second = tryEnqueue(2);
+        QCOMPARE(bool(second), stored);
         FailingDisk::set(FailingDisk::Fault::none);
         waitUntilIdle();
 
-        // The next start finds the files as the disk holds them.
-        const QString next = FailingDisk::copyAsLeftByACrash(m_dir->path(), m_dir->filePath("next"));
-        m_queue.reset();
-        m_store = std::make_unique<BoxStore>(next);
-        m_plugins.connectivity->setOnline(true);
+        QStringList replayed;
+        replayAtTheNextStart(replayed);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(replayed, second ? QStringList({*first, *second}) : QStringList({*first}));
+    }
+
+    // Tasks stored, then 30 enqueues while the first three fsyncs of the
+    // journal fail and lose what was written since the last good one: the
+    // connection's page cache then holds what the file lost, and a write
+    // made through it damages the box or brings a failed write back
+    // (whether it does depends on where the rows fall in the file's pages).
+    // Every enqueue reported done is replayed at the next start, and no
+    // other; new enqueues work.
+    void failedSyncsThatLoseTheirBytesLeaveAWorkingBox_data()
+    {
+        QTest::addColumn<int>("stored");
+        // A leaf page of the box holds 14 of these tasks: the new ones land
+        // just past a page's split (15, 29) or between two (22).
+        for (int stored : {15, 22, 29})
+            QTest::addRow("%d stored", stored) << stored;
+    }
+
+    void failedSyncsThatLoseTheirBytesLeaveAWorkingBox()
+    {
+        QFETCH(int, stored);
+        FailingDisk::install();
+        m_plugins.connectivity->setOnline(false);
+        std::vector<std::pair<QString, Json>> earlier;
+        QSet<QString> acknowledged;
+        for (int i = 0; i < stored; ++i) {
+            const SyncTask task = storedTask(SyncPriority::high, 1700000000000 + i);
+            earlier.emplace_back(task.id, task.toStored());
+            acknowledged.insert(task.id);
+        }
+        box().putAll(earlier);
         startQueue();
+        waitUntilIdle();
+
+        FailingDisk::set(FailingDisk::Fault::logSync, 3);
+        FailingDisk::loseUnsyncedWrites(true);
+        // Enqueues `count` check-ins; gives how many failed.
+        const auto enqueueSome = [&](int count) {
+            int failed = 0;
+            for (int n = 0; n < count; ++n) {
+                if (const std::optional<QString> id = tryEnqueue(n))
+                    acknowledged.insert(*id);
+                else
+                    ++failed;
+            }
+            return failed;
+        };
+        const int failed = enqueueSome(30);
+        FailingDisk::set(FailingDisk::Fault::none);
+        const int laterFailed = enqueueSome(3);
+        waitUntilIdle();
+
+        QStringList replayed;
+        replayAtTheNextStart(replayed);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(replayed.size(), acknowledged.size());
+        QCOMPARE(QSet<QString>(replayed.begin(), replayed.end()), acknowledged);
+        QVERIFY(tryEnqueue(40));
+        // The first enqueue meets two failed syncs, the second one; the
+        // disk works again for the later ones.
+        QCOMPARE(failed, 1);
+        QCOMPARE(laterFailed, 0);
+    }
+
+    // The journal's third fsync of a commit fails (it follows the cut of the
+    // journal, the commit point) and the disk keeps failing: whether the
+    // write is stored then depends on what the disk did with the cut. The
+    // enqueue answers by what the box holds when opened again: what it
+    // reports queued is replayed at the next start, what it reports failed
+    // is not, also when the box cannot be read until then.
+    void anEnqueueAfterTheCommitPointAnswersByTheBox_data()
+    {
+        QTest::addColumn<bool>("cutIsLost");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("the cut journal stays") << false << true;
+        QTest::newRow("the cut is lost: the journal undoes the write") << true << false;
+    }
+
+    void anEnqueueAfterTheCommitPointAnswersByTheBox()
+    {
+        QFETCH(bool, cutIsLost);
+        QFETCH(bool, queued);
+        FailingDisk::install();
+        m_plugins.connectivity->setOnline(false);
+        startQueue();
+        const std::optional<QString> first = tryEnqueue(1);
+        QVERIFY(first);
+        FailingDisk::set(FailingDisk::Fault::logSyncThenEveryWrite, -1, 2);
+        FailingDisk::loseUnsyncedWrites(cutIsLost);
+        const std::optional<QString> second = tryEnqueue(2);
+        QCOMPARE(bool(second), queued);
+        // A later enqueue on the failing disk fails, and leaves nothing.
+        QVERIFY(!tryEnqueue(3));
+        waitUntilIdle();
+
+        // The disk works again by the next start.
+        QStringList replayed;
+        replayAtTheNextStart(replayed, [] { FailingDisk::set(FailingDisk::Fault::none); });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(replayed, second ? QStringList({*first, *second}) : QStringList({*first}));
+    }
+
+    // The commit of an enqueue passed its commit point and then reported a
+    // fault, and the box cannot be opened again to read it (the disk fails
+    // its open for writing): the enqueue fails, and the task it left is
+    // removed before this run sends anything once the disk works again, so
+    // neither this run nor the next one sends it.
+    void aWriteReportedFailedWhileTheBoxCannotBeReadIsNeverSent()
+    {
+        FailingDisk::install();
+        m_plugins.connectivity->setOnline(false);
+        startQueue();
+        const std::optional<QString> first = tryEnqueue(1);
+        QVERIFY(first);
+        FailingDisk::set(FailingDisk::Fault::logSync, 1, 2);
+        FailingDisk::failOpensForWriting(EIO, 2);
+        QVERIFY(!tryEnqueue(2));
+        FailingDisk::failOpensForWriting(0, 0);
+        FailingDisk::set(FailingDisk::Fault::none);
+
+        m_plugins.connectivity->setOnline(true);
         QVERIFY(boxEmptied());
-        QStringList sent;
-        for (const auto &request : m_backend->requests())
-            sent.append(QString::fromUtf8(request.body));
-        QCOMPARE(sent,
-                 stored ? QStringList({R"({"appointment_id":1})", R"({"appointment_id":2})"})
-                        : QStringList({R"({"appointment_id":1})"}));
+        waitUntilIdle();
+        QCOMPARE(m_backend->requests().size(), 1);
+        QCOMPARE(syncId(m_backend->requests()[0]), first->toUtf8());
+        QStringList replayed;
+        replayAtTheNextStart(replayed);
+        QCOMPARE(replayed, QStringList());
     }
 
     // A disk that fails the open(2) of the box: SQLite opens the file for

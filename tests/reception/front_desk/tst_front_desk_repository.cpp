@@ -7,6 +7,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include "failing_disk.h"
 #include "front_desk_environment.h"
 #include "net/session_store.h"
 #include "reception/front_desk/front_desk_repository.h"
@@ -616,6 +617,41 @@ private slots:
         QVERIFY(settle(repository.postAppointmentStatus(7, QStringLiteral("with_doctor"))));
         QVERIFY(settle(repository.postFastCheckIn(7)));
         QCOMPARE(env.backend->requests().size(), 2);
+    }
+
+    // A queue box that opened but cannot be read (a failing disk): no
+    // write to the service is held back, neither those that go to the queue
+    // when the service cannot be reached nor the fast ones; each goes as if
+    // nothing were queued, although a queued write to the same appointment
+    // is in the box.
+    void aQueueBoxThatCannotBeReadHoldsNothingBack()
+    {
+        FailingDisk::install();
+        QTemporaryDir queueFolder;
+        BoxStore queueStore(queueFolder.path());
+        ApiClient refused(ApiClientConfig{refusedBaseUrl(), {}, {}});
+        SyncQueueManager queue(
+            refused, [&]() -> QCoro::Task<Box *> { co_return &SyncQueueManager::openBoxIn(queueStore); },
+            SyncRetryPause{std::chrono::hours(1), std::chrono::hours(1)});
+        FrontDeskRepository unreachable(refused, queue, {[this] { return env.cache; }, {}, env.hub->port()});
+        QVERIFY(settle(unreachable.postAppointmentStatus(7, QStringLiteral("with_doctor"))));
+        QVERIFY(runUntil([&] { return !queue.isProcessing(); }));
+
+        FrontDeskRepository repository(apiClientProvider(), queue, {[this] { return env.cache; }, {}, env.hub->port()});
+        env.backend->on("POST", QStringLiteral("/api/appointments/7/status/"), ScriptedReply::json(200, "{}"));
+        env.backend->on("POST", QStringLiteral("/api/check-in-patient-ajax/7/"), ScriptedReply::json(200, "{}"));
+        FailingDisk::set(FailingDisk::Fault::everyRead);
+        const bool statusSent = settle(repository.postAppointmentStatus(7, QStringLiteral("completed")));
+        const bool checkInSent = settle(repository.postCheckIn(7)).value.has_value();
+        const bool fastSent = settle(repository.postFastCheckIn(7));
+        const bool vipSent = settle(repository.postVipFastTrack(7));
+        FailingDisk::set(FailingDisk::Fault::none);
+        QVERIFY(statusSent);
+        QVERIFY(checkInSent);
+        QVERIFY(fastSent);
+        QVERIFY(vipSent);
+        QCOMPARE(env.backend->requests().size(), 4);
+        QCOMPARE(SyncQueueManager::openBoxIn(queueStore).size(), 1);
     }
 
     // The files of the boxes' folder that hold `data`.
