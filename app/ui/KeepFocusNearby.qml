@@ -90,9 +90,14 @@ QtObject {
             }
             if (keeper.last && keeper.last.visible && !keeper.last.enabled)
                 return
-            // The control itself when it is back, else the nearest one.
+            // The control itself when it is back, else the nearest one. The
+            // list's own controls may be held a moment longer (an action's
+            // buttons while it ends): the list is given a second before the
+            // rest of the screen.
             const view = keeper.lastView ? keeper.lastView.contentItem : null
-            if ((view && FocusReturn.giveBack(keeper.lastMark, view)) || FocusReturn.giveBack(keeper.lastMark, keeper.area))
+            if (view && FocusReturn.giveBack(keeper.lastMark, view))
+                stop()
+            else if ((!view || ticks > 10) && FocusReturn.giveBack(keeper.lastMark, keeper.area))
                 stop()
         }
     }
