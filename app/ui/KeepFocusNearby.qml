@@ -1,27 +1,28 @@
 import QtQuick
 import QtQuick.Controls
+import app.ui
 
 // Keeps the keyboard on a screen whose focused control goes away under it:
 // a button the action it started disables while it runs, then hides or
 // replaces (a settled entry's Settle Now, a batch bar that empties, a QA gate
-// followed by the cementation), or a list reload that remakes its rows. Once
-// the control is gone or hidden, the focus goes to the control nearest to
-// where it stood (its replacement, at the same place), in the list or page
-// it scrolled with if that has one, else in `area`; a control
-// only disabled gets it back once it is enabled again. The ring shows again
-// when the control showed it. A focus the user moves to another control, or
-// that a dialog or menu takes, is left where it is (a dialog gives it back
-// itself; this takes over when the control it goes back to has gone).
+// followed by the cementation, a cemented order's button), or a list reload
+// that remakes its rows. Once the control is gone or hidden, FocusReturn
+// gives the focus to the control nearest to where it stood (its
+// replacement, at the same place), in the list or page it scrolled with if
+// that has one, else in `area`; a control only disabled gets it back once
+// it is enabled again. The ring shows again when the control showed it. A
+// focus the user moves to another control, or that a dialog or menu takes,
+// is left where it is (a dialog gives it back itself; this takes over when
+// the control it goes back to has gone).
 //
 //   Rectangle { id: screen; KeepFocusNearby { area: screen } }
 QtObject {
     id: keeper
     property Item area
-    // The control of the area that had the focus last, its centre in the
-    // area and whether it showed its ring.
+    // The control of the area that had the focus last and its mark
+    // (FocusReturn.mark: where it stood, whether it showed its ring).
     property Item last: null
-    property point lastPlace
-    property bool lastVisual: false
+    property var lastMark: null
     property bool seen: false
     // The scrolling view the control stood in, if any.
     property Flickable lastView: null
@@ -36,35 +37,18 @@ QtObject {
     function usable(item) {
         return item !== null && item.visible && item.enabled && item.activeFocusOnTab === true
     }
-    function centreOf(item) {
-        return item.mapToItem(keeper.area, item.width / 2, item.height / 2)
-    }
     function viewOf(item) {
         for (let up = item.parent; up && up !== keeper.area; up = up.parent)
             if (up.contentY !== undefined && up.contentItem !== undefined)
                 return up
         return null
     }
-    // The usable control under `root` whose centre is nearest to `place`.
-    function nearestTo(root, place) {
-        let best = null
-        let bestDistance = Infinity
-        const walk = node => {
-            if (!node.visible)
-                return
-            if (keeper.usable(node) && node.width > 0 && node.height > 0) {
-                const centre = keeper.centreOf(node)
-                const distance = Math.hypot(centre.x - place.x, centre.y - place.y)
-                if (distance < bestDistance) {
-                    best = node
-                    bestDistance = distance
-                }
-            }
-            for (let i = 0; i < node.children.length; ++i)
-                walk(node.children[i])
-        }
-        walk(root)
-        return best
+    // Marks where `item` stands now, keeping whether the control showed its
+    // ring as `visual` says.
+    function markOf(item, visual) {
+        const mark = FocusReturn.mark(item)
+        mark.visual = visual
+        return mark
     }
 
     // Whether the focus now is where a user or a dialog put it: on a usable
@@ -86,8 +70,8 @@ QtObject {
         const window = keeper.area ? keeper.area.Window.window : null
         if (!window || keeper.placedElsewhere(window.activeFocusItem))
             return
-        if (keeper.last)
-            keeper.lastPlace = keeper.centreOf(keeper.last)
+        if (keeper.last && keeper.lastMark)
+            keeper.lastMark = keeper.markOf(keeper.last, keeper.lastMark.visual)
         keeper.pending.ticks = 0
         keeper.pending.start()
     }
@@ -100,35 +84,22 @@ QtObject {
         property int ticks: 0
         onTriggered: {
             const window = keeper.area ? keeper.area.Window.window : null
-            if (++ticks > 100 || !window || keeper.placedElsewhere(window.activeFocusItem)) {
+            if (++ticks > 100 || !window || !keeper.lastMark || keeper.placedElsewhere(window.activeFocusItem)) {
                 stop()
                 return
             }
-            let target = null
-            if (keeper.last && keeper.last.visible) {
-                if (!keeper.last.enabled)
-                    return
-                target = keeper.last
-            } else {
-                if (keeper.lastView)
-                    target = keeper.nearestTo(keeper.lastView.contentItem, keeper.lastPlace)
-                if (!target)
-                    target = keeper.nearestTo(keeper.area, keeper.lastPlace)
-            }
-            if (!target)
+            if (keeper.last && keeper.last.visible && !keeper.last.enabled)
                 return
-            stop()
-            keeper.give(target)
+            // The control itself when it is back, else the nearest one. The
+            // list's own controls may be held a moment longer (an action's
+            // buttons while it ends): the list is given a second before the
+            // rest of the screen.
+            const view = keeper.lastView ? keeper.lastView.contentItem : null
+            if (view && FocusReturn.giveBack(keeper.lastMark, view))
+                stop()
+            else if ((!view || ticks > 10) && FocusReturn.giveBack(keeper.lastMark, keeper.area))
+                stop()
         }
-    }
-
-    function give(target) {
-        const reason = keeper.lastVisual ? Qt.TabFocusReason : Qt.OtherFocusReason
-        target.forceActiveFocus(reason)
-        // Back in a focus scope that already held it, the control keeps
-        // the reason it had there, which may show no ring.
-        if (target.focusReason !== undefined)
-            target.focusReason = reason
     }
 
     // A hidden control may keep the focus: its hiding and its disabling are
@@ -146,19 +117,19 @@ QtObject {
                 // without its ring.
                 if (keeper.pending.running && item === keeper.last) {
                     keeper.pending.stop()
-                    keeper.give(item)
+                    FocusReturn.giveBack(keeper.lastMark, keeper.area)
                     return
                 }
                 keeper.pending.stop()
                 keeper.seen = true
                 keeper.last = item
-                keeper.lastPlace = keeper.centreOf(item)
+                keeper.lastMark = keeper.markOf(item, false)
                 keeper.lastView = keeper.viewOf(item)
                 // A control learns the reason of its focus after the window
                 // reports the change.
                 Qt.callLater(() => {
                     if (keeper.last === item)
-                        keeper.lastVisual = item.visualFocus === true
+                        keeper.lastMark = keeper.markOf(item, item.visualFocus === true)
                 })
                 return
             }

@@ -15,21 +15,6 @@ Rectangle {
     property string patientName: "المريض السريري"
     readonly property bool isArabic: AppLocale.isArabic
     readonly property bool actionRunning: LabActions.state.isLoading
-    // Where the keyboard was when a cementation was asked: its button is
-    // disabled while it runs and goes once the order is cemented, taking the
-    // keyboard along; it comes back to the button, or to the control nearest
-    // to where it stood.
-    property var cementationMark: null
-    function keepCementationFocus() {
-        if (cementationMark)
-            FocusReturn.restoreIfLost(cementationMark, screen)
-    }
-    onActionRunningChanged: if (!actionRunning) Qt.callLater(keepCementationFocus)
-    Connections {
-        target: pipeline
-        enabled: screen.cementationMark !== null
-        function onChanged() { Qt.callLater(screen.keepCementationFocus) }
-    }
     readonly property alias controller: pipeline
 
     function openWorkOrderDialog() {
@@ -44,8 +29,10 @@ Rectangle {
                             { order: order, patientId: pipeline.shownId }, false)
     }
 
-    // The QA gate's and the cementation's buttons give way to the next step's:
-    // the keyboard goes to the one that takes their place.
+    // The QA gate's and the cementation's buttons give way to the next step's
+    // (the cementation's to none): the keyboard goes to the one that takes
+    // their place, or to the nearest control. The cementation's button is held
+    // while it runs; it gets the keyboard back if it stays.
     KeepFocusNearby { area: screen }
 
     LabPipelineController {
@@ -203,11 +190,7 @@ Rectangle {
                     order: modelData
                     actionsBusy: screen.actionRunning
                     onQualityGateRequested: screen.openQualityCheckDialog(index)
-                    onCementationRequested: {
-                        const focused = Window.activeFocusItem
-                        screen.cementationMark = FocusReturn.mark(focused && focused.activeFocusOnTab ? focused : this)
-                        pipeline.markOrderCemented(index)
-                    }
+                    onCementationRequested: pipeline.markOrderCemented(index)
                 }
             }
         }

@@ -1,5 +1,6 @@
-// The demo stand-in's dental lab, as the lab user walks through it: the
-// partners, a patient's orders, a dispatched work order joining the list, an
+// The demo stand-in's dental lab, as the lab user walks through it: its own
+// partner entry, the patient's orders made with it (not another lab's), a
+// dispatched work order joining the list, an
 // approved audit moving it into the clinic, its cementation, and a second
 // cementation refused; then the same walk with the program's own client and
 // lab actions, so that the stand-in accepts what the program really sends.
@@ -68,13 +69,18 @@ private slots:
         QVERIFY(!token.isEmpty());
         const QJsonArray partners =
             bodyOf(demo.answer(request("GET", "/api/dental/lab/partners/", {}, token))).value("data").toArray();
-        QCOMPARE(partners.size(), 2);
+        // The lab user is the partner 9: it sees its own entry and the two
+        // of the patient's three orders made with it.
+        QCOMPARE(partners.size(), 1);
+        QCOMPARE(partners.first().toObject().value("partner").toInt(), 9);
         const auto orders = [&] {
             return bodyOf(demo.answer(request("GET", "/api/dental/patient/101/lab-orders/", {}, token)))
                 .value("data")
                 .toArray();
         };
-        QCOMPARE(orders().size(), 3);
+        QCOMPARE(orders().size(), 2);
+        for (const QJsonValue &order : orders())
+            QCOMPARE(order.toObject().value("lab_partner_id").toInt(), 9);
 
         const ScriptedReply sent = demo.answer(request("POST", "/api/dental/lab/work-orders/dispatch/101/",
                                                        formOf({{"lab_partner_id", "9"},
@@ -89,7 +95,7 @@ private slots:
                                                                {"technician_special_notes", ""}}),
                                                        token, "multipart/form-data; boundary=b0"));
         QCOMPARE(sent.status, 201);
-        QCOMPARE(orders().size(), 4);
+        QCOMPARE(orders().size(), 3);
         const QJsonObject added = orders().first().toObject();
         QCOMPARE(added.value("status").toString(), QStringLiteral("impression_sent"));
         QCOMPARE(added.value("lab_cost_yer").toDouble(), 25000.0);
@@ -134,7 +140,7 @@ private slots:
         QVERIFY(succeeds(actions.dispatchWorkOrder(
             LabWorkOrder{101, 9, 31, "11, 21", "2M2", "ND2", "2026-12-21", 25000, false, true, "مع العناية"})));
         JsonLoad *orders = patientLabOrdersProvider().ordersOf(101);
-        QVERIFY(QTest::qWaitFor([&] { return orders->loaded() && labOrdersOf(*orders).size() == 4; }));
+        QVERIFY(QTest::qWaitFor([&] { return orders->loaded() && labOrdersOf(*orders).size() == 3; }));
         const LabOrder added = labOrdersOf(*orders).first();
         QCOMPARE(added.teethFdi, QStringLiteral("11, 21"));
         QCOMPARE(added.labCostYer, 25000.0);

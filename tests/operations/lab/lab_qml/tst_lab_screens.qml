@@ -73,33 +73,6 @@ Item {
             compare(backend.count("PATCH", "/api/dental/lab-orders/1/status/"), 1)
         }
 
-        // The cementation asked by key: its button is held while it runs and
-        // goes once the order is cemented; the keyboard comes to the nearest
-        // control with its ring instead of to no one.
-        function test_cementationLeavesTheKeyboardOnAControl() {
-            backend.reply("GET", ordersPath(27), 200, '{"status":"success","data":['
-                          + '{"id":71,"status":"received_in_clinic"},'
-                          + '{"id":72,"status":"remake_warranty","quality_audits":[{}]}]}')
-            backend.reply("PATCH", "/api/dental/lab-orders/71/status/", 200, '{"status":"success"}', 200)
-            const screen = createTemporaryObject(screenComponent, root, { patientId: 27 })
-            tryVerify(() => findChild(screen, "orderCard_1") !== null)
-            const cement = Settle.settled(this, findChild(findChild(screen, "orderCard_0"), "cementationButton"))
-            cement.forceActiveFocus(Qt.TabFocusReason)
-            backend.reply("GET", ordersPath(27), 200, '{"status":"success","data":['
-                          + '{"id":71,"status":"seated_and_cemented","quality_audits":[{}]},'
-                          + '{"id":72,"status":"remake_warranty","quality_audits":[{}]}]}')
-            keyClick(Qt.Key_Space)
-            tryVerify(() => {
-                const card = findChild(screen, "orderCard_0")
-                return card && findChild(card, "passedLabel").visible
-            }, 3000)
-            tryVerify(() => {
-                const focused = root.Window.activeFocusItem
-                return focused !== null && focused.activeFocusOnTab === true && focused.visible && focused.enabled
-            })
-            verify(root.Window.activeFocusItem.visualFocus)
-        }
-
         // The dispatch button lies over no order's button, figure or status,
         // at rest or scrolled to the end, in either language and size.
         function test_theButtonCoversNoOrder_data() {
@@ -135,13 +108,14 @@ Item {
 
         // The QA gate closed from the keyboard gives the focus back to its
         // button, with its ring; once submitted, its button gives way to the
-        // cementation's, which takes the focus; once cemented, the card
-        // keeps no button and the focus goes to the nearest control.
+        // cementation's, which takes the focus; the cementation asked by key
+        // holds its button while it runs, and once cemented the card keeps no
+        // button and the focus goes to the nearest control, with its ring.
         function test_focusAfterTheQualityGateAndTheCementation() {
-            backend.reply("GET", ordersPath(27), 200, ordersOf(["impression_sent", "impression_sent"]))
+            backend.reply("GET", ordersPath(28), 200, ordersOf(["impression_sent", "impression_sent"]))
             backend.reply("POST", "/api/dental/lab-orders/1/qa-audit/", 200, '{"status":"success"}')
-            backend.reply("PATCH", "/api/dental/lab-orders/1/status/", 200, '{"status":"success"}')
-            const screen = createTemporaryObject(smallScreen, root, { patientId: 27 })
+            backend.reply("PATCH", "/api/dental/lab-orders/1/status/", 200, '{"status":"success"}', 200)
+            const screen = createTemporaryObject(smallScreen, root, { patientId: 28 })
             tryVerify(() => findChild(screen, "orderCard_1") !== null, 5000)
             const gate = findChild(findChild(screen, "orderCard_0"), "qualityGateButton")
             Settle.settled(this, gate).forceActiveFocus(Qt.TabFocusReason)
@@ -150,11 +124,11 @@ Item {
             tryVerify(() => !gate.activeFocus)
             keyClick(Qt.Key_Escape)
             tryVerify(() => gate.activeFocus)
-            verify(gate.visualFocus, "the QA gate's button has the focus without its ring")
+            verify(gate.visualFocus, "the QA gate's button has the focus, but without its ring")
 
             keyClick(Qt.Key_Space)
             tryVerify(() => Settle.topOverlay(host) !== null)
-            backend.reply("GET", ordersPath(27), 200, ordersOf(["received_in_clinic", "impression_sent"]))
+            backend.reply("GET", ordersPath(28), 200, ordersOf(["received_in_clinic", "impression_sent"]))
             mouseClick(Settle.settled(this, findChild(Settle.topOverlay(host), "dialogConfirm")))
             tryVerify(() => Settle.topOverlay(host) === null, 5000)
             let cement = null
@@ -162,8 +136,9 @@ Item {
                             && cement.visible && cement.activeFocus, 5000)
             verify(cement.visualFocus)
 
-            backend.reply("GET", ordersPath(27), 200, ordersOf(["seated_and_cemented", "impression_sent"]))
+            backend.reply("GET", ordersPath(28), 200, ordersOf(["seated_and_cemented", "impression_sent"]))
             keyClick(Qt.Key_Space)
+            tryVerify(() => !cement.enabled)
             tryVerify(() => findChild(findChild(screen, "orderCard_0"), "passedLabel") !== null
                             && findChild(findChild(screen, "orderCard_0"), "passedLabel").visible, 5000)
             const focused = () => screen.Window.activeFocusItem
