@@ -284,7 +284,8 @@ class Run:
         return self.tree.nodes(app)
 
     def texts(self, app):
-        return {node.name for node in self.nodes(app) if node.name}
+        """The names shown, without their direction marks (see `plain`)."""
+        return {plain(node.name) for node in self.nodes(app) if node.name}
 
     def wait_for_texts(self, app, wanted, what, timeout=20, forbidden=()):
         """Waits until every text of `wanted` is shown; fails at once on a `forbidden` one."""
@@ -1061,12 +1062,23 @@ def reception_road(run):
     run.wait_for_texts(app, ["خزينة الصندوق مقفلة"], "the closed till")
 
     # The waiting-room TV shows the day as the board does, from a load of
-    # its own: the walk-in waits, last in the list (scrolled to).
+    # its own: the walk-in waits, last in the list. The TV draws only the
+    # cards its list holds whole, so the list is wheeled down until the
+    # walk-in's card is drawn.
     since = run.mark()
     run.click_named(app, "شاشة العرض المباشرة (Live TV)", "the live TV button")
-    run.wait_for_texts(app, ["قائمة انتظار كراسي الأسنان"], "the waiting-room TV")
+    heading = run.wait_node(app, "قائمة انتظار كراسي الأسنان", "the waiting-room TV")
     run.expect_request(since, "GET", r"/api/queue/live/(\?.*)?", [], "the TV's load")
-    run.wait_node(app, WALK_IN[0], "the walk-in on the TV", prefix=PART)
+    run.step = "the walk-in on the TV"
+    top = run.safe_centre(heading)
+    walk_in = None
+    for _ in range(MAX_WHEEL_STEPS):
+        walk_in = poll(lambda: run.named(app, WALK_IN[0], prefix=PART), 1)
+        if walk_in or not top:
+            break
+        run.xdotool("mousemove", "--sync", str(top[0]), str(top[1] + 250), "click", "5")
+    if not walk_in:
+        run.wait_node(app, WALK_IN[0], "the walk-in on the TV", prefix=PART)
 
 
 DIRECTORY_ENTRY = "دليل الأطباء"
