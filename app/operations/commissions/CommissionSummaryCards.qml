@@ -60,6 +60,11 @@ Item {
                             textStyle: AppTheme.labelMedium
                             font.weight: Font.Bold
                             color: AppTheme.mutedText
+                            // A compact card holds one line of title: a long
+                            // one shrinks a little, then elides.
+                            wrapMode: cards.compact ? Text.NoWrap : Text.Wrap
+                            fontSizeMode: cards.compact ? Text.HorizontalFit : Text.FixedSize
+                            minimumPointSize: 8
                             elide: Text.ElideRight
                         }
                         MaterialIcon {

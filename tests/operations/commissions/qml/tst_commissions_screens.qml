@@ -65,11 +65,18 @@ Item {
                                                                         totalEarned: 375875, totalSettled: 470000,
                                                                         unsettledBalance: 254600, clinicTotalShare: 607125 })
             compare(findChild(cards, "summaryGrid").columns, data.columns)
-            // Every figure is drawn whole, shrunk if it must be.
-            waitForRendering(cards)
-            for (const key of ["earned", "settled", "pending", "clinic"]) {
-                const amount = findChild(findChild(cards, "summaryCard_" + key), "summaryAmount")
-                verify(amount.contentWidth <= amount.width + 0.5, amount.text)
+            // Every figure is drawn whole, shrunk if it must be, inside its
+            // card, in either language.
+            for (const arabic of [true, false]) {
+                if (AppLocale.isArabic !== arabic)
+                    AppLocale.toggleLocale()
+                waitForRendering(cards)
+                for (const key of ["earned", "settled", "pending", "clinic"]) {
+                    const card = findChild(cards, "summaryCard_" + key)
+                    const amount = findChild(card, "summaryAmount")
+                    verify(amount.contentWidth <= amount.width + 0.5, amount.text)
+                    verify(amount.mapToItem(card, 0, 0).y + amount.height <= card.height, key + " below its card")
+                }
             }
             const first = findChild(cards, "summaryCard_earned")
             // The grid's cells are 2.1 times as wide as high, never taller
