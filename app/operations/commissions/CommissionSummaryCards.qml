@@ -5,18 +5,20 @@ import app
 // The ledger's four totals: one row of four from 900 px of width, else a
 // two-column grid whose cells are 2.1 times as wide as high, but never
 // taller than the cards of the one row: on a low window the ledger below
-// them stays in sight.
+// them stays in sight. A `compact` summary (a low window) is one row of
+// four low cards with a smaller figure, whatever the width.
 Item {
     id: cards
     property double totalEarned
     property double totalSettled
     property double unsettledBalance
     property double clinicTotalShare
-    readonly property bool oneRow: width >= 900
+    property bool compact: false
+    readonly property bool oneRow: compact || width >= 900
     readonly property int columns: oneRow ? 4 : 2
     readonly property real gap: 12
     readonly property real cellWidth: (width - gap * (columns - 1)) / columns
-    readonly property real cellHeight: oneRow ? 104 : Math.min(104, cellWidth / 2.1)
+    readonly property real cellHeight: compact ? 64 : oneRow ? 104 : Math.min(104, cellWidth / 2.1)
     implicitHeight: oneRow ? cellHeight : cellHeight * 2 + gap
 
     readonly property var entries: [
@@ -48,8 +50,8 @@ Item {
                 Accessible.name: modelData.title + ": " + Money.grouped(modelData.amount)
                 ColumnLayout {
                     anchors.fill: parent
-                    anchors.margins: 14
-                    spacing: 6
+                    anchors.margins: cards.compact ? 10 : 14
+                    spacing: cards.compact ? 2 : 6
                     RowLayout {
                         Layout.fillWidth: true
                         AppText {
@@ -58,12 +60,17 @@ Item {
                             textStyle: AppTheme.labelMedium
                             font.weight: Font.Bold
                             color: AppTheme.mutedText
+                            // A compact card holds one line of title: a long
+                            // one shrinks a little, then elides.
+                            wrapMode: cards.compact ? Text.NoWrap : Text.Wrap
+                            fontSizeMode: cards.compact ? Text.HorizontalFit : Text.FixedSize
+                            minimumPointSize: 8
                             elide: Text.ElideRight
                         }
                         MaterialIcon {
                             name: modelData.icon
                             color: modelData.tone
-                            size: 22
+                            size: cards.compact ? 18 : 22
                         }
                     }
                     Item { Layout.fillHeight: true }
@@ -73,12 +80,11 @@ Item {
                         Layout.fillWidth: true
                         text: Money.grouped(modelData.amount)
                         font.family: "monospace"
-                        font.pointSize: AppTheme.pointSize(17)
+                        font.pointSize: AppTheme.pointSize(cards.compact ? 13 : 17)
                         font.weight: Font.Black
                         color: modelData.tone
                         fontSizeMode: Text.HorizontalFit
-                        minimumPointSize: 9
-                        elide: Text.ElideRight
+                        minimumPointSize: 8
                     }
                 }
             }

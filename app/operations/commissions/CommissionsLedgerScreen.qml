@@ -95,12 +95,15 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
+        // A low window draws the totals in one compact row and packs the
+        // page tighter, so that a whole entry shows below the filters.
         ColumnLayout {
             id: pageColumn
+            readonly property bool low: screen.height < 660
             x: 16
-            y: 16
+            y: low ? 8 : 16
             width: page.width - 32
-            spacing: 14
+            spacing: low ? 8 : 14
 
             LinearProgressBar {
                 objectName: "summaryLoading"
@@ -110,6 +113,8 @@ Rectangle {
             CommissionSummaryCards {
                 objectName: "summaryCards"
                 Layout.fillWidth: true
+                // A low window keeps the height for the entries.
+                compact: pageColumn.low
                 visible: CommissionSummary.hasValue
                 totalEarned: CommissionSummary.totalEarned
                 totalSettled: CommissionSummary.totalSettled
@@ -120,14 +125,14 @@ Rectangle {
             Rectangle {
                 objectName: "filterBar"
                 Layout.fillWidth: true
-                implicitHeight: filterRow.implicitHeight + 20
+                implicitHeight: filterRow.implicitHeight + 2 * filterRow.anchors.margins
                 radius: 14
                 color: AppTheme.surface
                 border.color: AppTheme.border
                 RowLayout {
                     id: filterRow
                     anchors.fill: parent
-                    anchors.margins: 10
+                    anchors.margins: pageColumn.low ? 6 : 10
                     spacing: 12
                     SearchField {
                         id: searchField

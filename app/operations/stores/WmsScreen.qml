@@ -18,6 +18,9 @@ Rectangle {
                                         : (Stores.entries.length > 0 ? Stores.entries[0].value : null)
     readonly property bool hasStore: shownStoreId !== null
     property bool seeding: false
+    // A low window (1024 by 640) draws the four figures as one row of
+    // compact tiles, so that the list below them keeps room for its cards.
+    readonly property bool low: height < 660
     property string searchText
 
     function refresh() {
@@ -142,12 +145,12 @@ Rectangle {
 
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: pickerRow.implicitHeight + 16
+            implicitHeight: pickerRow.implicitHeight + 2 * pickerRow.anchors.margins
             color: AppTheme.surface
             RowLayout {
                 id: pickerRow
                 anchors.fill: parent
-                anchors.margins: 8
+                anchors.margins: screen.low ? 4 : 8
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 spacing: 10
@@ -250,8 +253,8 @@ Rectangle {
                     readonly property Item firstStop: searchField
                     readonly property Item lastStop: requisitionButton
                     width: list.width
-                    spacing: 12
-                    Item { implicitHeight: 4 }
+                    spacing: screen.low ? 5 : 12
+                    Item { implicitHeight: screen.low ? 0 : 4 }
                     GridLayout {
                         id: tiles
                         objectName: "summaryTiles"
@@ -259,7 +262,7 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.leftMargin: 16
                         Layout.rightMargin: 16
-                        columns: wide ? 4 : 2
+                        columns: wide || screen.low ? 4 : 2
                         rowSpacing: 8
                         columnSpacing: 8
                         SummaryTile {
@@ -299,15 +302,19 @@ Rectangle {
                         radius: 14
                         color: AppTheme.surface
                         border.color: AppTheme.border
-                        ColumnLayout {
+                        // On a low window the chips stand beside the search field.
+                        GridLayout {
                             id: filters
                             anchors.fill: parent
-                            anchors.margins: 10
-                            spacing: 8
+                            anchors.margins: screen.low ? 6 : 10
+                            columns: screen.low ? 2 : 1
+                            rowSpacing: 8
+                            columnSpacing: 8
                             SearchField {
                                 id: searchField
                                 objectName: "searchField"
                                 Layout.fillWidth: true
+                                Layout.preferredWidth: 1
                                 hint: screen.isArabic ? "ابحث باسم المادة، الكود أو رقم التشغيلة (Lot)..."
                                                       : "Search by item name or lot..."
                                 Accessible.name: hint
@@ -323,6 +330,8 @@ Rectangle {
                                 id: chipStrip
                                 objectName: "chipStrip"
                                 Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                Layout.alignment: Qt.AlignVCenter
                                 spacing: 6
                                 Repeater {
                                     model: [
@@ -475,32 +484,37 @@ Rectangle {
         property color tone
         Layout.fillWidth: true
         Layout.preferredWidth: 1
-        implicitHeight: tileColumn.implicitHeight + 24
+        implicitHeight: tileColumn.implicitHeight + (screen.low ? 12 : 24)
         radius: 12
         color: AppTheme.surface
         border.color: AppTheme.border
         ColumnLayout {
             id: tileColumn
             anchors.fill: parent
-            anchors.margins: 12
-            spacing: 6
+            anchors.margins: screen.low ? 6 : 12
+            spacing: screen.low ? 0 : 6
             RowLayout {
                 spacing: 6
-                MaterialIcon { name: parent.parent.parent.iconName; size: 18; color: parent.parent.parent.tone }
+                MaterialIcon { name: parent.parent.parent.iconName; size: screen.low ? 16 : 18; color: parent.parent.parent.tone }
                 AppText {
                     Layout.fillWidth: true
                     text: parent.parent.parent.title
+                    textStyle: screen.low ? AppTheme.labelMedium : AppTheme.bodyMedium
                     font.weight: Font.Bold
                     color: AppTheme.mutedText
                     elide: Text.ElideRight
                 }
             }
+            // The figure shrinks to the tile's width rather than lose a digit.
             AppText {
                 objectName: "figure"
+                Layout.fillWidth: true
                 text: parent.parent.figure
                 font.family: "monospace"
                 font.weight: Font.Black
-                font.pointSize: AppTheme.pointSize(18)
+                font.pointSize: AppTheme.pointSize(screen.low ? 11 : 18)
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: 8
                 color: parent.parent.tone
             }
         }

@@ -6,7 +6,8 @@ import "../../../support/settle.js" as Settle
 import "../../../support/covering.js" as Covering
 
 // What the accountant sees on the commissions ledger and its dialogs against
-// the fake backend: the summary's layout at its width threshold, a form that
+// the fake backend: the summary's layout at its width threshold and on a low
+// window with a whole entry below it, a form that
 // refuses a mistyped id, keeps its values after a failed save and starts from
 // the defaults again, the write buttons held while an action runs, a reload
 // that keeps what is shown, the floating button and the batch bar over no
@@ -24,6 +25,8 @@ Item {
     // the shell's top bar.
     Component { id: smallScreenComponent; CommissionsLedgerScreen { width: 1024; height: 584 } }
     Component { id: tallScreenComponent; CommissionsLedgerScreen { width: 1366; height: 712 } }
+    // The page a window of 1024 by 640 leaves beside the navigation rail.
+    Component { id: railScreenComponent; CommissionsLedgerScreen { width: 686; height: 576 } }
     Component { id: simulatorComponent; CommissionSimulatorDialog { width: 560 } }
 
     readonly property string actions: "/dental_financial/commissions/ajax/"
@@ -51,13 +54,30 @@ Item {
             return [
                 { tag: "899 px: two by two", width: 899, columns: 2, height: 104 },
                 { tag: "420 px: two by two, 2.1 wide to high", width: 420, columns: 2, height: 0 },
-                { tag: "900 px: one row", width: 900, columns: 4, height: 104 }
+                { tag: "900 px: one row", width: 900, columns: 4, height: 104 },
+                { tag: "1024x640: one compact row", width: 992, compact: true, columns: 4, height: 64 },
+                { tag: "1024x640 beside the rail: one compact row", width: 654, compact: true, columns: 4, height: 64 }
             ]
         }
 
         function test_summaryLayout(data) {
-            const cards = createTemporaryObject(cardsComponent, root, { width: data.width })
+            const cards = createTemporaryObject(cardsComponent, root, { width: data.width, compact: !!data.compact,
+                                                                        totalEarned: 375875, totalSettled: 470000,
+                                                                        unsettledBalance: 254600, clinicTotalShare: 607125 })
             compare(findChild(cards, "summaryGrid").columns, data.columns)
+            // Every figure is drawn whole, shrunk if it must be, inside its
+            // card, in either language.
+            for (const arabic of [true, false]) {
+                if (AppLocale.isArabic !== arabic)
+                    AppLocale.toggleLocale()
+                waitForRendering(cards)
+                for (const key of ["earned", "settled", "pending", "clinic"]) {
+                    const card = findChild(cards, "summaryCard_" + key)
+                    const amount = findChild(card, "summaryAmount")
+                    verify(amount.contentWidth <= amount.width + 0.5, amount.text)
+                    verify(amount.mapToItem(card, 0, 0).y + amount.height <= card.height, key + " below its card")
+                }
+            }
             const first = findChild(cards, "summaryCard_earned")
             // The grid's cells are 2.1 times as wide as high, never taller
             // than the one row's cards.
@@ -197,6 +217,45 @@ Item {
             waitForRendering(screen)
             compare(Covering.coveredBy(button, screen), [], "scrolled to the end")
             compare(Covering.coveredBy(bar, screen), [], "the batch bar, scrolled to the end")
+        }
+
+        // At rest a low window shows the first entry whole below the totals
+        // and the filters, in either language (an entry is some 270 px high:
+        // a second one does not fit the 430 px a 1024 by 640 window leaves).
+        function test_aLowWindowShowsAWholeEntry_data() {
+            return [{ tag: "1024x640 Arabic", page: smallScreenComponent, arabic: true },
+                    { tag: "1024x640 English", page: smallScreenComponent, arabic: false },
+                    { tag: "1024x640 beside the rail, Arabic", page: railScreenComponent, arabic: true },
+                    { tag: "1024x640 beside the rail, English", page: railScreenComponent, arabic: false }]
+        }
+        function test_aLowWindowShowsAWholeEntry(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            backend.reply("GET", "/api/dental/commissions/summary/", 200, '{"status":"success","data":{'
+                          + '"total_earned_yer":375875,"total_settled_yer":470000,'
+                          + '"unsettled_balance_yer":254600,"clinic_total_share_yer":607125}}')
+            const entries = []
+            for (let id = 1; id <= 4; ++id)
+                entries.push({ id: id, doctor_name: "د. منى الشرعبي", patient_name: "هدى صالح العريقي",
+                               procedure_name: "Root Canal Treatment (Molar)", gross_tariff: 35000,
+                               discount_amount: 0, doctor_percentage: 40, clinic_percentage: 60,
+                               doctor_share_amount: 14000, clinic_share_amount: 21000,
+                               created_at: "2026-12-14", is_settled_paid_to_doctor: false })
+            backend.reply("GET", ledgerPath, 200, JSON.stringify({ status: "success", data: entries }))
+            const screen = createTemporaryObject(data.page, root)
+            CommissionActions.refresh()
+            const cards = findChild(screen, "entryCards")
+            tryCompare(cards, "count", 4)
+            const page = findChild(screen, "ledgerPage")
+            Settle.settled(this, cards.itemAt(3))
+            waitForRendering(screen)
+            let whole = 0
+            for (let i = 0; i < cards.count; ++i) {
+                const top = cards.itemAt(i).mapToItem(page, 0, 0).y
+                whole += top >= 0 && top + cards.itemAt(i).height <= page.height ? 1 : 0
+            }
+            verify(whole >= 1, whole + " whole entries in " + page.height + " px, the first "
+                   + cards.itemAt(0).height + " px high at " + cards.itemAt(0).mapToItem(page, 0, 0).y)
         }
 
         // Ticking an entry's box brings in the batch bar without moving any

@@ -6,7 +6,8 @@ import "../../../support/settle.js" as Settle
 import "../../../support/covering.js" as Covering
 
 // What the store keeper sees on the stores screen against the fake backend:
-// the summary figures of a store, the tiles' layout either side of 800 px,
+// the summary figures of a store, the tiles' layout either side of 800 px
+// and on a low window, two whole cards at rest on a low window,
 // the dialogs a stock card's menu opens, where an intake goes, the seed pack,
 // a reload that keeps what is shown, the card's labels in either language,
 // Tab through rows below the fold, a large store whose list makes only the
@@ -29,6 +30,8 @@ Item {
     Component { id: screenComponent; WmsScreen { anchors.fill: parent } }
     // The page a window of 1024 by 640 leaves below the shell's top bar.
     Component { id: smallScreenComponent; WmsScreen { width: 1024; height: 584 } }
+    // The page a window of 1024 by 640 leaves beside the navigation rail.
+    Component { id: railScreenComponent; WmsScreen { width: 686; height: 576 } }
     // The page a window of 1366 by 768 leaves.
     Component { id: tallScreenComponent; WmsScreen { width: 1366; height: 712 } }
     Component {
@@ -282,15 +285,60 @@ Item {
         }
 
         function test_tilesAt_data() {
-            // The tiles have the list's width less 16 px on each side.
-            return [{ tag: "799", width: 831, columns: 2 }, { tag: "800", width: 832, columns: 4 }]
+            // The tiles have the list's width less 16 px on each side; a low
+            // page draws them in one row whatever its width.
+            return [{ tag: "799", width: 831, columns: 2 }, { tag: "800", width: 832, columns: 4 },
+                    { tag: "1024x640", page: smallScreenComponent, columns: 4 },
+                    { tag: "1024x640 beside the rail", page: railScreenComponent, columns: 4 },
+                    { tag: "1366x768", page: tallScreenComponent, columns: 4 }]
         }
 
         function test_tilesAt(data) {
-            const screen = shownScreen()
-            root.width = data.width
+            let screen
+            if (data.page) {
+                screen = createTemporaryObject(data.page, root)
+                screen.refresh()
+                tryVerify(() => findChild(screen, "stockList").count === 4, 5000)
+            } else {
+                screen = shownScreen()
+                root.width = data.width
+            }
             const tiles = findChild(screen, "summaryTiles")
             tryCompare(tiles, "columns", data.columns)
+            // Every figure is drawn whole: none wider than its tile.
+            for (const name of ["tileTotal", "tileValue", "tileLow", "tileExpired"]) {
+                const figure = findChild(findChild(screen, name), "figure")
+                verify(figure.contentWidth <= figure.width + 0.5, name + " " + figure.text)
+            }
+        }
+
+        // At rest a low window shows at least two whole cards below the
+        // figures and the filters, in either language.
+        function test_aLowWindowShowsTwoWholeCards_data() {
+            return [{ tag: "1024x640 Arabic", page: smallScreenComponent, arabic: true },
+                    { tag: "1024x640 English", page: smallScreenComponent, arabic: false },
+                    { tag: "1024x640 beside the rail, Arabic", page: railScreenComponent, arabic: true },
+                    { tag: "1024x640 beside the rail, English", page: railScreenComponent, arabic: false }]
+        }
+        function test_aLowWindowShowsTwoWholeCards(data) {
+            if (AppLocale.isArabic !== data.arabic)
+                AppLocale.toggleLocale()
+            const screen = createTemporaryObject(data.page, root)
+            const list = findChild(screen, "stockList")
+            screen.refresh()
+            tryVerify(() => list.count === 4, 5000)
+            waitForRendering(screen)
+            let whole = 0
+            for (let i = 0; i < list.count; ++i) {
+                const card = list.cardAt(i)
+                if (!card)
+                    continue
+                const top = card.mapToItem(list, 0, 0).y
+                whole += top >= 0 && top + card.height <= list.height ? 1 : 0
+            }
+            verify(whole >= 2, whole + " whole cards in " + list.height + " px, the first "
+                   + (list.cardAt(0) ? list.cardAt(0).height + " px high at " + list.cardAt(0).mapToItem(list, 0, 0).y : "not made")
+                   + ", the head " + list.headerItem.height)
         }
 
         function test_cardMenuOpensTheDialogsForThatItem() {
