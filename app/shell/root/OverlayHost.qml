@@ -58,17 +58,20 @@ Item {
         return { item: host.lastFocus, visual: focused ? host.lastFocus.visualFocus === true : host.lastFocusVisual }
     }
 
-    // Once `popup` has gone, unless a dialog or sheet opened after it is
+    // Once popup `overlayId` has gone, unless a dialog or sheet opened after it is
     // still shown (it keeps the keyboard). When its control has gone
     // meanwhile (a row that left the list, a button its action hid), the
     // nearest control where it stood takes the keyboard, in the same screen
     // or sheet; with the ring when the control showed one.
-    function giveFocusBack(popup) {
+    // `back` holds the popup's opener mark, ring and scope as they were at
+    // its opening: a popup whose end outran its exit transition (a loaded
+    // machine) is torn down by the time it has closed, its properties gone.
+    function giveFocusBack(overlayId, back) {
         for (const id in host.openPopups)
-            if (Number(id) > popup.overlayId)
+            if (Number(id) > overlayId)
                 return
-        const under = popup.openerScope && popup.openerScope.visible ? popup.openerScope : null
-        FocusReturn.giveBack(popup.openerMark, under, popup.openerVisual)
+        const under = back.scope && back.scope.visible ? back.scope : null
+        FocusReturn.giveBack(back.mark, under, back.visual)
     }
 
     // Compiled at the first dialog or sheet, so the first screen does not
@@ -90,14 +93,14 @@ Item {
                 host.popupFactory = Qt.createComponent("OverlayPopup.qml")
             const opener = host.openerNow()
             const around = opener.item ? host.popupOf(opener.item) : null
+            const back = { mark: FocusReturn.mark(opener.item), visual: opener.visual === true,
+                           scope: around ? around.holder : null }
             const popup = host.popupFactory.createObject(host, {
                 overlayId: id,
                 isSheet: kind === Overlays.Sheet,
                 barrierDismissible: barrierDismissible,
                 opener: opener.item,
-                openerVisual: opener.visual,
-                openerMark: FocusReturn.mark(opener.item),
-                openerScope: around ? around.holder : null
+                openerVisual: back.visual
             })
             const content = source.createObject(popup.holder, properties)
             if (!content) {
@@ -123,7 +126,7 @@ Item {
             })
             popup.closed.connect(() => {
                 if (host)
-                    host.giveFocusBack(popup)
+                    host.giveFocusBack(id, back)
             })
             popup.open()
         }

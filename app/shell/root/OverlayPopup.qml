@@ -20,10 +20,6 @@ Popup {
     // control showed its focus ring.
     property Item opener
     property bool openerVisual: false
-    // Where that control stood (FocusReturn.mark), and the sheet or dialog
-    // it stood in (null: the screen), for when it has gone meanwhile.
-    property var openerMark: null
-    property Item openerScope: null
     readonly property int exitDuration: 120
     readonly property alias holder: holderItem
 
